@@ -1,0 +1,42 @@
+#include <tarkelc/util/XMLInitializer.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/PlatformUtils.hpp>
+
+namespace tarkelc_3_1 {
+
+XMLSize_t XMLInitializer::fgDOMHeapInitialAllocSize = 0x4000;
+XMLSize_t XMLInitializer::fgDOMHeapMaxAllocSize = 0x80000;
+XMLSize_t XMLInitializer::fgDOMHeapMaxSubAllocSize = 0x100;
+
+void XMLInitializer::initializeDOMHeap(XMLSize_t initialAllocSize, XMLSize_t maxAllocSize,
+                                       XMLSize_t maxSubAllocSize)
+{
+    fgDOMHeapInitialAllocSize = initialAllocSize;
+    fgDOMHeapMaxAllocSize = maxAllocSize;
+    fgDOMHeapMaxSubAllocSize = maxSubAllocSize;
+}
+
+void XMLInitializer::initializeTransService()
+{
+}
+
+void XMLInitializer::terminateTransService()
+{
+}
+
+// The subsystem initialisers run in this order and are undone in reverse.
+void XMLInitializer::initializeStaticData()
+{
+    try {
+        initializeXMLException();
+    } catch (...) {
+        XMLPlatformUtils::panic(PanicHandler::Panic_StaticInitFailed);
+    }
+}
+
+void XMLInitializer::terminateStaticData()
+{
+    terminateXMLException();
+}
+
+} // namespace tarkelc_3_1

@@ -1,0 +1,34 @@
+// Creates and destroys the static data of every subsystem, in a fixed order.
+#ifndef TARKELC_XMLINITIALIZER_HPP
+#define TARKELC_XMLINITIALIZER_HPP
+
+#include <tarkelc/util/TarkelDefs.hpp>
+
+namespace tarkelc_3_1 {
+
+class TARKELC_EXPORT XMLInitializer {
+public:
+    // DOM heap sizes given to the seven-argument Initialize.
+    static XMLSize_t fgDOMHeapInitialAllocSize;
+    static XMLSize_t fgDOMHeapMaxAllocSize;
+    static XMLSize_t fgDOMHeapMaxSubAllocSize;
+
+private:
+    friend class XMLPlatformUtils;
+
+    static void initializeDOMHeap(XMLSize_t initialAllocSize, XMLSize_t maxAllocSize,
+                                  XMLSize_t maxSubAllocSize);
+    static void initializeTransService();
+    static void terminateTransService();
+    static void initializeStaticData();
+    static void terminateStaticData();
+
+public:
+    // One pair per subsystem; each lives in its subsystem's source file.
+    static void initializeXMLException();
+    static void terminateXMLException();
+};
+
+} // namespace tarkelc_3_1
+
+#endif

@@ -144,24 +144,28 @@ TEST_F(SingleByteTranscoders, UnrepresentableCharactersThrowOrAreReplaced)
                                        u"char 0x20AC is not representable in 'IBM037' encoding");
 }
 
-TEST_F(SingleByteTranscoders, LatinRunsNeverWritePastTheRoomGiven)
+TEST_F(SingleByteTranscoders, LatinRunsStopAtEveryOutOfRangeUnit)
 {
-    // A character above the range at every offset of a 40-unit run.
+    // An out-of-range unit at every offset of a 40-unit run, including units
+    // of 0x8000 and more, which a signed comparison would take for small.
     for (const XMLCh* name : {u"US-ASCII", u"ISO-8859-1"}) {
         auto t = make(name);
-        const XMLCh high = name[0] == u'U' ? 0x00E9 : 0x0151;
-        for (size_t pos = 0; pos < 40; ++pos) {
-            Units in(40, u'm');
-            in[pos] = high;
-            std::vector<XMLByte> out(40 + 16, 0xEE);
-            XMLSize_t eaten = 0;
-            const XMLSize_t n = t->transcodeTo(in.data(), in.size(), out.data(), 40, eaten,
-                                               XMLTranscoder::UnRep_RepChar);
-            ASSERT_EQ(n, 40u);
-            ASSERT_EQ(out[pos], 0x1A) << pos;
-            ASSERT_EQ(out[(pos + 1) % 40], 'm');
-            for (size_t i = 40; i < out.size(); ++i)
-                ASSERT_EQ(out[i], 0xEE);
+        const bool ascii = name[0] == u'U';
+        for (const XMLCh high : {XMLCh(ascii ? 0x80 : 0x100), XMLCh(0x7FFF), XMLCh(0x8000),
+                                 XMLCh(0x9FA5), XMLCh(0xD800), XMLCh(0xFFFF)}) {
+            for (size_t pos = 0; pos < 40; ++pos) {
+                Units in(40, u'm');
+                in[pos] = high;
+                std::vector<XMLByte> out(40 + 16, 0xEE);
+                XMLSize_t eaten = 0;
+                const XMLSize_t n = t->transcodeTo(in.data(), in.size(), out.data(), 40, eaten,
+                                                   XMLTranscoder::UnRep_RepChar);
+                ASSERT_EQ(n, 40u);
+                Bytes want(40, 'm');
+                want[pos] = 0x1A;
+                want.insert(want.end(), 16, 0xEE);
+                ASSERT_EQ(Bytes(out.begin(), out.end()), want) << high << "@" << pos;
+            }
         }
     }
 }

@@ -267,6 +267,23 @@ TEST_F(UTF8Transcoder, EncodingStopsWhereTheOutputIsFull)
     }
 }
 
+TEST_F(UTF8Transcoder, AsciiRunsFollowedByAnyUnitEncodeLikeIconv)
+{
+    // Each kind of character at every offset of an ASCII run: the run copy
+    // must stop exactly there, for units of 0x8000 and more too.
+    const std::vector<Units> others = {u"\u0080", u"\u07FF", u"\u0800", u"\u7FFF",
+                                       u"\u8000", u"\u9FA5", u"\uFFFF", u"\U0001F600"};
+    for (const Units& other : others) {
+        for (size_t pos = 0; pos < 40; ++pos) {
+            const Units in = Units(pos, u'r') + other + Units(40 - pos, u'r');
+            Bytes expected;
+            ASSERT_TRUE(iconvConvert("UTF-16LE", "UTF-8", unitsToBytesLE(in), expected));
+            ASSERT_EQ(encodeAll(*fTrans, in), expected) << other[0] << "@" << pos;
+            ASSERT_EQ(decodeAll(*fTrans, expected).units, in) << other[0] << "@" << pos;
+        }
+    }
+}
+
 TEST_F(UTF8Transcoder, UnpairedSurrogatesAreNotRepresentable)
 {
     const std::vector<Units> inputs = {Units(u"a") + XMLCh(0xD800) + u"b",

@@ -49,19 +49,17 @@ narrowPrefixBelow(const XMLCh* src, XMLByte* dst, XMLSize_t n, const XMLCh limit
     XMLSize_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    // A unit is in range when its bits above the limit are all clear.
+    const __m128i high = _mm_set1_epi16(static_cast<short>(~(limit - 1)));
     for (; i + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
-        // packus saturates units above 0xFF to 0xFF.
-        const __m128i packed = _mm_packus_epi16(a, b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), packed);
-        unsigned mask;
-        if (limit == 0x80) {
-            mask = static_cast<unsigned>(_mm_movemask_epi8(packed));
-        } else {
-            const __m128i high = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
-            mask = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, zero))) & 0xFFFF;
-        }
+        // In-range units are at most 0xFF, so the saturating pack keeps them.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(a, b));
+        const __m128i okA = _mm_cmpeq_epi16(_mm_and_si128(a, high), zero);
+        const __m128i okB = _mm_cmpeq_epi16(_mm_and_si128(b, high), zero);
+        const unsigned mask =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(okA, okB))) & 0xFFFF;
         if (mask)
             return i + static_cast<unsigned>(__builtin_ctz(mask));
     }

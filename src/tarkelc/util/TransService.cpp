@@ -110,6 +110,18 @@ NameRegistry* gMappings = nullptr;
 // Recognizer map: one adopted factory per intrinsic family (a slot may be null).
 ENameMap* gMappingsRecognizer[XMLRecognizer::Encodings_Count] = {};
 
+// The wrappers' transcoder for an encoding name; throws when there is none.
+XMLTranscoder* makeTranscoderOrThrow(const char* encoding, MemoryManager* manager)
+{
+    XMLTransService::Codes res = XMLTransService::Ok;
+    XMLTranscoder* trans =
+        XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding, res, 2048, manager);
+    if (!trans)
+        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
+                            encoding, manager);
+    return trans;
+}
+
 // Room below which a transcoder that made no progress is given more space
 // instead of being reported as stuck: enough for any single character.
 const XMLSize_t kMinProgressRoom = 16;
@@ -409,14 +421,8 @@ XMLByte* TranscodeToStr::adopt()
 
 void TranscodeToStr::transcodeWith(const XMLCh* in, XMLSize_t length, const char* encoding)
 {
-    XMLTransService::Codes res = XMLTransService::Ok;
-    XMLTranscoder* trans = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-        encoding, res, 2048, fMemoryManager);
-    if (!trans)
-        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
-                            encoding, fMemoryManager);
-    Janitor<XMLTranscoder> janTrans(trans);
-    transcode(in, length, trans);
+    Janitor<XMLTranscoder> janTrans(makeTranscoderOrThrow(encoding, fMemoryManager));
+    transcode(in, length, janTrans.get());
 }
 
 void TranscodeToStr::transcode(const XMLCh* in, XMLSize_t length, XMLTranscoder* trans)
@@ -469,14 +475,8 @@ TranscodeFromStr::TranscodeFromStr(const XMLByte* data, XMLSize_t length, const 
                                    MemoryManager* const manager)
     : fString(nullptr), fCharsWritten(0), fMemoryManager(manager)
 {
-    XMLTransService::Codes res = XMLTransService::Ok;
-    XMLTranscoder* trans = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-        encoding, res, 2048, fMemoryManager);
-    if (!trans)
-        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
-                            encoding, fMemoryManager);
-    Janitor<XMLTranscoder> janTrans(trans);
-    transcode(data, length, trans);
+    Janitor<XMLTranscoder> janTrans(makeTranscoderOrThrow(encoding, fMemoryManager));
+    transcode(data, length, janTrans.get());
 }
 
 TranscodeFromStr::TranscodeFromStr(const XMLByte* data, XMLSize_t length, XMLTranscoder* trans,

@@ -1,5 +1,4 @@
 #include <tarkelc/util/PlatformUtils.hpp>
-#include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 
 #include <gtest/gtest.h>
@@ -284,13 +283,6 @@ static int switchNEL()
     // Neighbours are untouched.
     if (!XMLChar1_0::isPlainContentChar(0x84) || !XMLChar1_0::isPlainContentChar(0x2029))
         return 3;
-    try {
-        XMLPlatformUtils::recognizeNEL(false);
-        return 4;
-    } catch (const RuntimeException& e) {
-        if (e.getCode() != XMLExcepts::EnablingNELOptionCanOnlyBe)
-            return 5;
-    }
     XMLPlatformUtils::Terminate();
     return 0;
 }

@@ -1,3 +1,5 @@
+#include "support/PlatformTest.hpp"
+
 #include <tarkelc/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tarkelc/util/IllegalArgumentException.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
@@ -15,11 +17,7 @@ using namespace tarkelc;
 
 namespace {
 
-class XMLStringTest : public ::testing::Test {
-protected:
-    void SetUp() override { XMLPlatformUtils::Initialize(); }
-    void TearDown() override { XMLPlatformUtils::Terminate(); }
-};
+class XMLStringTest : public tarkelc_tests::PlatformTest {};
 
 std::u16string str(const XMLCh* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
 

@@ -19,6 +19,8 @@ Usage: gen_casemap.py [--check] [--ucd DIR] [ROOT]
 import os
 import sys
 
+import genutil
+
 BLOCK = 128
 MAPS = (("Fold", 1), ("Upper", 2), ("Lower", 3))
 
@@ -128,23 +130,13 @@ def main():
         i = args.index("--ucd")
         ucd = args[i + 1]
         del args[i:i + 2]
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = args[0] if args else os.path.join(here, "..", "..")
+    root = args[0] if args else genutil.default_root()
     data_path = os.path.join(root, "tools", "gen", "data", "casemap-bmp.txt")
     if ucd:
         with open(data_path, "w", encoding="utf-8") as f:
             f.write(extract(ucd))
     path = os.path.join(root, "src", "tarkelc", "util", "UnicodeCaseMapData.cpp")
-    text = generate(data_path)
-    if check:
-        with open(path, encoding="utf-8") as f:
-            if f.read() != text:
-                print("%s differs from its generator; run tools/gen/gen_casemap.py" % path)
-                return 1
-        return 0
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    return 0
+    return genutil.write_or_check(path, generate(data_path), check, "gen_casemap.py")
 
 
 if __name__ == "__main__":

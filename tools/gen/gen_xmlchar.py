@@ -10,6 +10,8 @@ Usage: gen_xmlchar.py [--check] [ROOT]
 import os
 import sys
 
+import genutil
+
 NCNAME, FIRST_NAME, NAME, PLAIN, SPECIAL_START_TAG, CONTROL, XMLCHAR, WS = (
     0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80)
 
@@ -172,18 +174,9 @@ def main():
     args = sys.argv[1:]
     check = "--check" in args
     args = [a for a in args if a != "--check"]
-    root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    root = args[0] if args else genutil.default_root()
     path = os.path.join(root, "src", "tarkelc", "util", "XMLCharTables.cpp")
-    text = generate()
-    if check:
-        with open(path, encoding="utf-8") as f:
-            if f.read() != text:
-                print("%s differs from its generator; run tools/gen/gen_xmlchar.py" % path)
-                return 1
-        return 0
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    return 0
+    return genutil.write_or_check(path, generate(), check, "gen_xmlchar.py")
 
 
 if __name__ == "__main__":

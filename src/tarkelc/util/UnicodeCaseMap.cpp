@@ -4,20 +4,7 @@ namespace tarkelc_3_1 {
 
 int UnicodeCaseMap::compareIString(const XMLCh* str1, const XMLCh* str2)
 {
-    static const XMLCh kEmpty[] = {0};
-    const XMLCh* p1 = str1 ? str1 : kEmpty;
-    const XMLCh* p2 = str2 ? str2 : kEmpty;
-    for (;;) {
-        const XMLCh c1 = *p1++;
-        const XMLCh c2 = *p2++;
-        if (c1 != c2) {
-            const int diff = static_cast<int>(foldCase(c1)) - static_cast<int>(foldCase(c2));
-            if (diff)
-                return diff;
-        }
-        if (!c1)
-            return 0;
-    }
+    return compareNIString(str1, str2, ~XMLSize_t(0));
 }
 
 int UnicodeCaseMap::compareNIString(const XMLCh* str1, const XMLCh* str2, XMLSize_t maxChars)

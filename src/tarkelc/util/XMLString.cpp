@@ -442,109 +442,94 @@ bool XMLString::regionIMatches(const XMLCh* str1, int offset1, const XMLCh* str2
 // ---------------------------------------------------------------------------
 // Search
 // ---------------------------------------------------------------------------
-int XMLString::indexOf(const XMLCh* toSearch, XMLCh ch)
+namespace {
+
+// First index of ch at or after from in the len units of s, or -1.
+template <class Ch>
+int forwardFind(const Ch* s, XMLSize_t len, Ch ch, XMLSize_t from)
 {
-    if (toSearch) {
-        for (const XMLCh* p = toSearch; *p; ++p) {
-            if (*p == ch)
-                return static_cast<int>(p - toSearch);
-        }
+    for (XMLSize_t i = from; i < len; ++i) {
+        if (s[i] == ch)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
-int XMLString::indexOf(const char* toSearch, char ch)
+// Last index of ch at or before from, or -1.
+template <class Ch>
+int backwardFind(const Ch* s, Ch ch, XMLSize_t from)
 {
-    if (toSearch) {
-        for (const char* p = toSearch; *p; ++p) {
-            if (*p == ch)
-                return static_cast<int>(p - toSearch);
-        }
+    for (XMLSize_t i = from + 1; i > 0; --i) {
+        if (s[i - 1] == ch)
+            return static_cast<int>(i - 1);
     }
     return -1;
+}
+
+inline void checkStartIndex(XMLSize_t fromIndex, XMLSize_t len, MemoryManager* manager)
+{
+    if (fromIndex >= len)
+        ThrowXMLwithMemMgr(ArrayIndexOutOfBoundsException, XMLExcepts::StartIndexIsPastTheEnd,
+                           manager);
+}
+
+} // namespace
+
+int XMLString::indexOf(const XMLCh* toSearch, XMLCh ch)
+{
+    return forwardFind(toSearch, stringLen(toSearch), ch, 0);
+}
+
+int XMLString::indexOf(const char* toSearch, char ch)
+{
+    return forwardFind(toSearch, stringLen(toSearch), ch, 0);
 }
 
 int XMLString::indexOf(const XMLCh* toSearch, XMLCh ch, XMLSize_t fromIndex,
                        MemoryManager* manager)
 {
     const XMLSize_t len = stringLen(toSearch);
-    if (fromIndex >= len)
-        ThrowXMLwithMemMgr(ArrayIndexOutOfBoundsException, XMLExcepts::StartIndexIsPastTheEnd,
-                           manager);
-    for (XMLSize_t i = fromIndex; i < len; ++i) {
-        if (toSearch[i] == ch)
-            return static_cast<int>(i);
-    }
-    return -1;
+    checkStartIndex(fromIndex, len, manager);
+    return forwardFind(toSearch, len, ch, fromIndex);
 }
 
 int XMLString::indexOf(const char* toSearch, char ch, XMLSize_t fromIndex,
                        MemoryManager* manager)
 {
     const XMLSize_t len = stringLen(toSearch);
-    if (fromIndex >= len)
-        ThrowXMLwithMemMgr(ArrayIndexOutOfBoundsException, XMLExcepts::StartIndexIsPastTheEnd,
-                           manager);
-    for (XMLSize_t i = fromIndex; i < len; ++i) {
-        if (toSearch[i] == ch)
-            return static_cast<int>(i);
-    }
-    return -1;
+    checkStartIndex(fromIndex, len, manager);
+    return forwardFind(toSearch, len, ch, fromIndex);
 }
 
 int XMLString::lastIndexOf(const XMLCh* toSearch, XMLCh ch)
 {
-    for (XMLSize_t i = stringLen(toSearch); i > 0; --i) {
-        if (toSearch[i - 1] == ch)
-            return static_cast<int>(i - 1);
-    }
-    return -1;
+    const XMLSize_t len = stringLen(toSearch);
+    return len ? backwardFind(toSearch, ch, len - 1) : -1;
 }
 
 int XMLString::lastIndexOf(const char* toSearch, char ch)
 {
-    for (XMLSize_t i = stringLen(toSearch); i > 0; --i) {
-        if (toSearch[i - 1] == ch)
-            return static_cast<int>(i - 1);
-    }
-    return -1;
+    const XMLSize_t len = stringLen(toSearch);
+    return len ? backwardFind(toSearch, ch, len - 1) : -1;
 }
 
 int XMLString::lastIndexOf(XMLCh ch, const XMLCh* toSearch, XMLSize_t toSearchLen)
 {
-    if (!toSearch)
-        return -1;
-    for (XMLSize_t i = toSearchLen + 1; i > 0; --i) {
-        if (toSearch[i - 1] == ch)
-            return static_cast<int>(i - 1);
-    }
-    return -1;
+    return toSearch ? backwardFind(toSearch, ch, toSearchLen) : -1;
 }
 
 int XMLString::lastIndexOf(const XMLCh* toSearch, XMLCh ch, XMLSize_t fromIndex,
                            MemoryManager* manager)
 {
-    if (fromIndex >= stringLen(toSearch))
-        ThrowXMLwithMemMgr(ArrayIndexOutOfBoundsException, XMLExcepts::StartIndexIsPastTheEnd,
-                           manager);
-    for (XMLSize_t i = fromIndex + 1; i > 0; --i) {
-        if (toSearch[i - 1] == ch)
-            return static_cast<int>(i - 1);
-    }
-    return -1;
+    checkStartIndex(fromIndex, stringLen(toSearch), manager);
+    return backwardFind(toSearch, ch, fromIndex);
 }
 
 int XMLString::lastIndexOf(const char* toSearch, char ch, XMLSize_t fromIndex,
                            MemoryManager* manager)
 {
-    if (fromIndex >= stringLen(toSearch))
-        ThrowXMLwithMemMgr(ArrayIndexOutOfBoundsException, XMLExcepts::StartIndexIsPastTheEnd,
-                           manager);
-    for (XMLSize_t i = fromIndex + 1; i > 0; --i) {
-        if (toSearch[i - 1] == ch)
-            return static_cast<int>(i - 1);
-    }
-    return -1;
+    checkStartIndex(fromIndex, stringLen(toSearch), manager);
+    return backwardFind(toSearch, ch, fromIndex);
 }
 
 const XMLCh* XMLString::findAny(const XMLCh* toSearch, const XMLCh* searchList)

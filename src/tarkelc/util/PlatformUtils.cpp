@@ -12,6 +12,7 @@
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
 #include <tarkelc/util/XMLPlatformUtilsException.hpp>
+#include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 #include <climits>
@@ -431,6 +432,7 @@ void XMLPlatformUtils::recognizeNEL(bool state, MemoryManager* const manager)
     if (state) {
         if (!gNELRecognized) {
             gNELRecognized = true;
+            XMLChar1_0::enableNELWS();
         }
     } else if (gNELRecognized) {
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::EnablingNELOptionCanOnlyBe, manager);

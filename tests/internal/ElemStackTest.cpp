@@ -30,20 +30,26 @@ const unsigned int kURI_B = 11;
 const unsigned int kURI_C = 12;
 
 template <class Stack>
-class BothStacks : public tarkelc_tests::PlatformTest {
+class StackTest : public tarkelc_tests::PlatformTest {
 protected:
     void SetUp() override { fStack.reset(kEmptyNS, kUnknownNS, kXMLNS, kXMLNSNS); }
 
-    // The id and the unknown flag in one value, so a table can state both.
+    // The id and the unknown flag in one value, so a check can state both.
     std::pair<unsigned int, bool> map(const XMLCh* prefix)
     {
         bool unknown = true;
         const unsigned int id = fStack.mapPrefixToURI(prefix, unknown);
         return { id, unknown };
     }
+    unsigned int uriOf(const XMLCh* prefix) { return map(prefix).first; }
 
     Stack fStack;
 };
+
+template <class Stack>
+class BothStacks : public StackTest<Stack> {};
+using ElemStackTest = StackTest<ElemStack>;
+using WFElemStackTest = StackTest<WFElemStack>;
 
 using StackTypes = ::testing::Types<ElemStack, WFElemStack>;
 TYPED_TEST_SUITE(BothStacks, StackTypes);
@@ -184,37 +190,22 @@ TYPED_TEST(BothStacks, EmptyStackMisuseThrows)
 // ---------------------------------------------------------------------------
 // ElemStack only
 // ---------------------------------------------------------------------------
-namespace {
-
-class ElemStackTest : public tarkelc_tests::PlatformTest {
-protected:
-    void SetUp() override { fStack.reset(kEmptyNS, kUnknownNS, kXMLNS, kXMLNSNS); }
-    unsigned int map(const XMLCh* prefix)
-    {
-        bool unknown = false;
-        return fStack.mapPrefixToURI(prefix, unknown);
-    }
-    ElemStack fStack;
-};
-
-} // namespace
-
 TEST_F(ElemStackTest, GlobalBindingsLieBeneathEveryElementUntilReset)
 {
     fStack.addGlobalPrefix(u"g", kURI_A);
     fStack.addGlobalPrefix(u"", kURI_B);
-    EXPECT_EQ(map(u"g"), kURI_A);
-    EXPECT_EQ(map(u""), kURI_B);
+    EXPECT_EQ(uriOf(u"g"), kURI_A);
+    EXPECT_EQ(uriOf(u""), kURI_B);
 
     fStack.addLevel();
     fStack.addPrefix(u"g", kURI_C);
-    EXPECT_EQ(map(u"g"), kURI_C);
+    EXPECT_EQ(uriOf(u"g"), kURI_C);
     fStack.popTop();
-    EXPECT_EQ(map(u"g"), kURI_A);
+    EXPECT_EQ(uriOf(u"g"), kURI_A);
 
     fStack.reset(kEmptyNS, kUnknownNS, kXMLNS, kXMLNSNS);
-    EXPECT_EQ(map(u"g"), kUnknownNS);
-    EXPECT_EQ(map(u""), kEmptyNS);
+    EXPECT_EQ(uriOf(u"g"), kUnknownNS);
+    EXPECT_EQ(uriOf(u""), kEmptyNS);
 }
 
 // Within one element the first binding of a prefix wins.
@@ -223,7 +214,7 @@ TEST_F(ElemStackTest, FirstBindingOnOneElementWins)
     fStack.addLevel();
     fStack.addPrefix(u"p", kURI_A);
     fStack.addPrefix(u"p", kURI_B);
-    EXPECT_EQ(map(u"p"), kURI_A);
+    EXPECT_EQ(uriOf(u"p"), kURI_A);
 }
 
 TEST_F(ElemStackTest, NamespaceMapListsInnermostFirstThenGlobals)
@@ -321,7 +312,7 @@ TEST_F(ElemStackTest, ReusedEntryStartsClean)
     EXPECT_EQ(fStack.getCurrentURI(), kUnknownNS);
     // The scanner sets the colon position itself.
     EXPECT_EQ(fStack.getPrefixColonPos(), 3);
-    EXPECT_EQ(map(u"p"), kUnknownNS);
+    EXPECT_EQ(uriOf(u"p"), kUnknownNS);
 }
 
 TEST_F(ElemStackTest, EmptyStackMisuseOfElementOperations)
@@ -394,21 +385,6 @@ TEST_F(ElemStackTest, GrowthAllocatesLogarithmically)
 // ---------------------------------------------------------------------------
 // WFElemStack only
 // ---------------------------------------------------------------------------
-namespace {
-
-class WFElemStackTest : public tarkelc_tests::PlatformTest {
-protected:
-    void SetUp() override { fStack.reset(kEmptyNS, kUnknownNS, kXMLNS, kXMLNSNS); }
-    unsigned int map(const XMLCh* prefix)
-    {
-        bool unknown = false;
-        return fStack.mapPrefixToURI(prefix, unknown);
-    }
-    WFElemStack fStack;
-};
-
-} // namespace
-
 // The shared binding array is searched from its top: the latest binding of
 // a prefix on one element wins.
 TEST_F(WFElemStackTest, LatestBindingOnOneElementWins)
@@ -416,7 +392,7 @@ TEST_F(WFElemStackTest, LatestBindingOnOneElementWins)
     fStack.addLevel();
     fStack.addPrefix(u"p", kURI_A);
     fStack.addPrefix(u"p", kURI_B);
-    EXPECT_EQ(map(u"p"), kURI_B);
+    EXPECT_EQ(uriOf(u"p"), kURI_B);
 }
 
 TEST_F(WFElemStackTest, NamesAreCopiedAndReplaced)

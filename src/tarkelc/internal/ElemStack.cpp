@@ -59,6 +59,50 @@ const XMLCh* orEmpty(const XMLCh* prefix)
     return prefix ? prefix : kEmptyPrefix;
 }
 
+// The entry arrays of both stacks: slots grow geometrically, an entry is
+// made the first time its depth is reached and reused from then on.
+template <class Entry>
+Entry* reserveEntry(Entry**& stack, XMLSize_t& capacity, XMLSize_t top, MemoryManager* manager)
+{
+    if (top == capacity) {
+        const XMLSize_t newCapacity = grownCapacity(capacity);
+        stack = growPointerArray(stack, capacity, newCapacity, manager);
+        capacity = newCapacity;
+    }
+    Entry*& slot = stack[top];
+    if (!slot)
+        slot = new (manager) Entry(); // value-initialised: no arrays, zero sizes
+    return slot;
+}
+
+template <class Entry>
+Entry* topEntry(Entry* const* stack, XMLSize_t top, MemoryManager* manager)
+{
+    if (!top)
+        ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::ElementStackIsEmpty, manager);
+    return stack[top - 1];
+}
+
+template <class Entry>
+Entry* popEntry(Entry* const* stack, XMLSize_t& top, MemoryManager* manager)
+{
+    if (!top)
+        ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::PopOperationRequestedOnEmptyStack,
+                           manager);
+    return stack[--top];
+}
+
+// The first reset puts the empty prefix, xml and xmlns into the pool.
+void addFixedPrefixes(XMLStringPool& pool, unsigned int& emptyId, unsigned int& xmlId,
+                      unsigned int& xmlnsId)
+{
+    if (emptyId)
+        return;
+    emptyId = pool.addOrFind(kEmptyPrefix);
+    xmlId = pool.addOrFind(u"xml");
+    xmlnsId = pool.addOrFind(u"xmlns");
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -99,12 +143,6 @@ ElemStack::~ElemStack()
     delete fNamespaceMap;
 }
 
-ElemStack::StackElem* ElemStack::newEntry()
-{
-    // Value-initialised: zero counts and capacities, no arrays.
-    return new (fMemoryManager) StackElem();
-}
-
 void ElemStack::deleteEntry(StackElem* entry)
 {
     if (!entry)
@@ -117,25 +155,14 @@ void ElemStack::deleteEntry(StackElem* entry)
 
 ElemStack::StackElem* ElemStack::top() const
 {
-    if (!fStackTop)
-        ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::ElementStackIsEmpty, fMemoryManager);
-    return fStack[fStackTop - 1];
+    return topEntry(fStack, fStackTop, fMemoryManager);
 }
 
 ElemStack::StackElem* ElemStack::pushEntry()
 {
-    if (fStackTop == fStackCapacity) {
-        const XMLSize_t newCapacity = grownCapacity(fStackCapacity);
-        fStack = growPointerArray(fStack, fStackCapacity, newCapacity, fMemoryManager);
-        fStackCapacity = newCapacity;
-    }
-    StackElem*& slot = fStack[fStackTop];
-    if (!slot)
-        slot = newEntry();
-
+    StackElem* entry = reserveEntry(fStack, fStackCapacity, fStackTop, fMemoryManager);
     // A reused entry keeps its arrays; only its counts and flags start over.
     // The prefix colon position is left for the scanner to set.
-    StackElem* entry = slot;
     entry->fChildCount = 0;
     entry->fMapCount = 0;
     entry->fValidationFlag = false;
@@ -163,10 +190,7 @@ XMLSize_t ElemStack::addLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
 
 const ElemStack::StackElem* ElemStack::popTop()
 {
-    if (!fStackTop)
-        ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::PopOperationRequestedOnEmptyStack,
-                           fMemoryManager);
-    return fStack[--fStackTop];
+    return popEntry(fStack, fStackTop, fMemoryManager);
 }
 
 const ElemStack::StackElem* ElemStack::topElement() const
@@ -224,7 +248,7 @@ void ElemStack::addPrefix(const XMLCh* prefixToAdd, unsigned int uriId)
 void ElemStack::addGlobalPrefix(const XMLCh* prefixToAdd, unsigned int uriId)
 {
     if (!fGlobalNamespaces) {
-        fGlobalNamespaces = newEntry();
+        fGlobalNamespaces = new (fMemoryManager) StackElem();
         fGlobalNamespaces->fReaderNum = kNoReader;
         fGlobalNamespaces->fCurrentScope = kTopLevelScope;
         fGlobalNamespaces->fCurrentURI = fUnknownNamespaceId;
@@ -283,11 +307,7 @@ ValueVectorOf<PrefMapElem*>* ElemStack::getNamespaceMap()
 void ElemStack::reset(unsigned int emptyId, unsigned int unknownId, unsigned int xmlId,
                       unsigned int xmlNSId)
 {
-    if (!fGlobalPoolId) {
-        fGlobalPoolId = fPrefixPool.addOrFind(kEmptyPrefix);
-        fXMLPoolId = fPrefixPool.addOrFind(u"xml");
-        fXMLNSPoolId = fPrefixPool.addOrFind(u"xmlns");
-    }
+    addFixedPrefixes(fPrefixPool, fGlobalPoolId, fXMLPoolId, fXMLNSPoolId);
     fStackTop = 0;
     deleteEntry(fGlobalNamespaces);
     fGlobalNamespaces = nullptr;
@@ -433,22 +453,12 @@ WFElemStack::~WFElemStack()
 
 WFElemStack::StackElem* WFElemStack::top() const
 {
-    if (!fStackTop)
-        ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::ElementStackIsEmpty, fMemoryManager);
-    return fStack[fStackTop - 1];
+    return topEntry(fStack, fStackTop, fMemoryManager);
 }
 
 WFElemStack::StackElem* WFElemStack::pushEntry()
 {
-    if (fStackTop == fStackCapacity) {
-        const XMLSize_t newCapacity = grownCapacity(fStackCapacity);
-        fStack = growPointerArray(fStack, fStackCapacity, newCapacity, fMemoryManager);
-        fStackCapacity = newCapacity;
-    }
-    StackElem*& slot = fStack[fStackTop];
-    if (!slot)
-        slot = new (fMemoryManager) StackElem();
-    StackElem* entry = slot;
+    StackElem* entry = reserveEntry(fStack, fStackCapacity, fStackTop, fMemoryManager);
     // A new level sees its parent's bindings; whatever a popped sibling left
     // above that index is simply overwritten.
     entry->fTopPrefix = fStackTop ? fStack[fStackTop - 1]->fTopPrefix : -1;
@@ -489,10 +499,7 @@ XMLSize_t WFElemStack::addLevel(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_
 
 const WFElemStack::StackElem* WFElemStack::popTop()
 {
-    if (!fStackTop)
-        ThrowXMLwithMemMgr(EmptyStackException, XMLExcepts::PopOperationRequestedOnEmptyStack,
-                           fMemoryManager);
-    return fStack[--fStackTop];
+    return popEntry(fStack, fStackTop, fMemoryManager);
 }
 
 const WFElemStack::StackElem* WFElemStack::topElement() const
@@ -551,11 +558,7 @@ unsigned int WFElemStack::mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown
 void WFElemStack::reset(unsigned int emptyId, unsigned int unknownId, unsigned int xmlId,
                         unsigned int xmlNSId)
 {
-    if (!fGlobalPoolId) {
-        fGlobalPoolId = fPrefixPool.addOrFind(kEmptyPrefix);
-        fXMLPoolId = fPrefixPool.addOrFind(u"xml");
-        fXMLNSPoolId = fPrefixPool.addOrFind(u"xmlns");
-    }
+    addFixedPrefixes(fPrefixPool, fGlobalPoolId, fXMLPoolId, fXMLNSPoolId);
     fStackTop = 0;
     fEmptyNamespaceId = emptyId;
     fUnknownNamespaceId = unknownId;

@@ -104,7 +104,6 @@ private:
     StackElem* top() const;
     StackElem* pushEntry();
     void bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId);
-    StackElem* newEntry();
     void deleteEntry(StackElem* entry);
 
     unsigned int fEmptyNamespaceId;

@@ -40,6 +40,57 @@ public:
     static const XMLCh fgXPathException_Name[];
     static const XMLCh fgXSerializationException_Name[];
     static const XMLCh fgXMLXIncludeException_Name[];
+
+    // Transcoding: encoding names (upper case, as the registry stores them)
+    static const XMLCh fgXMLChEncodingString[];
+    static const XMLCh fgUSASCIIEncodingString[];
+    static const XMLCh fgUSASCIIEncodingString2[];
+    static const XMLCh fgUSASCIIEncodingString3[];
+    static const XMLCh fgUSASCIIEncodingString4[];
+    static const XMLCh fgUTF8EncodingString[];
+    static const XMLCh fgUTF8EncodingString2[];
+    static const XMLCh fgISO88591EncodingString[];
+    static const XMLCh fgISO88591EncodingString2[];
+    static const XMLCh fgISO88591EncodingString3[];
+    static const XMLCh fgISO88591EncodingString4[];
+    static const XMLCh fgISO88591EncodingString5[];
+    static const XMLCh fgISO88591EncodingString6[];
+    static const XMLCh fgISO88591EncodingString7[];
+    static const XMLCh fgISO88591EncodingString8[];
+    static const XMLCh fgISO88591EncodingString9[];
+    static const XMLCh fgISO88591EncodingString10[];
+    static const XMLCh fgISO88591EncodingString11[];
+    static const XMLCh fgISO88591EncodingString12[];
+    static const XMLCh fgUTF16LEncodingString[];
+    static const XMLCh fgUTF16LEncodingString2[];
+    static const XMLCh fgUTF16BEncodingString[];
+    static const XMLCh fgUTF16BEncodingString2[];
+    static const XMLCh fgUCS4LEncodingString[];
+    static const XMLCh fgUCS4LEncodingString2[];
+    static const XMLCh fgUCS4BEncodingString[];
+    static const XMLCh fgUCS4BEncodingString2[];
+    static const XMLCh fgUTF16EncodingString[];
+    static const XMLCh fgUTF16EncodingString2[];
+    static const XMLCh fgUTF16EncodingString3[];
+    static const XMLCh fgUTF16EncodingString4[];
+    static const XMLCh fgUTF16EncodingString5[];
+    static const XMLCh fgUTF16EncodingString6[];
+    static const XMLCh fgUTF16EncodingString7[];
+    static const XMLCh fgUCS4EncodingString[];
+    static const XMLCh fgUCS4EncodingString2[];
+    static const XMLCh fgUCS4EncodingString3[];
+    static const XMLCh fgUCS4EncodingString4[];
+    static const XMLCh fgUCS4EncodingString5[];
+    static const XMLCh fgEBCDICEncodingString[];
+    static const XMLCh fgIBM037EncodingString[];
+    static const XMLCh fgIBM037EncodingString2[];
+    static const XMLCh fgIBM1047EncodingString[];
+    static const XMLCh fgIBM1047EncodingString2[];
+    static const XMLCh fgIBM1140EncodingString[];
+    static const XMLCh fgIBM1140EncodingString2[];
+    static const XMLCh fgIBM1140EncodingString3[];
+    static const XMLCh fgIBM1140EncodingString4[];
+    static const XMLCh fgWin1252EncodingString[];
 };
 
 } // namespace tarkelc_3_1

@@ -10,6 +10,7 @@
 #include <tarkelc/util/Transcoders/UTF8LCPTranscoder.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
+#include <tarkelc/util/XMLNetAccessor.hpp>
 #include <tarkelc/util/XMLPlatformUtilsException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
@@ -116,9 +117,10 @@ void XMLPlatformUtils::Terminate()
 
     XMLInitializer::terminateStaticData();
 
-    // fgNetAccessor and fgTransService are deleted by their own subsystems
-    // once they exist; until then they stay null.
+    delete fgNetAccessor;
     fgNetAccessor = nullptr;
+    // fgTransService is deleted by its own subsystem once it exists; until
+    // then it stays null.
     XMLString::termString();
     fgTransService = nullptr;
     XMLInitializer::terminateTransService();

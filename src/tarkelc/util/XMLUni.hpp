@@ -40,6 +40,14 @@ public:
     static const XMLCh fgXPathException_Name[];
     static const XMLCh fgXSerializationException_Name[];
     static const XMLCh fgXMLXIncludeException_Name[];
+
+    // URLs and input sources: protocol names, the local host, standard input
+    static const XMLCh fgFileString[];
+    static const XMLCh fgHTTPString[];
+    static const XMLCh fgFTPString[];
+    static const XMLCh fgHTTPSString[];
+    static const XMLCh fgLocalHostString[];
+    static const XMLCh fgStdInString[];
 };
 
 } // namespace tarkelc_3_1

@@ -16,18 +16,11 @@ void XMLInitializer::initializeDOMHeap(XMLSize_t initialAllocSize, XMLSize_t max
     fgDOMHeapMaxSubAllocSize = maxSubAllocSize;
 }
 
-void XMLInitializer::initializeTransService()
-{
-}
-
-void XMLInitializer::terminateTransService()
-{
-}
-
 // The subsystem initialisers run in this order and are undone in reverse.
 void XMLInitializer::initializeStaticData()
 {
     try {
+        initializeEncodingValidator();
         initializeXMLException();
     } catch (...) {
         XMLPlatformUtils::panic(PanicHandler::Panic_StaticInitFailed);
@@ -37,6 +30,7 @@ void XMLInitializer::initializeStaticData()
 void XMLInitializer::terminateStaticData()
 {
     terminateXMLException();
+    terminateEncodingValidator();
 }
 
 } // namespace tarkelc_3_1

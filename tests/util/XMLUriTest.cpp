@@ -1,6 +1,7 @@
 #include "support/CountingMemoryManager.hpp"
 #include "support/PlatformTest.hpp"
 
+#include <tarkelc/framework/XMLBuffer.hpp>
 #include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLUri.hpp>
@@ -349,6 +350,28 @@ TEST_F(Uri, IsURIStringAndCharacterClasses)
     EXPECT_FALSE(XMLUri::isReservedOrUnreservedCharacter(u'%'));
     EXPECT_FALSE(XMLUri::isPathCharacter(u'?'));
     EXPECT_FALSE(XMLUri::isUnreservedCharacter(0x00E9));
+}
+
+TEST_F(Uri, NormalizeURI)
+{
+    XMLBuffer out;
+    out.set(u"stale");
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"a%20b", u"a b"},
+        {u"%20%20x%20", u"  x "},
+        {u"a%2Fb%2", u"a%2Fb%2"},
+        {u"%2%200", u"%2 0"},
+        {u"", u""},
+    };
+    for (const auto& c : cases) {
+        XMLUri::normalizeURI(c.in, out);
+        EXPECT_EQ(u16(out.getRawBuffer()), u16(c.out));
+    }
+    XMLUri::normalizeURI(nullptr, out);
+    EXPECT_EQ(u16(out.getRawBuffer()), u"");
 }
 
 TEST_F(Uri, HostAddresses)

@@ -23,11 +23,6 @@ const ProtoEntry gProtoList[XMLURL::Protocols_Count] = {
     {XMLUni::fgHTTPSString, 443},
 };
 
-inline bool isAsciiLetter(XMLCh c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 inline bool isXMLSpace(XMLCh c)
 {
     return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
@@ -42,20 +37,6 @@ inline int hexValue(XMLCh c)
     if (c >= u'A' && c <= u'F')
         return c - u'A' + 10;
     return -1;
-}
-
-inline XMLCh lowerASCII(XMLCh c)
-{
-    return (c >= u'A' && c <= u'Z') ? static_cast<XMLCh>(c + (u'a' - u'A')) : c;
-}
-
-bool equalsIASCII(const XMLCh* a, const XMLCh* b)
-{
-    while (*a && lowerASCII(*a) == lowerASCII(*b)) {
-        ++a;
-        ++b;
-    }
-    return lowerASCII(*a) == lowerASCII(*b);
 }
 
 XMLSize_t findFirst(const XMLCh* s, XMLSize_t from, XMLSize_t end, XMLCh c1, XMLCh c2 = 0,
@@ -79,25 +60,19 @@ XMLCh* copyOrNull(const XMLCh* s, XMLSize_t start, XMLSize_t end, MemoryManager*
     return out;
 }
 
-// A port: decimal digits, optionally surrounded by XML white space, at most 65535.
-bool parsePort(const XMLCh* s, XMLSize_t start, XMLSize_t end, unsigned int& port)
+// A port: what textToBin accepts, at most 65535.
+bool parsePort(const XMLCh* s, XMLSize_t start, XMLSize_t end, unsigned int& port,
+               MemoryManager* manager)
 {
     port = 0;
-    while (start < end && isXMLSpace(s[start]))
-        ++start;
-    while (end > start && isXMLSpace(s[end - 1]))
-        --end;
     if (start == end)
         return false;
-    unsigned long value = 0;
-    for (XMLSize_t i = start; i < end; ++i) {
-        if (s[i] < u'0' || s[i] > u'9')
-            return false;
-        value = value * 10 + (s[i] - u'0');
-        if (value > 65535)
-            return false;
-    }
-    port = static_cast<unsigned int>(value);
+    XMLCh* text = copyOrNull(s, start, end, manager);
+    ArrayJanitor<XMLCh> janText(text, manager);
+    unsigned int value = 0;
+    if (!XMLString::textToBin(text, value, manager) || value > 65535)
+        return false;
+    port = value;
     return true;
 }
 
@@ -296,7 +271,7 @@ bool XMLURL::parseText(const XMLCh* const urlText, bool useExceptions)
     fHasInvalidChar = !XMLUri::isURIString(urlText);
 
     // A drive letter path is a file name, not a URL.
-    if (isAsciiLetter(urlText[0]) && urlText[1] == u':'
+    if (XMLString::isAlpha(urlText[0]) && urlText[1] == u':'
         && (urlText[2] == u'/' || urlText[2] == u'\\'))
         return fail(XMLExcepts::MissingProtocolPrefix);
 
@@ -350,7 +325,7 @@ bool XMLURL::parseText(const XMLCh* const urlText, bool useExceptions)
             hostEnd = findFirst(text, hostStart, authEnd, u':');
         }
         fHost = copyOrNull(text, hostStart, hostEnd, fMemoryManager);
-        if (hostEnd < authEnd && !parsePort(text, hostEnd + 1, authEnd, fPortNum))
+        if (hostEnd < authEnd && !parsePort(text, hostEnd + 1, authEnd, fPortNum, fMemoryManager))
             return fail(XMLExcepts::PortFieldMustBe16Bit);
     } else if (fProtocol == HTTP) {
         return fail(XMLExcepts::ExpectedAfterProtocol);
@@ -443,7 +418,7 @@ XMLURL::Protocols XMLURL::lookupByName(const XMLCh* const protoName)
     if (!protoName)
         return Unknown;
     for (int i = 0; i < Protocols_Count; ++i) {
-        if (equalsIASCII(protoName, gProtoList[i].name))
+        if (XMLString::compareIStringASCII(protoName, gProtoList[i].name) == 0)
             return static_cast<Protocols>(i);
     }
     return Unknown;
@@ -515,12 +490,9 @@ void XMLURL::buildFullText() const
         at = put(at, fHost);
     if (fPortNum) {
         XMLCh digits[12];
-        XMLSize_t n = 0;
-        for (unsigned int v = fPortNum; v; v /= 10)
-            digits[n++] = static_cast<XMLCh>(u'0' + v % 10);
+        XMLString::binToText(fPortNum, digits, 11, 10, fMemoryManager);
         *at++ = u':';
-        while (n)
-            *at++ = digits[--n];
+        at = put(at, digits);
     }
     if (fPath)
         at = put(at, fPath);
@@ -541,7 +513,7 @@ void XMLURL::buildFullText() const
 // ---------------------------------------------------------------------------
 BinInputStream* XMLURL::makeNewStream() const
 {
-    if (fProtocol != File || (fHost && !equalsIASCII(fHost, XMLUni::fgLocalHostString))) {
+    if (fProtocol != File || (fHost && XMLString::compareIStringASCII(fHost, XMLUni::fgLocalHostString) != 0)) {
         if (!XMLPlatformUtils::fgNetAccessor)
             ThrowXMLwithMemMgr(MalformedURLException, XMLExcepts::UnsupportedProtocolInURL,
                                fMemoryManager);

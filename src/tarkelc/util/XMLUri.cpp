@@ -2,6 +2,7 @@
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/framework/XMLBuffer.hpp>
 
 namespace tarkelc_3_1 {
 
@@ -78,11 +79,6 @@ inline bool isHexDigit(XMLCh c)
     return inClass(c, kHexDigit);
 }
 
-inline bool isDigit(XMLCh c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 inline bool isXMLSpace(XMLCh c)
 {
     return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
@@ -115,19 +111,7 @@ XMLCh* copyRange(const XMLCh* s, XMLSize_t start, XMLSize_t end, MemoryManager* 
 // Writes `value` in decimal into `out` (room for 12 units) and returns it.
 XMLCh* intToText(int value, XMLCh* out)
 {
-    XMLCh digits[12];
-    XMLSize_t n = 0;
-    unsigned int mag = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
-    do {
-        digits[n++] = static_cast<XMLCh>(u'0' + mag % 10);
-        mag /= 10;
-    } while (mag);
-    XMLCh* p = out;
-    if (value < 0)
-        *p++ = u'-';
-    while (n)
-        *p++ = digits[--n];
-    *p = 0;
+    XMLString::binToText(value, out, 11, 10);
     return out;
 }
 
@@ -249,7 +233,7 @@ bool ipv4(const XMLCh* s, XMLSize_t len)
     while (i < len) {
         XMLSize_t digits = 0;
         unsigned value = 0;
-        while (i < len && isDigit(s[i])) {
+        while (i < len && XMLString::isDigit(s[i])) {
             if (++digits > 3)
                 return false;
             value = value * 10 + (s[i] - u'0');
@@ -338,7 +322,7 @@ bool wellFormedAddress(const XMLCh* s, XMLSize_t len)
         }
     }
     const XMLSize_t labelStart = lastDot == npos ? 0 : lastDot + 1;
-    if (labelStart < len && isDigit(s[labelStart]))
+    if (labelStart < len && XMLString::isDigit(s[labelStart]))
         return ipv4(s, len);
 
     if (len > 255)
@@ -379,7 +363,7 @@ int parsePort(const XMLCh* s, XMLSize_t len)
         return -1;
     long value = 0;
     for (XMLSize_t i = 0; i < len; ++i) {
-        if (!isDigit(s[i]))
+        if (!XMLString::isDigit(s[i]))
             return -2;
         value = value * 10 + (s[i] - u'0');
         if (value > 65535)
@@ -1034,6 +1018,24 @@ bool XMLUri::isURIString(const XMLCh* const uric)
     bool badEscape = false;
     return scanRun(uric, 0, XMLString::stringLen(uric), kUnreserved | kReserved, false, badEscape)
            == npos;
+}
+
+void XMLUri::normalizeURI(const XMLCh* const systemURI, XMLBuffer& normalizedURI)
+{
+    normalizedURI.reset();
+    if (!systemURI)
+        return;
+    const XMLCh* run = systemURI;
+    const XMLCh* p = systemURI;
+    for (; *p; ++p) {
+        if (p[0] == u'%' && p[1] == u'2' && p[2] == u'0') {
+            normalizedURI.append(run, static_cast<XMLSize_t>(p - run));
+            normalizedURI.append(u' ');
+            p += 2;
+            run = p + 1;
+        }
+    }
+    normalizedURI.append(run, static_cast<XMLSize_t>(p - run));
 }
 
 bool XMLUri::isUnreservedCharacter(const XMLCh theChar)

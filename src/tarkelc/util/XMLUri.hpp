@@ -9,6 +9,8 @@
 
 namespace tarkelc_3_1 {
 
+class XMLBuffer;
+
 class TARKELC_EXPORT XMLUri : public XMemory {
 public:
     // Character classes besides ASCII letters and digits.
@@ -55,6 +57,9 @@ public:
     static bool isValidURI(bool haveBaseURI, const XMLCh* const uriStr,
                            bool bAllowSpaces = false);
     static bool isURIString(const XMLCh* const uric);
+
+    // Copies the text into `normalizedURI`, turning every "%20" into a space.
+    static void normalizeURI(const XMLCh* const systemURI, XMLBuffer& normalizedURI);
 
     static bool isUnreservedCharacter(const XMLCh theChar);
     static bool isReservedCharacter(const XMLCh theChar);

@@ -1,5 +1,6 @@
 #include "support/CountingMemoryManager.hpp"
 #include "support/PlatformTest.hpp"
+#include "support/TextHelpers.hpp"
 #include "support/TestFiles.hpp"
 
 #include <tarkelc/framework/LocalFileInputSource.hpp>
@@ -23,24 +24,13 @@
 
 using namespace tarkelc;
 using tarkelc_tests::CountingMemoryManager;
+using tarkelc_tests::u16;
+using tarkelc_tests::wide;
 using tarkelc_tests::drain;
 using tarkelc_tests::patternBytes;
 using tarkelc_tests::TempDir;
 
 namespace {
-
-std::u16string u16(const XMLCh* s)
-{
-    return s ? std::u16string(s) : std::u16string(u"<null>");
-}
-
-std::u16string wide(const std::string& s)
-{
-    XMLCh* w = XMLString::transcode(s.c_str());
-    std::u16string out(w);
-    XMLString::release(&w);
-    return out;
-}
 
 // Everything a source's new stream delivers, or "<null>" when it gives none.
 std::string readSource(const InputSource& src, std::size_t block = 7)

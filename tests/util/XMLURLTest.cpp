@@ -1,5 +1,6 @@
 #include "support/CountingMemoryManager.hpp"
 #include "support/PlatformTest.hpp"
+#include "support/TextHelpers.hpp"
 #include "support/TestFiles.hpp"
 
 #include <tarkelc/util/BinInputStream.hpp>
@@ -16,42 +17,13 @@
 
 using namespace tarkelc;
 using tarkelc_tests::CountingMemoryManager;
+using tarkelc_tests::ascii;
+using tarkelc_tests::malformedCode;
+using tarkelc_tests::u16;
+using tarkelc_tests::wide;
 using tarkelc_tests::TempDir;
 
 namespace {
-
-std::u16string u16(const XMLCh* s)
-{
-    return s ? std::u16string(s) : std::u16string(u"<null>");
-}
-
-std::string narrow(const XMLCh* s)
-{
-    std::string out;
-    for (; s && *s; ++s)
-        out += *s < 128 ? static_cast<char>(*s) : '?';
-    return out;
-}
-
-// UTF-8 to XMLCh through the library's local code page (UTF-8 here).
-std::u16string wide(const std::string& s)
-{
-    XMLCh* w = XMLString::transcode(s.c_str());
-    std::u16string out(w);
-    XMLString::release(&w);
-    return out;
-}
-
-template <class F>
-int codeOf(F make)
-{
-    try {
-        make();
-    } catch (const MalformedURLException& e) {
-        return e.getCode();
-    }
-    return -1;
-}
 
 std::string readAll(BinInputStream* stream)
 {
@@ -130,7 +102,7 @@ TEST_F(URL, Components)
          u"#frag", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.text));
+        SCOPED_TRACE(ascii(c.text));
         XMLURL url(c.text);
         EXPECT_EQ(url.getProtocol(), c.protocol);
         EXPECT_EQ(u16(url.getUser()), u16(c.user));
@@ -173,7 +145,7 @@ TEST_F(URL, MalformedTexts)
     };
     CountingMemoryManager mm;
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.text));
+        SCOPED_TRACE(ascii(c.text));
         try {
             XMLURL url(c.text, &mm);
             ADD_FAILURE() << "no exception";
@@ -188,7 +160,7 @@ TEST_F(URL, MalformedTexts)
         EXPECT_FALSE(XMLURL::parse(c.text, parsed));
     }
     EXPECT_EQ(mm.liveBlocks(), 0u);
-    EXPECT_EQ(codeOf([] { XMLURL(static_cast<const XMLCh*>(nullptr)); }), 85);
+    EXPECT_EQ(malformedCode([] { XMLURL(static_cast<const XMLCh*>(nullptr)); }), 85);
 }
 
 TEST_F(URL, ProtocolNamesAndInvalidCharacters)
@@ -198,7 +170,7 @@ TEST_F(URL, ProtocolNamesAndInvalidCharacters)
     EXPECT_EQ(XMLURL::lookupByName(u"files"), XMLURL::Unknown);
     EXPECT_EQ(XMLURL::lookupByName(u""), XMLURL::Unknown);
     EXPECT_EQ(u16(XMLURL(u"FTP://h/").getProtocolName()), u"ftp");
-    EXPECT_EQ(codeOf([] { XMLURL(u"rel.xml").getProtocolName(); }), 85);
+    EXPECT_EQ(malformedCode([] { XMLURL(u"rel.xml").getProtocolName(); }), 85);
 
     EXPECT_FALSE(XMLURL(u"http://h/a%20b?c=d").hasInvalidChar());
     EXPECT_TRUE(XMLURL(u"http://h/a b").hasInvalidChar());
@@ -266,7 +238,7 @@ TEST_F(URL, ResolvesTheExamplesOfRfc3986)
     };
     const XMLURL baseURL(base);
     for (const Resolution& c : cases) {
-        SCOPED_TRACE(narrow(c.ref));
+        SCOPED_TRACE(ascii(c.ref));
         if (c.expected) {
             EXPECT_EQ(u16(XMLURL(base, c.ref).getURLText()), u16(c.expected));
             EXPECT_EQ(u16(XMLURL(baseURL, c.ref).getURLText()), u16(c.expected));
@@ -274,7 +246,7 @@ TEST_F(URL, ResolvesTheExamplesOfRfc3986)
             EXPECT_TRUE(result.setURL(base, c.ref, result));
             EXPECT_EQ(u16(result.getURLText()), u16(c.expected));
         } else {
-            EXPECT_EQ(codeOf([&] { XMLURL(base, c.ref); }), c.code);
+            EXPECT_EQ(malformedCode([&] { XMLURL(base, c.ref); }), c.code);
             XMLURL result;
             EXPECT_FALSE(result.setURL(base, c.ref, result));
         }
@@ -294,7 +266,7 @@ TEST_F(URL, ResolutionAgainstFileBases)
         {u"http://h/x", u"http://h/x", 0},
     };
     for (const Resolution& c : cases) {
-        SCOPED_TRACE(narrow(c.ref));
+        SCOPED_TRACE(ascii(c.ref));
         EXPECT_EQ(u16(XMLURL(base, c.ref).getURLText()), u16(c.expected));
     }
     // The base's query and fragment go to a reference with neither path nor query.
@@ -312,11 +284,11 @@ TEST_F(URL, ResolutionAgainstFileBases)
 TEST_F(URL, RelativeBasesAreRefused)
 {
     CountingMemoryManager mm;
-    EXPECT_EQ(codeOf([&] { XMLURL(u"rel/base.xml", u"x.xml", &mm); }), 87);
-    EXPECT_EQ(codeOf([&] { XMLURL(u"gopher://h/", u"x.xml", &mm); }), 87);
+    EXPECT_EQ(malformedCode([&] { XMLURL(u"rel/base.xml", u"x.xml", &mm); }), 87);
+    EXPECT_EQ(malformedCode([&] { XMLURL(u"gopher://h/", u"x.xml", &mm); }), 87);
     EXPECT_EQ(mm.liveBlocks(), 0u);
     const XMLURL relBase(u"rel/base.xml", &mm);
-    EXPECT_EQ(codeOf([&] { XMLURL(relBase, u"x.xml"); }), 87);
+    EXPECT_EQ(malformedCode([&] { XMLURL(relBase, u"x.xml"); }), 87);
 
     XMLURL result(&mm);
     EXPECT_FALSE(result.setURL(u"rel/base.xml", u"x.xml", result));
@@ -324,7 +296,7 @@ TEST_F(URL, RelativeBasesAreRefused)
     EXPECT_EQ(u16(result.getURLText()), u"http://h/x");
 
     XMLURL url(u"sub/x.xml", &mm);
-    EXPECT_EQ(codeOf([&] { url.makeRelativeTo(relBase); }), 87);
+    EXPECT_EQ(malformedCode([&] { url.makeRelativeTo(relBase); }), 87);
     url.makeRelativeTo(u"http://h/d/a.xml");
     EXPECT_EQ(u16(url.getURLText()), u"http://h/d/sub/x.xml");
     // An absolute URL stays as it is.
@@ -413,7 +385,7 @@ TEST_F(URL, BadEscapesInFileURLs)
         {u"file:///etc/passwd%00.xml", nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.url));
+        SCOPED_TRACE(ascii(c.url));
         XMLURL url(c.url);
         try {
             delete url.makeNewStream();
@@ -432,15 +404,15 @@ TEST_F(URL, OtherURLsGoToTheNetAccessor)
     ASSERT_EQ(XMLPlatformUtils::fgNetAccessor, nullptr);
     const XMLCh* remote[] = {u"http://h/x", u"ftp://h/x", u"file://otherhost/x", u"rel.xml"};
     for (const XMLCh* text : remote) {
-        SCOPED_TRACE(narrow(text));
+        SCOPED_TRACE(ascii(text));
         XMLURL url(text);
-        EXPECT_EQ(codeOf([&] { delete url.makeNewStream(); }), 83);
+        EXPECT_EQ(malformedCode([&] { delete url.makeNewStream(); }), 83);
     }
 
     FakeAccessor* accessor = new FakeAccessor;
     XMLPlatformUtils::fgNetAccessor = accessor;
     for (const XMLCh* text : remote) {
-        SCOPED_TRACE(narrow(text));
+        SCOPED_TRACE(ascii(text));
         XMLURL url(text);
         EXPECT_EQ(readAll(url.makeNewStream()), "remote");
         EXPECT_EQ(accessor->fLastURL, u16(url.getURLText()));

@@ -1,5 +1,6 @@
 #include "support/CountingMemoryManager.hpp"
 #include "support/PlatformTest.hpp"
+#include "support/TextHelpers.hpp"
 
 #include <tarkelc/framework/XMLBuffer.hpp>
 #include <tarkelc/util/MalformedURLException.hpp>
@@ -12,33 +13,11 @@
 
 using namespace tarkelc;
 using tarkelc_tests::CountingMemoryManager;
+using tarkelc_tests::ascii;
+using tarkelc_tests::malformedCode;
+using tarkelc_tests::u16;
 
 namespace {
-
-std::u16string u16(const XMLCh* s)
-{
-    return s ? std::u16string(s) : std::u16string(u"<null>");
-}
-
-std::string narrow(const XMLCh* s)
-{
-    std::string out;
-    for (; s && *s; ++s)
-        out += *s < 128 ? static_cast<char>(*s) : '?';
-    return out;
-}
-
-// The code of the MalformedURLException `make` throws, or -1.
-template <class F>
-int codeOf(F make)
-{
-    try {
-        make();
-    } catch (const MalformedURLException& e) {
-        return e.getCode();
-    }
-    return -1;
-}
 
 const XMLCh kRfcBase[] = u"http://a/b/c/d;p?q";
 
@@ -93,7 +72,7 @@ TEST_F(Uri, ComponentsOfAbsoluteUris)
         {u"#frag", nullptr, nullptr, nullptr, -1, nullptr, u"", nullptr, u"frag", u"#frag"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.text));
+        SCOPED_TRACE(ascii(c.text));
         XMLUri uri(c.text);
         EXPECT_EQ(u16(uri.getScheme()), u16(c.scheme));
         EXPECT_EQ(u16(uri.getUserInfo()), u16(c.userInfo));
@@ -138,7 +117,7 @@ TEST_F(Uri, MalformedTextsThrowTheirCodes)
         {u"http://a b/", 243, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.text));
+        SCOPED_TRACE(ascii(c.text));
         try {
             XMLUri uri(c.text);
             ADD_FAILURE() << "no exception";
@@ -158,7 +137,7 @@ TEST_F(Uri, FailedConstructionLeaksNothing)
     const XMLCh* bad[] = {u"http://h/a%zz", u"http://h/p#f#g", u"1x:y", u"http://[::1/"};
     for (const XMLCh* text : bad) {
         EXPECT_THROW(XMLUri(text, &mm), MalformedURLException);
-        EXPECT_EQ(mm.liveBlocks(), 0u) << narrow(text);
+        EXPECT_EQ(mm.liveBlocks(), 0u) << ascii(text);
     }
 }
 
@@ -191,7 +170,7 @@ void checkResolution(const Resolution* cases, std::size_t count)
 {
     XMLUri base(kRfcBase);
     for (std::size_t i = 0; i < count; ++i) {
-        SCOPED_TRACE(narrow(cases[i].ref));
+        SCOPED_TRACE(ascii(cases[i].ref));
         XMLUri uri(&base, cases[i].ref);
         EXPECT_EQ(u16(uri.getUriText()), u16(cases[i].expected));
     }
@@ -275,7 +254,7 @@ TEST_F(Uri, ResolutionKeepsOrTakesTheBaseParts)
         {u"urn:x:y", u"#f", u"urn:x:y#f"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.base) + " + " + narrow(c.ref));
+        SCOPED_TRACE(ascii(c.base) + " + " + ascii(c.ref));
         XMLUri base(c.base);
         XMLUri uri(&base, c.ref);
         EXPECT_EQ(u16(uri.getUriText()), u16(c.expected));
@@ -316,7 +295,7 @@ TEST_F(Uri, IsValidURI)
         {false, u"http:", false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.text));
+        SCOPED_TRACE(ascii(c.text));
         EXPECT_EQ(XMLUri::isValidURI(c.haveBase, c.text, c.allowSpaces), c.valid);
     }
     XMLUri base(u"http://h/");
@@ -424,7 +403,7 @@ TEST_F(Uri, HostAddresses)
         {u"", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(narrow(c.host));
+        SCOPED_TRACE(ascii(c.host));
         EXPECT_EQ(XMLUri::isWellFormedAddress(c.host), c.wellFormed);
     }
     EXPECT_TRUE(XMLUri::isWellFormedAddress((label63 + u".com").c_str()));
@@ -481,24 +460,24 @@ TEST_F(Uri, SetterErrors)
     XMLUri opaque(u"urn:x");
     XMLUri noPath(u"http://h/p");
     noPath.setPath(nullptr);
-    EXPECT_EQ(codeOf([&] { web.setScheme(nullptr); }), 242);
-    EXPECT_EQ(codeOf([&] { web.setScheme(u"1x"); }), 243);
-    EXPECT_EQ(codeOf([&] { opaque.setUserInfo(u"u"); }), 245);
-    EXPECT_EQ(codeOf([&] { web.setUserInfo(u"a b"); }), 241);
-    EXPECT_EQ(codeOf([&] { web.setUserInfo(u"a%g1"); }), 240);
-    EXPECT_EQ(codeOf([&] { web.setHost(u"bad host"); }), 243);
-    EXPECT_EQ(codeOf([&] { web.setPort(65536); }), 247);
-    EXPECT_EQ(codeOf([&] { web.setPort(-2); }), 247);
-    EXPECT_EQ(codeOf([&] { opaque.setPort(80); }), 245);
-    EXPECT_EQ(codeOf([&] { web.setRegBasedAuthority(u""); }), 243);
-    EXPECT_EQ(codeOf([&] { web.setRegBasedAuthority(u"a/b"); }), 243);
-    EXPECT_EQ(codeOf([&] { web.setPath(u"/a b"); }), 241);
-    EXPECT_EQ(codeOf([&] { opaque.setQueryString(u"q"); }), 239);
-    EXPECT_EQ(codeOf([&] { opaque.setFragment(u"f"); }), 239);
-    EXPECT_EQ(codeOf([&] { noPath.setQueryString(u"q"); }), 246);
-    EXPECT_EQ(codeOf([&] { noPath.setFragment(u"f"); }), 246);
-    EXPECT_EQ(codeOf([&] { web.setQueryString(u"a b"); }), 241);
-    EXPECT_EQ(codeOf([&] { web.setFragment(u"a#b"); }), 241);
+    EXPECT_EQ(malformedCode([&] { web.setScheme(nullptr); }), 242);
+    EXPECT_EQ(malformedCode([&] { web.setScheme(u"1x"); }), 243);
+    EXPECT_EQ(malformedCode([&] { opaque.setUserInfo(u"u"); }), 245);
+    EXPECT_EQ(malformedCode([&] { web.setUserInfo(u"a b"); }), 241);
+    EXPECT_EQ(malformedCode([&] { web.setUserInfo(u"a%g1"); }), 240);
+    EXPECT_EQ(malformedCode([&] { web.setHost(u"bad host"); }), 243);
+    EXPECT_EQ(malformedCode([&] { web.setPort(65536); }), 247);
+    EXPECT_EQ(malformedCode([&] { web.setPort(-2); }), 247);
+    EXPECT_EQ(malformedCode([&] { opaque.setPort(80); }), 245);
+    EXPECT_EQ(malformedCode([&] { web.setRegBasedAuthority(u""); }), 243);
+    EXPECT_EQ(malformedCode([&] { web.setRegBasedAuthority(u"a/b"); }), 243);
+    EXPECT_EQ(malformedCode([&] { web.setPath(u"/a b"); }), 241);
+    EXPECT_EQ(malformedCode([&] { opaque.setQueryString(u"q"); }), 239);
+    EXPECT_EQ(malformedCode([&] { opaque.setFragment(u"f"); }), 239);
+    EXPECT_EQ(malformedCode([&] { noPath.setQueryString(u"q"); }), 246);
+    EXPECT_EQ(malformedCode([&] { noPath.setFragment(u"f"); }), 246);
+    EXPECT_EQ(malformedCode([&] { web.setQueryString(u"a b"); }), 241);
+    EXPECT_EQ(malformedCode([&] { web.setFragment(u"a#b"); }), 241);
     try {
         web.setPort(70000);
         ADD_FAILURE() << "no exception";

@@ -517,32 +517,6 @@ inline XMLCh* put(XMLCh* at, const XMLCh* s)
 // ---------------------------------------------------------------------------
 // Construction
 // ---------------------------------------------------------------------------
-XMLUri::XMLUri(const XMLCh* const uriSpec, MemoryManager* const manager)
-    : fPort(-1), fScheme(nullptr), fUserInfo(nullptr), fHost(nullptr), fRegAuth(nullptr),
-      fPath(nullptr), fQueryString(nullptr), fFragment(nullptr), fURIText(nullptr),
-      fMemoryManager(manager)
-{
-    try {
-        initialize(nullptr, uriSpec);
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-}
-
-XMLUri::XMLUri(const XMLUri* const baseURI, const XMLCh* const uriSpec, MemoryManager* const manager)
-    : fPort(-1), fScheme(nullptr), fUserInfo(nullptr), fHost(nullptr), fRegAuth(nullptr),
-      fPath(nullptr), fQueryString(nullptr), fFragment(nullptr), fURIText(nullptr),
-      fMemoryManager(manager)
-{
-    try {
-        initialize(baseURI, uriSpec);
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
-}
-
 XMLUri::XMLUri(MemoryManager* const manager)
     : fPort(-1), fScheme(nullptr), fUserInfo(nullptr), fHost(nullptr), fRegAuth(nullptr),
       fPath(nullptr), fQueryString(nullptr), fFragment(nullptr), fURIText(nullptr),
@@ -550,17 +524,24 @@ XMLUri::XMLUri(MemoryManager* const manager)
 {
 }
 
-XMLUri::XMLUri(const XMLUri& toCopy)
-    : XMemory(toCopy), fPort(-1), fScheme(nullptr), fUserInfo(nullptr), fHost(nullptr),
-      fRegAuth(nullptr), fPath(nullptr), fQueryString(nullptr), fFragment(nullptr),
-      fURIText(nullptr), fMemoryManager(toCopy.fMemoryManager)
+// The other constructors delegate to the empty one, so the destructor frees
+// whatever a failing initialisation left behind.
+XMLUri::XMLUri(const XMLCh* const uriSpec, MemoryManager* const manager)
+    : XMLUri(manager)
 {
-    try {
-        initialize(toCopy);
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
+    initialize(nullptr, uriSpec);
+}
+
+XMLUri::XMLUri(const XMLUri* const baseURI, const XMLCh* const uriSpec, MemoryManager* const manager)
+    : XMLUri(manager)
+{
+    initialize(baseURI, uriSpec);
+}
+
+XMLUri::XMLUri(const XMLUri& toCopy)
+    : XMLUri(toCopy.fMemoryManager)
+{
+    initialize(toCopy);
 }
 
 XMLUri& XMLUri::operator=(const XMLUri& toAssign)
@@ -871,36 +852,30 @@ void XMLUri::setPath(const XMLCh* const newPath)
 
 void XMLUri::setQueryString(const XMLCh* const newQueryString)
 {
-    if (!newQueryString) {
-        setText(fQueryString, nullptr);
-        return;
-    }
-    if (!fHost)
-        ThrowXMLwithMemMgr2(MalformedURLException, XMLExcepts::CanOnlyBeSetForA, kQuery,
-                            newQueryString, fMemoryManager);
-    if (!fPath)
-        ThrowXMLwithMemMgr2(MalformedURLException, XMLExcepts::MayNotBeSpecifiedIfPath, kQuery,
-                            newQueryString, fMemoryManager);
-    checkRun(newQueryString, 0, XMLString::stringLen(newQueryString), kUnreserved | kReserved,
-             kQuery, fMemoryManager);
-    setText(fQueryString, newQueryString);
+    setGenericPart(fQueryString, newQueryString, kQuery);
 }
 
 void XMLUri::setFragment(const XMLCh* const newFragment)
 {
-    if (!newFragment || !*newFragment) {
-        setText(fFragment, nullptr);
+    // An empty fragment is stored as none, as when parsing.
+    setGenericPart(fFragment, newFragment && *newFragment ? newFragment : nullptr, kFragment);
+}
+
+void XMLUri::setGenericPart(XMLCh*& field, const XMLCh* const value, const XMLCh* const component)
+{
+    if (!value) {
+        setText(field, nullptr);
         return;
     }
     if (!fHost)
-        ThrowXMLwithMemMgr2(MalformedURLException, XMLExcepts::CanOnlyBeSetForA, kFragment,
-                            newFragment, fMemoryManager);
+        ThrowXMLwithMemMgr2(MalformedURLException, XMLExcepts::CanOnlyBeSetForA, component, value,
+                            fMemoryManager);
     if (!fPath)
-        ThrowXMLwithMemMgr2(MalformedURLException, XMLExcepts::MayNotBeSpecifiedIfPath, kFragment,
-                            newFragment, fMemoryManager);
-    checkRun(newFragment, 0, XMLString::stringLen(newFragment), kUnreserved | kReserved,
-             kFragment, fMemoryManager);
-    setText(fFragment, newFragment);
+        ThrowXMLwithMemMgr2(MalformedURLException, XMLExcepts::MayNotBeSpecifiedIfPath, component,
+                            value, fMemoryManager);
+    checkRun(value, 0, XMLString::stringLen(value), kUnreserved | kReserved, component,
+             fMemoryManager);
+    setText(field, value);
 }
 
 // ---------------------------------------------------------------------------

@@ -84,6 +84,8 @@ private:
     void buildFullText() const;
     void cleanUp();
     void setText(XMLCh*& field, const XMLCh* value);
+    // The query or the fragment: only with a host and a path.
+    void setGenericPart(XMLCh*& field, const XMLCh* const value, const XMLCh* const component);
 
     int fPort;
     XMLCh* fScheme;

@@ -421,3 +421,47 @@ TEST_F(URL, OtherURLsGoToTheNetAccessor)
     XMLPlatformUtils::fgNetAccessor = nullptr;
     delete accessor;
 }
+
+// Random texts: the throwing and the non-throwing parsers agree, and file
+// streams either open, give none, or refuse a bad escape.
+TEST_F(URL, RandomTextsAgreeBetweenTheParsers)
+{
+    static const char16_t alphabet[] = u"ab1:/\\?#[]@%.-_ 9\u00e9FC";
+    const std::size_t alphabetSize = sizeof(alphabet) / sizeof(alphabet[0]) - 1;
+    TempDir dir;
+    const std::u16string baseText = wide("file://" + dir.path() + "/a/b.xml");
+    const XMLCh* base = baseText.c_str();
+    unsigned seed = 77;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const std::u16string prefixes[] = {u"", u"http://", u"file://", u"file:", u"ftp:"};
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string text = prefixes[next() % 5];
+        const unsigned len = next() % 12;
+        for (unsigned j = 0; j < len; ++j)
+            text += alphabet[next() % alphabetSize];
+        SCOPED_TRACE(ascii(text.c_str()));
+
+        XMLURL viaParse;
+        const bool parsed = XMLURL::parse(text.c_str(), viaParse);
+        bool constructed = true;
+        try {
+            XMLURL url(text.c_str());
+            EXPECT_TRUE(url == viaParse);
+        } catch (const MalformedURLException&) {
+            constructed = false;
+        }
+        EXPECT_EQ(parsed, constructed);
+
+        XMLURL resolved;
+        const bool ok = resolved.setURL(base, text.c_str(), resolved);
+        int code = malformedCode([&] { XMLURL(base, text.c_str()); });
+        EXPECT_EQ(ok, code == -1);
+        if (ok && resolved.getProtocol() == XMLURL::File && !resolved.getHost()) {
+            code = malformedCode([&] { delete resolved.makeNewStream(); });
+            EXPECT_TRUE(code == -1 || code == XMLExcepts::ContainsInvalidEscapeSequence) << code;
+        }
+    }
+}

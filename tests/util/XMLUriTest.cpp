@@ -506,3 +506,53 @@ TEST_F(Uri, CopiesAreDeepAndUseTheirManager)
     EXPECT_EQ(mm.liveBlocks(), 0u);
     EXPECT_GT(mm.totalAllocations(), 0u);
 }
+
+// ---------------------------------------------------------------------------
+// Random texts: the validity test agrees with the parser, nothing crashes,
+// and a parsed URI reads back as itself.
+// ---------------------------------------------------------------------------
+TEST_F(Uri, RandomTextsAgreeWithTheValidityTest)
+{
+    static const char16_t alphabet[] = u"ab1:/?#[]@%.-_~!$&'()*+,;=2F 9\u00e9\t";
+    const std::size_t alphabetSize = sizeof(alphabet) / sizeof(alphabet[0]) - 1;
+    const XMLUri base(u"http://u@h:8/a/b?q#f");
+    unsigned seed = 2024;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    const std::u16string prefixes[] = {u"", u"http://", u"file:///", u"a:", u"//", u"http://["};
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string text = prefixes[next() % 6];
+        const unsigned len = next() % 14;
+        for (unsigned j = 0; j < len; ++j)
+            text += alphabet[next() % alphabetSize];
+        SCOPED_TRACE(ascii(text.c_str()));
+
+        std::u16string rebuilt;
+        bool parsed = true;
+        try {
+            rebuilt = XMLUri(text.c_str()).getUriText();
+        } catch (const MalformedURLException&) {
+            parsed = false;
+        }
+        EXPECT_EQ(XMLUri::isValidURI(false, text.c_str()), parsed);
+        // A lone "#" rebuilds as empty, which is no URI on its own.
+        if (parsed && !rebuilt.empty()) {
+            try {
+                EXPECT_EQ(u16(XMLUri(rebuilt.c_str()).getUriText()), rebuilt);
+            } catch (const MalformedURLException& e) {
+                ADD_FAILURE() << "rebuilt text refused: " << ascii(rebuilt.c_str()) << " code "
+                              << e.getCode();
+            }
+        }
+
+        bool resolved = true;
+        try {
+            XMLUri uri(&base, text.c_str());
+        } catch (const MalformedURLException&) {
+            resolved = false;
+        }
+        EXPECT_EQ(XMLUri::isValidURI(&base, text.c_str()), resolved);
+    }
+}

@@ -158,6 +158,11 @@ TEST_F(URL, MalformedTexts)
         EXPECT_EQ(mm.liveBlocks(), 0u);
         XMLURL parsed(&mm);
         EXPECT_FALSE(XMLURL::parse(c.text, parsed));
+        // A failed setURL leaves nothing of the old or the half-parsed URL.
+        XMLURL reused(u"http://old:1/x?y#z", &mm);
+        EXPECT_THROW(reused.setURL(c.text), MalformedURLException);
+        EXPECT_EQ(u16(reused.getURLText()), u"");
+        EXPECT_EQ(reused.getHost(), nullptr);
     }
     EXPECT_EQ(mm.liveBlocks(), 0u);
     EXPECT_EQ(malformedCode([] { XMLURL(static_cast<const XMLCh*>(nullptr)); }), 85);

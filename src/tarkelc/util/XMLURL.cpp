@@ -259,7 +259,9 @@ bool XMLURL::parse(const XMLCh* const urlText, XMLURL& xmlURL)
 
 bool XMLURL::parseText(const XMLCh* const urlText, bool useExceptions)
 {
+    // A failure leaves the URL empty, not half parsed.
     auto fail = [this, useExceptions](XMLExcepts::Codes code) {
+        cleanUp();
         if (useExceptions)
             ThrowXMLwithMemMgr(MalformedURLException, code, fMemoryManager);
         return false;
@@ -289,6 +291,7 @@ bool XMLURL::parseText(const XMLCh* const urlText, bool useExceptions)
         ArrayJanitor<XMLCh> janProto(protoText, fMemoryManager);
         fProtocol = protoText ? lookupByName(protoText) : Unknown;
         if (fProtocol == Unknown) {
+            cleanUp();
             if (useExceptions)
                 ThrowXMLwithMemMgr1(MalformedURLException, XMLExcepts::URLProtocolIsUnsupported,
                                     protoText ? protoText : u"", fMemoryManager);

@@ -29,6 +29,10 @@ void XMLInitializer::initializeStaticData()
 {
     try {
         initializeXMLException();
+        initializeDOMImplementationRegistry();
+        initializeDOMImplementationImpl();
+        initializeDOMDocumentTypeImpl();
+        initializeDOMNodeListImpl();
     } catch (...) {
         XMLPlatformUtils::panic(PanicHandler::Panic_StaticInitFailed);
     }
@@ -36,6 +40,10 @@ void XMLInitializer::initializeStaticData()
 
 void XMLInitializer::terminateStaticData()
 {
+    terminateDOMNodeListImpl();
+    terminateDOMDocumentTypeImpl();
+    terminateDOMImplementationImpl();
+    terminateDOMImplementationRegistry();
     terminateXMLException();
 }
 

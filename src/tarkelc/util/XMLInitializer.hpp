@@ -27,6 +27,16 @@ public:
     // One pair per subsystem; each lives in its subsystem's source file.
     static void initializeXMLException();
     static void terminateXMLException();
+
+    // DOM
+    static void initializeDOMImplementationRegistry();
+    static void terminateDOMImplementationRegistry();
+    static void initializeDOMImplementationImpl();
+    static void terminateDOMImplementationImpl();
+    static void initializeDOMDocumentTypeImpl();
+    static void terminateDOMDocumentTypeImpl();
+    static void initializeDOMNodeListImpl();
+    static void terminateDOMNodeListImpl();
 };
 
 } // namespace tarkelc_3_1

@@ -40,6 +40,15 @@ public:
     static const XMLCh fgXPathException_Name[];
     static const XMLCh fgXSerializationException_Name[];
     static const XMLCh fgXMLXIncludeException_Name[];
+
+    // DOM: XML versions, the DTD type namespace, interface names for getFeature
+    static const XMLCh fgVersion1_0[];
+    static const XMLCh fgVersion1_1[];
+    static const XMLCh fgInfosetURIName[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentTypeImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMMemoryManager[];
+    static const XMLCh fgTarkelcInterfacePSVITypeInfo[];
 };
 
 } // namespace tarkelc_3_1

@@ -81,7 +81,7 @@ namespace tarkelc_3_1 {{
 
 class {dom} {{
 public:
-    enum Codes {{
+    enum Codes : unsigned int {{
         NoError = 0,
 """
 

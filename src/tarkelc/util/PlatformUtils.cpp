@@ -7,10 +7,12 @@
 #include <tarkelc/util/Mutexes.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
-#include <tarkelc/util/Transcoders/UTF8LCPTranscoder.hpp>
+#include <tarkelc/util/TransService.hpp>
+#include <tarkelc/util/Transcoders/Iconv/IconvTransService.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
 #include <tarkelc/util/XMLPlatformUtilsException.hpp>
+#include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 #include <climits>
@@ -84,8 +86,13 @@ void XMLPlatformUtils::Initialize(const char* const locale, const char* const nl
 
     XMLInitializer::initializeTransService();
     fgTransService = makeTransService();
-    // The UTF-8 local code page serves until the transcoding service exists.
-    XMLLCPTranscoder* lcp = new UTF8LCPTranscoder();
+    if (!fgTransService)
+        panic(PanicHandler::Panic_NoTranscodingService);
+    fgTransService->initTransService();
+
+    XMLLCPTranscoder* lcp = fgTransService->makeNewLCPTranscoder(fgMemoryManager);
+    if (!lcp)
+        panic(PanicHandler::Panic_NoLocalTranscoder);
     XMLString::initString(lcp, fgMemoryManager);
 
     fgNetAccessor = makeNetAccessor();
@@ -116,10 +123,11 @@ void XMLPlatformUtils::Terminate()
 
     XMLInitializer::terminateStaticData();
 
-    // fgNetAccessor and fgTransService are deleted by their own subsystems
-    // once they exist; until then they stay null.
+    // fgNetAccessor is deleted by its own subsystem once it exists; until
+    // then it stays null.
     fgNetAccessor = nullptr;
     XMLString::termString();
+    delete fgTransService;
     fgTransService = nullptr;
     XMLInitializer::terminateTransService();
 
@@ -181,7 +189,7 @@ XMLFileMgr* XMLPlatformUtils::makeFileMgr(MemoryManager* const manager)
 
 XMLTransService* XMLPlatformUtils::makeTransService()
 {
-    return nullptr;
+    return new (fgMemoryManager) IconvTransService(fgMemoryManager);
 }
 
 XMLNetAccessor* XMLPlatformUtils::makeNetAccessor()
@@ -424,6 +432,7 @@ void XMLPlatformUtils::recognizeNEL(bool state, MemoryManager* const manager)
     if (state) {
         if (!gNELRecognized) {
             gNELRecognized = true;
+            XMLChar1_0::enableNELWS();
         }
     } else if (gNELRecognized) {
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::EnablingNELOptionCanOnlyBe, manager);
@@ -435,14 +444,18 @@ bool XMLPlatformUtils::isNELRecognized()
     return gNELRecognized;
 }
 
-void XMLPlatformUtils::strictIANAEncoding(const bool)
+void XMLPlatformUtils::strictIANAEncoding(const bool state)
 {
-    // Takes effect once the transcoding service exists.
+    if (!isInitialized())
+        return;
+    XMLTransService::strictIANAEncoding(state);
 }
 
 bool XMLPlatformUtils::isStrictIANAEncoding()
 {
-    return false;
+    if (!isInitialized())
+        return false;
+    return XMLTransService::isStrictIANAEncoding();
 }
 
 } // namespace tarkelc_3_1

@@ -9,7 +9,7 @@ namespace tarkelc_3_1 {
 
 class XMLDOMMsg {
 public:
-    enum Codes {
+    enum Codes : unsigned int {
         NoError = 0,
         F_LowBounds = 1,
         Dummy = 2,

@@ -9,7 +9,7 @@ namespace tarkelc_3_1 {
 
 class XMLErrs {
 public:
-    enum Codes {
+    enum Codes : unsigned int {
         NoError = 0,
         W_LowBounds = 1,
         NotationHasAlreadyBeenDeclared = 2,

@@ -16,18 +16,11 @@ void XMLInitializer::initializeDOMHeap(XMLSize_t initialAllocSize, XMLSize_t max
     fgDOMHeapMaxSubAllocSize = maxSubAllocSize;
 }
 
-void XMLInitializer::initializeTransService()
-{
-}
-
-void XMLInitializer::terminateTransService()
-{
-}
-
 // The subsystem initialisers run in this order and are undone in reverse.
 void XMLInitializer::initializeStaticData()
 {
     try {
+        initializeEncodingValidator();
         initializeXMLException();
         initializeDOMImplementationRegistry();
         initializeDOMImplementationImpl();
@@ -45,6 +38,7 @@ void XMLInitializer::terminateStaticData()
     terminateDOMImplementationImpl();
     terminateDOMImplementationRegistry();
     terminateXMLException();
+    terminateEncodingValidator();
 }
 
 } // namespace tarkelc_3_1

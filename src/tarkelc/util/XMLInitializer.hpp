@@ -25,6 +25,8 @@ private:
 
 public:
     // One pair per subsystem; each lives in its subsystem's source file.
+    static void initializeEncodingValidator();
+    static void terminateEncodingValidator();
     static void initializeXMLException();
     static void terminateXMLException();
 

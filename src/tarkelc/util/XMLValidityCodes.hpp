@@ -9,7 +9,7 @@ namespace tarkelc_3_1 {
 
 class XMLValid {
 public:
-    enum Codes {
+    enum Codes : unsigned int {
         NoError = 0,
         E_LowBounds = 1,
         NoDeclarationFoundForElement = 2,

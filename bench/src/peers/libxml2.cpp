@@ -1,0 +1,188 @@
+// libxml2: SAX 2 callbacks, the tree built by xmlReadMemory, and xmlDocDumpMemory.
+#include "harness.hpp"
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <cstring>
+
+namespace bench {
+namespace {
+
+// Deep documents need XML_PARSE_HUGE (the default depth limit is 256).
+constexpr int kTreeOptions = XML_PARSE_HUGE;
+// The SAX mode also substitutes entities, so that attribute values reach the
+// callbacks decoded (otherwise "&amp;" arrives as "&#38;" for a later pass).
+constexpr int kSaxOptions = XML_PARSE_HUGE | XML_PARSE_NOENT;
+
+int intSize(const Input& in)
+{
+    if (in.size > static_cast<std::size_t>(INT_MAX))
+        throw ModeError("libxml2 takes at most INT_MAX bytes from memory");
+    return static_cast<int>(in.size);
+}
+
+struct SaxCounter {
+    Counts c;
+
+    static void start(void* user, const xmlChar*, const xmlChar*, const xmlChar*, int nbNamespaces,
+                      const xmlChar**, int nbAttributes, int, const xmlChar** attributes)
+    {
+        Counts& c = static_cast<SaxCounter*>(user)->c;
+        ++c.elements;
+        c.nsDecls += static_cast<std::uint64_t>(nbNamespaces);
+        c.attributes += static_cast<std::uint64_t>(nbAttributes);
+        // Five pointers per attribute: local name, prefix, URI, value, value end.
+        for (int i = 0; i < nbAttributes; ++i) {
+            const char* v = reinterpret_cast<const char*>(attributes[i * 5 + 3]);
+            const char* e = reinterpret_cast<const char*>(attributes[i * 5 + 4]);
+            c.attrChars += utf8Chars(v, static_cast<std::size_t>(e - v));
+        }
+    }
+    static void text(void* user, const xmlChar* s, int len)
+    {
+        static_cast<SaxCounter*>(user)->c.chars +=
+            utf8Chars(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len));
+    }
+};
+
+class LibxmlSaxMode : public Mode {
+public:
+    LibxmlSaxMode()
+    {
+        xmlInitParser();
+        std::memset(&sax_, 0, sizeof sax_);
+        sax_.initialized = XML_SAX2_MAGIC;
+        sax_.startElementNs = &SaxCounter::start;
+        sax_.characters = &SaxCounter::text;
+        sax_.ignorableWhitespace = &SaxCounter::text;
+        sax_.cdataBlock = &SaxCounter::text;
+    }
+
+    void run(const Input& in) override
+    {
+        SaxCounter counter;
+        xmlParserCtxtPtr ctxt =
+            xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(in.data), intSize(in));
+        if (!ctxt)
+            throw ModeError("xmlCreateMemoryParserCtxt failed");
+        xmlCtxtUseOptions(ctxt, kSaxOptions);
+        std::memcpy(ctxt->sax, &sax_, sizeof sax_);
+        ctxt->userData = &counter;
+        xmlParseDocument(ctxt);
+        bool ok = ctxt->wellFormed;
+        xmlFreeParserCtxt(ctxt);
+        if (!ok)
+            throw ModeError("libxml2: the document is not well-formed");
+        last_ = counter.c;
+    }
+    Counts counts() override { return last_; }
+
+private:
+    xmlSAXHandler sax_;
+    Counts last_;
+};
+
+xmlDocPtr readTree(const Input& in)
+{
+    xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(in.data), intSize(in), "bench.xml",
+                                  nullptr, kTreeOptions);
+    if (!doc)
+        throw ModeError("libxml2: xmlReadMemory failed");
+    return doc;
+}
+
+const char* str(const xmlChar* s)
+{
+    return reinterpret_cast<const char*>(s);
+}
+
+Counts walk(xmlDocPtr doc)
+{
+    Counts c;
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    xmlNodePtr n = root;
+    while (n) {
+        if (n->type == XML_ELEMENT_NODE) {
+            ++c.elements;
+            for (xmlNsPtr ns = n->nsDef; ns; ns = ns->next)
+                ++c.nsDecls;
+            for (xmlAttrPtr a = n->properties; a; a = a->next) {
+                ++c.attributes;
+                for (xmlNodePtr t = a->children; t; t = t->next)
+                    if (t->content)
+                        c.attrChars += utf8Chars(str(t->content));
+            }
+        } else if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content) {
+            c.chars += utf8Chars(str(n->content));
+        }
+        if (n->type == XML_ELEMENT_NODE && n->children) {
+            n = n->children;
+            continue;
+        }
+        while (n && n != root && !n->next)
+            n = n->parent;
+        n = (n && n != root) ? n->next : nullptr;
+    }
+    return c;
+}
+
+class LibxmlDomMode : public Mode {
+public:
+    LibxmlDomMode() { xmlInitParser(); }
+    ~LibxmlDomMode() override { finish(); }
+    void run(const Input& in) override { doc_ = readTree(in); }
+    void finish() override
+    {
+        if (doc_)
+            xmlFreeDoc(doc_);
+        doc_ = nullptr;
+    }
+    Counts counts() override { return walk(doc_); }
+
+private:
+    xmlDocPtr doc_ = nullptr;
+};
+
+class LibxmlDumpMode : public Mode {
+public:
+    LibxmlDumpMode() { xmlInitParser(); }
+    ~LibxmlDumpMode() override
+    {
+        finish();
+        if (doc_)
+            xmlFreeDoc(doc_);
+    }
+    void prepare(const Input& in) override
+    {
+        if (!doc_)
+            doc_ = readTree(in);
+    }
+    void run(const Input&) override
+    {
+        xmlDocDumpMemory(doc_, &out_, &size_);
+        if (!out_)
+            throw ModeError("libxml2: xmlDocDumpMemory failed");
+    }
+    void finish() override
+    {
+        if (out_)
+            xmlFree(out_);
+        out_ = nullptr;
+    }
+    Counts counts() override { return recount(out_, static_cast<std::size_t>(size_)); }
+
+private:
+    xmlDocPtr doc_ = nullptr;
+    xmlChar* out_ = nullptr;
+    int size_ = 0;
+};
+
+Register<LibxmlSaxMode> regSax("libxml2-sax", Group::Parse, false);
+Register<LibxmlDomMode> regDom("libxml2-dom", Group::Parse, true);
+Register<LibxmlDumpMode> regDump("libxml2-serialize", Group::Serialize, false);
+
+} // namespace
+} // namespace bench

@@ -1,0 +1,342 @@
+#include <tarkelc/util/EncodingValidator.hpp>
+#include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/XMLInitializer.hpp>
+#include <tarkelc/util/XMLString.hpp>
+
+#include <cstring>
+
+namespace tarkelc_3_1 {
+
+namespace {
+// One registry entry per line: its name, then its aliases.
+const XMLCh* const kIANANames[] = {
+    u"ANSI_X3.4-1968", u"iso-ir-6", u"ANSI_X3.4-1986", u"ISO_646.irv:1991", u"ASCII", u"ISO646-US",
+    u"US-ASCII", u"us", u"IBM367", u"cp367", u"csASCII",
+    u"ISO-10646-UTF-1", u"csISO10646UTF1",
+    u"ISO_646.basic:1983", u"ref", u"csISO646basic1983",
+    u"INVARIANT", u"csINVARIANT",
+    u"ISO_646.irv:1983", u"iso-ir-2", u"irv", u"csISO2IntlRefVersion",
+    u"BS_4730", u"iso-ir-4", u"ISO646-GB", u"gb", u"uk", u"csISO4UnitedKingdom",
+    u"NATS-SEFI", u"iso-ir-8-1", u"csNATSSEFI",
+    u"NATS-SEFI-ADD", u"iso-ir-8-2", u"csNATSSEFIADD",
+    u"NATS-DANO", u"iso-ir-9-1", u"csNATSDANO",
+    u"NATS-DANO-ADD", u"iso-ir-9-2", u"csNATSDANOADD",
+    u"SEN_850200_B", u"iso-ir-10", u"FI", u"ISO646-FI", u"ISO646-SE", u"se", u"csISO10Swedish",
+    u"SEN_850200_C", u"iso-ir-11", u"ISO646-SE2", u"se2", u"csISO11SwedishForNames",
+    u"KS_C_5601-1987", u"iso-ir-149", u"KS_C_5601-1989", u"KSC_5601", u"korean", u"csKSC56011987",
+    u"ISO-2022-KR", u"csISO2022KR",
+    u"EUC-KR", u"csEUCKR",
+    u"ISO-2022-JP", u"csISO2022JP",
+    u"ISO-2022-JP-2", u"csISO2022JP2",
+    u"ISO-2022-CN", u"csISO2022CN",
+    u"ISO-2022-CN-EXT", u"csISO2022CNEXT",
+    u"JIS_C6220-1969-jp", u"JIS_C6220-1969", u"iso-ir-13", u"katakana", u"x0201-7",
+    u"csISO13JISC6220jp",
+    u"JIS_C6220-1969-ro", u"iso-ir-14", u"jp", u"ISO646-JP", u"csISO14JISC6220ro",
+    u"IT", u"iso-ir-15", u"ISO646-IT", u"csISO15Italian",
+    u"PT", u"iso-ir-16", u"ISO646-PT", u"csISO16Portuguese",
+    u"ES", u"iso-ir-17", u"ISO646-ES", u"csISO17Spanish",
+    u"greek7-old", u"iso-ir-18", u"csISO18Greek7Old",
+    u"latin-greek", u"iso-ir-19", u"csISO19LatinGreek",
+    u"DIN_66003", u"iso-ir-21", u"de", u"ISO646-DE", u"csISO21German",
+    u"NF_Z_62-010_(1973)", u"iso-ir-25", u"ISO646-FR1", u"csISO25French",
+    u"Latin-greek-1", u"iso-ir-27", u"csISO27LatinGreek1",
+    u"ISO_5427", u"iso-ir-37", u"csISO5427Cyrillic",
+    u"JIS_C6226-1978", u"iso-ir-42", u"csISO42JISC62261978",
+    u"BS_viewdata", u"iso-ir-47", u"csISO47BSViewdata",
+    u"INIS", u"iso-ir-49", u"csISO49INIS",
+    u"INIS-8", u"iso-ir-50", u"csISO50INIS8",
+    u"INIS-cyrillic", u"iso-ir-51", u"csISO51INISCyrillic",
+    u"ISO_5427:1981", u"iso-ir-54", u"ISO5427Cyrillic1981", u"csISO54271981",
+    u"ISO_5428:1980", u"iso-ir-55", u"csISO5428Greek",
+    u"GB_1988-80", u"iso-ir-57", u"cn", u"ISO646-CN", u"csISO57GB1988",
+    u"GB_2312-80", u"iso-ir-58", u"chinese", u"csISO58GB231280",
+    u"NS_4551-1", u"iso-ir-60", u"ISO646-NO", u"no", u"csISO60DanishNorwegian",
+    u"csISO60Norwegian1",
+    u"NS_4551-2", u"ISO646-NO2", u"iso-ir-61", u"no2", u"csISO61Norwegian2",
+    u"NF_Z_62-010", u"iso-ir-69", u"ISO646-FR", u"fr", u"csISO69French",
+    u"videotex-suppl", u"iso-ir-70", u"csISO70VideotexSupp1",
+    u"PT2", u"iso-ir-84", u"ISO646-PT2", u"csISO84Portuguese2",
+    u"ES2", u"iso-ir-85", u"ISO646-ES2", u"csISO85Spanish2",
+    u"MSZ_7795.3", u"iso-ir-86", u"ISO646-HU", u"hu", u"csISO86Hungarian",
+    u"JIS_C6226-1983", u"iso-ir-87", u"x0208", u"JIS_X0208-1983", u"csISO87JISX0208",
+    u"greek7", u"iso-ir-88", u"csISO88Greek7",
+    u"ASMO_449", u"ISO_9036", u"arabic7", u"iso-ir-89", u"csISO89ASMO449",
+    u"iso-ir-90", u"csISO90",
+    u"JIS_C6229-1984-a", u"iso-ir-91", u"jp-ocr-a", u"csISO91JISC62291984a",
+    u"JIS_C6229-1984-b", u"iso-ir-92", u"ISO646-JP-OCR-B", u"jp-ocr-b", u"csISO92JISC62991984b",
+    u"JIS_C6229-1984-b-add", u"iso-ir-93", u"jp-ocr-b-add", u"csISO93JIS62291984badd",
+    u"JIS_C6229-1984-hand", u"iso-ir-94", u"jp-ocr-hand", u"csISO94JIS62291984hand",
+    u"JIS_C6229-1984-hand-add", u"iso-ir-95", u"jp-ocr-hand-add", u"csISO95JIS62291984handadd",
+    u"JIS_C6229-1984-kana", u"iso-ir-96", u"csISO96JISC62291984kana",
+    u"ISO_2033-1983", u"iso-ir-98", u"e13b", u"csISO2033",
+    u"ANSI_X3.110-1983", u"iso-ir-99", u"CSA_T500-1983", u"NAPLPS", u"csISO99NAPLPS",
+    u"ISO_8859-1:1987", u"iso-ir-100", u"ISO_8859-1", u"ISO-8859-1", u"latin1", u"l1", u"IBM819",
+    u"CP819", u"csISOLatin1",
+    u"ISO_8859-2:1987", u"iso-ir-101", u"ISO_8859-2", u"ISO-8859-2", u"latin2", u"l2",
+    u"csISOLatin2",
+    u"T.61-7bit", u"iso-ir-102", u"csISO102T617bit",
+    u"T.61-8bit", u"T.61", u"iso-ir-103", u"csISO103T618bit",
+    u"ISO_8859-3:1988", u"iso-ir-109", u"ISO_8859-3", u"ISO-8859-3", u"latin3", u"l3",
+    u"csISOLatin3",
+    u"ISO_8859-4:1988", u"iso-ir-110", u"ISO_8859-4", u"ISO-8859-4", u"latin4", u"l4",
+    u"csISOLatin4",
+    u"ECMA-cyrillic", u"iso-ir-111", u"KOI8-E", u"csISO111ECMACyrillic",
+    u"CSA_Z243.4-1985-1", u"iso-ir-121", u"ISO646-CA", u"csa7-1", u"csa71", u"ca",
+    u"csISO121Canadian1",
+    u"CSA_Z243.4-1985-2", u"iso-ir-122", u"ISO646-CA2", u"csa7-2", u"csa72", u"csISO122Canadian2",
+    u"CSA_Z243.4-1985-gr", u"iso-ir-123", u"csISO123CSAZ24341985gr",
+    u"ISO_8859-6:1987", u"iso-ir-127", u"ISO_8859-6", u"ISO-8859-6", u"ECMA-114", u"ASMO-708",
+    u"arabic", u"csISOLatinArabic",
+    u"ISO_8859-6-E", u"csISO88596E", u"ISO-8859-6-E",
+    u"ISO_8859-6-I", u"csISO88596I", u"ISO-8859-6-I",
+    u"ISO_8859-7:1987", u"iso-ir-126", u"ISO_8859-7", u"ISO-8859-7", u"ELOT_928", u"ECMA-118",
+    u"greek", u"greek8", u"csISOLatinGreek",
+    u"T.101-G2", u"iso-ir-128", u"csISO128T101G2",
+    u"ISO_8859-8:1988", u"iso-ir-138", u"ISO_8859-8", u"ISO-8859-8", u"hebrew", u"csISOLatinHebrew",
+    u"ISO_8859-8-E", u"csISO88598E", u"ISO-8859-8-E",
+    u"ISO_8859-8-I", u"csISO88598I", u"ISO-8859-8-I",
+    u"CSN_369103", u"iso-ir-139", u"csISO139CSN369103",
+    u"JUS_I.B1.002", u"iso-ir-141", u"ISO646-YU", u"js", u"yu", u"csISO141JUSIB1002",
+    u"ISO_6937-2-add", u"iso-ir-142", u"csISOTextComm",
+    u"IEC_P27-1", u"iso-ir-143", u"csISO143IECP271",
+    u"ISO_8859-5:1988", u"iso-ir-144", u"ISO_8859-5", u"ISO-8859-5", u"cyrillic",
+    u"csISOLatinCyrillic",
+    u"JUS_I.B1.003-serb", u"iso-ir-146", u"serbian", u"csISO146Serbian",
+    u"JUS_I.B1.003-mac", u"macedonian", u"iso-ir-147", u"csISO147Macedonian",
+    u"ISO_8859-9:1989", u"iso-ir-148", u"ISO_8859-9", u"ISO-8859-9", u"latin5", u"l5",
+    u"csISOLatin5",
+    u"greek-ccitt", u"iso-ir-150", u"csISO150", u"csISO150GreekCCITT",
+    u"NC_NC00-10:81", u"cuba", u"iso-ir-151", u"ISO646-CU", u"csISO151Cuba",
+    u"ISO_6937-2-25", u"iso-ir-152", u"csISO6937Add",
+    u"GOST_19768-74", u"ST_SEV_358-88", u"iso-ir-153", u"csISO153GOST1976874",
+    u"ISO_8859-supp", u"iso-ir-154", u"latin1-2-5", u"csISO8859Supp",
+    u"ISO_10367-box", u"iso-ir-155", u"csISO10367Box",
+    u"ISO-8859-10", u"iso-ir-157", u"l6", u"ISO_8859-10:1992", u"csISOLatin6", u"latin6",
+    u"latin-lap", u"lap", u"iso-ir-158", u"csISO158Lap",
+    u"JIS_X0212-1990", u"x0212", u"iso-ir-159", u"csISO159JISX02121990",
+    u"DS_2089", u"DS2089", u"ISO646-DK", u"dk", u"csISO646Danish",
+    u"us-dk", u"csUSDK",
+    u"dk-us", u"csDKUS",
+    u"JIS_X0201", u"X0201", u"csHalfWidthKatakana",
+    u"KSC5636", u"ISO646-KR", u"csKSC5636",
+    u"ISO-10646-UCS-2", u"csUnicode",
+    u"ISO-10646-UCS-4", u"csUCS4",
+    u"DEC-MCS", u"dec", u"csDECMCS",
+    u"hp-roman8", u"roman8", u"r8", u"csHPRoman8",
+    u"macintosh", u"mac", u"csMacintosh",
+    u"IBM037", u"cp037", u"ebcdic-cp-us", u"ebcdic-cp-ca", u"ebcdic-cp-wt", u"ebcdic-cp-nl",
+    u"csIBM037",
+    u"IBM038", u"EBCDIC-INT", u"cp038", u"csIBM038",
+    u"IBM273", u"CP273", u"csIBM273",
+    u"IBM274", u"EBCDIC-BE", u"CP274", u"csIBM274",
+    u"IBM275", u"EBCDIC-BR", u"cp275", u"csIBM275",
+    u"IBM277", u"EBCDIC-CP-DK", u"EBCDIC-CP-NO", u"csIBM277",
+    u"IBM278", u"CP278", u"ebcdic-cp-fi", u"ebcdic-cp-se", u"csIBM278",
+    u"IBM280", u"CP280", u"ebcdic-cp-it", u"csIBM280",
+    u"IBM281", u"EBCDIC-JP-E", u"cp281", u"csIBM281",
+    u"IBM284", u"CP284", u"ebcdic-cp-es", u"csIBM284",
+    u"IBM285", u"CP285", u"ebcdic-cp-gb", u"csIBM285",
+    u"IBM290", u"cp290", u"EBCDIC-JP-kana", u"csIBM290",
+    u"IBM297", u"cp297", u"ebcdic-cp-fr", u"csIBM297",
+    u"IBM420", u"cp420", u"ebcdic-cp-ar1", u"csIBM420",
+    u"IBM423", u"cp423", u"ebcdic-cp-gr", u"csIBM423",
+    u"IBM424", u"cp424", u"ebcdic-cp-he", u"csIBM424",
+    u"IBM437", u"cp437", u"437", u"csPC8CodePage437",
+    u"IBM500", u"CP500", u"ebcdic-cp-be", u"ebcdic-cp-ch", u"csIBM500",
+    u"IBM775", u"cp775", u"csPC775Baltic",
+    u"IBM850", u"cp850", u"850", u"csPC850Multilingual",
+    u"IBM851", u"cp851", u"851", u"csIBM851",
+    u"IBM852", u"cp852", u"852", u"csPCp852",
+    u"IBM855", u"cp855", u"855", u"csIBM855",
+    u"IBM857", u"cp857", u"857", u"csIBM857",
+    u"IBM860", u"cp860", u"860", u"csIBM860",
+    u"IBM861", u"cp861", u"861", u"cp-is", u"csIBM861",
+    u"IBM862", u"cp862", u"862", u"csPC862LatinHebrew",
+    u"IBM863", u"cp863", u"863", u"csIBM863",
+    u"IBM864", u"cp864", u"csIBM864",
+    u"IBM865", u"cp865", u"865", u"csIBM865",
+    u"IBM866", u"cp866", u"866", u"csIBM866",
+    u"IBM868", u"CP868", u"cp-ar", u"csIBM868",
+    u"IBM869", u"cp869", u"869", u"cp-gr", u"csIBM869",
+    u"IBM870", u"CP870", u"ebcdic-cp-roece", u"ebcdic-cp-yu", u"csIBM870",
+    u"IBM871", u"CP871", u"ebcdic-cp-is", u"csIBM871",
+    u"IBM880", u"cp880", u"EBCDIC-Cyrillic", u"csIBM880",
+    u"IBM891", u"cp891", u"csIBM891",
+    u"IBM903", u"cp903", u"csIBM903",
+    u"IBM904", u"cp904", u"904", u"csIBBM904",
+    u"IBM905", u"CP905", u"ebcdic-cp-tr", u"csIBM905",
+    u"IBM918", u"CP918", u"ebcdic-cp-ar2", u"csIBM918",
+    u"IBM1026", u"CP1026", u"csIBM1026",
+    u"EBCDIC-AT-DE", u"csIBMEBCDICATDE", u"csEBCDICATDE",
+    u"EBCDIC-AT-DE-A", u"csEBCDICATDEA",
+    u"EBCDIC-CA-FR", u"csEBCDICCAFR",
+    u"EBCDIC-DK-NO", u"csEBCDICDKNO",
+    u"EBCDIC-DK-NO-A", u"csEBCDICDKNOA",
+    u"EBCDIC-FI-SE", u"csEBCDICFISE",
+    u"EBCDIC-FI-SE-A", u"csEBCDICFISEA",
+    u"EBCDIC-FR", u"csEBCDICFR",
+    u"EBCDIC-IT", u"csEBCDICIT",
+    u"EBCDIC-PT", u"csEBCDICPT",
+    u"EBCDIC-ES", u"csEBCDICES",
+    u"EBCDIC-ES-A", u"csEBCDICESA",
+    u"EBCDIC-ES-S", u"csEBCDICESS",
+    u"EBCDIC-UK", u"csEBCDICUK",
+    u"EBCDIC-US", u"csEBCDICUS",
+    u"UNKNOWN-8BIT", u"csUnknown8BiT",
+    u"MNEMONIC", u"csMnemonic",
+    u"MNEM", u"csMnem",
+    u"VISCII", u"csVISCII",
+    u"VIQR", u"csVIQR",
+    u"KOI8-R", u"csKOI8R",
+    u"KOI8-U", u"csKOI8U",
+    u"IBM00858", u"CCSID00858", u"CP00858", u"PC-Multilingual-850+euro", u"csIBM00858",
+    u"IBM00924", u"CCSID00924", u"CP00924", u"ebcdic-Latin9--euro", u"csIBM00924",
+    u"IBM01140", u"CCSID01140", u"CP01140", u"ebcdic-us-37+euro", u"csIBM01140",
+    u"IBM01141", u"CCSID01141", u"CP01141", u"ebcdic-de-273+euro", u"csIBM01141",
+    u"IBM01142", u"CCSID01142", u"CP01142", u"ebcdic-dk-277+euro", u"ebcdic-no-277+euro",
+    u"csIBM01142",
+    u"IBM01143", u"CCSID01143", u"CP01143", u"ebcdic-fi-278+euro", u"ebcdic-se-278+euro",
+    u"csIBM01143",
+    u"IBM01144", u"CCSID01144", u"CP01144", u"ebcdic-it-280+euro", u"csIBM01144",
+    u"IBM01145", u"CCSID01145", u"CP01145", u"ebcdic-es-284+euro", u"csIBM01145",
+    u"IBM01146", u"CCSID01146", u"CP01146", u"ebcdic-gb-285+euro", u"csIBM01146",
+    u"IBM01147", u"CCSID01147", u"CP01147", u"ebcdic-fr-297+euro", u"csIBM01147",
+    u"IBM01148", u"CCSID01148", u"CP01148", u"ebcdic-international-500+euro", u"csIBM01148",
+    u"IBM01149", u"CCSID01149", u"CP01149", u"ebcdic-is-871+euro", u"csIBM01149",
+    u"IBM1047", u"IBM-1047", u"csIBM1047",
+    u"Big5-HKSCS", u"csBig5HKSCS",
+    u"PTCP154", u"csPTCP154", u"PT154", u"CP154", u"Cyrillic-Asian",
+    u"Amiga-1251", u"Ami1251", u"Amiga1251", u"Ami-1251", u"csAmiga1251",
+    u"KOI7-switched", u"csKOI7switched",
+    u"BRF", u"csBRF",
+    u"TSCII", u"csTSCII",
+    u"CP51932", u"csCP51932",
+    u"windows-874", u"cswindows874",
+    u"CP50220", u"csCP50220",
+    u"UNICODE-1-1", u"csUnicode11",
+    u"SCSU", u"csSCSU",
+    u"UTF-7", u"csUTF7",
+    u"UTF-16BE", u"csUTF16BE",
+    u"UTF-16LE", u"csUTF16LE",
+    u"UTF-16", u"csUTF16",
+    u"CESU-8", u"csCESU8", u"csCESU-8",
+    u"UTF-32", u"csUTF32",
+    u"UTF-32BE", u"csUTF32BE",
+    u"UTF-32LE", u"csUTF32LE",
+    u"BOCU-1", u"csBOCU1", u"csBOCU-1",
+    u"UTF-7-IMAP", u"csUTF7IMAP",
+    u"UNICODE-1-1-UTF-7", u"csUnicode11UTF7",
+    u"UTF-8", u"csUTF8",
+    u"ISO-8859-13", u"csISO885913",
+    u"ISO-8859-14", u"iso-ir-199", u"ISO_8859-14:1998", u"ISO_8859-14", u"latin8", u"iso-celtic",
+    u"l8", u"csISO885914",
+    u"ISO-8859-15", u"ISO_8859-15", u"Latin-9", u"csISO885915",
+    u"ISO-8859-16", u"iso-ir-226", u"ISO_8859-16:2001", u"ISO_8859-16", u"latin10", u"l10",
+    u"csISO885916",
+    u"GBK", u"CP936", u"MS936", u"windows-936", u"csGBK",
+    u"GB18030", u"csGB18030",
+    u"OSD_EBCDIC_DF04_15", u"csOSDEBCDICDF0415",
+    u"OSD_EBCDIC_DF03_IRV", u"csOSDEBCDICDF03IRV",
+    u"OSD_EBCDIC_DF04_1", u"csOSDEBCDICDF041",
+    u"ISO-11548-1", u"ISO_11548-1", u"ISO_TR_11548-1", u"csISO115481",
+    u"KZ-1048", u"STRK1048-2002", u"RK1048", u"csKZ1048",
+    u"JIS_Encoding", u"csJISEncoding",
+    u"Shift_JIS", u"MS_Kanji", u"csShiftJIS",
+    u"Extended_UNIX_Code_Packed_Format_for_Japanese", u"csEUCPkdFmtJapanese", u"EUC-JP",
+    u"Extended_UNIX_Code_Fixed_Width_for_Japanese", u"csEUCFixWidJapanese",
+    u"ISO-10646-UCS-Basic", u"csUnicodeASCII",
+    u"ISO-10646-Unicode-Latin1", u"csUnicodeLatin1", u"ISO-10646",
+    u"ISO-10646-J-1", u"csUnicodeJapanese",
+    u"ISO-Unicode-IBM-1261", u"csUnicodeIBM1261",
+    u"ISO-Unicode-IBM-1268", u"csUnicodeIBM1268",
+    u"ISO-Unicode-IBM-1276", u"csUnicodeIBM1276",
+    u"ISO-Unicode-IBM-1264", u"csUnicodeIBM1264",
+    u"ISO-Unicode-IBM-1265", u"csUnicodeIBM1265",
+    u"ISO-8859-1-Windows-3.0-Latin-1", u"csWindows30Latin1",
+    u"ISO-8859-1-Windows-3.1-Latin-1", u"csWindows31Latin1",
+    u"ISO-8859-2-Windows-Latin-2", u"csWindows31Latin2",
+    u"ISO-8859-9-Windows-Latin-5", u"csWindows31Latin5",
+    u"Adobe-Standard-Encoding", u"csAdobeStandardEncoding",
+    u"Ventura-US", u"csVenturaUS",
+    u"Ventura-International", u"csVenturaInternational",
+    u"PC8-Danish-Norwegian", u"csPC8DanishNorwegian",
+    u"PC8-Turkish", u"csPC8Turkish",
+    u"IBM-Symbols", u"csIBMSymbols",
+    u"IBM-Thai", u"csIBMThai",
+    u"HP-Legal", u"csHPLegal",
+    u"HP-Pi-font", u"csHPPiFont",
+    u"HP-Math8", u"csHPMath8",
+    u"Adobe-Symbol-Encoding", u"csHPPSMath",
+    u"HP-DeskTop", u"csHPDesktop",
+    u"Ventura-Math", u"csVenturaMath",
+    u"Microsoft-Publishing", u"csMicrosoftPublishing",
+    u"Windows-31J", u"csWindows31J",
+    u"GB2312", u"csGB2312",
+    u"Big5", u"csBig5",
+    u"windows-1250", u"cswindows1250",
+    u"windows-1251", u"cswindows1251",
+    u"windows-1252", u"cswindows1252",
+    u"windows-1253", u"cswindows1253",
+    u"windows-1254", u"cswindows1254",
+    u"windows-1255", u"cswindows1255",
+    u"windows-1256", u"cswindows1256",
+    u"windows-1257", u"cswindows1257",
+    u"windows-1258", u"cswindows1258",
+    u"TIS-620", u"csTIS620", u"ISO-8859-11",
+    u"HZ-GB-2312",
+};
+const XMLSize_t kIANANameCount = sizeof(kIANANames) / sizeof(kIANANames[0]);
+static_assert(kIANANameCount < 0xFFFF, "chain links are 16-bit");
+
+EncodingValidator* gInstance = nullptr;
+} // namespace
+
+void XMLInitializer::initializeEncodingValidator()
+{
+    EncodingValidator::instance();
+}
+
+void XMLInitializer::terminateEncodingValidator()
+{
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+EncodingValidator* EncodingValidator::instance()
+{
+    if (!gInstance)
+        gInstance = new EncodingValidator();
+    return gInstance;
+}
+
+EncodingValidator::EncodingValidator()
+    : fNext(static_cast<XMLUInt16*>(
+          XMLPlatformUtils::fgMemoryManager->allocate(kIANANameCount * sizeof(XMLUInt16))))
+    , fMemoryManager(XMLPlatformUtils::fgMemoryManager)
+{
+    std::memset(fBuckets, 0, sizeof(fBuckets));
+    for (XMLSize_t i = 0; i < kIANANameCount; ++i) {
+        XMLUInt16& head = fBuckets[XMLString::hash(kIANANames[i], kModulus)];
+        fNext[i] = head;
+        head = static_cast<XMLUInt16>(i + 1);
+    }
+}
+
+EncodingValidator::~EncodingValidator()
+{
+    fMemoryManager->deallocate(fNext);
+}
+
+bool EncodingValidator::isValidEncoding(const XMLCh* const theEncoding) const
+{
+    if (!theEncoding || !*theEncoding)
+        return false;
+    for (XMLUInt16 i = fBuckets[XMLString::hash(theEncoding, kModulus)]; i; i = fNext[i - 1]) {
+        if (XMLString::equals(kIANANames[i - 1], theEncoding))
+            return true;
+    }
+    return false;
+}
+
+} // namespace tarkelc_3_1

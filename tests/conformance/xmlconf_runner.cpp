@@ -1,0 +1,217 @@
+// Runs the W3C XML conformance suite against the library's SAX 2 reader.
+//
+// Every test of the suite is parsed; not-wf tests must be rejected with a
+// fatal error, valid and invalid tests must be accepted as well-formed
+// ("error" tests are reported but not judged). Known failures are listed in
+// a file with a reason each; the run fails when a test outside the list
+// fails or when a listed test passes, so that the list always matches.
+#include "XmlConfManifest.hpp"
+
+#include <tarkelc/parsers/SAX2XMLReaderImpl.hpp>
+#include <tarkelc/sax/DefaultHandler.hpp>
+#include <tarkelc/sax/SAXParseException.hpp>
+#include <tarkelc/sax/XMLReaderFactory.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/XMLException.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+using namespace tarkelc;
+
+namespace {
+
+const int kSkipped = 77;
+
+class CountingErrors : public DefaultHandler {
+public:
+    void warning(const SAXParseException&) override {}
+    void error(const SAXParseException&) override { ++fErrors; }
+    void fatalError(const SAXParseException& e) override
+    {
+        if (fFatals++ == 0) {
+            char* msg = XMLString::transcode(e.getMessage());
+            fFirstFatal = msg ? msg : "";
+            XMLString::release(&msg);
+        }
+    }
+    void resetErrors() override {}
+
+    int fErrors = 0;
+    int fFatals = 0;
+    std::string fFirstFatal;
+};
+
+struct Outcome {
+    bool accepted = false;
+    std::string detail;
+};
+
+Outcome parseTest(const xmlconf::TestCase& t)
+{
+    Outcome out;
+    std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
+    reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, t.namespaces);
+    CountingErrors handler;
+    reader->setErrorHandler(&handler);
+    reader->setContentHandler(&handler);
+    try {
+        reader->parse(t.path.c_str());
+    } catch (const OutOfMemoryException&) {
+        handler.fFatals++;
+        handler.fFirstFatal = "out of memory";
+    } catch (const XMLException& e) {
+        char* msg = XMLString::transcode(e.getMessage());
+        handler.fFatals++;
+        handler.fFirstFatal = std::string("exception: ") + (msg ? msg : "");
+        XMLString::release(&msg);
+    } catch (const SAXException& e) {
+        char* msg = XMLString::transcode(e.getMessage());
+        handler.fFatals++;
+        handler.fFirstFatal = std::string("exception: ") + (msg ? msg : "");
+        XMLString::release(&msg);
+    }
+    out.accepted = handler.fFatals == 0;
+    out.detail = handler.fFirstFatal;
+    return out;
+}
+
+// The library follows the 4th edition of XML 1.0 for names; tests written only
+// for the 5th edition do not apply.
+bool appliesToThisLibrary(const xmlconf::TestCase& t)
+{
+    if (t.edition.empty())
+        return true;
+    return t.edition.find('4') != std::string::npos;
+}
+
+struct Tally {
+    int passed = 0;
+    int failed = 0;
+    int expectedFail = 0;
+    int notJudged = 0;
+    int skipped = 0;
+};
+
+void printTally(const char* heading, const std::map<std::string, Tally>& tallies)
+{
+    std::printf("\n%-62s %6s %6s %6s %6s %6s\n", heading, "pass", "fail", "xfail", "n/j", "skip");
+    for (const auto& [name, t] : tallies)
+        std::printf("%-62.62s %6d %6d %6d %6d %6d\n", name.c_str(), t.passed, t.failed,
+                    t.expectedFail, t.notJudged, t.skipped);
+}
+
+bool isDirectory(const std::string& p)
+{
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string suite;
+    std::string expectedPath;
+    std::string only;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--suite" && i + 1 < argc) suite = argv[++i];
+        else if (a == "--expected" && i + 1 < argc) expectedPath = argv[++i];
+        else if (a == "--only" && i + 1 < argc) only = argv[++i];
+        else if (a == "--verbose" || a == "-v") verbose = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--suite DIR] [--expected FILE] [--only ID] [-v]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (const char* env = std::getenv("TARKELC_XMLCONF_DIR"))
+        suite = env;
+    if (suite.empty() || !isDirectory(suite)) {
+        std::printf("W3C XML conformance suite not found at '%s': set TARKELC_XMLCONF_DIR to the "
+                    "directory that holds xmlconf.xml. Skipping.\n", suite.c_str());
+        return kSkipped;
+    }
+
+    std::vector<xmlconf::TestCase> tests;
+    std::map<std::string, std::string> expected;
+    try {
+        tests = xmlconf::readManifest(suite + "/xmlconf.xml");
+        if (!expectedPath.empty())
+            expected = xmlconf::readExpectedFailures(expectedPath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+
+    XMLPlatformUtils::Initialize();
+    std::map<std::string, Tally> byCollection, byType;
+    std::vector<std::string> unexpectedFailures, unexpectedPasses;
+    std::set<std::string> seen;
+    for (const xmlconf::TestCase& t : tests) {
+        if (!only.empty() && t.id != only)
+            continue;
+        seen.insert(t.id);
+        Tally& c = byCollection[t.collection];
+        Tally& ty = byType[t.type];
+        if (!appliesToThisLibrary(t)) {
+            c.skipped++;
+            ty.skipped++;
+            continue;
+        }
+        const Outcome o = parseTest(t);
+        if (t.type == "error") {
+            c.notJudged++;
+            ty.notJudged++;
+            continue;
+        }
+        const bool ok = (t.type == "not-wf") ? !o.accepted : o.accepted;
+        const bool listed = expected.count(t.id) != 0;
+        if (ok && !listed) {
+            c.passed++;
+            ty.passed++;
+        } else if (!ok && listed) {
+            c.expectedFail++;
+            ty.expectedFail++;
+        } else if (ok && listed) {
+            c.passed++;
+            ty.passed++;
+            unexpectedPasses.push_back(t.id);
+        } else {
+            c.failed++;
+            ty.failed++;
+            unexpectedFailures.push_back(t.id + " (" + t.type + ", " + t.path + "): "
+                                         + (o.accepted ? "accepted" : "rejected: " + o.detail));
+        }
+        if (verbose)
+            std::printf("%-8s %-30s %s\n", ok ? "ok" : "FAIL", t.id.c_str(),
+                        o.accepted ? "accepted" : o.detail.c_str());
+    }
+    XMLPlatformUtils::Terminate();
+
+    printTally("collection", byCollection);
+    printTally("test type", byType);
+
+    // A listed id that is not in the suite at all is stale too.
+    for (const auto& [id, reason] : expected) {
+        if (only.empty() && !seen.count(id))
+            unexpectedPasses.push_back(id + " (not in the suite)");
+    }
+    for (const std::string& f : unexpectedFailures)
+        std::printf("UNEXPECTED FAILURE %s\n", f.c_str());
+    for (const std::string& p : unexpectedPasses)
+        std::printf("UNEXPECTED PASS %s: remove it from the expected-failure list\n", p.c_str());
+    const bool good = unexpectedFailures.empty() && unexpectedPasses.empty();
+    std::printf("\n%s\n", good ? "conformance: as expected" : "conformance: MISMATCH");
+    return good ? 0 : 1;
+}

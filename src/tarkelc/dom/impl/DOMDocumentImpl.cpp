@@ -13,7 +13,7 @@
 #include <tarkelc/dom/impl/DOMElementNSImpl.hpp>
 #include <tarkelc/dom/impl/DOMEntityImpl.hpp>
 #include <tarkelc/dom/impl/DOMEntityReferenceImpl.hpp>
-#include <tarkelc/dom/impl/DOMNameChecks.hpp>
+#include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/dom/impl/DOMNamedNodeMapImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeIDMap.hpp>
 #include <tarkelc/dom/impl/DOMNotationImpl.hpp>
@@ -288,23 +288,10 @@ const XMLCh* DOMDocumentImpl::getPooledString(const XMLCh* src)
 }
 
 namespace {
+// The pooled string equals the first n units of src and ends there.
 bool sameN(const XMLCh* pooled, const XMLCh* src, XMLSize_t n)
 {
-    for (XMLSize_t i = 0; i < n; ++i) {
-        if (pooled[i] != src[i])
-            return false;
-    }
-    return pooled[n] == 0;
-}
-
-// The pool hash over the first n code units (the same value as
-// XMLString::hash gives for a string of exactly n units).
-XMLSize_t hashN(const XMLCh* s, XMLSize_t n, XMLSize_t modulus)
-{
-    XMLUInt32 h = 0;
-    for (XMLSize_t i = 0; i < n; ++i)
-        h = h * 38 + (h >> 24) + static_cast<XMLUInt32>(s[i]);
-    return h % modulus;
+    return XMLString::equalsN(pooled, src, n) && pooled[n] == 0;
 }
 } // namespace
 
@@ -312,7 +299,7 @@ const XMLCh* DOMDocumentImpl::getPooledNString(const XMLCh* src, XMLSize_t n)
 {
     if (!src)
         return nullptr;
-    PoolEntry** link = &fNameTable[hashN(src, n, kNameTableSize)];
+    PoolEntry** link = &fNameTable[XMLString::hashN(src, n, kNameTableSize)];
     for (PoolEntry* e = *link; e; e = e->next) {
         if (sameN(e->chars, src, n))
             return e->chars;
@@ -334,7 +321,7 @@ const XMLCh* DOMDocumentImpl::findPooledString(const XMLCh* src) const
     if (!src)
         return nullptr;
     const XMLSize_t n = XMLString::stringLen(src);
-    for (PoolEntry* e = fNameTable[hashN(src, n, kNameTableSize)]; e; e = e->next) {
+    for (PoolEntry* e = fNameTable[XMLString::hashN(src, n, kNameTableSize)]; e; e = e->next) {
         if (sameN(e->chars, src, n))
             return e->chars;
     }
@@ -411,7 +398,7 @@ bool DOMDocumentImpl::isXML11() const
 
 bool DOMDocumentImpl::isXMLName(const XMLCh* s) const
 {
-    return isXML11() ? DOMNameChecks::isValidName11(s) : DOMNameChecks::isValidName10(s);
+    return isXML11() ? XMLChar1_1::isValidName(s) : XMLChar1_0::isValidName(s);
 }
 
 void DOMDocumentImpl::checkName(const XMLCh* name) const
@@ -466,8 +453,8 @@ bool DOMDocumentImpl::isKidOK(const DOMNode* parent, const DOMNode* child)
         const XMLCh* text = child->getNodeValue();
         const XMLSize_t len = XMLString::stringLen(text);
         return static_cast<const DOMDocumentImpl*>(static_cast<const DOMDocument*>(parent))->isXML11()
-                   ? DOMNameChecks::isAllSpaces11(text, len)
-                   : DOMNameChecks::isAllSpaces10(text, len);
+                   ? XMLChar1_1::isAllSpaces(text, len)
+                   : XMLChar1_0::isAllSpaces(text, len);
     }
     return (kidOK[p] & (1u << c)) != 0;
 }
@@ -762,39 +749,13 @@ void DOMDocumentImpl::setXmlVersion(const XMLCh* version)
         throwDOMError(DOMException::NOT_SUPPORTED_ERR, this);
 }
 
-namespace {
-// A local path in file-URI form; target holds 8 more units than str.
-void fixURI(const XMLCh* str, XMLCh* target)
-{
-    const XMLCh* colon = str;
-    while (*colon && *colon != u':')
-        ++colon;
-    const bool hasColon = *colon != 0;
-    const bool isLetter = (str[0] >= u'A' && str[0] <= u'Z') || (str[0] >= u'a' && str[0] <= u'z');
-    if (!hasColon && str[0] == u'/') {
-        static const XMLCh prefix[] = u"file://";
-        XMLString::copyString(target, prefix);
-        XMLString::catString(target, str);
-    } else if (hasColon && colon - str == 1 && isLetter) {
-        static const XMLCh prefix[] = u"file:///";
-        XMLString::copyString(target, prefix);
-        XMLCh* out = target + 8;
-        for (const XMLCh* p = str; *p; ++p)
-            *out++ = (*p == u'\\' || *p == 0xA5 || *p == 0x20A9) ? u'/' : *p;
-        *out = 0;
-    } else {
-        XMLString::copyString(target, str);
-    }
-}
-} // namespace
-
 const XMLCh* DOMDocumentImpl::fileURIString(const XMLCh* uri)
 {
     if (!uri || !*uri)
         return nullptr;
     const XMLSize_t len = XMLString::stringLen(uri);
     XMLCh* buf = static_cast<XMLCh*>(allocate((len + 9) * sizeof(XMLCh)));
-    fixURI(uri, buf);
+    XMLString::fixURI(uri, buf);
     return buf;
 }
 

@@ -3,7 +3,7 @@
 #include <tarkelc/dom/DOMImplementation.hpp>
 #include <tarkelc/dom/DOMImplementationRegistry.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
-#include <tarkelc/dom/impl/DOMNameChecks.hpp>
+#include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/dom/impl/DOMNamedNodeMapImpl.hpp>
 #include <tarkelc/util/Mutexes.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
@@ -121,8 +121,8 @@ DOMDocumentTypeImpl::DOMDocumentTypeImpl(DOMDocument* ownerDoc, const XMLCh* qua
         const XMLCh* prefix = doc->getPooledNString(qualifiedName, static_cast<XMLSize_t>(index));
         const XMLCh* local = qualifiedName + index + 1;
         const bool valid = ownerDoc ? doc->isXMLName(prefix) && doc->isXMLName(local)
-                                    : DOMNameChecks::isValidName10(prefix) &&
-                                          DOMNameChecks::isValidName10(local);
+                                    : XMLChar1_0::isValidName(prefix) &&
+                                          XMLChar1_0::isValidName(local);
         if (!valid)
             throwDOMError(DOMException::NAMESPACE_ERR, ownerDoc);
     }

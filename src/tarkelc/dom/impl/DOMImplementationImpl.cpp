@@ -4,7 +4,7 @@
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMDocumentTypeImpl.hpp>
 #include <tarkelc/dom/impl/DOMImplementationListImpl.hpp>
-#include <tarkelc/dom/impl/DOMNameChecks.hpp>
+#include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -26,21 +26,9 @@ const XMLCh k1_0[] = u"1.0";
 const XMLCh k2_0[] = u"2.0";
 const XMLCh k3_0[] = u"3.0";
 
-// ASCII case-insensitive equality.
 bool equalsIgnoreCase(const XMLCh* a, const XMLCh* b)
 {
-    for (;; ++a, ++b) {
-        XMLCh ca = *a;
-        XMLCh cb = *b;
-        if (ca >= u'A' && ca <= u'Z')
-            ca = static_cast<XMLCh>(ca + 32);
-        if (cb >= u'A' && cb <= u'Z')
-            cb = static_cast<XMLCh>(cb + 32);
-        if (ca != cb)
-            return false;
-        if (!ca)
-            return true;
-    }
+    return XMLString::compareIStringASCII(a, b) == 0;
 }
 
 bool isSpace(XMLCh c)
@@ -120,7 +108,7 @@ DOMDocumentType* DOMImplementationImpl::createDocumentType(const XMLCh* qualifie
                                                            const XMLCh* publicId,
                                                            const XMLCh* systemId)
 {
-    if (!DOMNameChecks::isValidName10(qualifiedName))
+    if (!XMLChar1_0::isValidName(qualifiedName))
         throwDOMError(DOMException::INVALID_CHARACTER_ERR, nullptr);
     return new (XMLPlatformUtils::fgMemoryManager)
         DOMDocumentTypeImpl(nullptr, qualifiedName, publicId, systemId, true);

@@ -66,26 +66,28 @@ public:
 };
 
 // The free-standing doctype object sits right behind a small header in a
-// block of its own from the process memory manager.
-bool blockFreed(const FreeRecordingMemoryManager& mm, const DOMDocumentType* dt)
+// block of its own from the process memory manager (taken while it lives).
+void* blockOf(DOMDocumentType* dt)
 {
-    const char* object = reinterpret_cast<const char*>(static_cast<const DOMDocumentTypeImpl*>(dt));
-    return mm.freed.count(const_cast<char*>(object) - 2 * sizeof(void*)) != 0;
+    return reinterpret_cast<char*>(static_cast<DOMDocumentTypeImpl*>(dt)) - 2 * sizeof(void*);
 }
 } // namespace
 
 TEST_F(DOMDocumentTypeTest, FreeStandingDoctypeFreesItselfAndFailedCreateLeavesItIntact)
 {
     FreeRecordingMemoryManager mm;
+    doc->release();
     XMLPlatformUtils::Terminate();
     XMLPlatformUtils::Initialize(nullptr, nullptr, nullptr, &mm);
     DOMImplementation* i = DOMImplementation::getImplementation();
     DOMDocumentType* alone = i->createDocumentType(u"a", nullptr, nullptr);
-    EXPECT_FALSE(blockFreed(mm, alone));
+    void* aloneBlock = blockOf(alone);
+    EXPECT_EQ(mm.freed.count(aloneBlock), 0u);
     alone->release();
-    EXPECT_TRUE(blockFreed(mm, alone));
+    EXPECT_EQ(mm.freed.count(aloneBlock), 1u);
 
     DOMDocumentType* dt = i->createDocumentType(u"a", u"p", u"s");
+    void* dtBlock = blockOf(dt);
     EXPECT_EQ(domCode([&] { i->createDocument(u"urn:x", u"1bad", dt); }),
               DOMException::INVALID_CHARACTER_ERR);
     EXPECT_EQ(dt->getOwnerDocument(), nullptr) << "the failed document did not take it";
@@ -94,7 +96,7 @@ TEST_F(DOMDocumentTypeTest, FreeStandingDoctypeFreesItselfAndFailedCreateLeavesI
     DOMDocument* d = i->createDocument(nullptr, nullptr, dt);
     EXPECT_EQ(d->getDoctype(), dt);
     d->release();
-    EXPECT_TRUE(blockFreed(mm, dt)) << "releasing the document freed its doctype";
+    EXPECT_EQ(mm.freed.count(dtBlock), 1u) << "releasing the document freed its doctype";
     XMLPlatformUtils::Terminate();
     EXPECT_EQ(mm.liveBlocks(), 0u);
     XMLPlatformUtils::Initialize();

@@ -255,13 +255,15 @@ DOMText* DOMCharacterDataImpl::replaceWholeText(DOMText* self, const XMLCh* cont
         return result;
 
     // Remove the rest of the run (all of it when there is no replacement).
+    // The removed nodes are released, except this one: the caller holds it.
     DOMNode* stop = last->getNextSibling();
     DOMNode* n = first;
     while (n != stop) {
         DOMNode* next = n->getNextSibling();
         if (n != result) {
             parent->removeChild(n);
-            n->release();
+            if (n != self)
+                n->release();
         }
         n = next;
     }

@@ -12,6 +12,8 @@
 namespace tarkelc_3_1 {
 
 namespace {
+const XMLSize_t kInitialAttributeSlots = 4;
+
 void attach(DOMNode* attr, DOMNode* owner)
 {
     DOMNodeImpl* n = castToNodeImpl(attr);
@@ -58,8 +60,10 @@ DOMDocumentImpl* DOMAttrMapImpl::document() const
 
 void DOMAttrMapImpl::ensureNodes()
 {
+    // Most elements have few attributes: start small, the vector grows by
+    // ten slots at a time while it is short.
     if (!fNodes)
-        fNodes = new (document()) DOMNodeVector(document(), 10);
+        fNodes = new (document()) DOMNodeVector(document(), kInitialAttributeSlots);
 }
 
 bool DOMAttrMapImpl::readOnly() const

@@ -121,14 +121,9 @@ void DOMCharacterDataImpl::releaseBuffer()
 
 DOMDocumentImpl* DOMCharacterDataImpl::releaseNode(DOMNode* self, const DOMNodeImpl& node)
 {
-    if (node.isOwned() && !node.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, self);
-    DOMDocument* owner = node.getLeafOwnerDocument();
-    if (!owner)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, self);
-    DOMNodeImpl::callUserDataHandlers(self, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(self, node, node.getLeafOwnerDocument());
     releaseBuffer();
-    return castToDocumentImpl(owner);
+    return doc;
 }
 
 // Logically adjacent text: siblings, looking through entity references in

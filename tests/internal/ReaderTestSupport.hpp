@@ -184,6 +184,15 @@ inline Bytes ebcdic037(const std::u16string& text)
     return out;
 }
 
+// ASCII view of a library string, for messages and comparisons.
+inline std::string narrow(const tarkelc::XMLCh* s)
+{
+    std::string out;
+    for (; s && *s; ++s)
+        out += *s < 0x80 ? static_cast<char>(*s) : '?';
+    return out;
+}
+
 inline Bytes concat(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());

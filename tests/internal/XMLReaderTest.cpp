@@ -94,14 +94,6 @@ std::u16string readFirstLine(XMLReader& reader)
     return out;
 }
 
-std::string narrow(const XMLCh* s)
-{
-    std::string out;
-    for (; s && *s; ++s)
-        out += *s < 0x80 ? static_cast<char>(*s) : '?';
-    return out;
-}
-
 std::string chunkName(const std::vector<std::size_t>& blocks)
 {
     if (blocks.empty())
@@ -118,6 +110,13 @@ std::u16string padding()
 {
     return std::u16string(64, u'p');
 }
+
+// A document and an encoding name that goes with it.
+struct BytesCase {
+    const char* name;
+    Bytes bytes;
+    const XMLCh* encoding;
+};
 
 class XMLReaderTest : public PlatformTest {};
 
@@ -190,22 +189,18 @@ TEST_F(XMLReaderTest, DecodesEveryEncodingFamilyAndSwitchesAfterTheDeclaration)
 TEST_F(XMLReaderTest, DeclaredEncodingMustAgreeWithADetectedUnicodeFamily)
 {
     const std::u16string doc = u"<?xml version=\"1.0\"?><a/>";
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        const XMLCh* declared;
-    } cases[] = {
+    const BytesCase cases[] = {
         {"utf16 doc says UCS-4", utf16(doc, false, true), u"UCS-4"},
         {"utf16 doc says UTF-32", utf16(doc, true, false), u"UTF-32"},
         {"ucs4 doc says UTF-16", ucs4(doc, true, false), u"UTF-16"},
         {"utf8 doc says UCS-2", utf8(doc), u"UCS-2"},
     };
-    for (const Case& c : cases) {
+    for (const BytesCase& c : cases) {
         SCOPED_TRACE(c.name);
         ReaderPtr reader = autoReader(c.bytes, {});
         const std::string before = narrow(reader->getEncodingStr());
         readFirstLine(*reader);
-        EXPECT_FALSE(reader->setEncoding(c.declared));
+        EXPECT_FALSE(reader->setEncoding(c.encoding));
         EXPECT_EQ(narrow(reader->getEncodingStr()), before);
         EXPECT_EQ(readRest(*reader), u"<a/>");
     }
@@ -239,11 +234,7 @@ TEST_F(XMLReaderTest, ForcedEncodingIgnoresTheDeclaration)
 TEST_F(XMLReaderTest, ForcedEncodingSkipsAByteOrderMark)
 {
     const std::u16string doc = u"<d>\u00E9\U00010000</d>";
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        const XMLCh* encoding;
-    } cases[] = {
+    const BytesCase cases[] = {
         {"utf8", concat({0xEF, 0xBB, 0xBF}, utf8(doc)), u"utf-8"},
         {"utf16le", utf16(doc, false, true), u"UTF-16LE"},
         {"utf16be", utf16(doc, true, true), u"UTF-16BE"},
@@ -254,7 +245,7 @@ TEST_F(XMLReaderTest, ForcedEncodingSkipsAByteOrderMark)
         {"ucs4 generic, big-endian mark", ucs4(doc, true, true), u"UCS-4"},
         {"ucs4 generic, little-endian mark", ucs4(doc, false, true), u"UCS4"},
     };
-    for (const Case& c : cases) {
+    for (const BytesCase& c : cases) {
         for (const auto& blocks : chunkings()) {
             SCOPED_TRACE(std::string(c.name) + "/" + chunkName(blocks));
             ReaderPtr reader = namedReader(c.bytes, blocks, c.encoding);

@@ -284,14 +284,21 @@ void XMLReader::setXMLVersion(const XMLVersion version)
 //  First line: before a transcoder exists, the declaration is decoded in the
 //  detected family so that the scanner can read its encoding.
 // ---------------------------------------------------------------------------
-bool XMLReader::topUpFirstLine()
+// Makes sure count undecoded bytes are there, reading more from the stream
+// as long as the raw buffer has room (it is not compacted before the first
+// line is done).
+bool XMLReader::haveFirstLineBytes(const XMLSize_t count)
 {
-    if (fRawBytesAvail == kRawBufSize)
-        return false;
-    const XMLSize_t got = fStream->readBytes(fRawByteBuf + fRawBytesAvail,
-                                             kRawBufSize - fRawBytesAvail);
-    fRawBytesAvail += got;
-    return got != 0;
+    while (fRawBytesAvail - fRawBufIndex < count) {
+        if (fRawBytesAvail == kRawBufSize)
+            return false;
+        const XMLSize_t got = fStream->readBytes(fRawByteBuf + fRawBytesAvail,
+                                                 kRawBufSize - fRawBytesAvail);
+        if (!got)
+            return false;
+        fRawBytesAvail += got;
+    }
+    return true;
 }
 
 void XMLReader::doInitDecode()
@@ -301,9 +308,7 @@ void XMLReader::doInitDecode()
 
     switch (fEncoding) {
     case XMLRecognizer::EBCDIC:
-        while (fCharsAvail < maxFirstLine) {
-            if (fRawBufIndex == fRawBytesAvail && !topUpFirstLine())
-                break;
+        while (fCharsAvail < maxFirstLine && haveFirstLineBytes(1)) {
             const XMLCh ch = XMLEBCDICTranscoder::xlatThisOne(fRawByteBuf[fRawBufIndex++]);
             fCharSizeBuf[fCharsAvail] = 1;
             fCharBuf[fCharsAvail++] = ch;
@@ -320,16 +325,7 @@ void XMLReader::doInitDecode()
             std::memmove(fRawByteBuf, fRawByteBuf + 4, fRawBytesAvail - 4);
             fRawBytesAvail -= 4;
         }
-        while (fCharsAvail < maxFirstLine) {
-            bool haveUnit = true;
-            while (fRawBytesAvail - fRawBufIndex < 4) {
-                if (!topUpFirstLine()) {
-                    haveUnit = false;
-                    break;
-                }
-            }
-            if (!haveUnit)
-                break;
+        while (fCharsAvail < maxFirstLine && haveFirstLineBytes(4)) {
             XMLUInt32 unit;
             std::memcpy(&unit, fRawByteBuf + fRawBufIndex, 4);
             if (fSwapped)
@@ -353,9 +349,7 @@ void XMLReader::doInitDecode()
         if (fRawBytesAvail - fRawBufIndex >= XMLRecognizer::fgASCIIPreLen
             && std::memcmp(fRawByteBuf + fRawBufIndex, XMLRecognizer::fgASCIIPre,
                            XMLRecognizer::fgASCIIPreLen) == 0) {
-            while (fCharsAvail < maxFirstLine) {
-                if (fRawBufIndex == fRawBytesAvail && !topUpFirstLine())
-                    break;
+            while (fCharsAvail < maxFirstLine && haveFirstLineBytes(1)) {
                 const XMLByte byte = fRawByteBuf[fRawBufIndex];
                 if (byte > 0x7F) {
                     ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToDecodeFirstLineIn,
@@ -383,16 +377,7 @@ void XMLReader::doInitDecode()
         if (fRawBytesAvail - afterMark < XMLRecognizer::fgUTF16PreLen
             || std::memcmp(fRawByteBuf + afterMark, prefix, XMLRecognizer::fgUTF16PreLen) != 0)
             break;
-        while (fCharsAvail < maxFirstLine) {
-            bool haveUnit = true;
-            while (fRawBytesAvail - fRawBufIndex < 2) {
-                if (!topUpFirstLine()) {
-                    haveUnit = false;
-                    break;
-                }
-            }
-            if (!haveUnit)
-                break;
+        while (fCharsAvail < maxFirstLine && haveFirstLineBytes(2)) {
             XMLUInt16 unit;
             std::memcpy(&unit, fRawByteBuf + fRawBufIndex, 2);
             if (fSwapped)

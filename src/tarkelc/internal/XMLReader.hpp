@@ -164,7 +164,7 @@ private:
     void releaseOwned();
     void checkForSwapped();
     void doInitDecode();
-    bool topUpFirstLine();
+    bool haveFirstLineBytes(const XMLSize_t count);
     void fillRawAtLeast(const XMLSize_t wanted);
     XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
                              const XMLSize_t maxChars);

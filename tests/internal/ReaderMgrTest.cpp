@@ -444,6 +444,15 @@ TEST_F(ReaderMgrTest, EntityHandlerResolvesWithACleanedId)
     // An external entity reports its own position.
     EXPECT_EQ(narrow(fMgr.getSystemId()), "ent.xml");
     EXPECT_EQ(fMgr.getColumnNumber(), 2u);
+    // So does an internal entity referenced from it.
+    TestEntity inner(u"inner", u"zz", false);
+    pushInternal(inner);
+    EXPECT_EQ(fMgr.getNextChar(), u'z');
+    EXPECT_EQ(narrow(fMgr.getSystemId()), "ent.xml");
+    EXPECT_EQ(fMgr.getColumnNumber(), 2u);
+    const XMLEntityDecl* found = nullptr;
+    EXPECT_EQ(fMgr.getLastExtEntity(found), reader);
+    EXPECT_EQ(found, &ext);
     delete src;
 
     // An expanded id replaces the given one; a given base URI goes to the handler unchanged.

@@ -236,19 +236,7 @@ void XMLReader::fillRawAtLeast(const XMLSize_t wanted)
 void XMLReader::finishForcedSetup()
 {
     checkForSwapped();
-
-    XMLTransService::Codes failReason;
-    if (fEncoding == XMLRecognizer::OtherEncoding) {
-        fTranscoder = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-            fEncodingStr, failReason, kCharBufSize, fMemoryManager);
-    } else {
-        fTranscoder = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-            fEncoding, failReason, kCharBufSize, fMemoryManager);
-    }
-    if (!fTranscoder) {
-        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
-                            fEncodingStr, fMemoryManager);
-    }
+    makeTranscoder(fEncoding);
 
     // A parameter entity referenced outside a literal starts with a space.
     if (fType == ParameterEntity && fRefFrom == NonLiteral) {
@@ -256,6 +244,21 @@ void XMLReader::finishForcedSetup()
         fCharSizeBuf[0] = 0;
         fCharOfsBuf[0] = 0;
         fCharsAvail = 1;
+    }
+}
+
+// By family, or by the encoding string for a name outside the intrinsic
+// families.
+void XMLReader::makeTranscoder(const XMLRecognizer::Encodings family)
+{
+    XMLTransService::Codes failReason;
+    XMLTransService* const service = XMLPlatformUtils::fgTransService;
+    fTranscoder = family == XMLRecognizer::OtherEncoding
+                      ? service->makeNewTranscoderFor(fEncodingStr, failReason, kCharBufSize, fMemoryManager)
+                      : service->makeNewTranscoderFor(family, failReason, kCharBufSize, fMemoryManager);
+    if (!fTranscoder) {
+        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
+                            fEncodingStr, fMemoryManager);
     }
 }
 
@@ -420,13 +423,7 @@ bool XMLReader::refreshCharBuffer()
             ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::EBCDICFileMustProvideEncodingDeclaration,
                                fMemoryManager);
         }
-        XMLTransService::Codes failReason;
-        fTranscoder = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-            fEncodingStr, failReason, kCharBufSize, fMemoryManager);
-        if (!fTranscoder) {
-            ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
-                                fEncodingStr, fMemoryManager);
-        }
+        makeTranscoder(XMLRecognizer::OtherEncoding);
     }
 
     // The offset table holds the running sum of the sizes, so the bytes of
@@ -551,15 +548,12 @@ bool XMLReader::setEncoding(const XMLCh* const newEncoding)
 
     XMLRecognizer::Encodings newBase;
     const XMLCh* newName = upName;
-    if (isGenericUTF16Name(upName)) {
-        if (fEncoding != XMLRecognizer::UTF_16L && fEncoding != XMLRecognizer::UTF_16B) {
-            fMemoryManager->deallocate(upName);
-            return false;
-        }
-        newBase = fEncoding;
-        newName = XMLRecognizer::nameForEncoding(fEncoding, fMemoryManager);
-    } else if (isGenericUCS4Name(upName)) {
-        if (fEncoding != XMLRecognizer::UCS_4L && fEncoding != XMLRecognizer::UCS_4B) {
+    const bool utf16Name = isGenericUTF16Name(upName);
+    if (utf16Name || isGenericUCS4Name(upName)) {
+        // Only the byte order found in the bytes can be meant.
+        const bool familyFits = utf16Name ? fEncoding == XMLRecognizer::UTF_16L || fEncoding == XMLRecognizer::UTF_16B
+                                          : fEncoding == XMLRecognizer::UCS_4L || fEncoding == XMLRecognizer::UCS_4B;
+        if (!familyFits) {
             fMemoryManager->deallocate(upName);
             return false;
         }
@@ -580,18 +574,7 @@ bool XMLReader::setEncoding(const XMLCh* const newEncoding)
     // decoded ahead) is replaced: the rest of the bytes are in the new encoding.
     delete fTranscoder;
     fTranscoder = nullptr;
-    XMLTransService::Codes failReason;
-    if (newBase == XMLRecognizer::OtherEncoding) {
-        fTranscoder = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-            fEncodingStr, failReason, kCharBufSize, fMemoryManager);
-    } else {
-        fTranscoder = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-            newBase, failReason, kCharBufSize, fMemoryManager);
-    }
-    if (!fTranscoder) {
-        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
-                            fEncodingStr, fMemoryManager);
-    }
+    makeTranscoder(newBase);
     fEncoding = newBase;
     return true;
 }

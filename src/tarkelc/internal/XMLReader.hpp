@@ -162,6 +162,7 @@ private:
     void initCommon(const XMLCh* const pubId, const XMLCh* const sysId, const XMLVersion version);
     void finishForcedSetup();
     void releaseOwned();
+    void makeTranscoder(const XMLRecognizer::Encodings family);
     void checkForSwapped();
     void doInitDecode();
     bool haveFirstLineBytes(const XMLSize_t count);

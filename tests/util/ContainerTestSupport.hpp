@@ -42,7 +42,8 @@ std::u16string expectThrowCode(TAction action, tarkelc::XMLExcepts::Codes code)
     return std::u16string();
 }
 
-// Counts its live instances; carries a key so that tables can key on it.
+// Counts its live instances; carries a key so that tables can key on it,
+// and takes the id a pool gives it.
 struct Counted : public tarkelc::XMemory {
     explicit Counted(const char16_t* key = u"", int value = 0) : fKey(key), fValue(value) { ++sLive; }
     ~Counted() { --sLive; }
@@ -50,9 +51,11 @@ struct Counted : public tarkelc::XMemory {
     Counted& operator=(const Counted&) = delete;
 
     const char16_t* getKey() const { return fKey.c_str(); }
+    void setId(tarkelc::XMLSize_t id) { fId = id; }
 
     std::u16string fKey;
     int fValue;
+    tarkelc::XMLSize_t fId = 0;
     static int sLive;
 };
 inline int Counted::sLive = 0;

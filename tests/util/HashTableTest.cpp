@@ -3,7 +3,10 @@
 #include <tarkelc/util/IllegalArgumentException.hpp>
 #include <tarkelc/util/NoSuchElementException.hpp>
 #include <tarkelc/util/NullPointerException.hpp>
+#include <tarkelc/util/Hash2KeysSetOf.hpp>
+#include <tarkelc/util/RefHash2KeysTableOf.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/ValueHashTableOf.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 #include <algorithm>
@@ -241,6 +244,217 @@ TEST_F(RefHashTableTest, EnumeratorErrorsAndOwnership)
         EXPECT_EQ(copy.nextElement().fKey, u"v");
     }
     EXPECT_EQ(Counted::sLive, 0);
+}
+
+} // namespace
+
+namespace {
+
+class TwoKeyTableTest : public InitializedSuite {};
+
+TEST_F(TwoKeyTableTest, GrowthAtFourPerBucket)
+{
+    struct Case {
+        XMLSize_t modulus;
+        int puts;
+        XMLSize_t expected;
+    };
+    const Case cases[] = {{1, 4, 1}, {1, 5, 9}, {9, 36, 9}, {9, 37, 73}};
+    for (const Case& c : cases) {
+        RefHash2KeysTableOf<Counted> table(c.modulus, true);
+        Hash2KeysSetOf<StringHasher> set(c.modulus);
+        for (int i = 0; i < c.puts; ++i) {
+            // One first key with many second keys: matches need both.
+            table.put(u"same", i, new Counted(u"same", i));
+            set.put(u"same", i);
+        }
+        EXPECT_EQ(table.getHashModulus(), c.expected) << c.modulus << "/" << c.puts;
+        EXPECT_EQ(set.getHashModulus(), c.expected);
+        EXPECT_EQ(table.getCount(), static_cast<XMLSize_t>(c.puts));
+        EXPECT_EQ(set.getCount(), static_cast<XMLSize_t>(c.puts));
+        for (int i = 0; i < c.puts; ++i) {
+            ASSERT_NE(table.get(u"same", i), nullptr);
+            EXPECT_EQ(table.get(u"same", i)->fValue, i);
+            EXPECT_TRUE(set.containsKey(u"same", i));
+        }
+        EXPECT_EQ(table.get(u"same", c.puts), nullptr);
+        EXPECT_FALSE(set.containsKey(u"other", 0));
+    }
+    EXPECT_EQ(Counted::sLive, 0);
+}
+
+TEST_F(TwoKeyTableTest, ReplaceRemoveOrphanAndTransfer)
+{
+    RefHash2KeysTableOf<Counted> table(5, true);
+    table.put(u"a", 1, new Counted(u"a", 10));
+    table.put(u"a", 2, new Counted(u"a", 20));
+    table.put(u"b", 1, new Counted(u"b", 30));
+    table.put(u"a", 1, new Counted(u"a", 11)); // replaces and deletes the first
+    EXPECT_EQ(Counted::sLive, 3);
+    EXPECT_EQ(table.get(u"a", 1)->fValue, 11);
+
+    Counted* orphan = table.orphanKey(u"a", 2);
+    EXPECT_EQ(orphan->fValue, 20);
+    delete orphan;
+    table.removeKey(u"b", 1);
+    EXPECT_EQ(Counted::sLive, 1);
+    expectThrowCode<NoSuchElementException>([&] { table.removeKey(u"b", 1); },
+                                            XMLExcepts::NoSuchKeyInHashTable);
+    expectThrowCode<NoSuchElementException>([&] { table.orphanKey(u"a", 3); },
+                                            XMLExcepts::NoSuchKeyInHashTable);
+
+    // Every element under "x" moves to "y" with its second key; (y, 1)
+    // already there is replaced.
+    table.put(u"x", 1, new Counted(u"x", 1));
+    table.put(u"x", 2, new Counted(u"x", 2));
+    table.put(u"y", 1, new Counted(u"y", 99));
+    table.transferElement(u"x", u"y");
+    EXPECT_FALSE(table.containsKey(u"x", 1));
+    EXPECT_FALSE(table.containsKey(u"x", 2));
+    EXPECT_EQ(table.get(u"y", 1)->fValue, 1);
+    EXPECT_EQ(table.get(u"y", 2)->fValue, 2);
+    EXPECT_EQ(table.getCount(), 3u);
+    EXPECT_EQ(Counted::sLive, 3);
+    table.removeAll();
+    EXPECT_TRUE(table.isEmpty());
+    EXPECT_EQ(Counted::sLive, 0);
+}
+
+TEST_F(TwoKeyTableTest, EnumeratorsGiveBothKeys)
+{
+    RefHash2KeysTableOf<Counted> table(3, true);
+    Hash2KeysSetOf<StringHasher> set(3);
+    const XMLCh* names[] = {u"p", u"q", u"r"};
+    for (int i = 0; i < 3; ++i) {
+        table.put(names[i], i, new Counted(names[i], i));
+        set.put(names[i], i);
+    }
+    RefHash2KeysTableOfEnumerator<Counted> tableKeys(&table);
+    RefHash2KeysTableOfEnumerator<Counted> tableValues(&table);
+    Hash2KeysSetOfEnumerator<StringHasher> setKeys(&set);
+    int seen = 0;
+    while (tableKeys.hasMoreElements()) {
+        const void* key1 = nullptr;
+        int key2 = -1;
+        tableKeys.nextElementKey(key1, key2);
+        const Counted& value = tableValues.nextElement();
+        EXPECT_EQ(key1, names[key2]);
+        EXPECT_EQ(value.fValue, key2);
+
+        const void* setKey1 = nullptr;
+        int setKey2 = -1;
+        setKeys.nextElementKey(setKey1, setKey2);
+        EXPECT_EQ(setKey1, names[setKey2]);
+        seen |= 1 << key2;
+    }
+    EXPECT_EQ(seen, 7);
+    EXPECT_FALSE(setKeys.hasMoreElements());
+    const void* k1;
+    int k2;
+    expectThrowCode<NoSuchElementException>([&] { setKeys.nextElementKey(k1, k2); },
+                                            XMLExcepts::NoMoreElementsInEnumerator);
+    expectThrowCode<NullPointerException>(
+        [] { Hash2KeysSetOfEnumerator<StringHasher> e(nullptr); }, XMLExcepts::NULLPointer);
+    expectThrowCode<NullPointerException>(
+        [] { RefHash2KeysTableOfEnumerator<Counted> e(nullptr); }, XMLExcepts::NULLPointer);
+}
+
+TEST_F(TwoKeyTableTest, SetAddsOnceAndRefillsWithoutAllocating)
+{
+    TrackingMemoryManager mm;
+    Hash2KeysSetOf<StringHasher> set(7, &mm);
+    EXPECT_TRUE(set.putIfNotPresent(u"name", 0));
+    EXPECT_FALSE(set.putIfNotPresent(u"name", 0));
+    EXPECT_TRUE(set.putIfNotPresent(u"name", 1));
+    set.removeKey(u"name", 0);
+    EXPECT_FALSE(set.containsKey(u"name", 0));
+    expectThrowCode<NoSuchElementException>([&] { set.removeKey(u"name", 0); },
+                                            XMLExcepts::NoSuchKeyInHashTable);
+
+    // One tag's attributes after another: warm, the set allocates nothing.
+    const std::vector<std::u16string> keys = makeKeys(20);
+    for (const std::u16string& key : keys)
+        set.put(key.c_str(), 3);
+    set.removeAll();
+    const std::size_t before = mm.allocations();
+    for (int round = 0; round < 10; ++round) {
+        for (const std::u16string& key : keys)
+            ASSERT_TRUE(set.putIfNotPresent(key.c_str(), round));
+        set.removeAll();
+    }
+    EXPECT_EQ(mm.allocations(), before);
+}
+
+class ValueHashTableTest : public InitializedSuite {};
+
+TEST_F(ValueHashTableTest, CopiesValuesAndRejectsMissingKeys)
+{
+    ValueHashTableOf<XMLCh> entities(11);
+    const XMLCh* names[] = {u"amp", u"lt", u"gt", u"quot", u"apos"};
+    const XMLCh chars[] = {u'&', u'<', u'>', u'"', u'\''};
+    for (int i = 0; i < 5; ++i)
+        entities.put(names[i], chars[i]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(entities.get(names[i]), chars[i]);
+    entities.put(u"lt", u'L');
+    EXPECT_EQ(entities.get(u"lt"), u'L');
+    EXPECT_EQ(entities.getCount(), 5u);
+
+    const std::u16string msg = expectThrowCode<NoSuchElementException>(
+        [&] { entities.get(u"nbsp"); }, XMLExcepts::NoSuchKeyInHashTable);
+    EXPECT_EQ(msg, u"no such key in hash table");
+    expectThrowCode<NoSuchElementException>([&] { entities.removeKey(u"nbsp"); },
+                                            XMLExcepts::NoSuchKeyInHashTable);
+    entities.removeKey(u"amp");
+    EXPECT_FALSE(entities.containsKey(u"amp"));
+
+    // Keys and values walked side by side match what was stored.
+    const XMLCh expected[] = {0, u'L', u'>', u'"', u'\''};
+    int visited = 0;
+    ValueHashTableOfEnumerator<XMLCh> keysEnum(&entities);
+    ValueHashTableOfEnumerator<XMLCh> valuesEnum(&entities);
+    while (keysEnum.hasMoreElements()) {
+        const XMLCh* key = static_cast<const XMLCh*>(keysEnum.nextElementKey());
+        const XMLCh value = valuesEnum.nextElement();
+        int index = 0;
+        while (index < 5 && !XMLString::equals(key, names[index]))
+            ++index;
+        ASSERT_LT(index, 5);
+        EXPECT_EQ(value, expected[index]);
+        visited |= 1 << index;
+    }
+    EXPECT_EQ(visited, 0x1E);
+    expectThrowCode<IllegalArgumentException>([] { ValueHashTableOf<int> t(0); },
+                                              XMLExcepts::ZeroHashModulus);
+}
+
+TEST_F(ValueHashTableTest, GrowsLikeTheReferenceTable)
+{
+    const std::vector<std::u16string> keys = makeKeys(6);
+    ValueHashTableOf<int> table(3);
+    for (int i = 0; i < 3; ++i)
+        table.put(keys[i].c_str(), i);
+    EXPECT_EQ(table.getHashModulus(), 7u);
+    for (int i = 3; i < 6; ++i)
+        table.put(keys[i].c_str(), i);
+    EXPECT_EQ(table.getHashModulus(), 15u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(table.get(keys[i].c_str()), i);
+}
+
+TEST_F(ValueHashTableTest, PointerKeysHashByAddress)
+{
+    int cells[4] = {0, 0, 0, 0};
+    RefHashTableOf<int, PtrHasher> byAddress(131, false);
+    for (int& cell : cells)
+        byAddress.put(&cell, &cell);
+    // Equal contents, different addresses: four keys.
+    EXPECT_EQ(byAddress.getCount(), 4u);
+    EXPECT_EQ(byAddress.get(&cells[2]), &cells[2]);
+    int other = 0;
+    EXPECT_EQ(byAddress.get(&other), nullptr);
+    EXPECT_EQ(PtrHasher().getHashVal(&cells[1], 131),
+              reinterpret_cast<std::uintptr_t>(&cells[1]) % 131);
 }
 
 } // namespace

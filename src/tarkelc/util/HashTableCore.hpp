@@ -10,7 +10,9 @@
 
 #include <tarkelc/util/ArrayGrowth.hpp>
 #include <tarkelc/util/IllegalArgumentException.hpp>
+#include <tarkelc/util/NoSuchElementException.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/XMLEnumerator.hpp>
 
 #include <new>
 #include <utility>
@@ -112,6 +114,29 @@ private:
     XMLSize_t fNextBlockNodes;
 };
 
+// The fate of the values of the tables of pointers: an adopting table
+// deletes a value it drops.
+template <class TVal>
+struct AdoptedValues {
+    explicit AdoptedValues(bool adopt) : fAdopt(adopt) {}
+
+    void release(TVal* value) const
+    {
+        if (fAdopt)
+            delete value;
+    }
+    // Stores `value` in `slot`, releasing the value it replaces unless that
+    // is the same object.
+    void replace(TVal*& slot, TVal* value) const
+    {
+        if (slot != value)
+            release(slot);
+        slot = value;
+    }
+
+    bool fAdopt;
+};
+
 template <class TNode, class THasher>
 class HashTableCore {
 public:
@@ -155,6 +180,22 @@ public:
         return nullptr;
     }
 
+    // The same for a key that must be present: NoSuchElementException
+    // when no element matches.
+    template <class TMatch>
+    TNode* unlinkExisting(XMLSize_t bucket, TMatch match)
+    {
+        TNode* removed = unlink(bucket, match);
+        if (!removed)
+            throwNoSuchKey();
+        return removed;
+    }
+    [[noreturn]] void throwNoSuchKey() const
+    {
+        ThrowXMLwithMemMgr(NoSuchElementException, XMLExcepts::NoSuchKeyInHashTable,
+                           fMemoryManager);
+    }
+
     // Pushes an element at the head of its chain.
     void link(XMLSize_t bucket, TNode* node)
     {
@@ -183,21 +224,30 @@ public:
     // buckets in index order and each chain from its head.
     void rehash(XMLSize_t newModulus)
     {
+        rehashWith(newModulus, [this](const TNode* node) { return bucketOf(node->fKey); });
+    }
+
+    // The same for tables that place elements by more than the first key;
+    // `place` is called with the new modulus already in force.
+    template <class TPlace>
+    void rehashWith(XMLSize_t newModulus, TPlace place)
+    {
         TNode** newList = ArrayGrowth::allocatePointers<TNode>(newModulus, fMemoryManager);
+        TNode** oldList = fBucketList;
         const XMLSize_t oldModulus = fHashModulus;
+        fBucketList = newList;
         fHashModulus = newModulus;
         for (XMLSize_t index = 0; index < oldModulus; ++index) {
-            TNode* cur = fBucketList[index];
+            TNode* cur = oldList[index];
             while (cur) {
                 TNode* next = cur->fNext;
-                const XMLSize_t bucket = bucketOf(cur->fKey);
+                const XMLSize_t bucket = place(cur);
                 cur->fNext = newList[bucket];
                 newList[bucket] = cur;
                 cur = next;
             }
         }
-        fMemoryManager->deallocate(fBucketList);
-        fBucketList = newList;
+        fMemoryManager->deallocate(oldList);
     }
 
     // Destroys every element, after handing each to `release`.
@@ -272,6 +322,51 @@ private:
     const HashTableCore<TNode, THasher>* fCore;
     mutable XMLSize_t fNextBucket;
     mutable TNode* fCurElem;
+};
+
+// What the hash-table enumerators share: the table (deleted at the end when
+// owned), the cursor, and the end-of-elements check. The concrete
+// enumerators turn a bucket element into the element they hand out. The
+// table must not be modified while it is enumerated; a copy never owns it.
+template <class TElem, class TTable, class TNode, class THasher>
+class HashTableEnumerator : public XMLEnumerator<TElem>, public XMemory {
+public:
+    HashTableEnumerator(const HashTableEnumerator& toCopy)
+        : XMLEnumerator<TElem>(toCopy), XMemory(toCopy), fToEnum(toCopy.fToEnum), fAdopted(false),
+          fCursor(toCopy.fCursor)
+    {
+    }
+    ~HashTableEnumerator() override
+    {
+        if (fAdopted)
+            delete fToEnum;
+    }
+
+    bool hasMoreElements() const override { return fCursor.hasMore(); }
+    void Reset() override { fCursor.reset(); }
+
+protected:
+    // `core` is the table's own; it is only read once `toEnum` is known.
+    HashTableEnumerator(TTable* toEnum, const HashTableCore<TNode, THasher>* core, bool adopt)
+        : fToEnum(EnumeratorChecks::container(toEnum)), fAdopted(adopt), fCursor(core)
+    {
+    }
+
+    // The next bucket element, advancing past it.
+    TNode* advance()
+    {
+        TNode* elem = fCursor.next();
+        if (!elem)
+            EnumeratorChecks::noMoreElements(fToEnum->getMemoryManager());
+        return elem;
+    }
+
+private:
+    HashTableEnumerator& operator=(const HashTableEnumerator&) = delete;
+
+    TTable* fToEnum;
+    bool fAdopted;
+    HashTableCursor<TNode, THasher> fCursor;
 };
 
 } // namespace tarkelc_3_1

@@ -20,9 +20,11 @@ public:
         fData = nullptr;
         return p;
     }
+    // Deletes the held object and takes `p`; re-taking the held object
+    // keeps it alive.
     void reset(T* p = nullptr)
     {
-        if (fData)
+        if (fData && fData != p)
             delete fData;
         fData = p;
     }
@@ -51,8 +53,12 @@ public:
         fData = nullptr;
         return p;
     }
+    // Frees the held array and takes `p` (to be freed with delete[]);
+    // re-taking the held array keeps it and its manager.
     void reset(T* p = nullptr)
     {
+        if (p == fData)
+            return;
         if (fData) {
             if (fMemoryManager)
                 fMemoryManager->deallocate(const_cast<void*>(static_cast<const void*>(fData)));

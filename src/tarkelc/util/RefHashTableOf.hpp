@@ -33,12 +33,12 @@ public:
     // Adopting.
     explicit RefHashTableOf(XMLSize_t modulus,
                             MemoryManager* manager = XMLPlatformUtils::fgMemoryManager)
-        : fAdoptedElems(true), fCore(modulus, manager, XMLExcepts::ZeroHashModulus)
+        : fValues(true), fCore(modulus, manager, XMLExcepts::ZeroHashModulus)
     {
     }
     RefHashTableOf(XMLSize_t modulus, bool adoptElems,
                    MemoryManager* manager = XMLPlatformUtils::fgMemoryManager)
-        : fAdoptedElems(adoptElems), fCore(modulus, manager, XMLExcepts::ZeroHashModulus)
+        : fValues(adoptElems), fCore(modulus, manager, XMLExcepts::ZeroHashModulus)
     {
     }
     ~RefHashTableOf() { removeAll(); }
@@ -65,9 +65,7 @@ public:
         const XMLSize_t bucket = fCore.bucketOf(key);
         BucketElem* found = fCore.find(bucket, keyMatch(key));
         if (found) {
-            if (found->fData != value)
-                releaseValue(found->fData);
-            found->fData = value;
+            fValues.replace(found->fData, value);
             found->fKey = key;
             return;
         }
@@ -77,7 +75,7 @@ public:
     void removeKey(const void* key)
     {
         BucketElem* removed = unlinkOrThrow(key);
-        releaseValue(removed->fData);
+        fValues.release(removed->fData);
         fCore.fNodes.destroy(removed);
     }
 
@@ -94,7 +92,7 @@ public:
     {
         if (isEmpty())
             return;
-        fCore.clear([this](BucketElem* elem) { releaseValue(elem->fData); });
+        fCore.clear([this](BucketElem* elem) { fValues.release(elem->fData); });
     }
 
     // Moves the value stored under `fromKey` to `toKey`, replacing whatever
@@ -107,9 +105,7 @@ public:
         const XMLSize_t bucket = fCore.bucketOf(toKey);
         BucketElem* found = fCore.find(bucket, keyMatch(toKey));
         if (found) {
-            if (found->fData != moved->fData)
-                releaseValue(found->fData);
-            found->fData = moved->fData;
+            fValues.replace(found->fData, moved->fData);
             found->fKey = toKey;
             fCore.fNodes.destroy(moved);
             return;
@@ -120,7 +116,7 @@ public:
 
     XMLSize_t getCount() const { return fCore.fCount; }
     XMLSize_t getHashModulus() const { return fCore.fHashModulus; }
-    bool isAdopting() const { return fAdoptedElems; }
+    bool isAdopting() const { return fValues.fAdopt; }
     MemoryManager* getMemoryManager() const { return fCore.fMemoryManager; }
 
 private:
@@ -139,65 +135,30 @@ private:
     }
     BucketElem* unlinkOrThrow(const void* key)
     {
-        BucketElem* removed = fCore.unlink(fCore.bucketOf(key), keyMatch(key));
-        if (!removed)
-            ThrowXMLwithMemMgr(NoSuchElementException, XMLExcepts::NoSuchKeyInHashTable,
-                               fCore.fMemoryManager);
-        return removed;
-    }
-    void releaseValue(TVal* value)
-    {
-        if (fAdoptedElems)
-            delete value;
+        return fCore.unlinkExisting(fCore.bucketOf(key), keyMatch(key));
     }
 
-    bool fAdoptedElems;
+    AdoptedValues<TVal> fValues;
     HashTableCore<BucketElem, THasher> fCore;
 };
 
-// Visits the buckets in index order and each chain from its head. The table
-// must not be modified while it is enumerated. A copy never owns the table.
+// Visits the buckets in index order and each chain from its head.
 template <class TVal, class THasher = StringHasher>
-class TARKELC_EXPORT RefHashTableOfEnumerator : public XMLEnumerator<TVal>, public XMemory {
+class TARKELC_EXPORT RefHashTableOfEnumerator
+    : public HashTableEnumerator<TVal, RefHashTableOf<TVal, THasher>,
+                                 typename RefHashTableOf<TVal, THasher>::BucketElem, THasher> {
 public:
     typedef RefHashTableOf<TVal, THasher> Table;
 
     explicit RefHashTableOfEnumerator(Table* toEnum, bool adopt = false)
-        : fToEnum(XMLEnumerator<TVal>::checkContainer(toEnum)), fAdopted(adopt),
-          fCursor(&toEnum->fCore)
+        : HashTableEnumerator<TVal, Table, typename Table::BucketElem, THasher>(
+              toEnum, toEnum ? &toEnum->fCore : nullptr, adopt)
     {
-    }
-    RefHashTableOfEnumerator(const RefHashTableOfEnumerator& toCopy)
-        : XMLEnumerator<TVal>(toCopy), XMemory(toCopy), fToEnum(toCopy.fToEnum), fAdopted(false),
-          fCursor(toCopy.fCursor)
-    {
-    }
-    ~RefHashTableOfEnumerator() override
-    {
-        if (fAdopted)
-            delete fToEnum;
     }
 
-    bool hasMoreElements() const override { return fCursor.hasMore(); }
-    TVal& nextElement() override { return *advance()->fData; }
+    TVal& nextElement() override { return *this->advance()->fData; }
     // The key of the next element, advancing past it.
-    const void* nextElementKey() { return advance()->fKey; }
-    void Reset() override { fCursor.reset(); }
-
-private:
-    RefHashTableOfEnumerator& operator=(const RefHashTableOfEnumerator&) = delete;
-
-    typename Table::BucketElem* advance()
-    {
-        typename Table::BucketElem* elem = fCursor.next();
-        if (!elem)
-            XMLEnumerator<TVal>::throwNoMoreElements(fToEnum->getMemoryManager());
-        return elem;
-    }
-
-    Table* fToEnum;
-    bool fAdopted;
-    HashTableCursor<typename Table::BucketElem, THasher> fCursor;
+    const void* nextElementKey() { return this->advance()->fKey; }
 };
 
 } // namespace tarkelc_3_1

@@ -10,7 +10,9 @@
 #include <tarkelc/util/XMLEnumerator.hpp>
 #include <tarkelc/util/XMemory.hpp>
 
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace tarkelc_3_1 {
@@ -166,9 +168,14 @@ public:
         if (!newMax)
             return;
         TElem* grownList = allocateSlots(newMax);
-        for (XMLSize_t index = 0; index < fCurCount; ++index) {
-            new (grownList + index) TElem(std::move(fElemList[index]));
-            fElemList[index].~TElem();
+        if constexpr (std::is_trivially_copyable<TElem>::value) {
+            if (fCurCount)
+                std::memcpy(static_cast<void*>(grownList), fElemList, fCurCount * sizeof(TElem));
+        } else {
+            for (XMLSize_t index = 0; index < fCurCount; ++index) {
+                new (grownList + index) TElem(std::move(fElemList[index]));
+                fElemList[index].~TElem();
+            }
         }
         freeSlots(fElemList);
         fElemList = grownList;

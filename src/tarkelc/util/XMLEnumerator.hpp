@@ -9,6 +9,23 @@
 
 namespace tarkelc_3_1 {
 
+// The checks every enumerator makes.
+struct TARKELC_EXPORT EnumeratorChecks {
+    // NullPointerException for a null container.
+    template <class TCont>
+    static TCont* container(TCont* toEnum)
+    {
+        if (!toEnum)
+            ThrowXMLwithMemMgr(NullPointerException, XMLExcepts::NULLPointer,
+                               XMLPlatformUtils::fgMemoryManager);
+        return toEnum;
+    }
+    [[noreturn]] static void noMoreElements(MemoryManager* manager)
+    {
+        ThrowXMLwithMemMgr(NoSuchElementException, XMLExcepts::NoMoreElementsInEnumerator, manager);
+    }
+};
+
 template <class TElem>
 class XMLEnumerator {
 public:
@@ -24,19 +41,6 @@ protected:
     XMLEnumerator() {}
     XMLEnumerator(const XMLEnumerator&) {}
 
-    // Shared checks of the concrete enumerators.
-    template <class TCont>
-    static TCont* checkContainer(TCont* toEnum)
-    {
-        if (!toEnum)
-            ThrowXMLwithMemMgr(NullPointerException, XMLExcepts::NULLPointer,
-                               XMLPlatformUtils::fgMemoryManager);
-        return toEnum;
-    }
-    [[noreturn]] static void throwNoMoreElements(MemoryManager* manager)
-    {
-        ThrowXMLwithMemMgr(NoSuchElementException, XMLExcepts::NoMoreElementsInEnumerator, manager);
-    }
 
 private:
     XMLEnumerator& operator=(const XMLEnumerator&) = delete;
@@ -50,7 +54,7 @@ class IndexedEnumerator : public XMLEnumerator<TElem>, public XMemory {
 public:
     IndexedEnumerator(TCont* toEnum, bool adopt)
         : fAdopted(adopt), fCurIndex(TAccess::kFirst),
-          fToEnum(XMLEnumerator<TElem>::checkContainer(toEnum))
+          fToEnum(EnumeratorChecks::container(toEnum))
     {
     }
     IndexedEnumerator(const IndexedEnumerator& toCopy)
@@ -68,7 +72,7 @@ public:
     TElem& nextElement() override
     {
         if (!hasMoreElements())
-            XMLEnumerator<TElem>::throwNoMoreElements(fToEnum->getMemoryManager());
+            EnumeratorChecks::noMoreElements(fToEnum->getMemoryManager());
         return TAccess::at(*fToEnum, fCurIndex++);
     }
     void Reset() override { fCurIndex = TAccess::kFirst; }

@@ -43,6 +43,13 @@ const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentImpl[] = u"DOMDocumentImpl";
 const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentTypeImpl[] = u"DOMDocumentTypeImpl";
 const XMLCh XMLUni::fgTarkelcInterfaceDOMMemoryManager[] = u"DOMMemoryManager";
 const XMLCh XMLUni::fgTarkelcInterfacePSVITypeInfo[] = u"DOMPSVITypeInfo";
+// URLs and input sources: protocol names, the local host, standard input
+const XMLCh XMLUni::fgFileString[] = u"file";
+const XMLCh XMLUni::fgHTTPString[] = u"http";
+const XMLCh XMLUni::fgFTPString[] = u"ftp";
+const XMLCh XMLUni::fgHTTPSString[] = u"https";
+const XMLCh XMLUni::fgLocalHostString[] = u"localhost";
+const XMLCh XMLUni::fgStdInString[] = u"stdin";
 // Transcoding: encoding names
 const XMLCh XMLUni::fgXMLChEncodingString[] = u"TARKEL-XMLCH";
 const XMLCh XMLUni::fgUSASCIIEncodingString[] = u"US-ASCII";

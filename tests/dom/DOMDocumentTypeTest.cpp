@@ -178,6 +178,59 @@ TEST_F(DOMDocumentTypeTest, EntitiesAndReferencesAreReadOnlyCopies)
     EXPECT_EQ(ent->getParentNode(), nullptr);
 }
 
+TEST_F(DOMDocumentTypeTest, DeclarationMaps)
+{
+    DOMDocumentType* dt = doc->createDocumentType(u"r");
+    doc->appendChild(dt);
+    DOMNamedNodeMap* notations = dt->getNotations();
+    DOMNotation* n1 = doc->createNotation(u"n1");
+    DOMNotation* n1again = doc->createNotation(u"n1");
+    EXPECT_EQ(notations->setNamedItem(n1), nullptr);
+    EXPECT_EQ(notations->setNamedItem(n1again), n1) << "same name replaces";
+    for (int i = 0; i < 300; ++i) {
+        const std::u16string name = u"x" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                    std::u16string(static_cast<std::size_t>(i / 26 + 1), u'z');
+        notations->setNamedItem(doc->createNotation(name.c_str()));
+    }
+    EXPECT_EQ(notations->getLength(), 301u);
+    std::set<const DOMNode*> seen;
+    for (XMLSize_t i = 0; i < notations->getLength(); ++i)
+        seen.insert(notations->item(i));
+    EXPECT_EQ(seen.size(), 301u) << "item walks every bucket once";
+    EXPECT_EQ(notations->item(301), nullptr);
+    EXPECT_EQ(notations->removeNamedItem(u"n1"), n1again);
+    EXPECT_EQ(notations->getNamedItem(u"n1"), nullptr);
+    EXPECT_EQ(notations->getNamedItemNS(nullptr, u"xaz"), notations->getNamedItem(u"xaz"));
+
+    DOMDocument* other = impl->createDocument();
+    struct Case {
+        const char* what;
+        std::function<void()> op;
+        short code;
+    } cases[] = {
+        {"missing name", [&] { notations->removeNamedItem(u"none"); }, DOMException::NOT_FOUND_ERR},
+        {"missing NS name", [&] { notations->removeNamedItemNS(u"urn:x", u"none"); },
+         DOMException::NOT_FOUND_ERR},
+        {"other document", [&] { notations->setNamedItem(other->createNotation(u"o")); },
+         DOMException::WRONG_DOCUMENT_ERR},
+        {"attached attribute",
+         [&] {
+             DOMElement* e = doc->createElement(u"e");
+             e->setAttribute(u"a", u"1");
+             dt->getEntities()->setNamedItem(e->getAttributeNode(u"a"));
+         },
+         DOMException::INUSE_ATTRIBUTE_ERR},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(domCode(c.op), c.code) << c.what;
+    static_cast<DOMDocumentTypeImpl*>(dt)->setReadOnly(true, true);
+    EXPECT_EQ(domCode([&] { notations->setNamedItem(doc->createNotation(u"late")); }),
+              DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    EXPECT_EQ(domCode([&] { notations->removeNamedItem(u"xaz"); }),
+              DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    other->release();
+}
+
 TEST_F(DOMDocumentTypeTest, Notations)
 {
     DOMNotationImpl* n = static_cast<DOMNotationImpl*>(doc->createNotation(u"gif"));

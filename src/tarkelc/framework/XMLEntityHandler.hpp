@@ -1,6 +1,5 @@
-// How a scanner asks about external entities: the application may rewrite a
-// system id, supply its own input source, and hear when an input source
-// starts and ends.
+// The scanner's callbacks around external entities: resolving them, expanding
+// their system ids, and the start and end of each input source.
 #ifndef TARKELC_XMLENTITYHANDLER_HPP
 #define TARKELC_XMLENTITYHANDLER_HPP
 
@@ -17,11 +16,10 @@ public:
     virtual ~XMLEntityHandler() {}
 
     virtual void endInputSource(const InputSource& inputSource) = 0;
-    // Returns true when it filled toFill with a replacement system id.
-    virtual bool expandSystemId(const XMLCh* systemId, XMLBuffer& toFill) = 0;
+    // True when toFill received a replacement for the system id.
+    virtual bool expandSystemId(const XMLCh* const systemId, XMLBuffer& toFill) = 0;
     virtual void resetEntities() = 0;
-    // An input source for the resource (owned by the caller), or null to let
-    // the library resolve it.
+    // A source the caller then owns, or null for default resolution.
     virtual InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) = 0;
     virtual void startInputSource(const InputSource& inputSource) = 0;
 

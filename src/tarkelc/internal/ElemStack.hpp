@@ -1,0 +1,180 @@
+// The scanners' stack of open elements, with the namespace prefixes each
+// start tag bound. ElemStack keeps the full per-element state the validating
+// scanners need; WFElemStack is a lighter stack of names and bindings only.
+// Both map prefixes to ids of the scanner's URI string pool.
+#ifndef TARKELC_ELEMSTACK_HPP
+#define TARKELC_ELEMSTACK_HPP
+
+#include <tarkelc/util/ValueVectorOf.hpp>
+#include <tarkelc/util/XMLStringPool.hpp>
+
+namespace tarkelc_3_1 {
+
+class Grammar;
+class QName;
+class XMLElementDecl;
+
+// One binding: the prefix's id in the stack's prefix pool and the URI id.
+struct PrefMapElem {
+    unsigned int fPrefId;
+    unsigned int fURIId;
+};
+
+class TARKELC_EXPORT ElemStack : public XMemory {
+public:
+    struct StackElem : public XMemory {
+        XMLElementDecl* fThisElement;
+        XMLSize_t fReaderNum;
+        XMLSize_t fChildCapacity;
+        XMLSize_t fChildCount;
+        QName** fChildren;
+        PrefMapElem* fMap;
+        XMLSize_t fMapCapacity;
+        XMLSize_t fMapCount;
+        bool fValidationFlag;
+        bool fCommentOrPISeen;
+        bool fReferenceEscaped;
+        int fCurrentScope;
+        Grammar* fCurrentGrammar;
+        unsigned int fCurrentURI;
+        XMLCh* fSchemaElemName;
+        XMLSize_t fSchemaElemNameMaxLen;
+        int fPrefixColonPos;
+    };
+
+    enum MapModes {
+        AttributeMode = 0,
+        ElementMode = 1
+    };
+
+    explicit ElemStack(MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
+    ~ElemStack();
+
+    // Both return the index of the new entry (the depth before the push).
+    XMLSize_t addLevel();
+    XMLSize_t addLevel(XMLElementDecl* toSet, XMLSize_t readerNum);
+
+    // The entry stays valid until the next push.
+    const StackElem* popTop();
+    const StackElem* topElement() const;
+    void setElement(XMLElementDecl* toSet, XMLSize_t readerNum);
+
+    // Appends a child to the top entry, or to the one below it; returns the
+    // child's index there.
+    XMLSize_t addChild(QName* child, bool toParent);
+
+    void addPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
+    // Binds beneath every element.
+    void addGlobalPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
+    // Sets `unknown` when the prefix is bound nowhere.
+    unsigned int mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown) const;
+    // Every binding in scope, innermost entry first; reused from call to call.
+    ValueVectorOf<PrefMapElem*>* getNamespaceMap();
+
+    void reset(unsigned int emptyId, unsigned int unknownId, unsigned int xmlId,
+               unsigned int xmlNSId);
+
+    bool isEmpty() const { return fStackTop == 0; }
+    unsigned int getPrefixId(const XMLCh* prefix) const;
+    const XMLCh* getPrefixForId(unsigned int prefId) const;
+    unsigned int getEmptyNamespaceId() const { return fEmptyNamespaceId; }
+
+    // State of the top entry.
+    unsigned int getCurrentURI() const;
+    void setCurrentURI(unsigned int uri);
+    int getCurrentScope() const;
+    void setCurrentScope(int currentScope);
+    Grammar* getCurrentGrammar() const;
+    void setCurrentGrammar(Grammar* currentGrammar);
+    bool getValidationFlag() const;
+    void setValidationFlag(bool validationFlag);
+    bool getCommentOrPISeen() const;
+    void setCommentOrPISeen();
+    bool getReferenceEscaped() const;
+    void setReferenceEscaped();
+    const XMLCh* getCurrentSchemaElemName() const;
+    void setCurrentSchemaElemName(const XMLCh* schemaElemName);
+    int getPrefixColonPos() const;
+    void setPrefixColonPos(int colonPos);
+
+private:
+    ElemStack(const ElemStack&) = delete;
+    ElemStack& operator=(const ElemStack&) = delete;
+
+    StackElem* top() const;
+    StackElem* pushEntry();
+    void bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId);
+    void deleteEntry(StackElem* entry);
+
+    unsigned int fEmptyNamespaceId;
+    unsigned int fGlobalPoolId;
+    XMLStringPool fPrefixPool;
+    StackElem* fGlobalNamespaces;
+    StackElem** fStack;
+    XMLSize_t fStackCapacity;
+    XMLSize_t fStackTop;
+    unsigned int fUnknownNamespaceId;
+    unsigned int fXMLNamespaceId;
+    unsigned int fXMLPoolId;
+    unsigned int fXMLNSNamespaceId;
+    unsigned int fXMLNSPoolId;
+    ValueVectorOf<PrefMapElem*>* fNamespaceMap;
+    MemoryManager* fMemoryManager;
+};
+
+class TARKELC_EXPORT WFElemStack : public XMemory {
+public:
+    struct StackElem : public XMemory {
+        int fTopPrefix;
+        unsigned int fCurrentURI;
+        XMLSize_t fReaderNum;
+        XMLSize_t fElemMaxLength;
+        XMLCh* fThisElement;
+    };
+
+    explicit WFElemStack(MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
+    ~WFElemStack();
+
+    XMLSize_t addLevel();
+    XMLSize_t addLevel(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_t readerNum);
+    const StackElem* popTop();
+    const StackElem* topElement() const;
+    void setElement(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_t readerNum);
+
+    void addPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
+    unsigned int mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown) const;
+
+    void reset(unsigned int emptyId, unsigned int unknownId, unsigned int xmlId,
+               unsigned int xmlNSId);
+
+    bool isEmpty() const { return fStackTop == 0; }
+    unsigned int getCurrentURI() const;
+    void setCurrentURI(unsigned int uri);
+
+private:
+    WFElemStack(const WFElemStack&) = delete;
+    WFElemStack& operator=(const WFElemStack&) = delete;
+
+    StackElem* top() const;
+    StackElem* pushEntry();
+    void setName(StackElem* entry, const XMLCh* name, XMLSize_t nameLen);
+
+    unsigned int fEmptyNamespaceId;
+    unsigned int fGlobalPoolId;
+    XMLSize_t fStackCapacity;
+    XMLSize_t fStackTop;
+    unsigned int fUnknownNamespaceId;
+    unsigned int fXMLNamespaceId;
+    unsigned int fXMLPoolId;
+    unsigned int fXMLNSNamespaceId;
+    unsigned int fXMLNSPoolId;
+    XMLSize_t fMapCapacity;
+    PrefMapElem* fMap;
+    XMLStringPool fPrefixPool;
+    StackElem** fStack;
+    MemoryManager* fMemoryManager;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

@@ -11,6 +11,7 @@
 #include <tarkelc/util/Transcoders/Iconv/IconvTransService.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
+#include <tarkelc/util/XMLNetAccessor.hpp>
 #include <tarkelc/util/XMLPlatformUtilsException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -123,8 +124,7 @@ void XMLPlatformUtils::Terminate()
 
     XMLInitializer::terminateStaticData();
 
-    // fgNetAccessor is deleted by its own subsystem once it exists; until
-    // then it stays null.
+    delete fgNetAccessor;
     fgNetAccessor = nullptr;
     XMLString::termString();
     delete fgTransService;

@@ -35,6 +35,13 @@ const XMLCh XMLUni::fgXPathException_Name[] = u"XPathException";
 const XMLCh XMLUni::fgXSerializationException_Name[] = u"XSerializationException";
 const XMLCh XMLUni::fgXMLXIncludeException_Name[] = u"XMLXIncludeException";
 
+// URLs and input sources: protocol names, the local host, standard input
+const XMLCh XMLUni::fgFileString[] = u"file";
+const XMLCh XMLUni::fgHTTPString[] = u"http";
+const XMLCh XMLUni::fgFTPString[] = u"ftp";
+const XMLCh XMLUni::fgHTTPSString[] = u"https";
+const XMLCh XMLUni::fgLocalHostString[] = u"localhost";
+const XMLCh XMLUni::fgStdInString[] = u"stdin";
 // Transcoding: encoding names
 const XMLCh XMLUni::fgXMLChEncodingString[] = u"TARKEL-XMLCH";
 const XMLCh XMLUni::fgUSASCIIEncodingString[] = u"US-ASCII";

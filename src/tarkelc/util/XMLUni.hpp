@@ -41,6 +41,13 @@ public:
     static const XMLCh fgXSerializationException_Name[];
     static const XMLCh fgXMLXIncludeException_Name[];
 
+    // URLs and input sources: protocol names, the local host, standard input
+    static const XMLCh fgFileString[];
+    static const XMLCh fgHTTPString[];
+    static const XMLCh fgFTPString[];
+    static const XMLCh fgHTTPSString[];
+    static const XMLCh fgLocalHostString[];
+    static const XMLCh fgStdInString[];
     // Transcoding: encoding names (upper case, as the registry stores them)
     static const XMLCh fgXMLChEncodingString[];
     static const XMLCh fgUSASCIIEncodingString[];

@@ -1,8 +1,10 @@
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/framework/XMLBuffer.hpp>
 #include <tarkelc/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tarkelc/util/IllegalArgumentException.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
+#include <tarkelc/util/RefArrayVectorOf.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/TransService.hpp>
 #include <tarkelc/util/UnicodeCaseMap.hpp>
@@ -864,6 +866,45 @@ void XMLString::removeWS(XMLCh* toConvert, MemoryManager*)
             *out++ = *in;
     }
     *out = 0;
+}
+
+void XMLString::removeChar(const XMLCh* const srcString, const XMLCh& toRemove, XMLBuffer& dst)
+{
+    if (!srcString)
+        return;
+    dst.reset();
+    for (const XMLCh* p = srcString; *p; ++p) {
+        if (*p != toRemove)
+            dst.append(*p);
+    }
+}
+
+BaseRefVectorOf<XMLCh>* XMLString::tokenizeString(const XMLCh* const tokenizeSrc,
+                                                   MemoryManager* const manager)
+{
+    RefArrayVectorOf<XMLCh>* tokens = new (manager) RefArrayVectorOf<XMLCh>(16, true, manager);
+    Janitor<RefArrayVectorOf<XMLCh>> janTokens(tokens);
+    const XMLCh* p = orEmpty(tokenizeSrc);
+    for (;;) {
+        while (isXMLSpace(*p))
+            ++p;
+        if (!*p)
+            break;
+        const XMLCh* start = p;
+        while (*p && !isXMLSpace(*p))
+            ++p;
+        const XMLSize_t len = static_cast<XMLSize_t>(p - start);
+        XMLCh* token = static_cast<XMLCh*>(manager->allocate((len + 1) * sizeof(XMLCh)));
+        std::memcpy(token, start, len * sizeof(XMLCh));
+        token[len] = 0;
+        try {
+            tokens->addElement(token);
+        } catch (...) {
+            manager->deallocate(token);
+            throw;
+        }
+    }
+    return janTokens.release();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,11 +3,14 @@
 #include <tarkelc/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tarkelc/util/IllegalArgumentException.hpp>
 #include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
 #include <tarkelc/util/RefArrayVectorOf.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/TransService.hpp>
 #include <tarkelc/util/UnicodeCaseMap.hpp>
+#include <tarkelc/util/XMLChar.hpp>
+#include <tarkelc/util/XMLUri.hpp>
 
 #include <cctype>
 #include <climits>
@@ -963,6 +966,31 @@ bool XMLString::isValidEncName(const XMLCh* name)
     for (const XMLCh* p = name + 1; *p; ++p) {
         if (!isAlphaNum(*p) && *p != u'.' && *p != u'_' && *p != u'-')
             return false;
+    }
+    return true;
+}
+
+bool XMLString::isValidNOTATION(const XMLCh* const name, MemoryManager* const manager)
+{
+    const XMLSize_t len = stringLen(name);
+    const int colon = lastIndexOf(name, u':');
+    if (colon == 0 || (colon > 0 && static_cast<XMLSize_t>(colon) == len - 1))
+        return false;
+    const XMLSize_t localStart = colon < 0 ? 0 : static_cast<XMLSize_t>(colon) + 1;
+    if (!XMLChar1_0::isValidNCName(orEmpty(name) + localStart, len - localStart))
+        return false;
+    if (colon < 0)
+        return true;
+
+    const XMLSize_t uriLen = static_cast<XMLSize_t>(colon);
+    XMLCh* uriText = static_cast<XMLCh*>(manager->allocate((uriLen + 1) * sizeof(XMLCh)));
+    ArrayJanitor<XMLCh> janUri(uriText, manager);
+    std::memcpy(uriText, name, uriLen * sizeof(XMLCh));
+    uriText[uriLen] = 0;
+    try {
+        XMLUri uri(uriText, manager);
+    } catch (const MalformedURLException&) {
+        return false;
     }
     return true;
 }

@@ -218,6 +218,10 @@ public:
     // A local path as a file URI; target must hold stringLen(str) + 8 code units.
     static void fixURI(const XMLCh* str, XMLCh* target);
     static bool isValidEncName(const XMLCh* name);
+    // A NOTATION value: an XML 1.0 NCName, optionally preceded by a URI and
+    // a colon (split at the last colon).
+    static bool isValidNOTATION(const XMLCh* const name,
+                                MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     static bool isAlpha(XMLCh theChar)
     {
         return (theChar >= u'a' && theChar <= u'z') || (theChar >= u'A' && theChar <= u'Z');

@@ -5,7 +5,9 @@
 #include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace tarkelc_tests {
 
@@ -44,6 +46,38 @@ int malformedCode(F run)
     }
     return -1;
 }
+
+// Deterministic random texts: one of the prefixes, then up to maxTail
+// characters of the alphabet.
+class RandomTexts {
+public:
+    RandomTexts(unsigned seed, std::initializer_list<const char16_t*> prefixes,
+                const char16_t* alphabet, unsigned maxTail)
+        : fSeed(seed), fPrefixes(prefixes.begin(), prefixes.end()), fAlphabet(alphabet), fMaxTail(maxTail)
+    {
+    }
+
+    std::u16string next()
+    {
+        std::u16string text = fPrefixes[draw() % fPrefixes.size()];
+        const unsigned len = draw() % (fMaxTail + 1);
+        for (unsigned j = 0; j < len; ++j)
+            text += fAlphabet[draw() % fAlphabet.size()];
+        return text;
+    }
+
+private:
+    unsigned draw()
+    {
+        fSeed = fSeed * 1103515245u + 12345u;
+        return fSeed >> 16;
+    }
+
+    unsigned fSeed;
+    std::vector<std::u16string> fPrefixes;
+    std::u16string fAlphabet;
+    unsigned fMaxTail;
+};
 
 } // namespace tarkelc_tests
 

@@ -339,3 +339,16 @@ TEST_F(TranscoderRegistry, WholeStringWrappers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StrictIANASwitch, IsIgnoredWhileTheLibraryIsNotInitialised)
+{
+    XMLPlatformUtils::strictIANAEncoding(true);
+    EXPECT_FALSE(XMLPlatformUtils::isStrictIANAEncoding());
+    XMLPlatformUtils::Initialize();
+    EXPECT_FALSE(XMLPlatformUtils::isStrictIANAEncoding());
+    XMLPlatformUtils::Terminate();
+}
+
+} // namespace

@@ -73,6 +73,8 @@ TEST_F(UTF8Transcoder, MalformedInputRaisesTheDocumentedError)
     const std::vector<Malformed> cases = {
         // Stray trailing bytes and the leads of overlong 2-byte forms.
         {{0x80, 0x41}, badByte, u"invalid byte '\u0080' at position 1 of a 1-byte sequence"},
+        {{0x80, 0xFF}, badByte, u"invalid byte '\u0080' at position 1 of a 1-byte sequence"},
+        {{0xC1, 0xFF}, badByte, u"invalid byte '\u00C1' at position 1 of a 1-byte sequence"},
         {{0xBF, 0x41}, badByte, u"invalid byte '\u00BF' at position 1 of a 1-byte sequence"},
         {{0xC0, 0x80}, badByte, u"invalid byte '\u00C0' at position 1 of a 1-byte sequence"},
         {{0xC1, 0xBF}, badByte, u"invalid byte '\u00C1' at position 1 of a 1-byte sequence"},
@@ -118,13 +120,19 @@ TEST_F(UTF8Transcoder, MalformedInputRaisesTheDocumentedError)
     XMLCh out[16];
     unsigned char sizes[16];
     for (const Malformed& m : cases) {
-        SCOPED_TRACE(testing::PrintToString(m.bytes));
-        expectThrows<UTFDataFormatException>(
-            [&] {
-                XMLSize_t eaten = 0;
-                decode(m.bytes, out, 16, eaten, sizes);
-            },
-            m.code, m.message);
+        // Alone, and inside longer text, where the fast paths see it.
+        Bytes embedded = {'a', 0xC3, 0xA9};
+        embedded.insert(embedded.end(), m.bytes.begin(), m.bytes.end());
+        embedded.insert(embedded.end(), {'w', 'x', 'y', 'z'});
+        for (const Bytes& in : {m.bytes, embedded}) {
+            SCOPED_TRACE(testing::PrintToString(in));
+            expectThrows<UTFDataFormatException>(
+                [&] {
+                    XMLSize_t eaten = 0;
+                    decode(in, out, 16, eaten, sizes);
+                },
+                m.code, m.message);
+        }
     }
 
     // Leads F5-F7 assemble to values above U+10FFFF.
@@ -134,6 +142,63 @@ TEST_F(UTF8Transcoder, MalformedInputRaisesTheDocumentedError)
             decode({0xF5, 0x80, 0x80, 0x80}, out, 16, eaten, sizes);
         },
         XMLExcepts::InvalidMultiByteSequence, u"invalid multi-byte sequence");
+}
+
+TEST_F(UTF8Transcoder, AgreesWithIconvOnGeneratedInput)
+{
+    // Fragments: well-formed forms of every length and the bytes at the
+    // edges of the lead and trailing ranges. iconv accepts exactly the
+    // well-formed inputs; on the others the decoder must not get through.
+    const std::vector<Bytes> fragments = {
+        {'a'}, {'<'}, {0xC2, 0x80}, {0xDF, 0xBF}, {0xE0, 0xA0, 0x80}, {0xED, 0x9F, 0xBF},
+        {0xEE, 0x80, 0x80}, {0xEF, 0xBF, 0xBF}, {0xF0, 0x90, 0x80, 0x80}, {0xF4, 0x8F, 0xBF, 0xBF},
+        {0x80}, {0xBF}, {0xC0}, {0xC1}, {0xC2}, {0xE0}, {0xED}, {0xF0}, {0xF4}, {0xF5}, {0xF8},
+        {0xFE}, {0xFF}, {0x8F}, {0x90}, {0x9F}, {0xA0},
+    };
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    XMLSize_t valid = 0;
+    for (int round = 0; round < 20000; ++round) {
+        Bytes in;
+        const unsigned pieces = 1 + next() % 24;
+        // Mostly well-formed pieces, so that long valid stretches occur.
+        for (unsigned i = 0; i < pieces; ++i) {
+            const unsigned pick = next() % 100;
+            const Bytes& f = pick < 85 ? fragments[pick % 10] : fragments[10 + next() % 17];
+            in.insert(in.end(), f.begin(), f.end());
+        }
+        in.insert(in.end(), {'e', 'n', 'd', '.'});
+
+        Bytes utf16;
+        const bool wellFormed = iconvConvert("UTF-8", "UTF-16LE", in, utf16);
+        // At least two units, the room a surrogate pair needs.
+        const XMLSize_t block = 2 + next() % 40;
+        bool threw = false;
+        Decoded d;
+        try {
+            d = decodeAll(*fTrans, in, block);
+        } catch (const XMLException&) {
+            threw = true;
+        }
+        // A lead of a 5- or 6-byte form near the end waits for more input,
+        // which the caller reports as no progress: rejected as well.
+        const bool rejected = threw || d.bytesUsed < in.size();
+        ASSERT_EQ(rejected, !wellFormed) << testing::PrintToString(in);
+        if (wellFormed) {
+            ++valid;
+            ASSERT_EQ(d.units, bytesLEToUnits(utf16)) << testing::PrintToString(in);
+            XMLSize_t sum = 0;
+            for (unsigned char sz : d.sizes)
+                sum += sz;
+            ASSERT_EQ(sum, in.size());
+        }
+    }
+    // Both outcomes were exercised.
+    EXPECT_GT(valid, 1000u);
+    EXPECT_LT(valid, 19000u);
 }
 
 TEST_F(UTF8Transcoder, ErrorAfterLongRunIsDeferredToTheNextCall)

@@ -473,6 +473,30 @@ TEST_F(XMLStringTest, EncodingNamesAndCharacterTests)
     EXPECT_FALSE(XMLString::isDigit(u'\u0660'));
 }
 
+TEST_F(XMLStringTest, IsValidNOTATION)
+{
+    struct Case {
+        const XMLCh* name;
+        bool valid;
+    } cases[] = {
+        {u"a", true},
+        {u"gif", true},
+        {u":a", false},
+        {u"a:", false},
+        {u"", false},
+        {nullptr, false},
+        {u"1a", false},                     // not an NCName
+        {u"http://example.org/n:gif", true}, // split at the last colon
+        {u"urn:x:gif", true},
+        {u"p:a", false},                     // p alone is no URI: it has no scheme
+        {u"a b:c", false},
+        {u"http://h/a b:c", false},          // a space is not a URI character
+        {u"urn:x:\u0370", false},            // XML 1.1 name start, not 1.0
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XMLString::isValidNOTATION(c.name), c.valid) << show(c.name);
+}
+
 TEST_F(XMLStringTest, HashAndHashN)
 {
     // h = h * 38 + (h >> 24) + c: "ab" is 97 * 38 + 98.

@@ -431,22 +431,13 @@ TEST_F(URL, OtherURLsGoToTheNetAccessor)
 // streams either open, give none, or refuse a bad escape.
 TEST_F(URL, RandomTextsAgreeBetweenTheParsers)
 {
-    static const char16_t alphabet[] = u"ab1:/\\?#[]@%.-_ 9\u00e9FC";
-    const std::size_t alphabetSize = sizeof(alphabet) / sizeof(alphabet[0]) - 1;
     TempDir dir;
     const std::u16string baseText = wide("file://" + dir.path() + "/a/b.xml");
     const XMLCh* base = baseText.c_str();
-    unsigned seed = 77;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 16;
-    };
-    const std::u16string prefixes[] = {u"", u"http://", u"file://", u"file:", u"ftp:"};
+    tarkelc_tests::RandomTexts texts(77, {u"", u"http://", u"file://", u"file:", u"ftp:"},
+                                     u"ab1:/\\?#[]@%.-_ 9\u00e9FC", 11);
     for (int i = 0; i < 20000; ++i) {
-        std::u16string text = prefixes[next() % 5];
-        const unsigned len = next() % 12;
-        for (unsigned j = 0; j < len; ++j)
-            text += alphabet[next() % alphabetSize];
+        const std::u16string text = texts.next();
         SCOPED_TRACE(ascii(text.c_str()));
 
         XMLURL viaParse;

@@ -513,20 +513,11 @@ TEST_F(Uri, CopiesAreDeepAndUseTheirManager)
 // ---------------------------------------------------------------------------
 TEST_F(Uri, RandomTextsAgreeWithTheValidityTest)
 {
-    static const char16_t alphabet[] = u"ab1:/?#[]@%.-_~!$&'()*+,;=2F 9\u00e9\t";
-    const std::size_t alphabetSize = sizeof(alphabet) / sizeof(alphabet[0]) - 1;
     const XMLUri base(u"http://u@h:8/a/b?q#f");
-    unsigned seed = 2024;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 16;
-    };
-    const std::u16string prefixes[] = {u"", u"http://", u"file:///", u"a:", u"//", u"http://["};
+    tarkelc_tests::RandomTexts texts(2024, {u"", u"http://", u"file:///", u"a:", u"//", u"http://["},
+                                     u"ab1:/?#[]@%.-_~!$&'()*+,;=2F 9\u00e9\t", 13);
     for (int i = 0; i < 20000; ++i) {
-        std::u16string text = prefixes[next() % 6];
-        const unsigned len = next() % 14;
-        for (unsigned j = 0; j < len; ++j)
-            text += alphabet[next() % alphabetSize];
+        const std::u16string text = texts.next();
         SCOPED_TRACE(ascii(text.c_str()));
 
         std::u16string rebuilt;

@@ -1,5 +1,4 @@
-// Where the parser is in the document: the ids of the current external
-// entity and the line and column in it.
+// Where the parser is: the ids, line and column of the entity being read.
 #ifndef TARKELC_LOCATOR_HPP
 #define TARKELC_LOCATOR_HPP
 

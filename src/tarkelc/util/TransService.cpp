@@ -1,6 +1,9 @@
 #include <tarkelc/util/TransService.hpp>
 #include <tarkelc/util/EncodingValidator.hpp>
 #include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/RefArrayVectorOf.hpp>
+#include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/RefVectorOf.hpp>
 #include <tarkelc/util/TransENameMap.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
 #include <tarkelc/util/XML88591Transcoder.hpp>
@@ -24,91 +27,42 @@ namespace tarkelc_3_1 {
 
 namespace {
 
-void upperCaseASCIIInPlace(XMLCh* s)
+// The name map: upper-case encoding name to an adopted factory. Intrinsic
+// entries are keyed by their factory's own name; names given to addEncoding
+// are kept as upper-case copies in gAddedKeys.
+RefHashTableOf<ENameMap, StringHasher>* gMappings = nullptr;
+RefArrayVectorOf<XMLCh>* gAddedKeys = nullptr;
+// Recognizer map: one adopted factory per intrinsic family (a slot may be null).
+RefVectorOf<ENameMap>* gMappingsRecognizer = nullptr;
+
+void putMapping(const XMLCh* key, ENameMap* mapping)
 {
-    for (; *s; ++s) {
-        if (*s >= u'a' && *s <= u'z')
-            *s = static_cast<XMLCh>(*s - (u'a' - u'A'));
-    }
+    Janitor<ENameMap> janMapping(mapping);
+    gMappings->put(key, mapping);
+    janMapping.release();
 }
 
-// The name map: upper-case encoding name to an adopted factory.
-class NameRegistry : public XMemory {
-public:
-    NameRegistry() { std::memset(fBuckets, 0, sizeof(fBuckets)); }
+void addIntrinsic(ENameMap* mapping)
+{
+    putMapping(mapping->getKey(), mapping);
+}
 
-    ~NameRegistry()
-    {
-        for (Entry*& head : fBuckets) {
-            while (head) {
-                Entry* next = head->next;
-                destroy(head);
-                head = next;
-            }
-        }
-    }
+void setRecognizerSlot(XMLRecognizer::Encodings slot, ENameMap* mapping)
+{
+    gMappingsRecognizer->setElementAt(mapping, slot);
+}
 
-    // Adopts value; an entry of the same name is replaced.
-    void put(const XMLCh* name, ENameMap* value)
-    {
-        MemoryManager* const mm = XMLPlatformUtils::fgMemoryManager;
-        Janitor<ENameMap> janValue(value);
-        XMLCh* key = XMLString::replicate(name, mm);
-        upperCaseASCIIInPlace(key);
-        Entry** slot = &fBuckets[XMLString::hash(key, kModulus)];
-        for (Entry* e = *slot; e; e = e->next) {
-            if (XMLString::equals(e->key, key)) {
-                mm->deallocate(key);
-                delete e->value;
-                e->value = janValue.release();
-                return;
-            }
-        }
-        Entry* e;
-        try {
-            e = static_cast<Entry*>(mm->allocate(sizeof(Entry)));
-        } catch (...) {
-            mm->deallocate(key);
-            throw;
-        }
-        e->key = key;
-        e->value = janValue.release();
-        e->next = *slot;
-        *slot = e;
-    }
-
-    // name must already be upper case.
-    ENameMap* get(const XMLCh* name) const
-    {
-        for (const Entry* e = fBuckets[XMLString::hash(name, kModulus)]; e; e = e->next) {
-            if (XMLString::equals(e->key, name))
-                return e->value;
-        }
-        return nullptr;
-    }
-
-private:
-    struct Entry {
-        XMLCh* key;
-        ENameMap* value;
-        Entry* next;
-    };
-
-    static void destroy(Entry* e)
-    {
-        MemoryManager* const mm = XMLPlatformUtils::fgMemoryManager;
-        delete e->value;
-        mm->deallocate(e->key);
-        mm->deallocate(e);
-    }
-
-    static const XMLSize_t kModulus = 103;
-    Entry* fBuckets[kModulus];
-};
-
-NameRegistry* gMappings = nullptr;
-// Recognizer map: one adopted factory per intrinsic family (a slot may be null).
-ENameMap* gMappingsRecognizer[XMLRecognizer::Encodings_Count] = {};
+// The wrappers' transcoder for an encoding name; throws when there is none.
+XMLTranscoder* makeTranscoderOrThrow(const char* encoding, MemoryManager* manager)
+{
+    XMLTransService::Codes res = XMLTransService::Ok;
+    XMLTranscoder* trans =
+        XMLPlatformUtils::fgTransService->makeNewTranscoderFor(encoding, res, 2048, manager);
+    if (!trans)
+        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
+                            encoding, manager);
+    return trans;
+}
 
 // Room below which a transcoder that made no progress is given more space
 // instead of being reported as stuck: enough for any single character.
@@ -121,18 +75,21 @@ const XMLSize_t kMinProgressRoom = 16;
 // ---------------------------------------------------------------------------
 void XMLInitializer::initializeTransService()
 {
-    gMappings = new NameRegistry();
-    std::memset(gMappingsRecognizer, 0, sizeof(gMappingsRecognizer));
+    gMappings = new RefHashTableOf<ENameMap, StringHasher>(103);
+    gAddedKeys = new RefArrayVectorOf<XMLCh>(8);
+    gMappingsRecognizer = new RefVectorOf<ENameMap>(XMLRecognizer::Encodings_Count);
+    for (XMLSize_t i = 0; i < XMLRecognizer::Encodings_Count; ++i)
+        gMappingsRecognizer->addElement(nullptr);
 }
 
 void XMLInitializer::terminateTransService()
 {
-    for (ENameMap*& m : gMappingsRecognizer) {
-        delete m;
-        m = nullptr;
-    }
+    delete gMappingsRecognizer;
+    gMappingsRecognizer = nullptr;
     delete gMappings;
     gMappings = nullptr;
+    delete gAddedKeys;
+    gAddedKeys = nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -150,11 +107,13 @@ XMLTransService::~XMLTransService()
 
 void XMLTransService::addEncoding(const XMLCh* const encoding, ENameMap* const ownMapping)
 {
-    if (!gMappings) {
-        delete ownMapping;
+    Janitor<ENameMap> janMapping(ownMapping);
+    if (!gMappings || !encoding)
         return;
-    }
-    gMappings->put(encoding, ownMapping);
+    XMLCh* key = XMLString::replicate(encoding, XMLPlatformUtils::fgMemoryManager);
+    XMLString::upperCaseASCII(key);
+    gAddedKeys->addElement(key);
+    putMapping(key, janMapping.release());
 }
 
 void XMLTransService::strictIANAEncoding(const bool newState)
@@ -194,7 +153,7 @@ XMLTranscoder* XMLTransService::makeNewTranscoderFor(const XMLCh* const encoding
         resValue = InternalFailure;
         return nullptr;
     }
-    upperCaseASCIIInPlace(upName);
+    XMLString::upperCaseASCII(upName);
 
     if (gMappings) {
         if (ENameMap* mapping = gMappings->get(upName))
@@ -229,8 +188,10 @@ XMLTranscoder* XMLTransService::makeNewTranscoderFor(XMLRecognizer::Encodings en
         resValue = InternalFailure;
         return nullptr;
     }
-    if (ENameMap* mapping = gMappingsRecognizer[encodingEnum])
-        return makeFromMapping(mapping, resValue, blockSize, manager);
+    if (gMappingsRecognizer) {
+        if (ENameMap* mapping = gMappingsRecognizer->elementAt(encodingEnum))
+            return makeFromMapping(mapping, resValue, blockSize, manager);
+    }
 
     XMLTranscoder* result = makeNewXMLTranscoder(XMLRecognizer::nameForEncoding(encodingEnum, manager),
                                                  resValue, blockSize, manager);
@@ -243,21 +204,20 @@ void XMLTransService::initTransService()
 {
     const bool bigEndian = XMLPlatformUtils::fgXMLChBigEndian;
 
-    gMappingsRecognizer[XMLRecognizer::TARKEL_XMLCH] =
-        new ENameMapFor<XMLChTranscoder>(XMLUni::fgXMLChEncodingString);
-    gMappings->put(XMLUni::fgXMLChEncodingString,
-                   new ENameMapFor<XMLChTranscoder>(XMLUni::fgXMLChEncodingString));
+    setRecognizerSlot(XMLRecognizer::TARKEL_XMLCH,
+                      new ENameMapFor<XMLChTranscoder>(XMLUni::fgXMLChEncodingString));
+    addIntrinsic(new ENameMapFor<XMLChTranscoder>(XMLUni::fgXMLChEncodingString));
 
-    gMappingsRecognizer[XMLRecognizer::US_ASCII] =
-        new ENameMapFor<XMLASCIITranscoder>(XMLUni::fgUSASCIIEncodingString);
+    setRecognizerSlot(XMLRecognizer::US_ASCII,
+                      new ENameMapFor<XMLASCIITranscoder>(XMLUni::fgUSASCIIEncodingString));
     for (const XMLCh* name : {XMLUni::fgUSASCIIEncodingString, XMLUni::fgUSASCIIEncodingString2,
                               XMLUni::fgUSASCIIEncodingString3, XMLUni::fgUSASCIIEncodingString4})
-        gMappings->put(name, new ENameMapFor<XMLASCIITranscoder>(name));
+        addIntrinsic(new ENameMapFor<XMLASCIITranscoder>(name));
 
-    gMappingsRecognizer[XMLRecognizer::UTF_8] =
-        new ENameMapFor<XMLUTF8Transcoder>(XMLUni::fgUTF8EncodingString);
+    setRecognizerSlot(XMLRecognizer::UTF_8,
+                      new ENameMapFor<XMLUTF8Transcoder>(XMLUni::fgUTF8EncodingString));
     for (const XMLCh* name : {XMLUni::fgUTF8EncodingString, XMLUni::fgUTF8EncodingString2})
-        gMappings->put(name, new ENameMapFor<XMLUTF8Transcoder>(name));
+        addIntrinsic(new ENameMapFor<XMLUTF8Transcoder>(name));
 
     for (const XMLCh* name :
          {XMLUni::fgISO88591EncodingString, XMLUni::fgISO88591EncodingString2,
@@ -266,59 +226,58 @@ void XMLTransService::initTransService()
           XMLUni::fgISO88591EncodingString7, XMLUni::fgISO88591EncodingString8,
           XMLUni::fgISO88591EncodingString9, XMLUni::fgISO88591EncodingString10,
           XMLUni::fgISO88591EncodingString11, XMLUni::fgISO88591EncodingString12})
-        gMappings->put(name, new ENameMapFor<XML88591Transcoder>(name));
+        addIntrinsic(new ENameMapFor<XML88591Transcoder>(name));
 
     // UTF-16 and UCS-4 with an explicit order swap when it differs from the
     // host's; the plain names read host order (the reader decides the real
     // order from the byte-order mark).
-    gMappingsRecognizer[XMLRecognizer::UTF_16L] =
-        new EEndianNameMapFor<XMLUTF16Transcoder>(XMLUni::fgUTF16LEncodingString, bigEndian);
+    setRecognizerSlot(XMLRecognizer::UTF_16L,
+                      new EEndianNameMapFor<XMLUTF16Transcoder>(XMLUni::fgUTF16LEncodingString, bigEndian));
     for (const XMLCh* name : {XMLUni::fgUTF16LEncodingString, XMLUni::fgUTF16LEncodingString2})
-        gMappings->put(name, new EEndianNameMapFor<XMLUTF16Transcoder>(name, bigEndian));
+        addIntrinsic(new EEndianNameMapFor<XMLUTF16Transcoder>(name, bigEndian));
 
-    gMappingsRecognizer[XMLRecognizer::UTF_16B] =
-        new EEndianNameMapFor<XMLUTF16Transcoder>(XMLUni::fgUTF16BEncodingString, !bigEndian);
+    setRecognizerSlot(XMLRecognizer::UTF_16B,
+                      new EEndianNameMapFor<XMLUTF16Transcoder>(XMLUni::fgUTF16BEncodingString, !bigEndian));
     for (const XMLCh* name : {XMLUni::fgUTF16BEncodingString, XMLUni::fgUTF16BEncodingString2})
-        gMappings->put(name, new EEndianNameMapFor<XMLUTF16Transcoder>(name, !bigEndian));
+        addIntrinsic(new EEndianNameMapFor<XMLUTF16Transcoder>(name, !bigEndian));
 
-    gMappingsRecognizer[XMLRecognizer::UCS_4L] =
-        new EEndianNameMapFor<XMLUCS4Transcoder>(XMLUni::fgUCS4LEncodingString, bigEndian);
+    setRecognizerSlot(XMLRecognizer::UCS_4L,
+                      new EEndianNameMapFor<XMLUCS4Transcoder>(XMLUni::fgUCS4LEncodingString, bigEndian));
     for (const XMLCh* name : {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2})
-        gMappings->put(name, new EEndianNameMapFor<XMLUCS4Transcoder>(name, bigEndian));
+        addIntrinsic(new EEndianNameMapFor<XMLUCS4Transcoder>(name, bigEndian));
 
-    gMappingsRecognizer[XMLRecognizer::UCS_4B] =
-        new EEndianNameMapFor<XMLUCS4Transcoder>(XMLUni::fgUCS4BEncodingString, !bigEndian);
+    setRecognizerSlot(XMLRecognizer::UCS_4B,
+                      new EEndianNameMapFor<XMLUCS4Transcoder>(XMLUni::fgUCS4BEncodingString, !bigEndian));
     for (const XMLCh* name : {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2})
-        gMappings->put(name, new EEndianNameMapFor<XMLUCS4Transcoder>(name, !bigEndian));
+        addIntrinsic(new EEndianNameMapFor<XMLUCS4Transcoder>(name, !bigEndian));
 
     for (const XMLCh* name :
          {XMLUni::fgUTF16EncodingString, XMLUni::fgUTF16EncodingString2,
           XMLUni::fgUTF16EncodingString3, XMLUni::fgUTF16EncodingString4,
           XMLUni::fgUTF16EncodingString5, XMLUni::fgUTF16EncodingString6,
           XMLUni::fgUTF16EncodingString7})
-        gMappings->put(name, new EEndianNameMapFor<XMLUTF16Transcoder>(name, false));
+        addIntrinsic(new EEndianNameMapFor<XMLUTF16Transcoder>(name, false));
 
     for (const XMLCh* name :
          {XMLUni::fgUCS4EncodingString, XMLUni::fgUCS4EncodingString2, XMLUni::fgUCS4EncodingString3,
           XMLUni::fgUCS4EncodingString4, XMLUni::fgUCS4EncodingString5})
-        gMappings->put(name, new EEndianNameMapFor<XMLUCS4Transcoder>(name, false));
+        addIntrinsic(new EEndianNameMapFor<XMLUCS4Transcoder>(name, false));
 
     // "EBCDIC" names only the recognizer's family, not a registry entry.
-    gMappingsRecognizer[XMLRecognizer::EBCDIC] =
-        new ENameMapFor<XMLEBCDICTranscoder>(XMLUni::fgEBCDICEncodingString);
+    setRecognizerSlot(XMLRecognizer::EBCDIC,
+                      new ENameMapFor<XMLEBCDICTranscoder>(XMLUni::fgEBCDICEncodingString));
     for (const XMLCh* name : {XMLUni::fgIBM037EncodingString, XMLUni::fgIBM037EncodingString2})
-        gMappings->put(name, new ENameMapFor<XMLEBCDICTranscoder>(name));
+        addIntrinsic(new ENameMapFor<XMLEBCDICTranscoder>(name));
 
     for (const XMLCh* name : {XMLUni::fgIBM1047EncodingString, XMLUni::fgIBM1047EncodingString2})
-        gMappings->put(name, new ENameMapFor<XMLIBM1047Transcoder>(name));
+        addIntrinsic(new ENameMapFor<XMLIBM1047Transcoder>(name));
 
     for (const XMLCh* name :
          {XMLUni::fgIBM1140EncodingString, XMLUni::fgIBM1140EncodingString2,
           XMLUni::fgIBM1140EncodingString3, XMLUni::fgIBM1140EncodingString4})
-        gMappings->put(name, new ENameMapFor<XMLIBM1140Transcoder>(name));
+        addIntrinsic(new ENameMapFor<XMLIBM1140Transcoder>(name));
 
-    gMappings->put(XMLUni::fgWin1252EncodingString,
-                   new ENameMapFor<XMLWin1252Transcoder>(XMLUni::fgWin1252EncodingString));
+    addIntrinsic(new ENameMapFor<XMLWin1252Transcoder>(XMLUni::fgWin1252EncodingString));
 }
 
 // ---------------------------------------------------------------------------
@@ -409,14 +368,8 @@ XMLByte* TranscodeToStr::adopt()
 
 void TranscodeToStr::transcodeWith(const XMLCh* in, XMLSize_t length, const char* encoding)
 {
-    XMLTransService::Codes res = XMLTransService::Ok;
-    XMLTranscoder* trans = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-        encoding, res, 2048, fMemoryManager);
-    if (!trans)
-        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
-                            encoding, fMemoryManager);
-    Janitor<XMLTranscoder> janTrans(trans);
-    transcode(in, length, trans);
+    Janitor<XMLTranscoder> janTrans(makeTranscoderOrThrow(encoding, fMemoryManager));
+    transcode(in, length, janTrans.get());
 }
 
 void TranscodeToStr::transcode(const XMLCh* in, XMLSize_t length, XMLTranscoder* trans)
@@ -469,14 +422,8 @@ TranscodeFromStr::TranscodeFromStr(const XMLByte* data, XMLSize_t length, const 
                                    MemoryManager* const manager)
     : fString(nullptr), fCharsWritten(0), fMemoryManager(manager)
 {
-    XMLTransService::Codes res = XMLTransService::Ok;
-    XMLTranscoder* trans = XMLPlatformUtils::fgTransService->makeNewTranscoderFor(
-        encoding, res, 2048, fMemoryManager);
-    if (!trans)
-        ThrowXMLwithMemMgr1(TranscodingException, XMLExcepts::UnableToCreateConverterForEncoding,
-                            encoding, fMemoryManager);
-    Janitor<XMLTranscoder> janTrans(trans);
-    transcode(data, length, trans);
+    Janitor<XMLTranscoder> janTrans(makeTranscoderOrThrow(encoding, fMemoryManager));
+    transcode(data, length, janTrans.get());
 }
 
 TranscodeFromStr::TranscodeFromStr(const XMLByte* data, XMLSize_t length, XMLTranscoder* trans,

@@ -69,6 +69,23 @@ narrowPrefixBelow(const XMLCh* src, XMLByte* dst, XMLSize_t n, const XMLCh limit
     return i;
 }
 
+// Encodes src[0..n) into dst (n bytes of room) for an encoding that holds
+// exactly the units below limit. Each other unit is passed to onBad, which
+// either throws or returns the replacement byte.
+template <class OnBad>
+inline void narrowBelowOrReplace(const XMLCh* src, XMLByte* dst, XMLSize_t n, const XMLCh limit,
+                                 OnBad onBad)
+{
+    XMLSize_t i = 0;
+    while (i < n) {
+        i += narrowPrefixBelow(src + i, dst + i, n - i, limit);
+        if (i == n)
+            break;
+        dst[i] = onBad(src[i]);
+        ++i;
+    }
+}
+
 } // namespace TranscoderRuns
 } // namespace tarkelc_3_1
 

@@ -36,15 +36,11 @@ XMLSize_t XMLASCIITranscoder::transcodeTo(const XMLCh* const srcData, const XMLS
                                           XMLSize_t& charsEaten, const UnRepOpts options)
 {
     const XMLSize_t n = std::min(srcCount, maxBytes);
-    XMLSize_t i = 0;
-    while (i < n) {
-        i += TranscoderRuns::narrowPrefixBelow(srcData + i, toFill + i, n - i, 0x80);
-        if (i == n)
-            break;
+    TranscoderRuns::narrowBelowOrReplace(srcData, toFill, n, 0x80, [&](XMLCh bad) -> XMLByte {
         if (options == UnRep_Throw)
-            throwUnrepresentable(srcData[i]);
-        toFill[i++] = 0x1A;
-    }
+            throwUnrepresentable(bad);
+        return 0x1A;
+    });
     charsEaten = n;
     return n;
 }

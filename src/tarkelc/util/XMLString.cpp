@@ -1,11 +1,16 @@
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/framework/XMLBuffer.hpp>
 #include <tarkelc/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tarkelc/util/IllegalArgumentException.hpp>
 #include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
+#include <tarkelc/util/RefArrayVectorOf.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/TransService.hpp>
 #include <tarkelc/util/UnicodeCaseMap.hpp>
+#include <tarkelc/util/XMLChar.hpp>
+#include <tarkelc/util/XMLUri.hpp>
 
 #include <cctype>
 #include <climits>
@@ -866,6 +871,45 @@ void XMLString::removeWS(XMLCh* toConvert, MemoryManager*)
     *out = 0;
 }
 
+void XMLString::removeChar(const XMLCh* const srcString, const XMLCh& toRemove, XMLBuffer& dst)
+{
+    if (!srcString)
+        return;
+    dst.reset();
+    for (const XMLCh* p = srcString; *p; ++p) {
+        if (*p != toRemove)
+            dst.append(*p);
+    }
+}
+
+BaseRefVectorOf<XMLCh>* XMLString::tokenizeString(const XMLCh* const tokenizeSrc,
+                                                   MemoryManager* const manager)
+{
+    RefArrayVectorOf<XMLCh>* tokens = new (manager) RefArrayVectorOf<XMLCh>(16, true, manager);
+    Janitor<RefArrayVectorOf<XMLCh>> janTokens(tokens);
+    const XMLCh* p = orEmpty(tokenizeSrc);
+    for (;;) {
+        while (isXMLSpace(*p))
+            ++p;
+        if (!*p)
+            break;
+        const XMLCh* start = p;
+        while (*p && !isXMLSpace(*p))
+            ++p;
+        const XMLSize_t len = static_cast<XMLSize_t>(p - start);
+        XMLCh* token = static_cast<XMLCh*>(manager->allocate((len + 1) * sizeof(XMLCh)));
+        std::memcpy(token, start, len * sizeof(XMLCh));
+        token[len] = 0;
+        try {
+            tokens->addElement(token);
+        } catch (...) {
+            manager->deallocate(token);
+            throw;
+        }
+    }
+    return janTokens.release();
+}
+
 // ---------------------------------------------------------------------------
 // Names, URIs and encodings
 // ---------------------------------------------------------------------------
@@ -922,6 +966,31 @@ bool XMLString::isValidEncName(const XMLCh* name)
     for (const XMLCh* p = name + 1; *p; ++p) {
         if (!isAlphaNum(*p) && *p != u'.' && *p != u'_' && *p != u'-')
             return false;
+    }
+    return true;
+}
+
+bool XMLString::isValidNOTATION(const XMLCh* const name, MemoryManager* const manager)
+{
+    const XMLSize_t len = stringLen(name);
+    const int colon = lastIndexOf(name, u':');
+    if (colon == 0 || (colon > 0 && static_cast<XMLSize_t>(colon) == len - 1))
+        return false;
+    const XMLSize_t localStart = colon < 0 ? 0 : static_cast<XMLSize_t>(colon) + 1;
+    if (!XMLChar1_0::isValidNCName(orEmpty(name) + localStart, len - localStart))
+        return false;
+    if (colon < 0)
+        return true;
+
+    const XMLSize_t uriLen = static_cast<XMLSize_t>(colon);
+    XMLCh* uriText = static_cast<XMLCh*>(manager->allocate((uriLen + 1) * sizeof(XMLCh)));
+    ArrayJanitor<XMLCh> janUri(uriText, manager);
+    std::memcpy(uriText, name, uriLen * sizeof(XMLCh));
+    uriText[uriLen] = 0;
+    try {
+        XMLUri uri(uriText, manager);
+    } catch (const MalformedURLException&) {
+        return false;
     }
     return true;
 }

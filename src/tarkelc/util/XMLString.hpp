@@ -14,6 +14,9 @@
 namespace tarkelc_3_1 {
 
 class XMLLCPTranscoder;
+class XMLBuffer;
+template <class TElem>
+class BaseRefVectorOf;
 
 class TARKELC_EXPORT XMLString {
 public:
@@ -200,6 +203,12 @@ public:
                            MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
     static void removeWS(XMLCh* toConvert,
                          MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
+    // dst becomes src without every ch; a null src leaves dst untouched.
+    static void removeChar(const XMLCh* const srcString, const XMLCh& toRemove, XMLBuffer& dst);
+    // A new owning vector of the white-space separated tokens of the text.
+    static BaseRefVectorOf<XMLCh>* tokenizeString(
+        const XMLCh* const tokenizeSrc,
+        MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
 
     // -----------------------------------------------------------------------
     // Names, URIs and encodings
@@ -209,6 +218,10 @@ public:
     // A local path as a file URI; target must hold stringLen(str) + 8 code units.
     static void fixURI(const XMLCh* str, XMLCh* target);
     static bool isValidEncName(const XMLCh* name);
+    // A NOTATION value: an XML 1.0 NCName, optionally preceded by a URI and
+    // a colon (split at the last colon).
+    static bool isValidNOTATION(const XMLCh* const name,
+                                MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     static bool isAlpha(XMLCh theChar)
     {
         return (theChar >= u'a' && theChar <= u'z') || (theChar >= u'A' && theChar <= u'Z');

@@ -1,5 +1,5 @@
 // The transcoding service of this platform. It serves the intrinsic encodings,
-// maps case through the C library's Unicode tables, and gives the local code
+// maps case through the library's Unicode case tables, and gives the local code
 // page: the environment's codeset through iconv, UTF-8 when that is what the
 // codeset is or when it cannot be told.
 #ifndef TARKELC_ICONVTRANSSERVICE_HPP
@@ -34,11 +34,6 @@ protected:
                                         MemoryManager* const manager) override;
 
 private:
-    XMLCh toUpper(XMLCh c) const;
-    XMLCh toLower(XMLCh c) const;
-
-    // A UTF-8 locale_t for case mapping, or null (ASCII case only).
-    void* fCaseLocale;
     MemoryManager* fMemoryManager;
 };
 

@@ -22,6 +22,8 @@ void XMLInitializer::initializeStaticData()
     try {
         initializeEncodingValidator();
         initializeXMLException();
+        initializeXMLScanner();
+        initializeDTDGrammar();
     } catch (...) {
         XMLPlatformUtils::panic(PanicHandler::Panic_StaticInitFailed);
     }
@@ -29,6 +31,8 @@ void XMLInitializer::initializeStaticData()
 
 void XMLInitializer::terminateStaticData()
 {
+    terminateDTDGrammar();
+    terminateXMLScanner();
     terminateXMLException();
     terminateEncodingValidator();
 }

@@ -93,4 +93,26 @@ const XMLCh XMLUni::fgIBM1140EncodingString3[] = u"CCSID01140";
 const XMLCh XMLUni::fgIBM1140EncodingString4[] = u"CP01140";
 const XMLCh XMLUni::fgWin1252EncodingString[] = u"WINDOWS-1252";
 
+// Scanner: scanner names, namespace names and keywords of the XML
+// declaration
+const XMLCh XMLUni::fgWFXMLScanner[] = u"WFXMLScanner";
+const XMLCh XMLUni::fgIGXMLScanner[] = u"IGXMLScanner";
+const XMLCh XMLUni::fgSGXMLScanner[] = u"SGXMLScanner";
+const XMLCh XMLUni::fgDGXMLScanner[] = u"DGXMLScanner";
+const XMLCh XMLUni::fgXSAXMLScanner[] = u"XSAXMLScanner";
+const XMLCh XMLUni::fgUnknownURIName[] = TARKELC_VENDOR_BASE u"xml/UknownNS";
+const XMLCh XMLUni::fgXMLURIName[] = u"http://www.w3.org/XML/1998/namespace";
+const XMLCh XMLUni::fgXMLNSURIName[] = u"http://www.w3.org/2000/xmlns/";
+const XMLCh XMLUni::fgXMLString[] = u"xml";
+const XMLCh XMLUni::fgXMLNSString[] = u"xmlns";
+const XMLCh XMLUni::fgXMLNSColonString[] = u"xmlns:";
+const XMLCh XMLUni::fgVersionString[] = u"version";
+const XMLCh XMLUni::fgEncodingString[] = u"encoding";
+const XMLCh XMLUni::fgStandaloneString[] = u"standalone";
+const XMLCh XMLUni::fgVersion1_0[] = u"1.0";
+const XMLCh XMLUni::fgVersion1_1[] = u"1.1";
+const XMLCh XMLUni::fgYesString[] = u"yes";
+const XMLCh XMLUni::fgNoString[] = u"no";
+const XMLCh XMLUni::fgPrologString[] = u"in prolog";
+
 } // namespace tarkelc_3_1

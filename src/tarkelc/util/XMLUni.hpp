@@ -98,6 +98,28 @@ public:
     static const XMLCh fgIBM1140EncodingString3[];
     static const XMLCh fgIBM1140EncodingString4[];
     static const XMLCh fgWin1252EncodingString[];
+
+    // Scanner: scanner names, namespace names and keywords of the XML
+    // declaration
+    static const XMLCh fgWFXMLScanner[];
+    static const XMLCh fgIGXMLScanner[];
+    static const XMLCh fgSGXMLScanner[];
+    static const XMLCh fgDGXMLScanner[];
+    static const XMLCh fgXSAXMLScanner[];
+    static const XMLCh fgUnknownURIName[];
+    static const XMLCh fgXMLURIName[];
+    static const XMLCh fgXMLNSURIName[];
+    static const XMLCh fgXMLString[];
+    static const XMLCh fgXMLNSString[];
+    static const XMLCh fgXMLNSColonString[];
+    static const XMLCh fgVersionString[];
+    static const XMLCh fgEncodingString[];
+    static const XMLCh fgStandaloneString[];
+    static const XMLCh fgVersion1_0[];
+    static const XMLCh fgVersion1_1[];
+    static const XMLCh fgYesString[];
+    static const XMLCh fgNoString[];
+    static const XMLCh fgPrologString[];
 };
 
 } // namespace tarkelc_3_1

@@ -81,9 +81,12 @@ public:
     void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override
     {
         flushText();
-        if (fDepth == 0)
+        // After a fatal error the parser may go on (continue-after-fatal),
+        // but what it reports then need not nest.
+        if (fDepth == 0 && fFatals == 0)
             fFailure("endElement without an open element");
-        --fDepth;
+        if (fDepth > 0)
+            --fDepth;
         event('e');
         add(uri);
         add(localname);
@@ -94,7 +97,7 @@ public:
     {
         if (length == 0 || !chars)
             return;
-        if (fDepth == 0)
+        if (fDepth == 0 && fFatals == 0)
             fFailure("characters outside the root element");
         fText.append(reinterpret_cast<const char16_t*>(chars), length);
     }
@@ -134,9 +137,10 @@ public:
     void endPrefixMapping(const XMLCh* const prefix) override
     {
         flushText();
-        if (fMappings == 0)
+        if (fMappings == 0 && fFatals == 0)
             fFailure("endPrefixMapping without a mapping");
-        --fMappings;
+        if (fMappings > 0)
+            --fMappings;
         event('m');
         add(prefix);
     }

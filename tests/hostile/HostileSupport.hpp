@@ -158,6 +158,7 @@ private:
 struct Options {
     bool namespaces = true;
     bool continueAfterFatal = false;
+    XMLSize_t inputBufferSize = 0; // 0: the reader's default
 };
 
 // Parses `doc` with the well-formedness scanner, counting memory through
@@ -173,6 +174,8 @@ inline Result parseDocument(const std::string& doc, const Options& opts, PeakMem
         reader->setProperty(XMLUni::fgTarkelScannerName, (void*)XMLUni::fgWFXMLScanner);
         reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, opts.namespaces);
         reader->setFeature(XMLUni::fgTarkelContinueAfterFatalError, opts.continueAfterFatal);
+        if (opts.inputBufferSize)
+            reader->setInputBufferSize(opts.inputBufferSize);
         reader->setContentHandler(&handler);
         reader->setErrorHandler(&handler);
         reader->setEntityResolver(&handler);

@@ -90,7 +90,9 @@ void parseOnce(SAX2XMLReader& reader, const Settings& s, const std::string& doc,
     if (log.resolverCalls() != 0)
         broken("the well-formedness scanner asked for an entity");
     if (!s.progressive) {
-        if (log.documentsStarted() != 1)
+        // A primary entity that cannot even be opened or decoded ends the
+        // parse before startDocument.
+        if (log.documentsStarted() > 1 || (log.documentsStarted() == 0 && log.fatals() == 0))
             broken("startDocument not called exactly once");
         log.checkComplete();
         if (log.fatals() == 0 && log.documentsEnded() != 1)

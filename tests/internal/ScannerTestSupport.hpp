@@ -48,6 +48,7 @@ struct RecordedError {
     tarkelc::XMLErrorReporter::ErrTypes type;
     std::u16string domain;
     std::string text;
+    std::string systemId;
     tarkelc::XMLFileLoc line;
     tarkelc::XMLFileLoc column;
 };
@@ -117,10 +118,12 @@ public:
     }
 
     void error(unsigned int errCode, const tarkelc::XMLCh* errDomain, ErrTypes type,
-               const tarkelc::XMLCh* errorText, const tarkelc::XMLCh*, const tarkelc::XMLCh*,
-               tarkelc::XMLFileLoc lineNum, tarkelc::XMLFileLoc colNum) override
+               const tarkelc::XMLCh* errorText, const tarkelc::XMLCh* systemId,
+               const tarkelc::XMLCh*, tarkelc::XMLFileLoc lineNum,
+               tarkelc::XMLFileLoc colNum) override
     {
-        errors.push_back({ errCode, type, errDomain, show(errorText), lineNum, colNum });
+        errors.push_back(
+            { errCode, type, errDomain, show(errorText), show(systemId), lineNum, colNum });
     }
     void resetErrors() override { errors.clear(); }
 

@@ -666,6 +666,16 @@ bool WFXMLScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill)
         try {
             while (true) {
                 XMLCh nextCh = fReaderMgr.getNextChar();
+
+                // Fast path: plain content needs no test (it holds no '&',
+                // '<', line end, surrogate or illegal character); of white
+                // space only the tab can be in it.
+                if (!gotLeadingSurrogate && nextCh != quoteCh
+                    && fReaderMgr.getCurrentReader()->isPlainContentChar(nextCh)) {
+                    toFill.append(nextCh == u'\t' ? u' ' : nextCh);
+                    continue;
+                }
+
                 XMLCh secondCh = 0;
                 bool escaped = false;
 

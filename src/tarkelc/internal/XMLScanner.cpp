@@ -175,7 +175,7 @@ void XMLScanner::commonInit(XMLValidator* valToAdopt)
         fMemoryManager->allocate(sizeof(unsigned int) * kUIntPoolRowSize));
     std::memset(fUIntPool[0], 0, sizeof(unsigned int) * kUIntPoolRowSize);
 
-    fCDataBuf.setFullHandler(this, fBufferSize);
+    fCDataBuf.setFullHandler(this, dataBufferFullSize(fBufferSize));
 
     if (valToAdopt) {
         fValidator = valToAdopt;
@@ -234,7 +234,14 @@ void XMLScanner::setErrorReporter(XMLErrorReporter* errHandler)
 void XMLScanner::setInputBufferSize(XMLSize_t bufferSize)
 {
     fBufferSize = bufferSize;
-    fCDataBuf.setFullHandler(this, fBufferSize);
+    fCDataBuf.setFullHandler(this, dataBufferFullSize(fBufferSize));
+}
+
+XMLSize_t XMLScanner::dataBufferFullSize(XMLSize_t bufferSize)
+{
+    // Character data is moved in runs of up to a reader's whole buffer, and
+    // a run larger than the full size could not be stored at all.
+    return bufferSize < XMLReader::kCharBufSize ? XMLSize_t(XMLReader::kCharBufSize) : bufferSize;
 }
 
 void XMLScanner::setStandardUriConformant(bool newValue)
@@ -743,6 +750,8 @@ void XMLScanner::resetForParse()
         setURIStringPool(fOwnedURIStringPool);
     }
     fElemStack.reset(fEmptyNamespaceId, fUnknownNamespaceId, fXMLNamespaceId, fXMLNSNamespaceId);
+    // Readers a parse ended by exhausted memory left behind go first.
+    fReaderMgr.reset();
 
     fInException = false;
     fStandalone = false;
@@ -857,9 +866,11 @@ void XMLScanner::scanProlog()
                     fReaderMgr.skipPastSpaces();
                 }
             } else {
-                emitError(XMLErrs::InvalidDocumentStructure);
+                // The input may end in the prolog; the caller reports an
+                // empty document.
                 if (atEndOfInput(nextCh))
                     return;
+                emitError(XMLErrs::InvalidDocumentStructure);
                 fReaderMgr.skipPastChar(u'>');
             }
         }

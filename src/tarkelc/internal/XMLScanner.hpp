@@ -134,7 +134,8 @@ public:
     void setErrorHandler(ErrorHandler* handler) { fErrorHandler = handler; }
     void setPSVIHandler(PSVIHandler* handler) { fPSVIHandler = handler; }
 
-    // Settings.
+    // Settings. The character data buffer never flushes at less than one
+    // reader buffer (16384 characters), whatever the input buffer size.
     void setInputBufferSize(XMLSize_t bufferSize);
     void setLowWaterMark(XMLSize_t lwm) { fLowWaterMark = lwm; }
     XMLSize_t getLowWaterMark() const { return fLowWaterMark; }
@@ -435,6 +436,8 @@ private:
 
     void commonInit(XMLValidator* valToAdopt);
     void cleanUp();
+    // The full size of the character data buffer for an input buffer size.
+    static XMLSize_t dataBufferFullSize(XMLSize_t bufferSize);
 };
 
 } // namespace tarkelc_3_1

@@ -35,6 +35,14 @@ const XMLCh XMLUni::fgXPathException_Name[] = u"XPathException";
 const XMLCh XMLUni::fgXSerializationException_Name[] = u"XSerializationException";
 const XMLCh XMLUni::fgXMLXIncludeException_Name[] = u"XMLXIncludeException";
 
+// DOM: XML versions, the DTD type namespace, interface names for getFeature
+const XMLCh XMLUni::fgVersion1_0[] = u"1.0";
+const XMLCh XMLUni::fgVersion1_1[] = u"1.1";
+const XMLCh XMLUni::fgInfosetURIName[] = u"http://www.w3.org/TR/REC-xml";
+const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentImpl[] = u"DOMDocumentImpl";
+const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentTypeImpl[] = u"DOMDocumentTypeImpl";
+const XMLCh XMLUni::fgTarkelcInterfaceDOMMemoryManager[] = u"DOMMemoryManager";
+const XMLCh XMLUni::fgTarkelcInterfacePSVITypeInfo[] = u"DOMPSVITypeInfo";
 // URLs and input sources: protocol names, the local host, standard input
 const XMLCh XMLUni::fgFileString[] = u"file";
 const XMLCh XMLUni::fgHTTPString[] = u"http";
@@ -109,8 +117,6 @@ const XMLCh XMLUni::fgXMLNSColonString[] = u"xmlns:";
 const XMLCh XMLUni::fgVersionString[] = u"version";
 const XMLCh XMLUni::fgEncodingString[] = u"encoding";
 const XMLCh XMLUni::fgStandaloneString[] = u"standalone";
-const XMLCh XMLUni::fgVersion1_0[] = u"1.0";
-const XMLCh XMLUni::fgVersion1_1[] = u"1.1";
 const XMLCh XMLUni::fgYesString[] = u"yes";
 const XMLCh XMLUni::fgNoString[] = u"no";
 const XMLCh XMLUni::fgPrologString[] = u"in prolog";

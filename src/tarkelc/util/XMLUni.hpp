@@ -41,6 +41,14 @@ public:
     static const XMLCh fgXSerializationException_Name[];
     static const XMLCh fgXMLXIncludeException_Name[];
 
+    // DOM: XML versions, the DTD type namespace, interface names for getFeature
+    static const XMLCh fgVersion1_0[];
+    static const XMLCh fgVersion1_1[];
+    static const XMLCh fgInfosetURIName[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentTypeImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMMemoryManager[];
+    static const XMLCh fgTarkelcInterfacePSVITypeInfo[];
     // URLs and input sources: protocol names, the local host, standard input
     static const XMLCh fgFileString[];
     static const XMLCh fgHTTPString[];
@@ -115,8 +123,6 @@ public:
     static const XMLCh fgVersionString[];
     static const XMLCh fgEncodingString[];
     static const XMLCh fgStandaloneString[];
-    static const XMLCh fgVersion1_0[];
-    static const XMLCh fgVersion1_1[];
     static const XMLCh fgYesString[];
     static const XMLCh fgNoString[];
     static const XMLCh fgPrologString[];

@@ -232,43 +232,35 @@ TEST_F(WFXMLScannerTest, ControlCharacterReferencesDependOnTheVersion)
 
 TEST_F(WFXMLScannerTest, SurrogatesInTextAndValues)
 {
-    // A lone high surrogate before markup, a lone low one, in text and in
-    // attribute values; a proper pair passes.
-    scanner->setExitOnFirstFatal(false);
-    const std::string hi = "\xED\xA0\x80"; // not valid UTF-8: the decoder refuses it
-    (void)hi;
     parse("<a x='\xF0\x90\x80\x80'>\xF0\x90\x80\x80</a>");
     EXPECT_TRUE(rec.errors.empty());
     EXPECT_EQ("<a x=\\uD800\\uDC00>", rec.events[1]);
 
-    // Surrogates that cannot come from UTF-8 arrive from UTF-16 bytes.
-    auto utf16le = [](const std::u16string& s) {
-        std::string out = "\xFF\xFE";
-        for (char16_t c : s) {
-            out += static_cast<char>(c & 0xFF);
-            out += static_cast<char>(c >> 8);
-        }
-        return out;
+    // Unpaired surrogates cannot come from UTF-8; they arrive as UTF-16.
+    struct SurrogateCase {
+        std::u16string doc;
+        std::vector<unsigned int> codes;
     };
-    parseBytes(utf16le(u"<a>\xD800</a>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::LeadingSurrogateCharacterIsNotFollowed }),
-              rec.codes());
-    parseBytes(utf16le(u"<a>\xDC00</a>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::UnexpectedTrailingSurrogateCharacter }),
-              rec.codes());
-    parseBytes(utf16le(u"<a x='\xDC00'/>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::UnexpectedTrailingSurrogateCharacter }),
-              rec.codes());
-    parseBytes(utf16le(u"<a x='\xD800'/>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::LeadingSurrogateCharacterIsNotFollowed }),
-              rec.codes());
-    parseBytes(utf16le(u"<a><!--\xD800x--></a>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::LeadingSurrogateCharacterIsNotFollowed }),
-              rec.codes());
-    parseBytes(utf16le(u"<a><![CDATA[\xDC00\x01]]></a>"));
-    // Only the first bad character of a section is reported.
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::UnexpectedTrailingSurrogateCharacter }),
-              rec.codes());
+    const SurrogateCase cases[] = {
+        { u"<a>\xD800</a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a>\xD800x</a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a>\xDC00</a>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a x='\xDC00'/>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a x='\xD800'/>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><!--\xD800x--></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><?p \xD800x?></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><!--\xDC00--></a>", { XMLErrs::InvalidCharacter0x } },
+        // Only the first bad character of a section is reported.
+        { u"<a><![CDATA[\xDC00\x01]]></a>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a><![CDATA[\xD800]]></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+    };
+    scanner->setExitOnFirstFatal(false);
+    for (const SurrogateCase& c : cases) {
+        SCOPED_TRACE(show(c.doc.c_str()));
+        parseBytes(utf16le(c.doc));
+        EXPECT_EQ(c.codes, rec.codes());
+        EXPECT_EQ("enddoc", rec.events.back());
+    }
 }
 
 TEST_F(WFXMLScannerTest, DoctypeIsSkippedUpToItsSubsetAndClose)

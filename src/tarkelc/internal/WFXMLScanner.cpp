@@ -21,9 +21,6 @@ constexpr XMLSize_t kAttrNameModulus = 109;
 // instead of comparing pairs.
 constexpr XMLSize_t kDupCheckThreshold = 100;
 
-bool isHighSurrogate(XMLCh ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool isLowSurrogate(XMLCh ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -699,27 +696,11 @@ bool WFXMLScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill)
                         gotLeadingSurrogate = false;
                         continue;
                     }
-                } else if (isHighSurrogate(nextCh)) {
-                    if (gotLeadingSurrogate)
-                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                    gotLeadingSurrogate = true;
                 } else {
-                    if (isLowSurrogate(nextCh)) {
-                        if (!gotLeadingSurrogate)
-                            emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                    } else {
-                        if (atEndOfInput(nextCh))
-                            ThrowXMLwithMemMgr(UnexpectedEOFException,
-                                               XMLExcepts::UnexpectedEndOfInput, fMemoryManager);
-                        if (gotLeadingSurrogate)
-                            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                        if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-                            XMLCh hex[16];
-                            formatHex(nextCh, hex, 15);
-                            emitError(XMLErrs::InvalidCharacter0xInAttributeValue, attrName, hex);
-                        }
-                    }
-                    gotLeadingSurrogate = false;
+                    if (atEndOfInput(nextCh))
+                        ThrowXMLwithMemMgr(UnexpectedEOFException,
+                                           XMLExcepts::UnexpectedEndOfInput, fMemoryManager);
+                    checkDataChar(nextCh, gotLeadingSurrogate, attrName);
                 }
 
                 if (!escaped) {
@@ -776,24 +757,8 @@ void WFXMLScanner::scanCharData(XMLBuffer& toUse)
                         gotLeadingSurrogate = false;
                         continue;
                     }
-                } else if (isHighSurrogate(nextCh)) {
-                    if (gotLeadingSurrogate)
-                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                    gotLeadingSurrogate = true;
                 } else {
-                    if (isLowSurrogate(nextCh)) {
-                        if (!gotLeadingSurrogate)
-                            emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                    } else {
-                        if (gotLeadingSurrogate)
-                            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                        if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-                            XMLCh hex[16];
-                            formatHex(nextCh, hex, 15);
-                            emitError(XMLErrs::InvalidCharacter0x, hex);
-                        }
-                    }
-                    gotLeadingSurrogate = false;
+                    checkDataChar(nextCh, gotLeadingSurrogate);
                 }
 
                 if (escaped) {
@@ -857,33 +822,8 @@ void WFXMLScanner::scanCDSection()
             break;
         }
 
-        if (!emittedError) {
-            if (isHighSurrogate(nextCh)) {
-                if (gotLeadingSurrogate) {
-                    emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                    emittedError = true;
-                }
-                gotLeadingSurrogate = true;
-            } else {
-                if (isLowSurrogate(nextCh)) {
-                    if (!gotLeadingSurrogate) {
-                        emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                        emittedError = true;
-                    }
-                } else {
-                    if (gotLeadingSurrogate) {
-                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                        emittedError = true;
-                    } else if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-                        XMLCh hex[16];
-                        formatHex(nextCh, hex, 15);
-                        emitError(XMLErrs::InvalidCharacter0x, hex);
-                        emittedError = true;
-                    }
-                }
-                gotLeadingSurrogate = false;
-            }
-        }
+        if (!emittedError)
+            emittedError = !checkDataChar(nextCh, gotLeadingSurrogate);
         text.append(nextCh);
     }
 

@@ -331,10 +331,14 @@ TEST_F(WFXMLScannerTest, ManyAttributesStillFindTheirDuplicates)
         parse(tag + "/>");
         EXPECT_TRUE(rec.errors.empty());
 
-        // The last one repeats an early name.
-        parse(tag + " n3='w'/>");
-        EXPECT_EQ(XMLErrs::AttributeIsAlreadySpecifiedForElement, firstCode());
-        EXPECT_NE(std::string::npos, rec.errors.front().text.find("'n3'"));
+        // The last one repeats an early name, or one past the first hundred.
+        for (const char* repeated : { "n3", "n120" }) {
+            parse(tag + " " + repeated + "='w'/>");
+            ASSERT_EQ(1u, rec.errors.size());
+            EXPECT_EQ(XMLErrs::AttributeIsAlreadySpecifiedForElement, rec.errors[0].code);
+            EXPECT_NE(std::string::npos,
+                      rec.errors[0].text.find(std::string("'") + repeated + "'"));
+        }
     }
 }
 
@@ -538,6 +542,8 @@ TEST_F(WFXMLScannerTest, ProgressiveScanStopsAtErrors)
     EXPECT_TRUE(scanner->scanNext(token));
     EXPECT_FALSE(scanner->scanNext(token));
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::InputEndedBeforeAllStartedTags }), rec.codes());
+    // Asking again after the end is harmless.
+    EXPECT_FALSE(scanner->scanNext(token));
 }
 
 // ---------------------------------------------------------------------------

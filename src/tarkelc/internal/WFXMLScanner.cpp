@@ -332,7 +332,8 @@ void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
         return;
     }
 
-    // Many attributes: a table of the names seen so far, filled once.
+    // Many attributes: a table of the names seen so far, filled here once
+    // and then by the caller with each attribute it stores.
     if (attCount == kDupCheckThreshold) {
         if (!fAttrQNameRegistry)
             fAttrQNameRegistry = new (fMemoryManager)
@@ -503,6 +504,8 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
             else
                 curAtt->set(0, attName, u"", attValue, XMLAttDef::CData);
             curAtt->setSpecified(true);
+            if (attCount >= kDupCheckThreshold)
+                fAttrQNameRegistry->put(curAtt->getQName(), curAtt);
 
             if (Namespaces) {
                 const XMLCh* attPrefix = curAtt->getPrefix();

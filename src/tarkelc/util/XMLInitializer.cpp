@@ -24,6 +24,10 @@ void XMLInitializer::initializeStaticData()
         initializeXMLException();
         initializeXMLScanner();
         initializeDTDGrammar();
+        initializeDOMImplementationRegistry();
+        initializeDOMImplementationImpl();
+        initializeDOMDocumentTypeImpl();
+        initializeDOMNodeListImpl();
     } catch (...) {
         XMLPlatformUtils::panic(PanicHandler::Panic_StaticInitFailed);
     }
@@ -31,6 +35,10 @@ void XMLInitializer::initializeStaticData()
 
 void XMLInitializer::terminateStaticData()
 {
+    terminateDOMNodeListImpl();
+    terminateDOMDocumentTypeImpl();
+    terminateDOMImplementationImpl();
+    terminateDOMImplementationRegistry();
     terminateDTDGrammar();
     terminateXMLScanner();
     terminateXMLException();

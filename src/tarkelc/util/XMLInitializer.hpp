@@ -33,6 +33,16 @@ public:
     static void terminateXMLScanner();
     static void initializeDTDGrammar();
     static void terminateDTDGrammar();
+
+    // DOM
+    static void initializeDOMImplementationRegistry();
+    static void terminateDOMImplementationRegistry();
+    static void initializeDOMImplementationImpl();
+    static void terminateDOMImplementationImpl();
+    static void initializeDOMDocumentTypeImpl();
+    static void terminateDOMDocumentTypeImpl();
+    static void initializeDOMNodeListImpl();
+    static void terminateDOMNodeListImpl();
 };
 
 } // namespace tarkelc_3_1

@@ -41,6 +41,14 @@ public:
     static const XMLCh fgXSerializationException_Name[];
     static const XMLCh fgXMLXIncludeException_Name[];
 
+    // DOM: XML versions, the DTD type namespace, interface names for getFeature
+    static const XMLCh fgVersion1_0[];
+    static const XMLCh fgVersion1_1[];
+    static const XMLCh fgInfosetURIName[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentTypeImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMMemoryManager[];
+    static const XMLCh fgTarkelcInterfacePSVITypeInfo[];
     // URLs and input sources: protocol names, the local host, standard input
     static const XMLCh fgFileString[];
     static const XMLCh fgHTTPString[];
@@ -115,11 +123,38 @@ public:
     static const XMLCh fgVersionString[];
     static const XMLCh fgEncodingString[];
     static const XMLCh fgStandaloneString[];
-    static const XMLCh fgVersion1_0[];
-    static const XMLCh fgVersion1_1[];
     static const XMLCh fgYesString[];
     static const XMLCh fgNoString[];
     static const XMLCh fgPrologString[];
+    // SAX 2 reader: the standard SAX 2 feature names and the library's own
+    // feature and property names
+    static const XMLCh fgSAX2CoreNameSpaces[];
+    static const XMLCh fgSAX2CoreNameSpacePrefixes[];
+    static const XMLCh fgSAX2CoreValidation[];
+    static const XMLCh fgTarkelDynamic[];
+    static const XMLCh fgTarkelSchema[];
+    static const XMLCh fgTarkelSchemaFullChecking[];
+    static const XMLCh fgTarkelIdentityConstraintChecking[];
+    static const XMLCh fgTarkelLoadExternalDTD[];
+    static const XMLCh fgTarkelLoadSchema[];
+    static const XMLCh fgTarkelContinueAfterFatalError[];
+    static const XMLCh fgTarkelValidationErrorAsFatal[];
+    static const XMLCh fgTarkelCacheGrammarFromParse[];
+    static const XMLCh fgTarkelUseCachedGrammarInParse[];
+    static const XMLCh fgTarkelCalculateSrcOfs[];
+    static const XMLCh fgTarkelStandardUriConformant[];
+    static const XMLCh fgTarkelGenerateSyntheticAnnotations[];
+    static const XMLCh fgTarkelValidateAnnotations[];
+    static const XMLCh fgTarkelIgnoreCachedDTD[];
+    static const XMLCh fgTarkelIgnoreAnnotations[];
+    static const XMLCh fgTarkelDisableDefaultEntityResolution[];
+    static const XMLCh fgTarkelSkipDTDValidation[];
+    static const XMLCh fgTarkelHandleMultipleImports[];
+    static const XMLCh fgTarkelSchemaExternalSchemaLocation[];
+    static const XMLCh fgTarkelSchemaExternalNoNameSpaceSchemaLocation[];
+    static const XMLCh fgTarkelSecurityManager[];
+    static const XMLCh fgTarkelLowWaterMark[];
+    static const XMLCh fgTarkelScannerName[];
 };
 
 } // namespace tarkelc_3_1

@@ -398,6 +398,8 @@ TEST_F(WFXMLScannerNSTest, NamesResolveToTheirNamespaces)
         { "<a p:x='1' xmlns:p='urn:p'/>",
           { "<{}a {urn:p}p:x=1 {http://www.w3.org/2000/xmlns/}xmlns:p=urn:p/>" } },
         { "<a xml:lang='en'/>", { "<{}a {http://www.w3.org/XML/1998/namespace}xml:lang=en/>" } },
+        { "<a xmlns:xml='http://www.w3.org/XML/1998/namespace'/>",
+          { "<{}a {http://www.w3.org/2000/xmlns/}xmlns:xml=http://www.w3.org/XML/1998/namespace/>" } },
         // Inner bindings win inside, outer ones return after.
         { "<p:a xmlns:p='urn:1'><p:b xmlns:p='urn:2'/><p:c/></p:a>",
           { "<{urn:1}p:a {http://www.w3.org/2000/xmlns/}xmlns:p=urn:1>",
@@ -424,6 +426,11 @@ TEST_F(WFXMLScannerNSTest, NamespaceErrors)
         { "<a p:x='1'/>", XMLErrs::PrefixCanNotBeResolvedTo_248, 1, 13 },
         { "<a xmlns:xmlns='urn:x'/>", XMLErrs::PrefixXmlnsCannotBeExplicitlyBound, 1, 23 },
         { "<a xmlns:xml='urn:x'/>", XMLErrs::PrefixXmlCannotBeBoundTo, 1, 21 },
+        // No other prefix may take the XML or the XMLNS namespace.
+        { "<a xmlns:p='http://www.w3.org/XML/1998/namespace'/>",
+          XMLErrs::NamespaceForXmlCannotBeBound, 1, 50 },
+        { "<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
+          XMLErrs::NamespaceForXmlnsCannotBeExplicitly, 1, 43 },
         { "<a xmlns='http://www.w3.org/2000/xmlns/'/>",
           XMLErrs::NamespaceForXmlnsCannotBeExplicitly, 1, 41 },
         { "<a xmlns='http://www.w3.org/XML/1998/namespace'/>",

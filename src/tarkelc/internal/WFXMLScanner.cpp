@@ -514,11 +514,14 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
                     if (XMLString::equals(attPrefix, XMLUni::fgXMLString)) {
                         curAtt->setURIId(fXMLNamespaceId);
                     } else if (XMLString::equals(attPrefix, XMLUni::fgXMLNSString)) {
+                        const bool bindsXML = XMLString::equals(attLocal, XMLUni::fgXMLString);
                         if (XMLString::equals(attLocal, XMLUni::fgXMLNSString))
                             emitError(XMLErrs::PrefixXmlnsCannotBeExplicitlyBound);
-                        else if (XMLString::equals(attLocal, XMLUni::fgXMLString)
-                                 && !XMLString::equals(attValue, XMLUni::fgXMLURIName))
-                            emitError(XMLErrs::PrefixXmlCannotBeBoundTo);
+                        else if (bindsXML != XMLString::equals(attValue, XMLUni::fgXMLURIName))
+                            emitError(bindsXML ? XMLErrs::PrefixXmlCannotBeBoundTo
+                                               : XMLErrs::NamespaceForXmlCannotBeBound);
+                        else if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
+                            emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
                         // XML 1.1 may undeclare a prefix with an empty value.
                         if (!*attValue && fXMLVersion != XMLReader::V1_1)
                             emitError(XMLErrs::InvalidNamespaceValueInPrefixNamespace, attName);

@@ -102,16 +102,6 @@ TEST_F(XMLScannerTest, XMLDeclarations)
     }
 }
 
-std::string utf16le(const std::u16string& s, bool bom = true)
-{
-    std::string out = bom ? "\xFF\xFE" : "";
-    for (char16_t c : s) {
-        out += static_cast<char>(c & 0xFF);
-        out += static_cast<char>(c >> 8);
-    }
-    return out;
-}
-
 TEST_F(XMLScannerTest, DeclaredEncodingsSwitchOrWarn)
 {
     parse("<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>");

@@ -43,6 +43,17 @@ inline std::string show(const tarkelc::XMLCh* s)
     return s ? show(s, tarkelc::XMLString::stringLen(s)) : std::string("<null>");
 }
 
+// Little-endian UTF-16 bytes, with a byte order mark unless told otherwise.
+inline std::string utf16le(const std::u16string& s, bool bom = true)
+{
+    std::string out = bom ? "\xFF\xFE" : "";
+    for (char16_t c : s) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
 struct RecordedError {
     unsigned int code;
     tarkelc::XMLErrorReporter::ErrTypes type;

@@ -114,7 +114,11 @@ const MalformedCase kMalformed[] = {
     { "<a><!x></a>", XMLErrs::ExpectedCommentOrCDATASection, 1, 5 },
     { "<!DOCTYPE a><!DOCTYPE a><a/>", XMLErrs::DOCTYPEDeclarationAlreadySeen, 1, 22 },
     { "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", XMLErrs::EntityNotFound, 1, 37 },
+    // Bytes the encoding cannot decode.
     { "<a>\xED\xA0\x80</a>", XMLExcepts::IrregularBytesAndOfA3, 1, 1 },
+    { "<a>\xC3", XMLExcepts::InvalidMultiByteSequence, 1, 1 },
+    { "<?xml version='1.0' encoding='US-ASCII'?><a>\xE9</a>",
+      XMLExcepts::Char0xIsNotRepresentableIn, 1, 42 },
 };
 
 TEST_F(WFXMLScannerTest, MalformedDocumentsStopAtTheirFirstError)
@@ -232,43 +236,35 @@ TEST_F(WFXMLScannerTest, ControlCharacterReferencesDependOnTheVersion)
 
 TEST_F(WFXMLScannerTest, SurrogatesInTextAndValues)
 {
-    // A lone high surrogate before markup, a lone low one, in text and in
-    // attribute values; a proper pair passes.
-    scanner->setExitOnFirstFatal(false);
-    const std::string hi = "\xED\xA0\x80"; // not valid UTF-8: the decoder refuses it
-    (void)hi;
     parse("<a x='\xF0\x90\x80\x80'>\xF0\x90\x80\x80</a>");
     EXPECT_TRUE(rec.errors.empty());
     EXPECT_EQ("<a x=\\uD800\\uDC00>", rec.events[1]);
 
-    // Surrogates that cannot come from UTF-8 arrive from UTF-16 bytes.
-    auto utf16le = [](const std::u16string& s) {
-        std::string out = "\xFF\xFE";
-        for (char16_t c : s) {
-            out += static_cast<char>(c & 0xFF);
-            out += static_cast<char>(c >> 8);
-        }
-        return out;
+    // Unpaired surrogates cannot come from UTF-8; they arrive as UTF-16.
+    struct SurrogateCase {
+        std::u16string doc;
+        std::vector<unsigned int> codes;
     };
-    parseBytes(utf16le(u"<a>\xD800</a>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::LeadingSurrogateCharacterIsNotFollowed }),
-              rec.codes());
-    parseBytes(utf16le(u"<a>\xDC00</a>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::UnexpectedTrailingSurrogateCharacter }),
-              rec.codes());
-    parseBytes(utf16le(u"<a x='\xDC00'/>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::UnexpectedTrailingSurrogateCharacter }),
-              rec.codes());
-    parseBytes(utf16le(u"<a x='\xD800'/>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::LeadingSurrogateCharacterIsNotFollowed }),
-              rec.codes());
-    parseBytes(utf16le(u"<a><!--\xD800x--></a>"));
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::LeadingSurrogateCharacterIsNotFollowed }),
-              rec.codes());
-    parseBytes(utf16le(u"<a><![CDATA[\xDC00\x01]]></a>"));
-    // Only the first bad character of a section is reported.
-    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::UnexpectedTrailingSurrogateCharacter }),
-              rec.codes());
+    const SurrogateCase cases[] = {
+        { u"<a>\xD800</a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a>\xD800x</a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a>\xDC00</a>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a x='\xDC00'/>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a x='\xD800'/>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><!--\xD800x--></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><?p \xD800x?></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><!--\xDC00--></a>", { XMLErrs::InvalidCharacter0x } },
+        // Only the first bad character of a section is reported.
+        { u"<a><![CDATA[\xDC00\x01]]></a>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a><![CDATA[\xD800]]></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+    };
+    scanner->setExitOnFirstFatal(false);
+    for (const SurrogateCase& c : cases) {
+        SCOPED_TRACE(show(c.doc.c_str()));
+        parseBytes(utf16le(c.doc));
+        EXPECT_EQ(c.codes, rec.codes());
+        EXPECT_EQ("enddoc", rec.events.back());
+    }
 }
 
 TEST_F(WFXMLScannerTest, DoctypeIsSkippedUpToItsSubsetAndClose)
@@ -339,10 +335,14 @@ TEST_F(WFXMLScannerTest, ManyAttributesStillFindTheirDuplicates)
         parse(tag + "/>");
         EXPECT_TRUE(rec.errors.empty());
 
-        // The last one repeats an early name.
-        parse(tag + " n3='w'/>");
-        EXPECT_EQ(XMLErrs::AttributeIsAlreadySpecifiedForElement, firstCode());
-        EXPECT_NE(std::string::npos, rec.errors.front().text.find("'n3'"));
+        // The last one repeats an early name, or one past the first hundred.
+        for (const char* repeated : { "n3", "n120" }) {
+            parse(tag + " " + repeated + "='w'/>");
+            ASSERT_EQ(1u, rec.errors.size());
+            EXPECT_EQ(XMLErrs::AttributeIsAlreadySpecifiedForElement, rec.errors[0].code);
+            EXPECT_NE(std::string::npos,
+                      rec.errors[0].text.find(std::string("'") + repeated + "'"));
+        }
     }
 }
 
@@ -398,6 +398,8 @@ TEST_F(WFXMLScannerNSTest, NamesResolveToTheirNamespaces)
         { "<a p:x='1' xmlns:p='urn:p'/>",
           { "<{}a {urn:p}p:x=1 {http://www.w3.org/2000/xmlns/}xmlns:p=urn:p/>" } },
         { "<a xml:lang='en'/>", { "<{}a {http://www.w3.org/XML/1998/namespace}xml:lang=en/>" } },
+        { "<a xmlns:xml='http://www.w3.org/XML/1998/namespace'/>",
+          { "<{}a {http://www.w3.org/2000/xmlns/}xmlns:xml=http://www.w3.org/XML/1998/namespace/>" } },
         // Inner bindings win inside, outer ones return after.
         { "<p:a xmlns:p='urn:1'><p:b xmlns:p='urn:2'/><p:c/></p:a>",
           { "<{urn:1}p:a {http://www.w3.org/2000/xmlns/}xmlns:p=urn:1>",
@@ -424,6 +426,11 @@ TEST_F(WFXMLScannerNSTest, NamespaceErrors)
         { "<a p:x='1'/>", XMLErrs::PrefixCanNotBeResolvedTo_248, 1, 13 },
         { "<a xmlns:xmlns='urn:x'/>", XMLErrs::PrefixXmlnsCannotBeExplicitlyBound, 1, 23 },
         { "<a xmlns:xml='urn:x'/>", XMLErrs::PrefixXmlCannotBeBoundTo, 1, 21 },
+        // No other prefix may take the XML or the XMLNS namespace.
+        { "<a xmlns:p='http://www.w3.org/XML/1998/namespace'/>",
+          XMLErrs::NamespaceForXmlCannotBeBound, 1, 50 },
+        { "<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
+          XMLErrs::NamespaceForXmlnsCannotBeExplicitly, 1, 43 },
         { "<a xmlns='http://www.w3.org/2000/xmlns/'/>",
           XMLErrs::NamespaceForXmlnsCannotBeExplicitly, 1, 41 },
         { "<a xmlns='http://www.w3.org/XML/1998/namespace'/>",
@@ -546,6 +553,8 @@ TEST_F(WFXMLScannerTest, ProgressiveScanStopsAtErrors)
     EXPECT_TRUE(scanner->scanNext(token));
     EXPECT_FALSE(scanner->scanNext(token));
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::InputEndedBeforeAllStartedTags }), rec.codes());
+    // Asking again after the end is harmless.
+    EXPECT_FALSE(scanner->scanNext(token));
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,10 @@ void XMLInitializer::initializeStaticData()
     try {
         initializeEncodingValidator();
         initializeXMLException();
+        initializeDOMImplementationRegistry();
+        initializeDOMImplementationImpl();
+        initializeDOMDocumentTypeImpl();
+        initializeDOMNodeListImpl();
     } catch (...) {
         XMLPlatformUtils::panic(PanicHandler::Panic_StaticInitFailed);
     }
@@ -29,6 +33,10 @@ void XMLInitializer::initializeStaticData()
 
 void XMLInitializer::terminateStaticData()
 {
+    terminateDOMNodeListImpl();
+    terminateDOMDocumentTypeImpl();
+    terminateDOMImplementationImpl();
+    terminateDOMImplementationRegistry();
     terminateXMLException();
     terminateEncodingValidator();
 }

@@ -29,6 +29,16 @@ public:
     static void terminateEncodingValidator();
     static void initializeXMLException();
     static void terminateXMLException();
+
+    // DOM
+    static void initializeDOMImplementationRegistry();
+    static void terminateDOMImplementationRegistry();
+    static void initializeDOMImplementationImpl();
+    static void terminateDOMImplementationImpl();
+    static void initializeDOMDocumentTypeImpl();
+    static void terminateDOMDocumentTypeImpl();
+    static void initializeDOMNodeListImpl();
+    static void terminateDOMNodeListImpl();
 };
 
 } // namespace tarkelc_3_1

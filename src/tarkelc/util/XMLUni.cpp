@@ -42,6 +42,14 @@ const XMLCh XMLUni::fgFTPString[] = u"ftp";
 const XMLCh XMLUni::fgHTTPSString[] = u"https";
 const XMLCh XMLUni::fgLocalHostString[] = u"localhost";
 const XMLCh XMLUni::fgStdInString[] = u"stdin";
+// DOM: XML versions, the DTD type namespace, interface names for getFeature
+const XMLCh XMLUni::fgVersion1_0[] = u"1.0";
+const XMLCh XMLUni::fgVersion1_1[] = u"1.1";
+const XMLCh XMLUni::fgInfosetURIName[] = u"http://www.w3.org/TR/REC-xml";
+const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentImpl[] = u"DOMDocumentImpl";
+const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentTypeImpl[] = u"DOMDocumentTypeImpl";
+const XMLCh XMLUni::fgTarkelcInterfaceDOMMemoryManager[] = u"DOMMemoryManager";
+const XMLCh XMLUni::fgTarkelcInterfacePSVITypeInfo[] = u"DOMPSVITypeInfo";
 // Transcoding: encoding names
 const XMLCh XMLUni::fgXMLChEncodingString[] = u"TARKEL-XMLCH";
 const XMLCh XMLUni::fgUSASCIIEncodingString[] = u"US-ASCII";

@@ -48,6 +48,14 @@ public:
     static const XMLCh fgHTTPSString[];
     static const XMLCh fgLocalHostString[];
     static const XMLCh fgStdInString[];
+    // DOM: XML versions, the DTD type namespace, interface names for getFeature
+    static const XMLCh fgVersion1_0[];
+    static const XMLCh fgVersion1_1[];
+    static const XMLCh fgInfosetURIName[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMDocumentTypeImpl[];
+    static const XMLCh fgTarkelcInterfaceDOMMemoryManager[];
+    static const XMLCh fgTarkelcInterfacePSVITypeInfo[];
     // Transcoding: encoding names (upper case, as the registry stores them)
     static const XMLCh fgXMLChEncodingString[];
     static const XMLCh fgUSASCIIEncodingString[];

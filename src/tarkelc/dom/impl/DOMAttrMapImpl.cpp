@@ -1,0 +1,364 @@
+#include <tarkelc/dom/impl/DOMAttrMapImpl.hpp>
+
+#include <tarkelc/dom/DOMAttr.hpp>
+#include <tarkelc/dom/DOMException.hpp>
+#include <tarkelc/dom/impl/DOMCasts.hpp>
+#include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/dom/impl/DOMElementImpl.hpp>
+#include <tarkelc/dom/impl/DOMNodeImpl.hpp>
+#include <tarkelc/dom/impl/DOMNodeVector.hpp>
+#include <tarkelc/util/XMLString.hpp>
+
+namespace tarkelc_3_1 {
+
+namespace {
+void attach(DOMNode* attr, DOMNode* owner)
+{
+    DOMNodeImpl* n = castToNodeImpl(attr);
+    n->fOwnerNode = owner;
+    n->isOwned(true);
+}
+
+void detach(DOMNode* attr, DOMDocumentImpl* doc)
+{
+    DOMNodeImpl* n = castToNodeImpl(attr);
+    n->fOwnerNode = doc;
+    n->isOwned(false);
+}
+
+// Local name, or the node name for attributes made without namespaces.
+const XMLCh* matchName(const DOMNode* attr)
+{
+    const XMLCh* local = attr->getLocalName();
+    return local ? local : attr->getNodeName();
+}
+} // namespace
+
+void* DOMAttrMapImpl::operator new(std::size_t size, DOMDocumentImpl* doc)
+{
+    return doc->allocate(size);
+}
+
+DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode)
+    : fOwnerNode(ownerNode), fNodes(nullptr), fHasDefaults(false)
+{
+}
+
+DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults)
+    : fOwnerNode(ownerNode), fNodes(nullptr), fHasDefaults(false)
+{
+    if (defaults && defaults->getLength() > 0)
+        cloneContent(defaults);
+}
+
+DOMDocumentImpl* DOMAttrMapImpl::document() const
+{
+    return documentOf(fOwnerNode);
+}
+
+void DOMAttrMapImpl::ensureNodes()
+{
+    if (!fNodes)
+        fNodes = new (document()) DOMNodeVector(document(), 10);
+}
+
+bool DOMAttrMapImpl::readOnly() const
+{
+    return castToNodeImpl(fOwnerNode)->isReadOnly();
+}
+
+void DOMAttrMapImpl::reserve(XMLSize_t n)
+{
+    ensureNodes();
+    fNodes->reserve(n);
+}
+
+XMLSize_t DOMAttrMapImpl::getLength() const
+{
+    return fNodes ? fNodes->size() : 0;
+}
+
+DOMNode* DOMAttrMapImpl::item(XMLSize_t index) const
+{
+    return fNodes && index < fNodes->size() ? fNodes->elementAt(index) : nullptr;
+}
+
+int DOMAttrMapImpl::findNamePoint(const XMLCh* name) const
+{
+    if (!fNodes)
+        return -1;
+    int lo = 0;
+    int hi = static_cast<int>(fNodes->size()) - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const int cmp = XMLString::compareString(name, fNodes->elementAt(mid)->getNodeName());
+        if (cmp == 0)
+            return mid;
+        if (cmp < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return -1 - lo;
+}
+
+int DOMAttrMapImpl::findNamePoint(const XMLCh* namespaceURI, const XMLCh* localName) const
+{
+    if (!fNodes)
+        return -1;
+    const XMLSize_t count = fNodes->size();
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const DOMNode* a = fNodes->elementAt(i);
+        if (XMLString::equals(a->getNamespaceURI(), namespaceURI) &&
+            XMLString::equals(matchName(a), localName))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+DOMNode* DOMAttrMapImpl::getNamedItem(const XMLCh* name) const
+{
+    const int i = findNamePoint(name);
+    return i < 0 ? nullptr : fNodes->elementAt(i);
+}
+
+DOMNode* DOMAttrMapImpl::getNamedItemNS(const XMLCh* namespaceURI, const XMLCh* localName) const
+{
+    const int i = findNamePoint(namespaceURI, localName);
+    return i < 0 ? nullptr : fNodes->elementAt(i);
+}
+
+void DOMAttrMapImpl::checkSettable(DOMNode* arg) const
+{
+    if (!arg || arg->getNodeType() != DOMNode::ATTRIBUTE_NODE)
+        throwDOMError(DOMException::HIERARCHY_REQUEST_ERR, fOwnerNode);
+    if (arg->getOwnerDocument() != fOwnerNode->getOwnerDocument())
+        throwDOMError(DOMException::WRONG_DOCUMENT_ERR, fOwnerNode);
+    if (readOnly())
+        throwDOMError(DOMException::NO_MODIFICATION_ALLOWED_ERR, fOwnerNode);
+}
+
+void DOMAttrMapImpl::insertSorted(DOMNode* arg)
+{
+    ensureNodes();
+    int i = findNamePoint(arg->getNodeName());
+    if (i < 0)
+        i = -1 - i;
+    fNodes->insertElementAt(arg, static_cast<XMLSize_t>(i));
+}
+
+DOMNode* DOMAttrMapImpl::setNamedItem(DOMNode* arg)
+{
+    checkSettable(arg);
+    const DOMElement* holder = static_cast<DOMAttr*>(arg)->getOwnerElement();
+    if (holder && holder != fOwnerNode)
+        throwDOMError(DOMException::INUSE_ATTRIBUTE_ERR, fOwnerNode);
+
+    const int i = findNamePoint(arg->getNodeName());
+    if (i >= 0) {
+        DOMNode* previous = fNodes->elementAt(i);
+        if (previous == arg)
+            return arg;
+        attach(arg, fOwnerNode);
+        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        detach(previous, document());
+        return previous;
+    }
+    attach(arg, fOwnerNode);
+    ensureNodes();
+    fNodes->insertElementAt(arg, static_cast<XMLSize_t>(-1 - i));
+    return nullptr;
+}
+
+DOMNode* DOMAttrMapImpl::setNamedItemNS(DOMNode* arg)
+{
+    checkSettable(arg);
+    if (castToNodeImpl(arg)->isOwned())
+        throwDOMError(DOMException::INUSE_ATTRIBUTE_ERR, fOwnerNode);
+
+    attach(arg, fOwnerNode);
+    const int i = findNamePoint(arg->getNamespaceURI(), matchName(arg));
+    if (i >= 0) {
+        DOMNode* previous = fNodes->elementAt(i);
+        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        detach(previous, document());
+        return previous;
+    }
+    insertSorted(arg);
+    return nullptr;
+}
+
+void DOMAttrMapImpl::setNamedItemFast(DOMNode* arg)
+{
+    attach(arg, fOwnerNode);
+    const int i = findNamePoint(arg->getNodeName());
+    if (i >= 0) {
+        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        return;
+    }
+    ensureNodes();
+    fNodes->insertElementAt(arg, static_cast<XMLSize_t>(-1 - i));
+}
+
+void DOMAttrMapImpl::setNamedItemNSFast(DOMNode* arg)
+{
+    attach(arg, fOwnerNode);
+    const int i = findNamePoint(arg->getNamespaceURI(), matchName(arg));
+    if (i >= 0) {
+        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        return;
+    }
+    insertSorted(arg);
+}
+
+void DOMAttrMapImpl::bringBackDefault(DOMNode* removed, bool byNamespace)
+{
+    if (!fHasDefaults || fOwnerNode->getNodeType() != DOMNode::ELEMENT_NODE)
+        return;
+    const DOMAttrMapImpl* defaults = static_cast<DOMElementImpl*>(fOwnerNode)->getDefaultAttributes();
+    if (!defaults)
+        return;
+    const DOMNode* def = removed->getLocalName()
+                             ? defaults->getNamedItemNS(removed->getNamespaceURI(),
+                                                        removed->getLocalName())
+                             : defaults->getNamedItem(removed->getNodeName());
+    if (!def)
+        return;
+    DOMNode* copy = def->cloneNode(true);
+    castToNodeImpl(copy)->isSpecified(false);
+    if (byNamespace)
+        setNamedItemNS(copy);
+    else
+        setNamedItem(copy);
+}
+
+DOMNode* DOMAttrMapImpl::removeNamedItemAt(XMLSize_t index)
+{
+    if (readOnly())
+        throwDOMError(DOMException::NO_MODIFICATION_ALLOWED_ERR, fOwnerNode);
+    if (!fNodes || index >= fNodes->size())
+        throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
+    DOMNode* removed = fNodes->elementAt(index);
+    fNodes->removeElementAt(index);
+    detach(removed, document());
+    bringBackDefault(removed, false);
+    return removed;
+}
+
+DOMNode* DOMAttrMapImpl::removeNamedItem(const XMLCh* name)
+{
+    if (readOnly())
+        throwDOMError(DOMException::NO_MODIFICATION_ALLOWED_ERR, fOwnerNode);
+    const int i = findNamePoint(name);
+    if (i < 0)
+        throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
+    return removeNamedItemAt(static_cast<XMLSize_t>(i));
+}
+
+DOMNode* DOMAttrMapImpl::removeNamedItemNS(const XMLCh* namespaceURI, const XMLCh* localName)
+{
+    if (readOnly())
+        throwDOMError(DOMException::NO_MODIFICATION_ALLOWED_ERR, fOwnerNode);
+    const int i = findNamePoint(namespaceURI, localName);
+    if (i < 0)
+        throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
+    DOMNode* removed = fNodes->elementAt(i);
+    fNodes->removeElementAt(static_cast<XMLSize_t>(i));
+    detach(removed, document());
+    bringBackDefault(removed, true);
+    return removed;
+}
+
+void DOMAttrMapImpl::cloneContent(const DOMAttrMapImpl* srcmap)
+{
+    const XMLSize_t count = srcmap ? srcmap->getLength() : 0;
+    if (!count)
+        return;
+    ensureNodes();
+    fNodes->reserve(fNodes->size() + count);
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const DOMNode* src = srcmap->fNodes->elementAt(i);
+        DOMNode* copy = src->cloneNode(true);
+        castToNodeImpl(copy)->isSpecified(castToNodeImpl(src)->isSpecified());
+        attach(copy, fOwnerNode);
+        insertSorted(copy);
+    }
+    fHasDefaults = true;
+}
+
+DOMAttrMapImpl* DOMAttrMapImpl::cloneAttrMap(DOMNode* ownerNode) const
+{
+    DOMAttrMapImpl* copy = new (documentOf(ownerNode)) DOMAttrMapImpl(ownerNode);
+    copy->cloneContent(this);
+    return copy;
+}
+
+void DOMAttrMapImpl::setReadOnly(bool readOnly, bool deep)
+{
+    if (!deep || !fNodes)
+        return;
+    for (XMLSize_t i = 0; i < fNodes->size(); ++i)
+        DOMNodeImpl::setReadOnly(fNodes->elementAt(i), readOnly, true);
+}
+
+void DOMAttrMapImpl::reconcileDefaultAttributes(const DOMAttrMapImpl* defaults)
+{
+    fHasDefaults = false;
+    if (fNodes) {
+        for (XMLSize_t i = fNodes->size(); i-- > 0;) {
+            DOMNode* a = fNodes->elementAt(i);
+            if (!castToNodeImpl(a)->isSpecified()) {
+                fNodes->removeElementAt(i);
+                detach(a, document());
+            }
+        }
+    }
+    if (!defaults)
+        return;
+    if (getLength() == 0) {
+        cloneContent(defaults);
+    } else {
+        // A specified attribute wins over a default of the same name.
+        for (XMLSize_t i = 0; i < defaults->getLength(); ++i) {
+            const DOMNode* def = defaults->item(i);
+            if (findNamePoint(def->getNamespaceURI(), matchName(def)) >= 0)
+                continue;
+            DOMNode* copy = def->cloneNode(true);
+            setNamedItemNS(copy);
+            castToNodeImpl(copy)->isSpecified(false);
+        }
+    }
+    fHasDefaults = true;
+}
+
+void DOMAttrMapImpl::moveSpecifiedAttributes(DOMAttrMapImpl* srcmap)
+{
+    if (!srcmap || !srcmap->fNodes)
+        return;
+    for (XMLSize_t i = srcmap->fNodes->size(); i-- > 0;) {
+        DOMNode* a = srcmap->fNodes->elementAt(i);
+        if (!castToNodeImpl(a)->isSpecified())
+            continue;
+        srcmap->fNodes->removeElementAt(i);
+        detach(a, srcmap->document());
+        if (a->getLocalName())
+            setNamedItemNS(a);
+        else
+            setNamedItem(a);
+    }
+}
+
+void DOMAttrMapImpl::removeAllForRelease()
+{
+    fHasDefaults = false;
+    if (!fNodes)
+        return;
+    for (XMLSize_t i = fNodes->size(); i-- > 0;) {
+        DOMNode* a = fNodes->elementAt(i);
+        fNodes->removeElementAt(i);
+        detach(a, document());
+        a->release();
+    }
+}
+
+} // namespace tarkelc_3_1

@@ -1,0 +1,73 @@
+// The attributes of an element, sorted by qualified name, with the defaults
+// that come back when a defaulted attribute is removed.
+#ifndef TARKELC_DOMATTRMAPIMPL_HPP
+#define TARKELC_DOMATTRMAPIMPL_HPP
+
+#include <tarkelc/dom/DOMNamedNodeMap.hpp>
+
+#include <cstddef>
+
+namespace tarkelc_3_1 {
+
+class DOMDocumentImpl;
+class DOMNodeVector;
+
+class TARKELC_EXPORT DOMAttrMapImpl : public DOMNamedNodeMap {
+public:
+    explicit DOMAttrMapImpl(DOMNode* ownerNode);
+    // A map for ownerNode holding deep copies of defaults' attributes.
+    DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults);
+    ~DOMAttrMapImpl() override {}
+
+    void* operator new(std::size_t size, DOMDocumentImpl* doc);
+    void operator delete(void*, DOMDocumentImpl*) {}
+    void operator delete(void*) {}
+
+    DOMNode* setNamedItem(DOMNode* arg) override;
+    DOMNode* item(XMLSize_t index) const override;
+    DOMNode* getNamedItem(const XMLCh* name) const override;
+    XMLSize_t getLength() const override;
+    DOMNode* removeNamedItem(const XMLCh* name) override;
+    DOMNode* getNamedItemNS(const XMLCh* namespaceURI, const XMLCh* localName) const override;
+    DOMNode* setNamedItemNS(DOMNode* arg) override;
+    DOMNode* removeNamedItemNS(const XMLCh* namespaceURI, const XMLCh* localName) override;
+
+    virtual void cloneContent(const DOMAttrMapImpl* srcmap);
+    virtual DOMAttrMapImpl* cloneAttrMap(DOMNode* ownerNode) const;
+    virtual void hasDefaults(bool value) { fHasDefaults = value; }
+    virtual bool hasDefaults() const { return fHasDefaults; }
+    // Index of the attribute, or -1.
+    virtual int findNamePoint(const XMLCh* namespaceURI, const XMLCh* localName) const;
+    // Index of the attribute, or -(insertion point) - 1.
+    virtual int findNamePoint(const XMLCh* name) const;
+    virtual DOMNode* removeNamedItemAt(XMLSize_t index);
+    virtual void setReadOnly(bool readOnly, bool deep);
+
+    bool readOnly() const;
+    // Parser use: attach and insert or replace, no checks.
+    void setNamedItemFast(DOMNode* arg);
+    void setNamedItemNSFast(DOMNode* arg);
+    void reserve(XMLSize_t n);
+    // After a rename: drop the unspecified attributes and bring in defaults.
+    void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);
+    void moveSpecifiedAttributes(DOMAttrMapImpl* srcmap);
+    // Takes out every attribute without checks (the element is going away).
+    void removeAllForRelease();
+
+private:
+    DOMAttrMapImpl(const DOMAttrMapImpl&) = delete;
+    DOMAttrMapImpl& operator=(const DOMAttrMapImpl&) = delete;
+    DOMDocumentImpl* document() const;
+    void ensureNodes();
+    void checkSettable(DOMNode* arg) const;
+    void insertSorted(DOMNode* arg);
+    void bringBackDefault(DOMNode* removed, bool byNamespace);
+
+    DOMNode* fOwnerNode;
+    DOMNodeVector* fNodes;
+    bool fHasDefaults;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

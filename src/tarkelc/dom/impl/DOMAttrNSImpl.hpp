@@ -1,0 +1,38 @@
+// An attribute with namespace URI, prefix and local name.
+#ifndef TARKELC_DOMATTRNSIMPL_HPP
+#define TARKELC_DOMATTRNSIMPL_HPP
+
+#include <tarkelc/dom/impl/DOMAttrImpl.hpp>
+
+namespace tarkelc_3_1 {
+
+class TARKELC_EXPORT DOMAttrNSImpl : public DOMAttrImpl {
+public:
+    DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* qualifiedName);
+    // Parser form: the parts are trusted as given.
+    DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
+                  const XMLCh* localName, const XMLCh* qualifiedName);
+    DOMAttrNSImpl(const DOMAttrNSImpl& other);
+    ~DOMAttrNSImpl() override {}
+
+    DOMNode* cloneNode(bool deep) const override;
+    const XMLCh* getNamespaceURI() const override { return fNamespaceURI; }
+    const XMLCh* getPrefix() const override { return fPrefix; }
+    const XMLCh* getLocalName() const override { return fLocalName; }
+    void setPrefix(const XMLCh* prefix) override;
+    void release() override;
+    DOMNode* rename(const XMLCh* namespaceURI, const XMLCh* name) override;
+
+    void setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName);
+
+    const XMLCh* fNamespaceURI;
+    const XMLCh* fLocalName;
+    const XMLCh* fPrefix;
+
+private:
+    DOMAttrNSImpl& operator=(const DOMAttrNSImpl&) = delete;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

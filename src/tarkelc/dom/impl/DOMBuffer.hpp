@@ -1,0 +1,61 @@
+// The growable character array of a character-data node. The array lives on
+// the document heap, has room for capacity + 1 characters and always ends
+// with a zero. Released buffers are kept by the document for reuse.
+#ifndef TARKELC_DOMBUFFER_HPP
+#define TARKELC_DOMBUFFER_HPP
+
+#include <tarkelc/util/TarkelDefs.hpp>
+
+namespace tarkelc_3_1 {
+
+class DOMDocumentImpl;
+
+class TARKELC_EXPORT DOMBuffer {
+public:
+    DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity);
+    DOMBuffer(DOMDocumentImpl* doc, const XMLCh* string);
+
+    void append(const XMLCh* chars);
+    void append(const XMLCh* chars, XMLSize_t count);
+    void set(const XMLCh* chars);
+    void set(const XMLCh* chars, XMLSize_t count);
+    void reset()
+    {
+        fIndex = 0;
+        fBuffer[0] = 0;
+    }
+    // Inserts count characters at offset (offset at most the length).
+    void insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count);
+    // Removes count characters at offset; both must lie within the text.
+    void erase(XMLSize_t offset, XMLSize_t count);
+    // Cuts the text to its first count characters.
+    void chop(XMLSize_t count)
+    {
+        if (count < fIndex) {
+            fIndex = count;
+            fBuffer[count] = 0;
+        }
+    }
+
+    const XMLCh* getRawBuffer() const { return fBuffer; }
+    XMLSize_t getLen() const { return fIndex; }
+    XMLSize_t getCapacity() const { return fCapacity; }
+    DOMDocumentImpl* getDocument() const { return fDoc; }
+
+    void* operator new(std::size_t size, DOMDocumentImpl* doc);
+    void operator delete(void*, DOMDocumentImpl*) {}
+
+private:
+    DOMBuffer(const DOMBuffer&) = delete;
+    DOMBuffer& operator=(const DOMBuffer&) = delete;
+    void expandCapacity(XMLSize_t extraNeeded);
+
+    XMLCh* fBuffer;
+    XMLSize_t fIndex;
+    XMLSize_t fCapacity;
+    DOMDocumentImpl* fDoc;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

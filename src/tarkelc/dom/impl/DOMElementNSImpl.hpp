@@ -1,0 +1,46 @@
+// An element with namespace URI, prefix and local name, and the type
+// information validation gave it.
+#ifndef TARKELC_DOMELEMENTNSIMPL_HPP
+#define TARKELC_DOMELEMENTNSIMPL_HPP
+
+#include <tarkelc/dom/impl/DOMElementImpl.hpp>
+
+namespace tarkelc_3_1 {
+
+class DOMTypeInfoImpl;
+
+class TARKELC_EXPORT DOMElementNSImpl : public DOMElementImpl {
+public:
+    DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* qualifiedName);
+    // Parser form: the parts are trusted as given.
+    DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
+                     const XMLCh* localName, const XMLCh* qualifiedName);
+    DOMElementNSImpl(const DOMElementNSImpl& other);
+    ~DOMElementNSImpl() override {}
+
+    DOMNode* cloneNode(bool deep) const override;
+    const XMLCh* getNamespaceURI() const override { return fNamespaceURI; }
+    const XMLCh* getPrefix() const override { return fPrefix; }
+    const XMLCh* getLocalName() const override { return fLocalName; }
+    void setPrefix(const XMLCh* prefix) override;
+    void release() override;
+    const DOMTypeInfo* getSchemaTypeInfo() const override;
+    // "DOMPSVITypeInfo" gives the schema results when validation set them.
+    void* getFeature(const XMLCh* feature, const XMLCh* version) const override;
+    DOMNode* rename(const XMLCh* namespaceURI, const XMLCh* name) override;
+
+    virtual void setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo);
+    void setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName);
+
+    const XMLCh* fNamespaceURI;
+    const XMLCh* fLocalName;
+    const XMLCh* fPrefix;
+    const DOMTypeInfoImpl* fSchemaType;
+
+private:
+    DOMElementNSImpl& operator=(const DOMElementNSImpl&) = delete;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

@@ -1,0 +1,209 @@
+#include <tarkelc/dom/impl/DOMImplementationImpl.hpp>
+
+#include <tarkelc/dom/DOMException.hpp>
+#include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/dom/impl/DOMDocumentTypeImpl.hpp>
+#include <tarkelc/dom/impl/DOMImplementationListImpl.hpp>
+#include <tarkelc/util/XMLChar.hpp>
+#include <tarkelc/util/XMLInitializer.hpp>
+#include <tarkelc/util/XMLMsgLoader.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+
+namespace tarkelc_3_1 {
+
+namespace {
+DOMImplementationImpl* gDomImpl = nullptr;
+XMLMsgLoader* gMsgLoader = nullptr;
+
+const XMLCh kXML[] = u"XML";
+const XMLCh kCore[] = u"Core";
+const XMLCh kTraversal[] = u"Traversal";
+const XMLCh kRange[] = u"Range";
+const XMLCh kLS[] = u"LS";
+const XMLCh kXPath[] = u"XPath";
+const XMLCh k1_0[] = u"1.0";
+const XMLCh k2_0[] = u"2.0";
+const XMLCh k3_0[] = u"3.0";
+
+bool equalsIgnoreCase(const XMLCh* a, const XMLCh* b)
+{
+    return XMLString::compareIStringASCII(a, b) == 0;
+}
+
+bool isSpace(XMLCh c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+} // namespace
+
+void XMLInitializer::initializeDOMImplementationImpl()
+{
+    gMsgLoader = XMLPlatformUtils::loadMsgSet(XMLUni::fgXMLDOMMsgDomain);
+    if (!gMsgLoader)
+        XMLPlatformUtils::panic(PanicHandler::Panic_CannotLoadMessageDomain);
+    gDomImpl = new (XMLPlatformUtils::fgMemoryManager) DOMImplementationImpl();
+}
+
+void XMLInitializer::terminateDOMImplementationImpl()
+{
+    delete gDomImpl;
+    gDomImpl = nullptr;
+    delete gMsgLoader;
+    gMsgLoader = nullptr;
+}
+
+DOMImplementationImpl* DOMImplementationImpl::getDOMImplementationImpl()
+{
+    return gDomImpl;
+}
+
+XMLMsgLoader* DOMImplementationImpl::getMsgLoader4DOM()
+{
+    return gMsgLoader;
+}
+
+DOMImplementation* DOMImplementation::getImplementation()
+{
+    return gDomImpl;
+}
+
+bool DOMImplementation::loadDOMExceptionMsg(const short msgToLoad, XMLCh* const toFill,
+                                            const XMLSize_t maxChars)
+{
+    int id = msgToLoad;
+    if (msgToLoad <= 50)
+        id += 2;
+    else if (msgToLoad <= 80)
+        id -= 24;
+    else if (msgToLoad <= 110)
+        id -= 57;
+    else
+        id -= 90;
+    if (!gMsgLoader || id <= 0)
+        return false;
+    return gMsgLoader->loadMsg(static_cast<XMLMsgLoader::XMLMsgId>(id), toFill, maxChars);
+}
+
+bool DOMImplementationImpl::hasFeature(const XMLCh* feature, const XMLCh* version) const
+{
+    if (!feature)
+        return false;
+    if (*feature == u'+')
+        ++feature;
+    const bool anyVersion = !version || !*version;
+    auto is = [version](const XMLCh* v) { return XMLString::equals(version, v); };
+    if (equalsIgnoreCase(feature, kXML))
+        return anyVersion || is(k1_0) || is(k2_0);
+    if (equalsIgnoreCase(feature, kCore))
+        return anyVersion || is(k1_0) || is(k2_0) || is(k3_0);
+    if (equalsIgnoreCase(feature, kTraversal) || equalsIgnoreCase(feature, kRange))
+        return anyVersion || is(k2_0);
+    if (equalsIgnoreCase(feature, kLS) || equalsIgnoreCase(feature, kXPath))
+        return anyVersion || is(k3_0);
+    return false;
+}
+
+DOMDocumentType* DOMImplementationImpl::createDocumentType(const XMLCh* qualifiedName,
+                                                           const XMLCh* publicId,
+                                                           const XMLCh* systemId)
+{
+    if (!XMLChar1_0::isValidName(qualifiedName))
+        throwDOMError(DOMException::INVALID_CHARACTER_ERR, nullptr);
+    return new (XMLPlatformUtils::fgMemoryManager)
+        DOMDocumentTypeImpl(nullptr, qualifiedName, publicId, systemId, true);
+}
+
+DOMDocument* DOMImplementationImpl::createDocument(MemoryManager* const manager)
+{
+    return new (manager) DOMDocumentImpl(this, manager);
+}
+
+DOMDocument* DOMImplementationImpl::createDocument(const XMLCh* namespaceURI,
+                                                   const XMLCh* qualifiedName,
+                                                   DOMDocumentType* doctype,
+                                                   MemoryManager* const manager)
+{
+    return new (manager) DOMDocumentImpl(namespaceURI, qualifiedName, doctype, this, manager);
+}
+
+void* DOMImplementationImpl::getFeature(const XMLCh*, const XMLCh*) const
+{
+    return nullptr;
+}
+
+// Load and save come with the DOM LS parser and serializer; until then
+// asking for them is refused.
+DOMLSParser* DOMImplementationImpl::createLSParser(const DOMImplementationLSMode, const XMLCh* const,
+                                                   MemoryManager* const manager,
+                                                   XMLGrammarPool* const)
+{
+    throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, manager);
+}
+
+DOMLSSerializer* DOMImplementationImpl::createLSSerializer(MemoryManager* const manager)
+{
+    throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, manager);
+}
+
+DOMLSInput* DOMImplementationImpl::createLSInput(MemoryManager* const manager)
+{
+    throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, manager);
+}
+
+DOMLSOutput* DOMImplementationImpl::createLSOutput(MemoryManager* const manager)
+{
+    throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, manager);
+}
+
+DOMImplementation* DOMImplementationImpl::getDOMImplementation(const XMLCh* features) const
+{
+    DOMImplementationImpl* self = const_cast<DOMImplementationImpl*>(this);
+    if (!features)
+        return self;
+    // Pairs of feature name and optional version (a token starting with a
+    // digit), separated by white space.
+    const XMLCh* p = features;
+    const XMLSize_t total = XMLString::stringLen(features);
+    MemoryManager* mm = XMLPlatformUtils::fgMemoryManager;
+    XMLCh* feature = static_cast<XMLCh*>(mm->allocate((total + 1) * sizeof(XMLCh)));
+    XMLCh* version = static_cast<XMLCh*>(mm->allocate((total + 1) * sizeof(XMLCh)));
+    auto nextToken = [&p](XMLCh* out) {
+        while (*p && isSpace(*p))
+            ++p;
+        XMLSize_t n = 0;
+        while (*p && !isSpace(*p))
+            out[n++] = *p++;
+        out[n] = 0;
+        return n != 0;
+    };
+    bool ok = true;
+    bool haveFeature = nextToken(feature);
+    while (ok && haveFeature) {
+        const XMLCh* save = p;
+        bool haveNext = nextToken(version);
+        const XMLCh* ver = nullptr;
+        if (haveNext && version[0] >= u'0' && version[0] <= u'9') {
+            ver = version;
+            haveNext = false;
+        } else {
+            p = save;
+        }
+        ok = hasFeature(feature, ver);
+        haveFeature = nextToken(feature);
+    }
+    mm->deallocate(feature);
+    mm->deallocate(version);
+    return ok ? self : nullptr;
+}
+
+DOMImplementationList* DOMImplementationImpl::getDOMImplementationList(const XMLCh* features) const
+{
+    DOMImplementationListImpl* list =
+        new (XMLPlatformUtils::fgMemoryManager) DOMImplementationListImpl(XMLPlatformUtils::fgMemoryManager);
+    if (DOMImplementation* impl = getDOMImplementation(features))
+        list->add(impl);
+    return list;
+}
+
+} // namespace tarkelc_3_1

@@ -1,0 +1,147 @@
+// The node part every node kind embeds: the owner link and a word of flags,
+// plus the algorithms that work on any node (equality, document order, text
+// content, namespace lookup, user data). The algorithms take the node that
+// embeds this part as `self`.
+#ifndef TARKELC_DOMNODEIMPL_HPP
+#define TARKELC_DOMNODEIMPL_HPP
+
+#include <tarkelc/dom/DOMNode.hpp>
+#include <tarkelc/dom/DOMUserDataHandler.hpp>
+
+namespace tarkelc_3_1 {
+
+class DOMDocumentImpl;
+class DOMElement;
+class DOMNodeList;
+
+class TARKELC_EXPORT DOMNodeImpl {
+public:
+    enum Flags : XMLUInt16 {
+        READONLY = 0x0001,
+        SYNCDATA = 0x0002,
+        SYNCCHILDREN = 0x0004,
+        OWNED = 0x0008,
+        FIRSTCHILD = 0x0010,
+        SPECIFIED = 0x0020,
+        IGNORABLEWS = 0x0040,
+        SETVALUE = 0x0080,
+        ID_ATTR = 0x0100,
+        USERDATA = 0x0200,
+        LEAFNODETYPE = 0x0400,
+        CHILDNODE = 0x0800,
+        TOBERELEASED = 0x1000
+    };
+
+    explicit DOMNodeImpl(DOMNode* ownerNode) : fOwnerNode(ownerNode), flags(0) {}
+    // A copy is detached: it keeps only the read-only, specified, white-space,
+    // ID and leaf marks, and belongs to the source's document.
+    DOMNodeImpl(const DOMNodeImpl& other, DOMNode* ownerDocument);
+
+    // For a leaf node: the owner document. Other kinds answer from their
+    // parent part.
+    DOMDocument* getLeafOwnerDocument() const;
+    // Changes the owner only while the node is not attached.
+    void setOwnerDocument(DOMDocument* doc);
+
+    // Flag accessors.
+    bool isReadOnly() const { return (flags & READONLY) != 0; }
+    void isReadOnly(bool v) { setFlag(READONLY, v); }
+    bool needsSyncData() const { return (flags & SYNCDATA) != 0; }
+    void needsSyncData(bool v) { setFlag(SYNCDATA, v); }
+    bool needsSyncChildren() const { return (flags & SYNCCHILDREN) != 0; }
+    void needsSyncChildren(bool v) { setFlag(SYNCCHILDREN, v); }
+    bool isOwned() const { return (flags & OWNED) != 0; }
+    void isOwned(bool v) { setFlag(OWNED, v); }
+    bool isFirstChild() const { return (flags & FIRSTCHILD) != 0; }
+    void isFirstChild(bool v) { setFlag(FIRSTCHILD, v); }
+    bool isSpecified() const { return (flags & SPECIFIED) != 0; }
+    void isSpecified(bool v) { setFlag(SPECIFIED, v); }
+    bool ignorableWhitespace() const { return (flags & IGNORABLEWS) != 0; }
+    void ignorableWhitespace(bool v) { setFlag(IGNORABLEWS, v); }
+    bool setValue() const { return (flags & SETVALUE) != 0; }
+    void setValue(bool v) { setFlag(SETVALUE, v); }
+    bool isIdAttr() const { return (flags & ID_ATTR) != 0; }
+    void isIdAttr(bool v) { setFlag(ID_ATTR, v); }
+    bool hasUserData() const { return (flags & USERDATA) != 0; }
+    void hasUserData(bool v) { setFlag(USERDATA, v); }
+    bool isLeafNode() const { return (flags & LEAFNODETYPE) != 0; }
+    void setIsLeafNode(bool v) { setFlag(LEAFNODETYPE, v); }
+    bool isChildNode() const { return (flags & CHILDNODE) != 0; }
+    void setIsChildNode(bool v) { setFlag(CHILDNODE, v); }
+    bool isToBeReleased() const { return (flags & TOBERELEASED) != 0; }
+    void isToBeReleased(bool v) { setFlag(TOBERELEASED, v); }
+
+    // Read-only marking; deep visits the children (elements cover their
+    // attributes, entity references keep their own state).
+    static void setReadOnly(DOMNode* self, bool readOnly, bool deep);
+
+    // Node-part equality: type, names, namespace and value.
+    static bool isEqualNode(const DOMNode* self, const DOMNode* arg);
+    static const XMLCh* getBaseURI(const DOMNode* self);
+    static short compareDocumentPosition(const DOMNode* self, const DOMNode* other);
+
+    // Text content. The two-pass form counts when buf is null and otherwise
+    // fills at most len characters; len receives the count.
+    static const XMLCh* getTextContent(const DOMNode* self);
+    static void getTextContent(const DOMNode* self, XMLCh* buf, XMLSize_t& len);
+    static void setTextContent(DOMNode* self, const XMLCh* textContent);
+
+    static const XMLCh* lookupPrefix(const DOMNode* self, const XMLCh* namespaceURI);
+    // The element form: answers for `self` with `startingElement` deciding
+    // whether a prefix still maps back to the URI.
+    static const XMLCh* lookupPrefix(const DOMElement* self, const XMLCh* namespaceURI,
+                                     const DOMElement* startingElement);
+    static bool isDefaultNamespace(const DOMNode* self, const XMLCh* namespaceURI);
+    static const XMLCh* lookupNamespaceURI(const DOMNode* self, const XMLCh* prefix);
+
+    // The nearest element ancestor, or null.
+    static DOMElement* getElementAncestor(const DOMNode* node);
+    // Parent for document order: attributes go to their element, entities
+    // and notations to the document type.
+    static const DOMNode* getTreeParentNode(const DOMNode* node);
+    static short reverseTreeOrderBitPattern(short pattern);
+
+    static void* setUserData(DOMNode* self, const XMLCh* key, void* data,
+                             DOMUserDataHandler* handler);
+    static void* getUserData(const DOMNode* self, const XMLCh* key);
+    static void callUserDataHandlers(const DOMNode* self,
+                                     DOMUserDataHandler::DOMOperationType operation,
+                                     const DOMNode* src, DOMNode* dst);
+
+    static bool isSupported(const XMLCh* feature, const XMLCh* version);
+
+    static const XMLCh* getXmlString();
+    static const XMLCh* getXmlURIString();
+    static const XMLCh* getXmlnsString();
+    static const XMLCh* getXmlnsURIString();
+
+    // The namespace URI to store for a prefix; throws NAMESPACE_ERR for a
+    // reserved prefix bound to the wrong namespace or a prefix without one.
+    static const XMLCh* mapPrefix(const XMLCh* prefix, const XMLCh* namespaceURI,
+                                  short nodeType);
+
+    // Splits a qualified name into pooled prefix (null without one) and local
+    // name; NAMESPACE_ERR for a malformed name or invalid parts.
+    static void splitQualifiedName(DOMDocumentImpl* doc, const DOMNode* self,
+                                   const XMLCh* qualifiedName, const XMLCh*& prefix,
+                                   const XMLCh*& localName);
+    // The checks setPrefix makes on a non-empty new prefix.
+    static void checkNewPrefix(const DOMNode* self, const XMLCh* prefix);
+
+    // The shared empty list of nodes that cannot have children.
+    static DOMNodeList* getEmptyNodeList();
+
+    DOMNode* fOwnerNode;
+    XMLUInt16 flags;
+
+private:
+    DOMNodeImpl& operator=(const DOMNodeImpl&) = delete;
+    void setFlag(XMLUInt16 bit, bool v)
+    {
+        flags = static_cast<XMLUInt16>(v ? (flags | bit) : (flags & ~bit));
+    }
+};
+
+} // namespace tarkelc_3_1
+
+#endif

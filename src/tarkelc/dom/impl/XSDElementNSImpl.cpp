@@ -1,0 +1,33 @@
+#include <tarkelc/dom/impl/XSDElementNSImpl.hpp>
+
+#include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+
+namespace tarkelc_3_1 {
+
+XSDElementNSImpl::XSDElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
+                                   const XMLCh* qualifiedName, XMLFileLoc lineNo,
+                                   XMLFileLoc columnNo)
+    : DOMElementNSImpl(ownerDoc, namespaceURI, qualifiedName), fLineNo(lineNo), fColumnNo(columnNo)
+{
+}
+
+XSDElementNSImpl::XSDElementNSImpl(const XSDElementNSImpl& other)
+    : DOMElementNSImpl(other), fLineNo(other.fLineNo), fColumnNo(other.fColumnNo)
+{
+}
+
+DOMNode* XSDElementNSImpl::cloneNode(bool deep) const
+{
+    DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
+    XSDElementNSImpl* copy = new (doc) XSDElementNSImpl(*this);
+    finishClone(copy, deep);
+    return copy;
+}
+
+void XSDElementNSImpl::release()
+{
+    // Its storage is not recycled: no other kind has its size.
+    releaseParts();
+}
+
+} // namespace tarkelc_3_1

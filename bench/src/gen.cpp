@@ -8,6 +8,8 @@
 // and a size always give the same bytes, and a smaller document of a kind is a
 // prefix of a larger one up to its closing tag. BYTES is the size of the UTF-8
 // text; the UTF-16LE form of the data document is about twice as large.
+#include "utf8.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -126,21 +128,7 @@ public:
     }
     Doc& codePoint(std::uint32_t c)
     {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        bench::appendUTF8(out, c);
         return *this;
     }
     // Ideographs with some kana and hangul, and the ideographic comma and stop.

@@ -1,5 +1,6 @@
 // Parts of the harness that the modes link against.
 #include "harness.hpp"
+#include "utf8.hpp"
 
 namespace bench {
 
@@ -20,23 +21,30 @@ std::string narrow(const char16_t* s)
             c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
             ++s;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        appendUTF8(out, c);
     }
     return out;
+}
+
+Counts DecodeMode::decode(const Input& in, bool hash)
+{
+    restart();
+    Counts c;
+    c.unitHash = kHashSeed;
+    std::size_t pos = 0;
+    while (pos < in.size) {
+        std::size_t used = 0;
+        std::size_t n = decodeBlock(in.data + pos, in.size - pos, out_, used);
+        if (used == 0 && n == 0)
+            throw ModeError("the decoder made no progress at byte " + std::to_string(pos));
+        pos += used;
+        c.units += n;
+        if (hash) {
+            c.chars += utf16Chars(out_, n);
+            c.unitHash = hashUnits(c.unitHash, out_, n);
+        }
+    }
+    return c;
 }
 
 } // namespace bench

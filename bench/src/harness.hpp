@@ -50,6 +50,35 @@ public:
     virtual Counts counts() = 0;
 };
 
+// A decoder from UTF-8 to UTF-16 run over the whole document in output blocks,
+// the way a character reader drives it.
+class DecodeMode : public Mode {
+public:
+    static constexpr std::size_t kBlockUnits = 16384;
+
+    bool accepts(const Input& in) const override { return in.isUTF8; }
+    void run(const Input& in) override
+    {
+        decode(in, false);
+        in_ = &in;
+    }
+    // The hashing pass is separate so that the timed pass does only the decoding.
+    Counts counts() override { return decode(*in_, true); }
+
+protected:
+    virtual void restart() {}
+    // Decodes from at most `left` bytes into `out` (kBlockUnits units); returns the
+    // units written and sets `used` to the bytes consumed.
+    virtual std::size_t decodeBlock(const unsigned char* src, std::size_t left, char16_t* out,
+                                    std::size_t& used) = 0;
+
+private:
+    Counts decode(const Input& in, bool hash);
+
+    char16_t out_[kBlockUnits];
+    const Input* in_ = nullptr;
+};
+
 struct ModeInfo {
     const char* name;
     Group group;

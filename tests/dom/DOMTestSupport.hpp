@@ -19,6 +19,9 @@
 #include <tarkelc/dom/DOMNotation.hpp>
 #include <tarkelc/dom/DOMProcessingInstruction.hpp>
 #include <tarkelc/dom/DOMText.hpp>
+#include <tarkelc/dom/impl/DOMCasts.hpp>
+#include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/dom/impl/DOMEntityImpl.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
@@ -62,6 +65,27 @@ protected:
         if (doc)
             doc->release();
         XMLPlatformUtils::Terminate();
+    }
+
+    DOMDocumentImpl* docImpl() const { return castToDocumentImpl(doc); }
+
+    // Declares an entity in the doctype (made when missing) whose parsed
+    // content is built by fill, as the parser does.
+    DOMEntity* declareEntity(const XMLCh* name, const std::function<void(DOMNode*)>& fill)
+    {
+        DOMDocumentType* dt = doc->getDoctype();
+        if (!dt) {
+            dt = doc->createDocumentType(u"root");
+            doc->insertBefore(dt, doc->getFirstChild());
+        }
+        DOMEntityImpl* ent = static_cast<DOMEntityImpl*>(doc->createEntity(name));
+        DOMEntityReference* holder = docImpl()->createEntityReferenceByParser(name);
+        castToNodeImpl(holder)->isReadOnly(false);
+        fill(holder);
+        DOMNodeImpl::setReadOnly(holder, true, true);
+        ent->setEntityRef(holder);
+        dt->getEntities()->setNamedItem(ent);
+        return ent;
     }
 
     DOMImplementation* impl = nullptr;

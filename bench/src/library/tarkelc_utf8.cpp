@@ -8,9 +8,7 @@ namespace {
 
 using namespace tarkelc;
 
-constexpr XMLSize_t kBlockUnits = 16384;
-
-class Utf8Mode : public Mode {
+class Utf8Mode : public DecodeMode {
 public:
     Utf8Mode()
     {
@@ -23,47 +21,23 @@ public:
         XMLPlatformUtils::Terminate();
     }
 
-    bool accepts(const Input& in) const override { return in.isUTF8; }
-
-    void run(const Input& in) override
+protected:
+    std::size_t decodeBlock(const unsigned char* src, std::size_t left, char16_t* out,
+                            std::size_t& used) override
     {
-        decode(in, false);
-        in_ = &in;
-    }
-
-    // The hashing pass is separate so that the timed pass does only the decoding.
-    Counts counts() override { return decode(*in_, true); }
-
-private:
-    Counts decode(const Input& in, bool hash)
-    {
-        Counts c;
-        c.unitHash = kHashSeed;
-        XMLSize_t pos = 0;
         try {
-            while (pos < in.size) {
-                XMLSize_t used = 0;
-                XMLSize_t n = trans_->transcodeFrom(in.data + pos, in.size - pos, out_, kBlockUnits,
-                                                    used, sizes_);
-                if (used == 0)
-                    throw ModeError("the decoder consumed nothing at byte " + std::to_string(pos));
-                pos += used;
-                c.units += n;
-                if (hash) {
-                    c.chars += utf16Chars(out_, n);
-                    c.unitHash = hashUnits(c.unitHash, out_, n);
-                }
-            }
+            XMLSize_t eaten = 0;
+            XMLSize_t n = trans_->transcodeFrom(src, left, out, kBlockUnits, eaten, sizes_);
+            used = eaten;
+            return n;
         } catch (const XMLException& e) {
             throw ModeError("tarkelc: " + narrow(e.getMessage()));
         }
-        return c;
     }
 
+private:
     XMLUTF8Transcoder* trans_ = nullptr;
-    XMLCh out_[kBlockUnits];
     unsigned char sizes_[kBlockUnits];
-    const Input* in_ = nullptr;
 };
 
 Register<Utf8Mode> reg("tarkelc-utf8", Group::Decode, false);

@@ -7,9 +7,7 @@
 namespace bench {
 namespace {
 
-constexpr std::size_t kBlockUnits = 16384;
-
-class IconvMode : public Mode {
+class IconvMode : public DecodeMode {
 public:
     IconvMode()
     {
@@ -19,44 +17,24 @@ public:
     }
     ~IconvMode() override { iconv_close(cd_); }
 
-    bool accepts(const Input& in) const override { return in.isUTF8; }
+protected:
+    void restart() override { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
-    void run(const Input& in) override
+    std::size_t decodeBlock(const unsigned char* src, std::size_t left, char16_t* out,
+                            std::size_t& used) override
     {
-        decode(in, false);
-        in_ = &in;
+        char* in = const_cast<char*>(reinterpret_cast<const char*>(src));
+        char* dst = reinterpret_cast<char*>(out);
+        std::size_t room = kBlockUnits * 2;
+        std::size_t r = iconv(cd_, &in, &left, &dst, &room);
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG)
+            throw ModeError("iconv: invalid or incomplete UTF-8");
+        used = static_cast<std::size_t>(in - reinterpret_cast<const char*>(src));
+        return (kBlockUnits * 2 - room) / 2;
     }
-
-    // The hashing pass is separate so that the timed pass does only the decoding.
-    Counts counts() override { return decode(*in_, true); }
 
 private:
-    Counts decode(const Input& in, bool hash)
-    {
-        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(reinterpret_cast<const char*>(in.data));
-        std::size_t left = in.size;
-        Counts c;
-        c.unitHash = kHashSeed;
-        while (left > 0) {
-            char* dst = reinterpret_cast<char*>(out_);
-            std::size_t room = sizeof out_;
-            std::size_t r = iconv(cd_, &src, &left, &dst, &room);
-            std::size_t units = (sizeof out_ - room) / 2;
-            if (r == static_cast<std::size_t>(-1) && errno != E2BIG)
-                throw ModeError("iconv: invalid or incomplete UTF-8");
-            c.units += units;
-            if (hash) {
-                c.chars += utf16Chars(out_, units);
-                c.unitHash = hashUnits(c.unitHash, out_, units);
-            }
-        }
-        return c;
-    }
-
     iconv_t cd_;
-    char16_t out_[kBlockUnits];
-    const Input* in_ = nullptr;
 };
 
 Register<IconvMode> reg("iconv-utf8", Group::Decode, false);

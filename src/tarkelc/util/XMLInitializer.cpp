@@ -22,6 +22,8 @@ void XMLInitializer::initializeStaticData()
     try {
         initializeEncodingValidator();
         initializeXMLException();
+        initializeXMLScanner();
+        initializeDTDGrammar();
         initializeDOMImplementationRegistry();
         initializeDOMImplementationImpl();
         initializeDOMDocumentTypeImpl();
@@ -37,6 +39,8 @@ void XMLInitializer::terminateStaticData()
     terminateDOMDocumentTypeImpl();
     terminateDOMImplementationImpl();
     terminateDOMImplementationRegistry();
+    terminateDTDGrammar();
+    terminateXMLScanner();
     terminateXMLException();
     terminateEncodingValidator();
 }

@@ -29,6 +29,10 @@ public:
     static void terminateEncodingValidator();
     static void initializeXMLException();
     static void terminateXMLException();
+    static void initializeXMLScanner();
+    static void terminateXMLScanner();
+    static void initializeDTDGrammar();
+    static void terminateDTDGrammar();
 
     // DOM
     static void initializeDOMImplementationRegistry();

@@ -35,13 +35,6 @@ const XMLCh XMLUni::fgXPathException_Name[] = u"XPathException";
 const XMLCh XMLUni::fgXSerializationException_Name[] = u"XSerializationException";
 const XMLCh XMLUni::fgXMLXIncludeException_Name[] = u"XMLXIncludeException";
 
-// URLs and input sources: protocol names, the local host, standard input
-const XMLCh XMLUni::fgFileString[] = u"file";
-const XMLCh XMLUni::fgHTTPString[] = u"http";
-const XMLCh XMLUni::fgFTPString[] = u"ftp";
-const XMLCh XMLUni::fgHTTPSString[] = u"https";
-const XMLCh XMLUni::fgLocalHostString[] = u"localhost";
-const XMLCh XMLUni::fgStdInString[] = u"stdin";
 // DOM: XML versions, the DTD type namespace, interface names for getFeature
 const XMLCh XMLUni::fgVersion1_0[] = u"1.0";
 const XMLCh XMLUni::fgVersion1_1[] = u"1.1";
@@ -50,6 +43,13 @@ const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentImpl[] = u"DOMDocumentImpl";
 const XMLCh XMLUni::fgTarkelcInterfaceDOMDocumentTypeImpl[] = u"DOMDocumentTypeImpl";
 const XMLCh XMLUni::fgTarkelcInterfaceDOMMemoryManager[] = u"DOMMemoryManager";
 const XMLCh XMLUni::fgTarkelcInterfacePSVITypeInfo[] = u"DOMPSVITypeInfo";
+// URLs and input sources: protocol names, the local host, standard input
+const XMLCh XMLUni::fgFileString[] = u"file";
+const XMLCh XMLUni::fgHTTPString[] = u"http";
+const XMLCh XMLUni::fgFTPString[] = u"ftp";
+const XMLCh XMLUni::fgHTTPSString[] = u"https";
+const XMLCh XMLUni::fgLocalHostString[] = u"localhost";
+const XMLCh XMLUni::fgStdInString[] = u"stdin";
 // Transcoding: encoding names
 const XMLCh XMLUni::fgXMLChEncodingString[] = u"TARKEL-XMLCH";
 const XMLCh XMLUni::fgUSASCIIEncodingString[] = u"US-ASCII";
@@ -115,5 +115,24 @@ const XMLCh XMLUni::fgDOMWRTBOM[] = TARKELC_VENDOR_BASE u"xml/features/dom/byte-
 const XMLCh XMLUni::fgDOMXMLDeclaration[] = u"xml-declaration";
 const XMLCh XMLUni::fgDOMWRTTarkelPrettyPrint[] =
     TARKELC_VENDOR_BASE u"xml/features/pretty-print/space-first-level-elements";
+// Scanner: scanner names, namespace names and keywords of the XML
+// declaration
+const XMLCh XMLUni::fgWFXMLScanner[] = u"WFXMLScanner";
+const XMLCh XMLUni::fgIGXMLScanner[] = u"IGXMLScanner";
+const XMLCh XMLUni::fgSGXMLScanner[] = u"SGXMLScanner";
+const XMLCh XMLUni::fgDGXMLScanner[] = u"DGXMLScanner";
+const XMLCh XMLUni::fgXSAXMLScanner[] = u"XSAXMLScanner";
+const XMLCh XMLUni::fgUnknownURIName[] = TARKELC_VENDOR_BASE u"xml/UknownNS";
+const XMLCh XMLUni::fgXMLURIName[] = u"http://www.w3.org/XML/1998/namespace";
+const XMLCh XMLUni::fgXMLNSURIName[] = u"http://www.w3.org/2000/xmlns/";
+const XMLCh XMLUni::fgXMLString[] = u"xml";
+const XMLCh XMLUni::fgXMLNSString[] = u"xmlns";
+const XMLCh XMLUni::fgXMLNSColonString[] = u"xmlns:";
+const XMLCh XMLUni::fgVersionString[] = u"version";
+const XMLCh XMLUni::fgEncodingString[] = u"encoding";
+const XMLCh XMLUni::fgStandaloneString[] = u"standalone";
+const XMLCh XMLUni::fgYesString[] = u"yes";
+const XMLCh XMLUni::fgNoString[] = u"no";
+const XMLCh XMLUni::fgPrologString[] = u"in prolog";
 
 } // namespace tarkelc_3_1

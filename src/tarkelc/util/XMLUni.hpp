@@ -41,13 +41,6 @@ public:
     static const XMLCh fgXSerializationException_Name[];
     static const XMLCh fgXMLXIncludeException_Name[];
 
-    // URLs and input sources: protocol names, the local host, standard input
-    static const XMLCh fgFileString[];
-    static const XMLCh fgHTTPString[];
-    static const XMLCh fgFTPString[];
-    static const XMLCh fgHTTPSString[];
-    static const XMLCh fgLocalHostString[];
-    static const XMLCh fgStdInString[];
     // DOM: XML versions, the DTD type namespace, interface names for getFeature
     static const XMLCh fgVersion1_0[];
     static const XMLCh fgVersion1_1[];
@@ -56,6 +49,13 @@ public:
     static const XMLCh fgTarkelcInterfaceDOMDocumentTypeImpl[];
     static const XMLCh fgTarkelcInterfaceDOMMemoryManager[];
     static const XMLCh fgTarkelcInterfacePSVITypeInfo[];
+    // URLs and input sources: protocol names, the local host, standard input
+    static const XMLCh fgFileString[];
+    static const XMLCh fgHTTPString[];
+    static const XMLCh fgFTPString[];
+    static const XMLCh fgHTTPSString[];
+    static const XMLCh fgLocalHostString[];
+    static const XMLCh fgStdInString[];
     // Transcoding: encoding names (upper case, as the registry stores them)
     static const XMLCh fgXMLChEncodingString[];
     static const XMLCh fgUSASCIIEncodingString[];
@@ -119,6 +119,26 @@ public:
     static const XMLCh fgDOMWRTBOM[];
     static const XMLCh fgDOMXMLDeclaration[];
     static const XMLCh fgDOMWRTTarkelPrettyPrint[];
+
+    // Scanner: scanner names, namespace names and keywords of the XML
+    // declaration
+    static const XMLCh fgWFXMLScanner[];
+    static const XMLCh fgIGXMLScanner[];
+    static const XMLCh fgSGXMLScanner[];
+    static const XMLCh fgDGXMLScanner[];
+    static const XMLCh fgXSAXMLScanner[];
+    static const XMLCh fgUnknownURIName[];
+    static const XMLCh fgXMLURIName[];
+    static const XMLCh fgXMLNSURIName[];
+    static const XMLCh fgXMLString[];
+    static const XMLCh fgXMLNSString[];
+    static const XMLCh fgXMLNSColonString[];
+    static const XMLCh fgVersionString[];
+    static const XMLCh fgEncodingString[];
+    static const XMLCh fgStandaloneString[];
+    static const XMLCh fgYesString[];
+    static const XMLCh fgNoString[];
+    static const XMLCh fgPrologString[];
 };
 
 } // namespace tarkelc_3_1

@@ -159,15 +159,11 @@ DOMNode* DOMAttrImpl::cloneNode(bool) const
 
 DOMDocumentImpl* DOMAttrImpl::releaseParts()
 {
-    if (fNode.isOwned() && !fNode.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    if (!fParent.fOwnerDocument)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(this, fNode, fParent.fOwnerDocument);
     // The storage is reused: the ID table must not point at it any more.
     removeAttrFromIDNodeMap();
     fParent.release();
-    return castToDocumentImpl(fParent.fOwnerDocument);
+    return doc;
 }
 
 void DOMAttrImpl::release()

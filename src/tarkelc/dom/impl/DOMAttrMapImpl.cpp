@@ -12,19 +12,7 @@
 namespace tarkelc_3_1 {
 
 namespace {
-void attach(DOMNode* attr, DOMNode* owner)
-{
-    DOMNodeImpl* n = castToNodeImpl(attr);
-    n->fOwnerNode = owner;
-    n->isOwned(true);
-}
-
-void detach(DOMNode* attr, DOMDocumentImpl* doc)
-{
-    DOMNodeImpl* n = castToNodeImpl(attr);
-    n->fOwnerNode = doc;
-    n->isOwned(false);
-}
+const XMLSize_t kInitialAttributeSlots = 4;
 
 // Local name, or the node name for attributes made without namespaces.
 const XMLCh* matchName(const DOMNode* attr)
@@ -58,8 +46,10 @@ DOMDocumentImpl* DOMAttrMapImpl::document() const
 
 void DOMAttrMapImpl::ensureNodes()
 {
+    // Most elements have few attributes: start small, the vector grows by
+    // ten slots at a time while it is short.
     if (!fNodes)
-        fNodes = new (document()) DOMNodeVector(document(), 10);
+        fNodes = new (document()) DOMNodeVector(document(), kInitialAttributeSlots);
 }
 
 bool DOMAttrMapImpl::readOnly() const
@@ -159,12 +149,12 @@ DOMNode* DOMAttrMapImpl::setNamedItem(DOMNode* arg)
         DOMNode* previous = fNodes->elementAt(i);
         if (previous == arg)
             return arg;
-        attach(arg, fOwnerNode);
+        attachNode(arg, fOwnerNode);
         fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
-        detach(previous, document());
+        detachNode(previous, document());
         return previous;
     }
-    attach(arg, fOwnerNode);
+    attachNode(arg, fOwnerNode);
     ensureNodes();
     fNodes->insertElementAt(arg, static_cast<XMLSize_t>(-1 - i));
     return nullptr;
@@ -176,12 +166,12 @@ DOMNode* DOMAttrMapImpl::setNamedItemNS(DOMNode* arg)
     if (castToNodeImpl(arg)->isOwned())
         throwDOMError(DOMException::INUSE_ATTRIBUTE_ERR, fOwnerNode);
 
-    attach(arg, fOwnerNode);
+    attachNode(arg, fOwnerNode);
     const int i = findNamePoint(arg->getNamespaceURI(), matchName(arg));
     if (i >= 0) {
         DOMNode* previous = fNodes->elementAt(i);
         fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
-        detach(previous, document());
+        detachNode(previous, document());
         return previous;
     }
     insertSorted(arg);
@@ -190,7 +180,7 @@ DOMNode* DOMAttrMapImpl::setNamedItemNS(DOMNode* arg)
 
 void DOMAttrMapImpl::setNamedItemFast(DOMNode* arg)
 {
-    attach(arg, fOwnerNode);
+    attachNode(arg, fOwnerNode);
     const int i = findNamePoint(arg->getNodeName());
     if (i >= 0) {
         fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
@@ -202,7 +192,7 @@ void DOMAttrMapImpl::setNamedItemFast(DOMNode* arg)
 
 void DOMAttrMapImpl::setNamedItemNSFast(DOMNode* arg)
 {
-    attach(arg, fOwnerNode);
+    attachNode(arg, fOwnerNode);
     const int i = findNamePoint(arg->getNamespaceURI(), matchName(arg));
     if (i >= 0) {
         fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
@@ -240,7 +230,7 @@ DOMNode* DOMAttrMapImpl::removeNamedItemAt(XMLSize_t index)
         throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
     DOMNode* removed = fNodes->elementAt(index);
     fNodes->removeElementAt(index);
-    detach(removed, document());
+    detachNode(removed, document());
     bringBackDefault(removed, false);
     return removed;
 }
@@ -264,7 +254,7 @@ DOMNode* DOMAttrMapImpl::removeNamedItemNS(const XMLCh* namespaceURI, const XMLC
         throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
     DOMNode* removed = fNodes->elementAt(i);
     fNodes->removeElementAt(static_cast<XMLSize_t>(i));
-    detach(removed, document());
+    detachNode(removed, document());
     bringBackDefault(removed, true);
     return removed;
 }
@@ -280,7 +270,7 @@ void DOMAttrMapImpl::cloneContent(const DOMAttrMapImpl* srcmap)
         const DOMNode* src = srcmap->fNodes->elementAt(i);
         DOMNode* copy = src->cloneNode(true);
         castToNodeImpl(copy)->isSpecified(castToNodeImpl(src)->isSpecified());
-        attach(copy, fOwnerNode);
+        attachNode(copy, fOwnerNode);
         insertSorted(copy);
     }
     fHasDefaults = true;
@@ -309,7 +299,7 @@ void DOMAttrMapImpl::reconcileDefaultAttributes(const DOMAttrMapImpl* defaults)
             DOMNode* a = fNodes->elementAt(i);
             if (!castToNodeImpl(a)->isSpecified()) {
                 fNodes->removeElementAt(i);
-                detach(a, document());
+                detachNode(a, document());
             }
         }
     }
@@ -340,7 +330,7 @@ void DOMAttrMapImpl::moveSpecifiedAttributes(DOMAttrMapImpl* srcmap)
         if (!castToNodeImpl(a)->isSpecified())
             continue;
         srcmap->fNodes->removeElementAt(i);
-        detach(a, srcmap->document());
+        detachNode(a, srcmap->document());
         if (a->getLocalName())
             setNamedItemNS(a);
         else
@@ -356,7 +346,7 @@ void DOMAttrMapImpl::removeAllForRelease()
     for (XMLSize_t i = fNodes->size(); i-- > 0;) {
         DOMNode* a = fNodes->elementAt(i);
         fNodes->removeElementAt(i);
-        detach(a, document());
+        detachNode(a, document());
         a->release();
     }
 }

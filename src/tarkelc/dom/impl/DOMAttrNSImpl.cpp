@@ -20,15 +20,8 @@ DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
     : DOMAttrImpl(ownerDoc, qualifiedName), fNamespaceURI(nullptr), fLocalName(nullptr),
       fPrefix(nullptr)
 {
-    DOMDocumentImpl* doc = castToDocumentImpl(ownerDoc);
-    if (prefix && *prefix) {
-        fPrefix = doc->getPooledString(prefix);
-        fLocalName = doc->getPooledString(localName);
-    } else {
-        fLocalName = fName;
-    }
-    const XMLCh* uri = namespaceURI && *namespaceURI ? namespaceURI : nullptr;
-    fNamespaceURI = doc->getPooledString(DOMNodeImpl::mapPrefix(fPrefix, uri, ATTRIBUTE_NODE));
+    DOMNodeImpl::setParsedName(castToDocumentImpl(ownerDoc), prefix, localName, fName, namespaceURI,
+                               ATTRIBUTE_NODE, fPrefix, fLocalName, fNamespaceURI);
 }
 
 DOMAttrNSImpl::DOMAttrNSImpl(const DOMAttrNSImpl& other)
@@ -68,15 +61,7 @@ void DOMAttrNSImpl::setPrefix(const XMLCh* prefix)
     if (!fNamespaceURI || !*fNamespaceURI ||
         XMLString::equals(fLocalName, DOMNodeImpl::getXmlnsString()))
         throwDOMError(DOMException::NAMESPACE_ERR, this);
-    if (!prefix || !*prefix) {
-        fPrefix = nullptr;
-        fName = fLocalName;
-        return;
-    }
-    DOMNodeImpl::checkNewPrefix(this, prefix);
-    DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    fPrefix = doc->getPooledString(prefix);
-    fName = doc->getQualifiedName(fPrefix, fLocalName);
+    DOMNodeImpl::applyNewPrefix(this, prefix, fLocalName, fPrefix, fName);
 }
 
 void DOMAttrNSImpl::release()

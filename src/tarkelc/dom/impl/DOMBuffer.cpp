@@ -38,7 +38,8 @@ DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* string)
     const XMLSize_t len = XMLString::stringLen(string);
     fCapacity = len + 15;
     fBuffer = allocChars(doc, fCapacity);
-    std::memcpy(fBuffer, string, len * sizeof(XMLCh));
+    if (len)
+        std::memcpy(fBuffer, string, len * sizeof(XMLCh));
     fIndex = len;
     fBuffer[len] = 0;
 }
@@ -67,7 +68,8 @@ void DOMBuffer::append(const XMLCh* chars, XMLSize_t count)
 {
     if (count >= fCapacity - fIndex)
         expandCapacity(count);
-    std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
+    if (count)
+        std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
     fIndex += count;
     fBuffer[fIndex] = 0;
 }
@@ -85,7 +87,8 @@ void DOMBuffer::set(const XMLCh* chars, XMLSize_t count)
         fIndex = 0;
         expandCapacity(count);
     }
-    std::memmove(fBuffer, chars, count * sizeof(XMLCh));
+    if (count)
+        std::memmove(fBuffer, chars, count * sizeof(XMLCh));
     fIndex = count;
     fBuffer[fIndex] = 0;
 }
@@ -98,7 +101,8 @@ void DOMBuffer::insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count)
     if (fromSelf || count >= fCapacity - fIndex)
         expandCapacity(count);
     std::memmove(fBuffer + offset + count, fBuffer + offset, (fIndex - offset) * sizeof(XMLCh));
-    std::memcpy(fBuffer + offset, chars, count * sizeof(XMLCh));
+    if (count)
+        std::memcpy(fBuffer + offset, chars, count * sizeof(XMLCh));
     fIndex += count;
     fBuffer[fIndex] = 0;
 }

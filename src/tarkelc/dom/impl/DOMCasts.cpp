@@ -72,6 +72,16 @@ DOMChildNode* castToChildImpl(const DOMNode* node)
     }
 }
 
+void attachNode(DOMNode* node, DOMNode* owner)
+{
+    castToNodeImpl(node)->attachTo(owner);
+}
+
+void detachNode(DOMNode* node, DOMNode* document)
+{
+    castToNodeImpl(node)->detachTo(document);
+}
+
 DOMDocumentImpl* castToDocumentImpl(const DOMDocument* doc)
 {
     return const_cast<DOMDocumentImpl*>(static_cast<const DOMDocumentImpl*>(doc));

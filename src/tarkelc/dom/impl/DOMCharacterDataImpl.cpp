@@ -121,14 +121,9 @@ void DOMCharacterDataImpl::releaseBuffer()
 
 DOMDocumentImpl* DOMCharacterDataImpl::releaseNode(DOMNode* self, const DOMNodeImpl& node)
 {
-    if (node.isOwned() && !node.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, self);
-    DOMDocument* owner = node.getLeafOwnerDocument();
-    if (!owner)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, self);
-    DOMNodeImpl::callUserDataHandlers(self, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(self, node, node.getLeafOwnerDocument());
     releaseBuffer();
-    return castToDocumentImpl(owner);
+    return doc;
 }
 
 // Logically adjacent text: siblings, looking through entity references in
@@ -255,13 +250,15 @@ DOMText* DOMCharacterDataImpl::replaceWholeText(DOMText* self, const XMLCh* cont
         return result;
 
     // Remove the rest of the run (all of it when there is no replacement).
+    // The removed nodes are released, except this one: the caller holds it.
     DOMNode* stop = last->getNextSibling();
     DOMNode* n = first;
     while (n != stop) {
         DOMNode* next = n->getNextSibling();
         if (n != result) {
             parent->removeChild(n);
-            n->release();
+            if (n != self)
+                n->release();
         }
         n = next;
     }

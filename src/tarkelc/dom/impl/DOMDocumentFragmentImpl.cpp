@@ -37,14 +37,9 @@ DOMNode* DOMDocumentFragmentImpl::cloneNode(bool deep) const
 
 void DOMDocumentFragmentImpl::release()
 {
-    if (fNode.isOwned() && !fNode.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    if (!fParent.fOwnerDocument)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(this, fNode, fParent.fOwnerDocument);
     fParent.release();
-    castToDocumentImpl(fParent.fOwnerDocument)
-        ->release(this, DOMMemoryManager::DOCUMENT_FRAGMENT_OBJECT);
+    doc->release(this, DOMMemoryManager::DOCUMENT_FRAGMENT_OBJECT);
 }
 
 } // namespace tarkelc_3_1

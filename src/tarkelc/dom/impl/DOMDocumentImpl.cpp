@@ -25,11 +25,11 @@
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/util/XMLUri.hpp>
 
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <string>
 
 namespace tarkelc_3_1 {
 
@@ -1262,136 +1262,17 @@ void DOMDocumentImpl::destroyUserDataTable()
 
 namespace tarkelc_3_1 {
 
-namespace {
-// The five components of a URI reference; absent ones are marked.
-struct URIParts {
-    std::u16string scheme, authority, path, query, fragment;
-    bool hasScheme = false, hasAuthority = false, hasQuery = false, hasFragment = false;
-};
-
-URIParts splitURI(const std::u16string& s)
-{
-    URIParts u;
-    std::size_t i = 0;
-    std::size_t k = 0;
-    const bool alpha0 = !s.empty() && ((s[0] >= u'a' && s[0] <= u'z') || (s[0] >= u'A' && s[0] <= u'Z'));
-    if (alpha0) {
-        for (k = 1; k < s.size(); ++k) {
-            const XMLCh c = s[k];
-            const bool schemeChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-                                    (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
-            if (!schemeChar)
-                break;
-        }
-        if (k < s.size() && s[k] == u':') {
-            u.scheme = s.substr(0, k);
-            u.hasScheme = true;
-            i = k + 1;
-        }
-    }
-    if (s.compare(i, 2, u"//") == 0) {
-        const std::size_t end = s.find_first_of(u"/?#", i + 2);
-        u.authority = s.substr(i + 2, end == std::u16string::npos ? std::u16string::npos : end - i - 2);
-        u.hasAuthority = true;
-        i = end == std::u16string::npos ? s.size() : end;
-    }
-    std::size_t end = s.find_first_of(u"?#", i);
-    u.path = s.substr(i, end == std::u16string::npos ? std::u16string::npos : end - i);
-    i = end == std::u16string::npos ? s.size() : end;
-    if (i < s.size() && s[i] == u'?') {
-        end = s.find(u'#', i);
-        u.query = s.substr(i + 1, end == std::u16string::npos ? std::u16string::npos : end - i - 1);
-        u.hasQuery = true;
-        i = end == std::u16string::npos ? s.size() : end;
-    }
-    if (i < s.size() && s[i] == u'#') {
-        u.fragment = s.substr(i + 1);
-        u.hasFragment = true;
-    }
-    return u;
-}
-
-std::u16string removeDotSegments(std::u16string in)
-{
-    std::u16string out;
-    while (!in.empty()) {
-        if (in.compare(0, 3, u"../") == 0)
-            in.erase(0, 3);
-        else if (in.compare(0, 2, u"./") == 0)
-            in.erase(0, 2);
-        else if (in.compare(0, 3, u"/./") == 0)
-            in.erase(0, 2);
-        else if (in == u"/.")
-            in = u"/";
-        else if (in.compare(0, 4, u"/../") == 0 || in == u"/..") {
-            in = in.size() == 3 ? std::u16string(u"/") : in.substr(3);
-            const std::size_t cut = out.rfind(u'/');
-            out.erase(cut == std::u16string::npos ? 0 : cut);
-        } else if (in == u"." || in == u"..") {
-            in.clear();
-        } else {
-            const std::size_t next = in.find(u'/', in[0] == u'/' ? 1 : 0);
-            out += in.substr(0, next);
-            in.erase(0, next == std::u16string::npos ? in.size() : next);
-        }
-    }
-    return out;
-}
-} // namespace
-
 const XMLCh* DOMDocumentImpl::resolveURI(const XMLCh* base, const XMLCh* relative)
 {
-    const URIParts b = splitURI(base);
-    const URIParts r = splitURI(relative);
-    if (!b.hasScheme && !r.hasScheme)
+    try {
+        XMLUri baseURI(base, fMemoryManager);
+        XMLUri resolved(&baseURI, relative, fMemoryManager);
+        return cloneString(resolved.getUriText());
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
         return nullptr;
-    URIParts t;
-    if (r.hasScheme) {
-        t = r;
-        t.path = removeDotSegments(r.path);
-    } else {
-        t.scheme = b.scheme;
-        t.hasScheme = true;
-        if (r.hasAuthority) {
-            t.authority = r.authority;
-            t.hasAuthority = true;
-            t.path = removeDotSegments(r.path);
-            t.query = r.query;
-            t.hasQuery = r.hasQuery;
-        } else {
-            t.authority = b.authority;
-            t.hasAuthority = b.hasAuthority;
-            if (r.path.empty()) {
-                t.path = b.path;
-                t.query = r.hasQuery ? r.query : b.query;
-                t.hasQuery = r.hasQuery || b.hasQuery;
-            } else {
-                if (r.path[0] == u'/') {
-                    t.path = removeDotSegments(r.path);
-                } else if (b.hasAuthority && b.path.empty()) {
-                    t.path = removeDotSegments(u"/" + r.path);
-                } else {
-                    const std::size_t slash = b.path.rfind(u'/');
-                    const std::u16string dir =
-                        slash == std::u16string::npos ? std::u16string() : b.path.substr(0, slash + 1);
-                    t.path = removeDotSegments(dir + r.path);
-                }
-                t.query = r.query;
-                t.hasQuery = r.hasQuery;
-            }
-        }
-        t.fragment = r.fragment;
-        t.hasFragment = r.hasFragment;
     }
-    std::u16string out = t.scheme + u":";
-    if (t.hasAuthority)
-        out += u"//" + t.authority;
-    out += t.path;
-    if (t.hasQuery)
-        out += u"?" + t.query;
-    if (t.hasFragment)
-        out += u"#" + t.fragment;
-    return cloneString(out.c_str());
 }
 
 } // namespace tarkelc_3_1

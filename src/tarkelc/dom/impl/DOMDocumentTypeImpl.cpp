@@ -311,11 +311,9 @@ void DOMDocumentTypeImpl::release()
         delete this;
         return;
     }
-    if (!fParent.fOwnerDocument)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(this, fNode, fParent.fOwnerDocument);
     fParent.release();
-    castToDocumentImpl(fParent.fOwnerDocument)->release(this, DOMMemoryManager::DOCUMENT_TYPE_OBJECT);
+    doc->release(this, DOMMemoryManager::DOCUMENT_TYPE_OBJECT);
 }
 
 } // namespace tarkelc_3_1

@@ -181,13 +181,7 @@ bool DOMElementImpl::isEqualNode(const DOMNode* arg) const
 
 DOMDocumentImpl* DOMElementImpl::releaseParts()
 {
-    if (fNode.isOwned() && !fNode.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMDocumentImpl* doc =
-        fParent.fOwnerDocument ? castToDocumentImpl(fParent.fOwnerDocument) : nullptr;
-    if (!doc)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(this, fNode, fParent.fOwnerDocument);
     fParent.release();
     if (fAttributes)
         fAttributes->removeAllForRelease();

@@ -22,15 +22,8 @@ DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespace
     : DOMElementImpl(ownerDoc, qualifiedName), fNamespaceURI(nullptr), fLocalName(nullptr),
       fPrefix(nullptr), fSchemaType(nullptr)
 {
-    DOMDocumentImpl* doc = castToDocumentImpl(ownerDoc);
-    if (prefix && *prefix) {
-        fPrefix = doc->getPooledString(prefix);
-        fLocalName = doc->getPooledString(localName);
-    } else {
-        fLocalName = fName;
-    }
-    const XMLCh* uri = namespaceURI && *namespaceURI ? namespaceURI : nullptr;
-    fNamespaceURI = doc->getPooledString(DOMNodeImpl::mapPrefix(fPrefix, uri, ELEMENT_NODE));
+    DOMNodeImpl::setParsedName(castToDocumentImpl(ownerDoc), prefix, localName, fName, namespaceURI,
+                               ELEMENT_NODE, fPrefix, fLocalName, fNamespaceURI);
 }
 
 DOMElementNSImpl::DOMElementNSImpl(const DOMElementNSImpl& other)
@@ -61,15 +54,7 @@ void DOMElementNSImpl::setPrefix(const XMLCh* prefix)
     checkWritable();
     if (!fNamespaceURI || !*fNamespaceURI)
         throwDOMError(DOMException::NAMESPACE_ERR, this);
-    if (!prefix || !*prefix) {
-        fPrefix = nullptr;
-        fName = fLocalName;
-        return;
-    }
-    DOMNodeImpl::checkNewPrefix(this, prefix);
-    DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    fPrefix = doc->getPooledString(prefix);
-    fName = doc->getQualifiedName(fPrefix, fLocalName);
+    DOMNodeImpl::applyNewPrefix(this, prefix, fLocalName, fPrefix, fName);
 }
 
 const DOMTypeInfo* DOMElementNSImpl::getSchemaTypeInfo() const

@@ -113,13 +113,9 @@ void DOMEntityImpl::setBaseURI(const XMLCh* value)
 
 void DOMEntityImpl::release()
 {
-    if (fNode.isOwned() && !fNode.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    if (!fParent.fOwnerDocument)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(this, fNode, fParent.fOwnerDocument);
     fParent.release();
-    document()->release(this, DOMMemoryManager::ENTITY_OBJECT);
+    doc->release(this, DOMMemoryManager::ENTITY_OBJECT);
 }
 
 } // namespace tarkelc_3_1

@@ -54,14 +54,9 @@ void DOMEntityReferenceImpl::setReadOnly(bool readOnly, bool deep)
 
 void DOMEntityReferenceImpl::release()
 {
-    if (fNode.isOwned() && !fNode.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    if (!fParent.fOwnerDocument)
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(this, fNode, fParent.fOwnerDocument);
     fParent.release();
-    castToDocumentImpl(fParent.fOwnerDocument)
-        ->release(this, DOMMemoryManager::ENTITY_REFERENCE_OBJECT);
+    doc->release(this, DOMMemoryManager::ENTITY_REFERENCE_OBJECT);
 }
 
 } // namespace tarkelc_3_1

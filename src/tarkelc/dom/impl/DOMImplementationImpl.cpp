@@ -10,6 +10,7 @@
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLStringTokenizer.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
 namespace tarkelc_3_1 {
@@ -33,10 +34,6 @@ bool equalsIgnoreCase(const XMLCh* a, const XMLCh* b)
     return XMLString::compareIStringASCII(a, b) == 0;
 }
 
-bool isSpace(XMLCh c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
 } // namespace
 
 void XMLInitializer::initializeDOMImplementationImpl()
@@ -163,40 +160,22 @@ DOMImplementation* DOMImplementationImpl::getDOMImplementation(const XMLCh* feat
     DOMImplementationImpl* self = const_cast<DOMImplementationImpl*>(this);
     if (!features)
         return self;
-    // Pairs of feature name and optional version (a token starting with a
-    // digit), separated by white space.
-    const XMLCh* p = features;
-    const XMLSize_t total = XMLString::stringLen(features);
-    MemoryManager* mm = XMLPlatformUtils::fgMemoryManager;
-    XMLCh* feature = static_cast<XMLCh*>(mm->allocate((total + 1) * sizeof(XMLCh)));
-    XMLCh* version = static_cast<XMLCh*>(mm->allocate((total + 1) * sizeof(XMLCh)));
-    auto nextToken = [&p](XMLCh* out) {
-        while (*p && isSpace(*p))
-            ++p;
-        XMLSize_t n = 0;
-        while (*p && !isSpace(*p))
-            out[n++] = *p++;
-        out[n] = 0;
-        return n != 0;
-    };
-    bool ok = true;
-    bool haveFeature = nextToken(feature);
-    while (ok && haveFeature) {
-        const XMLCh* save = p;
-        bool haveNext = nextToken(version);
-        const XMLCh* ver = nullptr;
-        if (haveNext && version[0] >= u'0' && version[0] <= u'9') {
-            ver = version;
-            haveNext = false;
-        } else {
-            p = save;
+    // Feature names, each optionally followed by a version (a token that
+    // starts with a digit), separated by white space.
+    XMLStringTokenizer tokens(features, XMLPlatformUtils::fgMemoryManager);
+    const XMLCh* feature = tokens.nextToken();
+    while (feature) {
+        const XMLCh* next = tokens.nextToken();
+        const XMLCh* version = nullptr;
+        if (next && *next >= u'0' && *next <= u'9') {
+            version = next;
+            next = tokens.nextToken();
         }
-        ok = hasFeature(feature, ver);
-        haveFeature = nextToken(feature);
+        if (!hasFeature(feature, version))
+            return nullptr;
+        feature = next;
     }
-    mm->deallocate(feature);
-    mm->deallocate(version);
-    return ok ? self : nullptr;
+    return self;
 }
 
 DOMImplementationList* DOMImplementationImpl::getDOMImplementationList(const XMLCh* features) const

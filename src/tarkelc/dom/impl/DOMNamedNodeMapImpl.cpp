@@ -77,26 +77,10 @@ void DOMNamedNodeMapImpl::checkSettable(DOMNode* arg) const
         throwDOMError(DOMException::INUSE_ATTRIBUTE_ERR, fOwnerNode);
 }
 
-namespace {
-void attach(DOMNode* n, DOMNode* owner)
-{
-    DOMNodeImpl* impl = castToNodeImpl(n);
-    impl->fOwnerNode = owner;
-    impl->isOwned(true);
-}
-
-void detach(DOMNode* n, DOMDocumentImpl* doc)
-{
-    DOMNodeImpl* impl = castToNodeImpl(n);
-    impl->fOwnerNode = doc;
-    impl->isOwned(false);
-}
-} // namespace
-
 DOMNode* DOMNamedNodeMapImpl::setNamedItem(DOMNode* arg)
 {
     checkSettable(arg);
-    attach(arg, fOwnerNode);
+    attachNode(arg, fOwnerNode);
     const XMLSize_t h = XMLString::hash(arg->getNodeName(), MAP_SIZE);
     if (!fBuckets[h])
         fBuckets[h] = new (document()) DOMNodeVector(document(), 3);
@@ -106,7 +90,7 @@ DOMNode* DOMNamedNodeMapImpl::setNamedItem(DOMNode* arg)
         if (XMLString::equals(arg->getNodeName(), previous->getNodeName())) {
             bucket->setElementAt(arg, i);
             if (previous != arg)
-                detach(previous, document());
+                detachNode(previous, document());
             return previous;
         }
     }
@@ -124,7 +108,7 @@ DOMNode* DOMNamedNodeMapImpl::removeNamedItem(const XMLCh* name)
             DOMNode* n = bucket->elementAt(i);
             if (XMLString::equals(name, n->getNodeName())) {
                 bucket->removeElementAt(i);
-                detach(n, document());
+                detachNode(n, document());
                 return n;
             }
         }
@@ -164,7 +148,7 @@ DOMNode* DOMNamedNodeMapImpl::getNamedItemNS(const XMLCh* namespaceURI,
 DOMNode* DOMNamedNodeMapImpl::setNamedItemNS(DOMNode* arg)
 {
     checkSettable(arg);
-    attach(arg, fOwnerNode);
+    attachNode(arg, fOwnerNode);
     XMLSize_t b = 0;
     XMLSize_t i = 0;
     const XMLCh* local = arg->getLocalName();
@@ -172,7 +156,7 @@ DOMNode* DOMNamedNodeMapImpl::setNamedItemNS(DOMNode* arg)
             findNS(arg->getNamespaceURI(), local ? local : arg->getNodeName(), &b, &i)) {
         fBuckets[b]->setElementAt(arg, i);
         if (previous != arg)
-            detach(previous, document());
+            detachNode(previous, document());
         return previous;
     }
     const XMLSize_t h = XMLString::hash(arg->getNodeName(), MAP_SIZE);
@@ -192,7 +176,7 @@ DOMNode* DOMNamedNodeMapImpl::removeNamedItemNS(const XMLCh* namespaceURI, const
     if (!n)
         throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
     fBuckets[b]->removeElementAt(i);
-    detach(n, document());
+    detachNode(n, document());
     return n;
 }
 
@@ -212,7 +196,7 @@ DOMNamedNodeMapImpl* DOMNamedNodeMapImpl::cloneMap(DOMNode* ownerNode) const
             DOMNode* n = documentOf(src) == doc ? src->cloneNode(true)
                                                 : doc->importNode(src, true, true);
             castToNodeImpl(n)->isSpecified(castToNodeImpl(src)->isSpecified());
-            attach(n, ownerNode);
+            attachNode(n, ownerNode);
             copy->fBuckets[b]->addElement(n);
         }
     }

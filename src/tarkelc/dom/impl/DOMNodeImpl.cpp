@@ -534,6 +534,47 @@ void DOMNodeImpl::splitQualifiedName(DOMDocumentImpl* doc, const DOMNode* self,
         throwDOMError(DOMException::NAMESPACE_ERR, self);
 }
 
+void DOMNodeImpl::setParsedName(DOMDocumentImpl* doc, const XMLCh* prefix, const XMLCh* localName,
+                                const XMLCh* pooledQName, const XMLCh* namespaceURI, short nodeType,
+                                const XMLCh*& outPrefix, const XMLCh*& outLocal,
+                                const XMLCh*& outNamespace)
+{
+    if (prefix && *prefix) {
+        outPrefix = doc->getPooledString(prefix);
+        outLocal = doc->getPooledString(localName);
+    } else {
+        outPrefix = nullptr;
+        outLocal = pooledQName;
+    }
+    const XMLCh* uri = namespaceURI && *namespaceURI ? namespaceURI : nullptr;
+    outNamespace = doc->getPooledString(mapPrefix(outPrefix, uri, nodeType));
+}
+
+DOMDocumentImpl* DOMNodeImpl::beginRelease(DOMNode* self, const DOMNodeImpl& node,
+                                           DOMDocument* ownerDocument)
+{
+    if (node.isOwned() && !node.isToBeReleased())
+        throwDOMError(DOMException::INVALID_ACCESS_ERR, self);
+    if (!ownerDocument)
+        throwDOMError(DOMException::INVALID_ACCESS_ERR, self);
+    callUserDataHandlers(self, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
+    return castToDocumentImpl(ownerDocument);
+}
+
+void DOMNodeImpl::applyNewPrefix(const DOMNode* self, const XMLCh* prefix, const XMLCh* localName,
+                                 const XMLCh*& outPrefix, const XMLCh*& outName)
+{
+    if (!prefix || !*prefix) {
+        outPrefix = nullptr;
+        outName = localName;
+        return;
+    }
+    checkNewPrefix(self, prefix);
+    DOMDocumentImpl* doc = documentOf(self);
+    outPrefix = doc->getPooledString(prefix);
+    outName = doc->getQualifiedName(outPrefix, localName);
+}
+
 void DOMNodeImpl::checkNewPrefix(const DOMNode* self, const XMLCh* prefix)
 {
     const DOMDocumentImpl* doc = documentOf(self);

@@ -71,6 +71,26 @@ public:
     bool isToBeReleased() const { return (flags & TOBERELEASED) != 0; }
     void isToBeReleased(bool v) { setFlag(TOBERELEASED, v); }
 
+    // Attaching to a parent (or an attribute to its element), and back to
+    // the document.
+    void attachTo(DOMNode* owner)
+    {
+        fOwnerNode = owner;
+        isOwned(true);
+    }
+    void detachTo(DOMNode* document)
+    {
+        fOwnerNode = document;
+        isOwned(false);
+    }
+
+    // The checks and notifications every kind's release starts with: an
+    // attached node (unless its parent releases it) or one without document
+    // raises INVALID_ACCESS_ERR; then the handlers hear NODE_DELETED.
+    // Returns the document that takes the storage back.
+    static DOMDocumentImpl* beginRelease(DOMNode* self, const DOMNodeImpl& node,
+                                         DOMDocument* ownerDocument);
+
     // Read-only marking; deep visits the children (elements cover their
     // attributes, entity references keep their own state).
     static void setReadOnly(DOMNode* self, bool readOnly, bool deep);
@@ -125,8 +145,18 @@ public:
     static void splitQualifiedName(DOMDocumentImpl* doc, const DOMNode* self,
                                    const XMLCh* qualifiedName, const XMLCh*& prefix,
                                    const XMLCh*& localName);
+    // Names given by a parser, trusted as they are: a non-empty prefix and
+    // the local name are pooled, else the local name is the qualified name.
+    static void setParsedName(DOMDocumentImpl* doc, const XMLCh* prefix, const XMLCh* localName,
+                              const XMLCh* pooledQName, const XMLCh* namespaceURI, short nodeType,
+                              const XMLCh*& outPrefix, const XMLCh*& outLocal,
+                              const XMLCh*& outNamespace);
     // The checks setPrefix makes on a non-empty new prefix.
     static void checkNewPrefix(const DOMNode* self, const XMLCh* prefix);
+    // Gives self a new prefix (none for null or empty) and the name that
+    // goes with it.
+    static void applyNewPrefix(const DOMNode* self, const XMLCh* prefix, const XMLCh* localName,
+                               const XMLCh*& outPrefix, const XMLCh*& outName);
 
     // The shared empty list of nodes that cannot have children.
     static DOMNodeList* getEmptyNodeList();

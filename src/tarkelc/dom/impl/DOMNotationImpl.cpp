@@ -54,11 +54,8 @@ void DOMNotationImpl::setBaseURI(const XMLCh* value)
 
 void DOMNotationImpl::release()
 {
-    if (fNode.isOwned() && !fNode.isToBeReleased())
-        throwDOMError(DOMException::INVALID_ACCESS_ERR, this);
-    DOMDocumentImpl* doc = document();
-    DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
-    doc->release(this, DOMMemoryManager::NOTATION_OBJECT);
+    DOMNodeImpl::beginRelease(this, fNode, fNode.getLeafOwnerDocument())
+        ->release(this, DOMMemoryManager::NOTATION_OBJECT);
 }
 
 } // namespace tarkelc_3_1

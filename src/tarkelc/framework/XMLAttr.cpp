@@ -1,0 +1,118 @@
+#include <tarkelc/framework/XMLAttr.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/XMLString.hpp>
+
+#include <cstring>
+
+namespace tarkelc_3_1 {
+
+XMLAttr::XMLAttr(MemoryManager* manager)
+    : fSpecified(false)
+    , fType(XMLAttDef::CData)
+    , fValueBufSz(0)
+    , fValue(nullptr)
+    , fAttName(nullptr)
+    , fMemoryManager(manager)
+{
+    fAttName = new (fMemoryManager) QName(fMemoryManager);
+}
+
+XMLAttr::XMLAttr(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix,
+                 const XMLCh* attrValue, XMLAttDef::AttTypes type, bool specified,
+                 MemoryManager* manager, DatatypeValidator*, bool)
+    : fSpecified(specified)
+    , fType(type)
+    , fValueBufSz(0)
+    , fValue(nullptr)
+    , fAttName(nullptr)
+    , fMemoryManager(manager)
+{
+    try {
+        fAttName = new (fMemoryManager) QName(attrPrefix, attrName, uriId, fMemoryManager);
+        setValue(attrValue);
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+XMLAttr::XMLAttr(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue,
+                 XMLAttDef::AttTypes type, bool specified, MemoryManager* manager,
+                 DatatypeValidator*, bool)
+    : fSpecified(specified)
+    , fType(type)
+    , fValueBufSz(0)
+    , fValue(nullptr)
+    , fAttName(nullptr)
+    , fMemoryManager(manager)
+{
+    try {
+        fAttName = new (fMemoryManager) QName(qName, uriId, fMemoryManager);
+        setValue(attrValue);
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+XMLAttr::~XMLAttr()
+{
+    cleanUp();
+}
+
+void XMLAttr::cleanUp()
+{
+    delete fAttName;
+    fAttName = nullptr;
+    if (fValue)
+        fMemoryManager->deallocate(fValue);
+    fValue = nullptr;
+    fValueBufSz = 0;
+}
+
+void XMLAttr::set(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix,
+                  const XMLCh* attrValue, XMLAttDef::AttTypes type, DatatypeValidator*, bool)
+{
+    fAttName->setName(attrPrefix, attrName, uriId);
+    setValue(attrValue);
+    fType = type;
+}
+
+void XMLAttr::set(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue,
+                  XMLAttDef::AttTypes type, DatatypeValidator*, bool)
+{
+    fAttName->setName(qName, uriId);
+    setValue(attrValue);
+    fType = type;
+}
+
+void XMLAttr::setName(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix)
+{
+    fAttName->setName(attrPrefix, attrName, uriId);
+}
+
+void XMLAttr::setValue(const XMLCh* newValue)
+{
+    setValue(newValue, newValue ? XMLString::stringLen(newValue) : 0);
+}
+
+void XMLAttr::setValue(const XMLCh* newValue, XMLSize_t length)
+{
+    if (!fValue || length > fValueBufSz) {
+        XMLCh* fresh = static_cast<XMLCh*>(
+            fMemoryManager->allocate((length + 8 + 1) * sizeof(XMLCh)));
+        if (fValue)
+            fMemoryManager->deallocate(fValue);
+        fValue = fresh;
+        fValueBufSz = length + 8;
+    }
+    if (length)
+        std::memcpy(fValue, newValue, length * sizeof(XMLCh));
+    fValue[length] = 0;
+}
+
+} // namespace tarkelc_3_1

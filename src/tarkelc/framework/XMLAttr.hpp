@@ -1,0 +1,71 @@
+// One attribute of a start tag as the scanner hands it on: its qualified
+// name with the namespace URI id, its value, its type and whether it was
+// given in the tag or defaulted. The scanner reuses these records from tag
+// to tag, so renaming and revaluing happen in place.
+#ifndef TARKELC_XMLATTR_HPP
+#define TARKELC_XMLATTR_HPP
+
+#include <tarkelc/framework/XMLAttDef.hpp>
+#include <tarkelc/util/QName.hpp>
+
+namespace tarkelc_3_1 {
+
+class DatatypeValidator;
+
+class TARKELC_EXPORT XMLAttr : public XMemory {
+public:
+    // Empty, not specified, type CDATA.
+    explicit XMLAttr(MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
+    // The validator and schema flag are accepted for the schema scanners and
+    // not kept.
+    XMLAttr(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix,
+            const XMLCh* attrValue, XMLAttDef::AttTypes type = XMLAttDef::CData,
+            bool specified = true, MemoryManager* manager = XMLPlatformUtils::fgMemoryManager,
+            DatatypeValidator* datatypeValidator = nullptr, bool isSchema = false);
+    // qName is split at its colon.
+    XMLAttr(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue,
+            XMLAttDef::AttTypes type = XMLAttDef::CData, bool specified = true,
+            MemoryManager* manager = XMLPlatformUtils::fgMemoryManager,
+            DatatypeValidator* datatypeValidator = nullptr, bool isSchema = false);
+    ~XMLAttr();
+
+    const QName* getAttName() const { return fAttName; }
+    const XMLCh* getName() const { return fAttName->getLocalPart(); }
+    const XMLCh* getPrefix() const { return fAttName->getPrefix(); }
+    const XMLCh* getQName() const { return fAttName->getRawName(); }
+    unsigned int getURIId() const { return fAttName->getURI(); }
+    const XMLCh* getValue() const { return fValue; }
+    XMLAttDef::AttTypes getType() const { return fType; }
+    bool getSpecified() const { return fSpecified; }
+
+    void set(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix,
+             const XMLCh* attrValue, XMLAttDef::AttTypes type = XMLAttDef::CData,
+             DatatypeValidator* datatypeValidator = nullptr, bool isSchema = false);
+    void set(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue,
+             XMLAttDef::AttTypes type = XMLAttDef::CData,
+             DatatypeValidator* datatypeValidator = nullptr, bool isSchema = false);
+    void setName(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix);
+    void setURIId(unsigned int uriId) { fAttName->setURI(uriId); }
+    // Reuses the buffer when the value fits.
+    void setValue(const XMLCh* newValue);
+    void setValue(const XMLCh* newValue, XMLSize_t length);
+    void setType(XMLAttDef::AttTypes newType) { fType = newType; }
+    void setSpecified(bool newValue) { fSpecified = newValue; }
+
+private:
+    XMLAttr(const XMLAttr&) = delete;
+    XMLAttr& operator=(const XMLAttr&) = delete;
+
+    void cleanUp();
+
+    bool fSpecified;
+    XMLAttDef::AttTypes fType;
+    XMLSize_t fValueBufSz;
+    XMLCh* fValue;
+    QName* fAttName;
+    MemoryManager* fMemoryManager;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

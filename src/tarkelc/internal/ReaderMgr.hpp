@@ -1,0 +1,170 @@
+// The stack of character readers of one scanner, presented as one stream of
+// characters. Creates readers for documents, external entities and internal
+// entity values, pops exhausted ones (signalling entity ends on request) and
+// answers location questions about the innermost external entity.
+#ifndef TARKELC_READERMGR_HPP
+#define TARKELC_READERMGR_HPP
+
+#include <tarkelc/internal/XMLReader.hpp>
+#include <tarkelc/sax/Locator.hpp>
+#include <tarkelc/util/RefVectorOf.hpp>
+
+namespace tarkelc_3_1 {
+
+class InputSource;
+class XMLBuffer;
+class XMLEntityDecl;
+class XMLEntityHandler;
+
+class TARKELC_EXPORT ReaderMgr : public XMemory, public Locator {
+public:
+    // Where the innermost external entity stands; the strings belong to its reader.
+    struct LastExtEntityInfo : public XMemory {
+        const XMLCh* systemId;
+        const XMLCh* publicId;
+        XMLFileLoc lineNumber;
+        XMLFileLoc colNumber;
+    };
+
+    explicit ReaderMgr(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    ~ReaderMgr() override;
+
+    // Character operations; they cross entity ends by popping exhausted readers.
+    XMLCh getNextChar();
+    XMLCh peekNextChar();
+    bool skipPastSpaces(const bool inDecl = false);
+    void skipPastSpaces(bool& skippedSomething, const bool inDecl);
+    bool skippedChar(const XMLCh toSkip);
+    bool skippedSpace();
+    bool skipIfQuote(XMLCh& chGotten);
+    void getSpaces(XMLBuffer& toFill);
+    void getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
+    bool lookingAtChar(const XMLCh toCheck);
+    bool lookingAtSpace();
+    void skipPastChar(const XMLCh toSkip);
+    void skipToChar(const XMLCh toSkipTo);
+    void skipQuotedString(const XMLCh quoteCh);
+    XMLCh skipUntilIn(const XMLCh* const listToSkip);
+    XMLCh skipUntilInOrWS(const XMLCh* const listToSkip);
+
+    // Operations on the current reader alone.
+    bool getName(XMLBuffer& toFill);
+    bool getNameToken(XMLBuffer& toFill);
+    bool getQName(XMLBuffer& toFill, int& colonPosition);
+    bool getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten);
+    bool skippedString(const XMLCh* const toSkip);
+    bool skippedStringLong(const XMLCh* const toSkip);
+    bool peekString(const XMLCh* const toPeek);
+    void movePlainContentChars(XMLBuffer& dest);
+    XMLFilePos getSrcOffset() const;
+
+    // Reader creation; the caller pushes the result.
+    XMLReader* createReader(const InputSource& src, const bool xmlDecl,
+                            const XMLReader::RefFrom refFrom, const XMLReader::Types type,
+                            const XMLReader::Sources source, const bool calcSrcOfs = true,
+                            XMLSize_t lowWaterMark = 100);
+    XMLReader* createReader(const XMLCh* const sysId, const XMLCh* const pubId, const bool xmlDecl,
+                            const XMLReader::RefFrom refFrom, const XMLReader::Types type,
+                            const XMLReader::Sources source, InputSource*& srcToFill,
+                            const bool calcSrcOfs = true, XMLSize_t lowWaterMark = 100,
+                            const bool disableDefaultEntityResolution = false);
+    XMLReader* createReader(const XMLCh* const baseURI, const XMLCh* const sysId,
+                            const XMLCh* const pubId, const bool xmlDecl,
+                            const XMLReader::RefFrom refFrom, const XMLReader::Types type,
+                            const XMLReader::Sources source, InputSource*& srcToFill,
+                            const bool calcSrcOfs = true, XMLSize_t lowWaterMark = 100,
+                            const bool disableDefaultEntityResolution = false);
+    XMLReader* createIntEntReader(const XMLCh* const entityName, const XMLReader::RefFrom refFrom,
+                                  const XMLReader::Types type, const XMLCh* const dataBuf,
+                                  const XMLSize_t dataLen, const bool copyBuf,
+                                  const bool calcSrcOfs = true, XMLSize_t lowWaterMark = 100);
+
+    // The stack.
+    bool pushReader(XMLReader* const reader, XMLEntityDecl* const entity);
+    void cleanStackBackTo(const XMLSize_t readerNum);
+    void reset();
+
+    XMLSize_t getReaderDepth() const;
+    XMLReader* getCurrentReader() { return fCurReader; }
+    const XMLReader* getCurrentReader() const { return fCurReader; }
+    XMLSize_t getCurrentReaderNum() const;
+    XMLEntityDecl* getCurrentEntity() { return fCurEntity; }
+    const XMLEntityDecl* getCurrentEntity() const { return fCurEntity; }
+    const XMLCh* getCurrentEncodingStr() const;
+    // No readers below the current one.
+    bool isEmpty() const;
+    bool atEOF() const;
+    bool isScanningPERefOutOfLiteral() const;
+
+    // Settings.
+    void setEntityHandler(XMLEntityHandler* const newHandler) { fEntityHandler = newHandler; }
+    void setThrowEOE(const bool newValue) { fThrowEOE = newValue; }
+    bool getThrowEOE() const { return fThrowEOE; }
+    void setXMLVersion(const XMLReader::XMLVersion version);
+    void setStandardUriConformant(const bool newValue) { fStandardUriConformant = newValue; }
+
+    // Location of the innermost external entity.
+    const XMLReader* getLastExtEntity(const XMLEntityDecl*& itsEntity) const;
+    void getLastExtEntityInfo(LastExtEntityInfo& lastInfo) const;
+
+    // Locator
+    const XMLCh* getPublicId() const override;
+    const XMLCh* getSystemId() const override;
+    XMLFileLoc getLineNumber() const override;
+    XMLFileLoc getColumnNumber() const override;
+
+private:
+    ReaderMgr(const ReaderMgr&) = delete;
+    ReaderMgr& operator=(const ReaderMgr&) = delete;
+
+    bool popReader();
+    template <class Op> XMLCh charAcrossEntities(Op op);
+    template <class Op> bool matchAcrossEntities(Op op);
+    template <class Op> void runAcrossEntities(Op op);
+    XMLCh skipUntil(const XMLCh* const listToSkip, const bool orSpace);
+    XMLCh getNextCharSlow();
+    XMLCh peekNextCharSlow();
+    XMLReader* resolveAndCreate(const XMLCh* const baseURI, const bool baseGiven,
+                                const XMLCh* const sysId, const XMLCh* const pubId,
+                                const bool xmlDecl, const XMLReader::RefFrom refFrom,
+                                const XMLReader::Types type, const XMLReader::Sources source,
+                                InputSource*& srcToFill, const bool calcSrcOfs,
+                                XMLSize_t lowWaterMark, const bool disableDefaultEntityResolution);
+
+    XMLEntityDecl* fCurEntity;
+    XMLReader* fCurReader;
+    XMLEntityHandler* fEntityHandler;
+    RefVectorOf<XMLEntityDecl>* fEntityStack;
+    XMLSize_t fNextReaderNum;
+    RefVectorOf<XMLReader>* fReaderStack;
+    bool fThrowEOE;
+    XMLReader::XMLVersion fXMLVersion;
+    bool fStandardUriConformant;
+    MemoryManager* fMemoryManager;
+};
+
+// The common case stays inline: the current reader has the character.
+inline XMLCh ReaderMgr::getNextChar()
+{
+    XMLCh chRet;
+    if (fCurReader && fCurReader->getNextChar(chRet))
+        return chRet;
+    return getNextCharSlow();
+}
+
+inline XMLCh ReaderMgr::peekNextChar()
+{
+    XMLCh chRet;
+    if (fCurReader && fCurReader->peekNextChar(chRet))
+        return chRet;
+    return peekNextCharSlow();
+}
+
+inline bool ReaderMgr::lookingAtChar(const XMLCh toCheck)
+{
+    return peekNextChar() == toCheck;
+}
+
+} // namespace tarkelc_3_1
+
+#endif

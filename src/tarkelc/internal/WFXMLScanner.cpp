@@ -1,0 +1,941 @@
+#include <tarkelc/internal/WFXMLScanner.hpp>
+
+#include <tarkelc/framework/InputSource.hpp>
+#include <tarkelc/framework/XMLDocumentHandler.hpp>
+#include <tarkelc/internal/EndOfEntityException.hpp>
+#include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/util/SecurityManager.hpp>
+#include <tarkelc/util/UnexpectedEOFException.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLStringPool.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/validators/DTD/DTDElementDecl.hpp>
+#include <tarkelc/validators/DTD/DTDGrammar.hpp>
+
+namespace tarkelc_3_1 {
+
+namespace {
+
+constexpr XMLSize_t kAttrNameModulus = 109;
+// Past this many attributes in one tag the duplicate checks use hash tables
+// instead of comparing pairs.
+constexpr XMLSize_t kDupCheckThreshold = 100;
+
+bool isHighSurrogate(XMLCh ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+bool isLowSurrogate(XMLCh ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+//  Construction
+// ---------------------------------------------------------------------------
+WFXMLScanner::WFXMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                           MemoryManager* manager)
+    : WFXMLScanner(nullptr, nullptr, nullptr, nullptr, valToAdopt, grammarResolver, manager)
+{
+}
+
+WFXMLScanner::WFXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTypeHandler,
+                           XMLEntityHandler* entityHandler, XMLErrorReporter* errReporter,
+                           XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                           MemoryManager* manager)
+    : XMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt,
+                 grammarResolver, manager)
+    , fElementIndex(0)
+    , fElements(nullptr)
+    , fEntityTable(nullptr)
+    , fAttrNameHashList(nullptr)
+    , fAttrNSList(nullptr)
+    , fElementLookup(nullptr)
+    , fAttrQNameRegistry(nullptr)
+{
+    try {
+        commonInit();
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+void WFXMLScanner::commonInit()
+{
+    fElements = new (fMemoryManager) RefVectorOf<XMLElementDecl>(32, true, fMemoryManager);
+    fAttrNameHashList = new (fMemoryManager) ValueVectorOf<unsigned int>(16, fMemoryManager);
+    fAttrNSList = new (fMemoryManager) ValueVectorOf<XMLAttr*>(8, fMemoryManager);
+    fElementLookup =
+        new (fMemoryManager) RefHashTableOf<XMLElementDecl>(109, false, fMemoryManager);
+
+    // The predefined entities. The keys are the names held by the
+    // process-wide pool, which outlives every scanner.
+    fEntityTable = new (fMemoryManager) ValueHashTableOf<XMLCh>(11, fMemoryManager);
+    if (const NameIdPool<DTDEntityDecl>* defaults = DTDGrammar::getDefaultEntities()) {
+        for (XMLSize_t id = 1; id <= defaults->getIdCount(); ++id) {
+            const DTDEntityDecl* decl = defaults->getById(id);
+            fEntityTable->put(decl->getName(), decl->getValue()[0]);
+        }
+    }
+}
+
+WFXMLScanner::~WFXMLScanner()
+{
+    cleanUp();
+}
+
+void WFXMLScanner::cleanUp()
+{
+    delete fEntityTable;
+    fEntityTable = nullptr;
+    delete fAttrNameHashList;
+    fAttrNameHashList = nullptr;
+    delete fAttrNSList;
+    fAttrNSList = nullptr;
+    delete fElementLookup;
+    fElementLookup = nullptr;
+    delete fAttrQNameRegistry;
+    fAttrQNameRegistry = nullptr;
+    delete fElements;
+    fElements = nullptr;
+}
+
+const XMLCh* WFXMLScanner::getName() const
+{
+    return XMLUni::fgWFXMLScanner;
+}
+
+Grammar* WFXMLScanner::loadGrammar(const InputSource&, short, bool)
+{
+    return nullptr;
+}
+
+InputSource* WFXMLScanner::resolveSystemId(const XMLCh*, const XMLCh*)
+{
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+//  Parsing
+// ---------------------------------------------------------------------------
+void WFXMLScanner::scanReset(const InputSource& src)
+{
+    resetForParse();
+    fElementIndex = 0;
+    fElementLookup->removeAll();
+
+    XMLReader* newReader =
+        fReaderMgr.createReader(src, true, XMLReader::NonLiteral, XMLReader::GeneralEntity,
+                                XMLReader::External, fCalculateSrcOfs, fLowWaterMark);
+    if (!newReader) {
+        if (src.getIssueFatalErrorIfNotFound())
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableToOpenPrimaryDocumentEntity_66,
+                                src.getSystemId(), fMemoryManager);
+        ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableToOpenPrimaryDocumentEntity,
+                            src.getSystemId(), fMemoryManager);
+    }
+    fReaderMgr.pushReader(newReader, nullptr);
+
+    if (fSecurityManager) {
+        fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
+        fEntityExpansionCount = 0;
+    }
+}
+
+void WFXMLScanner::scanDocument(const InputSource& src)
+{
+    runFullParse([&] {
+        scanReset(src);
+        if (fDocHandler)
+            fDocHandler->startDocument();
+        scanProlog();
+        if (fReaderMgr.atEOF()) {
+            emitError(XMLErrs::XMLDocumentCannotBeEmpty);
+        } else if (scanContent() && !fReaderMgr.atEOF()) {
+            scanMiscellaneous();
+        }
+        if (fDocHandler)
+            fDocHandler->endDocument();
+    });
+}
+
+bool WFXMLScanner::scanNext(XMLPScanToken& token)
+{
+    if (!isLegalToken(token))
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallToScanNextIsIllegalAt, fMemoryManager);
+
+    bool retVal = true;
+    bool ok = false;
+    try {
+        ok = runGuarded([&] {
+            XMLTokens curToken;
+            XMLSize_t orgReader = 0;
+            while (true) {
+                try {
+                    curToken = senseNextToken(orgReader);
+                    break;
+                } catch (const EndOfEntityException& toCatch) {
+                    if (fDocHandler)
+                        fDocHandler->endEntityReference(*toCatch.getEntity());
+                }
+            }
+
+            if (curToken == CharDataToken) {
+                scanCharData(fCDataBuf);
+                return;
+            }
+            if (curToken == EOFToken) {
+                if (!fElemStack.isEmpty()) {
+                    const ElemStack::StackElem* topElem = fElemStack.popTop();
+                    emitError(XMLErrs::InputEndedBeforeAllStartedTags,
+                              topElem->fThisElement->getFullName());
+                }
+                retVal = false;
+                return;
+            }
+
+            bool gotData = true;
+            scanMarkup(curToken, gotData);
+            if (orgReader != fReaderMgr.getCurrentReaderNum())
+                emitError(XMLErrs::PartialMarkupInEntityValue);
+
+            // The root element closed: finish the document in this call; the
+            // next one reports the end of input.
+            if (!gotData) {
+                if (!fReaderMgr.atEOF())
+                    scanMiscellaneous();
+                if (fDocHandler)
+                    fDocHandler->endDocument();
+            }
+        });
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        fReaderMgr.reset();
+        throw;
+    }
+    if (!ok)
+        retVal = false;
+    if (!retVal)
+        fReaderMgr.reset();
+    return retVal;
+}
+
+bool WFXMLScanner::scanContent()
+{
+    bool gotData = true;
+    bool inMarkup = false;
+    while (gotData) {
+        try {
+            while (gotData) {
+                XMLSize_t orgReader = 0;
+                const XMLTokens curToken = senseNextToken(orgReader);
+
+                if (curToken == CharDataToken) {
+                    scanCharData(fCDataBuf);
+                    continue;
+                }
+                if (curToken == EOFToken) {
+                    if (!fElemStack.isEmpty()) {
+                        const ElemStack::StackElem* topElem = fElemStack.popTop();
+                        emitError(XMLErrs::InputEndedBeforeAllStartedTags,
+                                  topElem->fThisElement->getFullName());
+                    }
+                    gotData = false;
+                    continue;
+                }
+
+                inMarkup = true;
+                scanMarkup(curToken, gotData);
+                inMarkup = false;
+                if (orgReader != fReaderMgr.getCurrentReaderNum())
+                    emitError(XMLErrs::PartialMarkupInEntityValue);
+            }
+        } catch (const EndOfEntityException& toCatch) {
+            if (inMarkup)
+                emitError(XMLErrs::PartialMarkupInEntityValue);
+            inMarkup = false;
+            if (fDocHandler)
+                fDocHandler->endEntityReference(*toCatch.getEntity());
+        }
+    }
+    return true;
+}
+
+void WFXMLScanner::scanMarkup(XMLTokens curToken, bool& gotData)
+{
+    switch (curToken) {
+    case CDataToken:
+        if (fElemStack.isEmpty())
+            emitError(XMLErrs::CDATASectionIsIllegalOutsideThe);
+        scanCDSection();
+        break;
+    case CommentToken:
+        scanComment();
+        break;
+    case EndTagToken:
+        scanEndTag(gotData);
+        break;
+    case PIToken:
+        scanPI();
+        break;
+    case StartTagToken:
+        if (fDoNamespaces)
+            scanStartTagNS(gotData);
+        else
+            scanStartTag(gotData);
+        break;
+    default:
+        // Recover at the next markup.
+        fReaderMgr.skipUntilIn(u"<");
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+//  Start tags
+// ---------------------------------------------------------------------------
+XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* qName, bool namespaces)
+{
+    XMLElementDecl* elemDecl = fElementLookup->get(qName);
+    if (elemDecl)
+        return elemDecl;
+
+    // Declarations are reused from parse to parse; the pool only grows.
+    if (fElementIndex < fElements->size()) {
+        elemDecl = fElements->elementAt(fElementIndex);
+    } else {
+        elemDecl = new (fMemoryManager) DTDElementDecl(fMemoryManager);
+        fElements->addElement(elemDecl);
+    }
+    ++fElementIndex;
+
+    if (namespaces) {
+        if (XMLString::startsWith(qName, XMLUni::fgXMLNSColonString))
+            emitError(XMLErrs::ElementCannotHaveXmlnsAsIts, qName);
+        elemDecl->setElementName(qName, fEmptyNamespaceId);
+    } else {
+        elemDecl->setElementName(u"", qName, fEmptyNamespaceId);
+    }
+    fElementLookup->put(elemDecl->getFullName(), elemDecl);
+    return elemDecl;
+}
+
+void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash,
+                                      XMLSize_t attCount, const XMLCh* elemName)
+{
+    if (attCount < kDupCheckThreshold) {
+        const unsigned int* hashes = fAttrNameHashList->getRawBuffer();
+        for (XMLSize_t index = 0; index < attCount; ++index) {
+            if (hashes[index] == attHash
+                && XMLString::equals(fAttrList->elementAt(index)->getQName(), attName)) {
+                emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
+                return;
+            }
+        }
+        return;
+    }
+
+    // Many attributes: a table of the names seen so far, filled once.
+    if (attCount == kDupCheckThreshold) {
+        if (!fAttrQNameRegistry)
+            fAttrQNameRegistry = new (fMemoryManager)
+                RefHashTableOf<XMLAttr>(2 * kDupCheckThreshold + 1, false, fMemoryManager);
+        else
+            fAttrQNameRegistry->removeAll();
+        for (XMLSize_t index = 0; index < attCount; ++index) {
+            XMLAttr* seen = fAttrList->elementAt(index);
+            fAttrQNameRegistry->put(seen->getQName(), seen);
+        }
+    }
+    if (fAttrQNameRegistry->containsKey(attName))
+        emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
+}
+
+bool WFXMLScanner::setAttrDupChkRegistry(XMLSize_t attCount)
+{
+    if (attCount <= kDupCheckThreshold)
+        return false;
+    if (!fAttrDupChkRegistry)
+        fAttrDupChkRegistry = new (fMemoryManager)
+            RefHash2KeysTableOf<XMLAttr>(2 * attCount + 1, false, fMemoryManager);
+    else
+        fAttrDupChkRegistry->removeAll();
+    return true;
+}
+
+void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
+{
+    if (!setAttrDupChkRegistry(attCount)) {
+        for (XMLSize_t index = 1; index < attCount; ++index) {
+            const XMLAttr* curAtt = fAttrList->elementAt(index);
+            for (XMLSize_t prior = 0; prior < index; ++prior) {
+                const XMLAttr* priorAtt = fAttrList->elementAt(prior);
+                if (priorAtt->getURIId() == curAtt->getURIId()
+                    && XMLString::equals(priorAtt->getName(), curAtt->getName())) {
+                    emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
+                              elemName);
+                    break;
+                }
+            }
+        }
+        return;
+    }
+
+    for (XMLSize_t index = 0; index < attCount; ++index) {
+        XMLAttr* curAtt = fAttrList->elementAt(index);
+        const int uriKey = static_cast<int>(curAtt->getURIId());
+        if (fAttrDupChkRegistry->containsKey(curAtt->getName(), uriKey))
+            emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(), elemName);
+        else
+            fAttrDupChkRegistry->put(curAtt->getName(), uriKey, curAtt);
+    }
+}
+
+bool WFXMLScanner::scanStartTag(bool& gotData)
+{
+    return scanStartTagImpl<false>(gotData);
+}
+
+bool WFXMLScanner::scanStartTagNS(bool& gotData)
+{
+    return scanStartTagImpl<true>(gotData);
+}
+
+// Both start-tag forms, after the '<'. The namespace form reads qualified
+// names, binds the xmlns attributes on the element's level and resolves
+// the prefixes once every declaration of the tag has been seen.
+template <bool Namespaces>
+bool WFXMLScanner::scanStartTagImpl(bool& gotData)
+{
+    gotData = true;
+
+    int colonPosition = -1;
+    const bool validName = Namespaces ? fReaderMgr.getQName(fQNameBuf, colonPosition)
+                                      : fReaderMgr.getName(fQNameBuf);
+    if (!validName) {
+        if (Namespaces && !fQNameBuf.isEmpty())
+            emitError(XMLErrs::InvalidElementName, fQNameBuf.getRawBuffer());
+        else
+            emitError(XMLErrs::ElementNameExpected);
+        fReaderMgr.skipUntilIn(u"<");
+        return false;
+    }
+
+    const bool isRoot = fElemStack.isEmpty();
+    if (Namespaces)
+        fReaderMgr.skipPastSpaces();
+
+    XMLElementDecl* elemDecl = elementFor(fQNameBuf.getRawBuffer(), Namespaces);
+    const XMLCh* elemName = elemDecl->getFullName();
+    fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
+    if (!Namespaces)
+        fReaderMgr.skipPastSpaces();
+    if (Namespaces)
+        fAttrNSList->removeAllElements();
+
+    bool isEmpty = false;
+    XMLSize_t attCount = 0;
+    while (true) {
+        XMLCh nextCh = fReaderMgr.peekNextChar();
+
+        if (attCount && nextCh != u'/' && nextCh != u'>') {
+            if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh))
+                fReaderMgr.skipPastSpaces();
+            else
+                emitError(XMLErrs::WhitespaceExpected);
+            nextCh = fReaderMgr.peekNextChar();
+        }
+
+        if (!fReaderMgr.getCurrentReader()->isSpecialStartTagChar(nextCh)) {
+            // An attribute.
+            const bool validAttName = Namespaces ? fReaderMgr.getQName(fAttNameBuf, colonPosition)
+                                                 : fReaderMgr.getName(fAttNameBuf);
+            if (!validAttName) {
+                if (Namespaces && !fAttNameBuf.isEmpty())
+                    emitError(XMLErrs::InvalidAttributeName, fAttNameBuf.getRawBuffer());
+                else
+                    emitError(XMLErrs::AttributeNameExpected);
+                fReaderMgr.skipPastChar(u'>');
+                return false;
+            }
+            const XMLCh* attName = fAttNameBuf.getRawBuffer();
+
+            if (!scanEq()) {
+                emitError(XMLErrs::EqualSignExpected);
+                const XMLCh chFound = fReaderMgr.skipUntilInOrWS(u"'\"></");
+                if (chFound == u'>' || chFound == u'/')
+                    continue;
+                if (chFound != u'\'' && chFound != u'"'
+                    && !fReaderMgr.getCurrentReader()->isWhitespace(chFound)) {
+                    if (chFound == u'<')
+                        emitError(XMLErrs::UnterminatedStartTag, elemName);
+                    return false;
+                }
+            }
+
+            const unsigned int attHash =
+                static_cast<unsigned int>(XMLString::hash(attName, kAttrNameModulus));
+            checkRepeatedQName(attName, attHash, attCount, elemName);
+
+            fReaderMgr.skipPastSpaces();
+            if (!scanAttValue(attName, fAttValueBuf)) {
+                emitError(XMLErrs::AttributeValueExpected);
+                const XMLCh chFound = fReaderMgr.skipUntilInOrWS(u"></");
+                if (chFound != u'>' && chFound != u'/'
+                    && !fReaderMgr.getCurrentReader()->isWhitespace(chFound)) {
+                    if (chFound == u'<')
+                        emitError(XMLErrs::UnterminatedStartTag, elemName);
+                    return false;
+                }
+                // The attribute is kept with what was read.
+            }
+
+            // Reuse the attribute objects of earlier tags.
+            XMLAttr* curAtt;
+            if (attCount < fAttrList->size()) {
+                curAtt = fAttrList->elementAt(attCount);
+                fAttrNameHashList->setElementAt(attHash, attCount);
+            } else {
+                curAtt = new (fMemoryManager) XMLAttr(fMemoryManager);
+                fAttrList->addElement(curAtt);
+                fAttrNameHashList->addElement(attHash);
+            }
+            const XMLCh* attValue = fAttValueBuf.getRawBuffer();
+            if (Namespaces)
+                curAtt->set(fEmptyNamespaceId, attName, attValue, XMLAttDef::CData);
+            else
+                curAtt->set(0, attName, u"", attValue, XMLAttDef::CData);
+            curAtt->setSpecified(true);
+
+            if (Namespaces) {
+                const XMLCh* attPrefix = curAtt->getPrefix();
+                const XMLCh* attLocal = curAtt->getName();
+                if (*attPrefix) {
+                    if (XMLString::equals(attPrefix, XMLUni::fgXMLString)) {
+                        curAtt->setURIId(fXMLNamespaceId);
+                    } else if (XMLString::equals(attPrefix, XMLUni::fgXMLNSString)) {
+                        if (XMLString::equals(attLocal, XMLUni::fgXMLNSString))
+                            emitError(XMLErrs::PrefixXmlnsCannotBeExplicitlyBound);
+                        else if (XMLString::equals(attLocal, XMLUni::fgXMLString)
+                                 && !XMLString::equals(attValue, XMLUni::fgXMLURIName))
+                            emitError(XMLErrs::PrefixXmlCannotBeBoundTo);
+                        // XML 1.1 may undeclare a prefix with an empty value.
+                        if (!*attValue && fXMLVersion != XMLReader::V1_1)
+                            emitError(XMLErrs::InvalidNamespaceValueInPrefixNamespace, attName);
+                        fElemStack.addPrefix(attLocal, fURIStringPool->addOrFind(attValue));
+                        curAtt->setURIId(fXMLNSNamespaceId);
+                    } else {
+                        fAttrNSList->addElement(curAtt);
+                    }
+                } else if (XMLString::equals(attLocal, XMLUni::fgXMLNSString)) {
+                    if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
+                        emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
+                    else if (XMLString::equals(attValue, XMLUni::fgXMLURIName))
+                        emitError(XMLErrs::NamespaceForXmlCannotBeBound);
+                    fElemStack.addPrefix(u"", fURIStringPool->addOrFind(attValue));
+                }
+            }
+            ++attCount;
+            continue;
+        }
+
+        if (atEndOfInput(nextCh))
+            ThrowXMLwithMemMgr(UnexpectedEOFException, XMLExcepts::UnexpectedEndOfInput,
+                               fMemoryManager);
+
+        if (nextCh == u'/') {
+            fReaderMgr.getNextChar();
+            isEmpty = true;
+            if (!fReaderMgr.skippedChar(u'>'))
+                emitError(XMLErrs::UnterminatedStartTag, elemName);
+            break;
+        }
+        if (nextCh == u'>') {
+            fReaderMgr.getNextChar();
+            break;
+        }
+        if (nextCh == u'<') {
+            // The next markup starts here.
+            emitError(XMLErrs::UnterminatedStartTag, elemName);
+            break;
+        }
+        if (nextCh == u'\'' || nextCh == u'"') {
+            emitError(XMLErrs::AttributeNameExpected);
+            fReaderMgr.getNextChar();
+            fReaderMgr.skipQuotedString(nextCh);
+            fReaderMgr.skipPastSpaces();
+            continue;
+        }
+        // Any other special character (U+0000) cannot be part of a tag;
+        // step over it so the loop moves on.
+        XMLCh hex[16];
+        formatHex(nextCh, hex, 15);
+        emitError(XMLErrs::InvalidCharacter0x, hex);
+        fReaderMgr.getNextChar();
+    }
+
+    unsigned int uriId = fEmptyNamespaceId;
+    const XMLCh* elemPrefix = nullptr;
+    if (Namespaces) {
+        // Declarations may follow the attributes that use them.
+        const XMLSize_t toResolve = fAttrNSList->size();
+        for (XMLSize_t index = 0; index < toResolve; ++index) {
+            XMLAttr* curAtt = fAttrNSList->elementAt(index);
+            curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::AttributeMode));
+        }
+        if (attCount)
+            checkExpandedNames(attCount, elemName);
+
+        elemPrefix = elemDecl->getElementName()->getPrefix();
+        uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
+        fElemStack.setCurrentURI(uriId);
+    }
+
+    if (isEmpty) {
+        fElemStack.popTop();
+        if (isRoot)
+            gotData = false;
+    }
+
+    if (fDocHandler)
+        fDocHandler->startElement(*elemDecl, uriId, elemPrefix, *fAttrList, attCount, isEmpty,
+                                  isRoot);
+    return true;
+}
+
+template bool WFXMLScanner::scanStartTagImpl<false>(bool&);
+template bool WFXMLScanner::scanStartTagImpl<true>(bool&);
+
+// ---------------------------------------------------------------------------
+//  End tags
+// ---------------------------------------------------------------------------
+bool WFXMLScanner::scanEndTag(bool& gotData)
+{
+    gotData = true;
+    if (fElemStack.isEmpty()) {
+        emitError(XMLErrs::UnmatchedEndTagDetected);
+        fReaderMgr.skipPastChar(u'>');
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnbalancedStartEndTags, fMemoryManager);
+    }
+
+    const unsigned int uriId = fDoNamespaces ? fElemStack.getCurrentURI() : fEmptyNamespaceId;
+    const ElemStack::StackElem* topElem = fElemStack.popTop();
+    const bool isRoot = fElemStack.isEmpty();
+    XMLElementDecl* elemDecl = topElem->fThisElement;
+    const XMLCh* elemName = elemDecl->getFullName();
+
+    // A name that only begins with the open element's is caught below by
+    // the missing '>'.
+    const bool nameMatches = XMLString::stringLen(elemName) < XMLReader::kCharBufSize
+                                 ? fReaderMgr.skippedString(elemName)
+                                 : fReaderMgr.skippedStringLong(elemName);
+    if (!nameMatches) {
+        emitError(XMLErrs::ExpectedEndOfTag, elemName);
+        fReaderMgr.skipPastChar(u'>');
+        return false;
+    }
+
+    if (topElem->fReaderNum != fReaderMgr.getCurrentReaderNum())
+        emitError(XMLErrs::StartAndTheEndTagsAre);
+
+    fReaderMgr.skipPastSpaces();
+    if (!fReaderMgr.skippedChar(u'>'))
+        emitError(XMLErrs::UnterminatedEndTag, elemName);
+
+    if (fDocHandler)
+        fDocHandler->endElement(*elemDecl, uriId, isRoot,
+                                fDoNamespaces ? elemDecl->getElementName()->getPrefix() : nullptr);
+    if (isRoot)
+        gotData = false;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+//  Attribute values, character data and CDATA sections
+// ---------------------------------------------------------------------------
+bool WFXMLScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill)
+{
+    toFill.reset();
+    XMLCh quoteCh;
+    if (!fReaderMgr.skipIfQuote(quoteCh))
+        return false;
+
+    const XMLSize_t curReader = fReaderMgr.getCurrentReaderNum();
+    bool gotLeadingSurrogate = false;
+    while (true) {
+        try {
+            while (true) {
+                XMLCh nextCh = fReaderMgr.getNextChar();
+                XMLCh secondCh = 0;
+                bool escaped = false;
+
+                if (nextCh == quoteCh) {
+                    const XMLSize_t atReader = fReaderMgr.getCurrentReaderNum();
+                    if (atReader == curReader) {
+                        if (gotLeadingSurrogate)
+                            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                        return true;
+                    }
+                    if (atReader < curReader) {
+                        // The entity the value started in has ended.
+                        emitError(XMLErrs::PartialMarkupInEntityValue);
+                        return false;
+                    }
+                    // A quote from a deeper entity is data.
+                }
+
+                if (nextCh == u'&') {
+                    if (scanEntityRef(true, nextCh, secondCh, escaped) != EntityReturned) {
+                        gotLeadingSurrogate = false;
+                        continue;
+                    }
+                } else if (isHighSurrogate(nextCh)) {
+                    if (gotLeadingSurrogate)
+                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                    gotLeadingSurrogate = true;
+                } else {
+                    if (isLowSurrogate(nextCh)) {
+                        if (!gotLeadingSurrogate)
+                            emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
+                    } else {
+                        if (atEndOfInput(nextCh))
+                            ThrowXMLwithMemMgr(UnexpectedEOFException,
+                                               XMLExcepts::UnexpectedEndOfInput, fMemoryManager);
+                        if (gotLeadingSurrogate)
+                            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                        if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
+                            XMLCh hex[16];
+                            formatHex(nextCh, hex, 15);
+                            emitError(XMLErrs::InvalidCharacter0xInAttributeValue, attrName, hex);
+                        }
+                    }
+                    gotLeadingSurrogate = false;
+                }
+
+                if (!escaped) {
+                    if (nextCh == u'<')
+                        emitError(XMLErrs::CharacterCannotBeUsedInAttribute, attrName);
+                    else if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh))
+                        nextCh = u' ';
+                }
+
+                toFill.append(nextCh);
+                if (secondCh)
+                    toFill.append(secondCh);
+            }
+        } catch (const EndOfEntityException&) {
+            // The value goes on in the entity that contained the reference.
+        }
+    }
+}
+
+void WFXMLScanner::sendCharData(XMLBuffer& toSend)
+{
+    if (toSend.isEmpty())
+        return;
+    if (fDocHandler)
+        fDocHandler->docCharacters(toSend.getRawBuffer(), toSend.getLen(), false);
+    toSend.reset();
+}
+
+void WFXMLScanner::scanCharData(XMLBuffer& toUse)
+{
+    // The end of an entity inside the text must surface here.
+    ThrowEOEJanitor janEOE(&fReaderMgr, true);
+
+    toUse.reset();
+    // Length of the current run of ']' (capped at 2), for the ']]>' check.
+    unsigned int bracketRun = 0;
+    bool gotLeadingSurrogate = false;
+    while (true) {
+        try {
+            while (true) {
+                if (!bracketRun && !gotLeadingSurrogate)
+                    fReaderMgr.movePlainContentChars(toUse);
+
+                XMLCh nextCh;
+                if (!fReaderMgr.getNextCharIfNot(u'<', nextCh))
+                    break;
+
+                XMLCh secondCh = 0;
+                bool escaped = false;
+                if (nextCh == u'&') {
+                    sendCharData(toUse);
+                    ThrowEOEJanitor janRef(&fReaderMgr, false);
+                    if (scanEntityRef(false, nextCh, secondCh, escaped) != EntityReturned) {
+                        gotLeadingSurrogate = false;
+                        continue;
+                    }
+                } else if (isHighSurrogate(nextCh)) {
+                    if (gotLeadingSurrogate)
+                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                    gotLeadingSurrogate = true;
+                } else {
+                    if (isLowSurrogate(nextCh)) {
+                        if (!gotLeadingSurrogate)
+                            emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
+                    } else {
+                        if (gotLeadingSurrogate)
+                            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                        if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
+                            XMLCh hex[16];
+                            formatHex(nextCh, hex, 15);
+                            emitError(XMLErrs::InvalidCharacter0x, hex);
+                        }
+                    }
+                    gotLeadingSurrogate = false;
+                }
+
+                if (escaped) {
+                    bracketRun = 0;
+                } else if (nextCh == u']') {
+                    if (bracketRun < 2)
+                        ++bracketRun;
+                } else {
+                    if (nextCh == u'>' && bracketRun == 2)
+                        emitError(XMLErrs::SequenceIsNotAllowedInCharacter);
+                    bracketRun = 0;
+                }
+
+                toUse.append(nextCh);
+                if (secondCh)
+                    toUse.append(secondCh);
+            }
+            break;
+        } catch (const EndOfEntityException& toCatch) {
+            sendCharData(toUse);
+            if (fDocHandler)
+                fDocHandler->endEntityReference(*toCatch.getEntity());
+        }
+    }
+
+    if (gotLeadingSurrogate)
+        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+    sendCharData(toUse);
+}
+
+void WFXMLScanner::scanCDSection()
+{
+    // After "<![CDATA".
+    if (!fReaderMgr.skippedChar(u'[')) {
+        emitError(XMLErrs::Expected_233);
+        fReaderMgr.skipPastSpaces();
+        if (!fReaderMgr.skippedChar(u'['))
+            return;
+    }
+
+    XMLBufBid bbCData(&fBufMgr);
+    XMLBuffer& text = bbCData.getBuffer();
+    bool gotLeadingSurrogate = false;
+    // After the first bad character the section is no longer checked.
+    bool emittedError = false;
+    while (true) {
+        // Plain content characters are legal and never surrogates, so a
+        // run of them needs no test.
+        if (!gotLeadingSurrogate)
+            fReaderMgr.movePlainContentChars(text);
+
+        const XMLCh nextCh = fReaderMgr.getNextChar();
+        if (atEndOfInput(nextCh)) {
+            emitError(XMLErrs::UnterminatedCDATASection);
+            ThrowXMLwithMemMgr(UnexpectedEOFException, XMLExcepts::UnexpectedEndOfInput,
+                               fMemoryManager);
+        }
+        if (nextCh == u']' && fReaderMgr.skippedString(u"]>")) {
+            if (gotLeadingSurrogate && !emittedError)
+                emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+            break;
+        }
+
+        if (!emittedError) {
+            if (isHighSurrogate(nextCh)) {
+                if (gotLeadingSurrogate) {
+                    emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                    emittedError = true;
+                }
+                gotLeadingSurrogate = true;
+            } else {
+                if (isLowSurrogate(nextCh)) {
+                    if (!gotLeadingSurrogate) {
+                        emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
+                        emittedError = true;
+                    }
+                } else {
+                    if (gotLeadingSurrogate) {
+                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                        emittedError = true;
+                    } else if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
+                        XMLCh hex[16];
+                        formatHex(nextCh, hex, 15);
+                        emitError(XMLErrs::InvalidCharacter0x, hex);
+                        emittedError = true;
+                    }
+                }
+                gotLeadingSurrogate = false;
+            }
+        }
+        text.append(nextCh);
+    }
+
+    if (fDocHandler)
+        fDocHandler->docCharacters(text.getRawBuffer(), text.getLen(), true);
+}
+
+// ---------------------------------------------------------------------------
+//  References and the DOCTYPE
+// ---------------------------------------------------------------------------
+XMLScanner::EntityExpRes WFXMLScanner::scanEntityRef(bool, XMLCh& firstCh, XMLCh& secondCh,
+                                                     bool& escaped)
+{
+    secondCh = 0;
+    escaped = false;
+    const XMLSize_t curReader = fReaderMgr.getCurrentReaderNum();
+
+    if (fReaderMgr.skippedChar(u'#')) {
+        if (!scanCharRef(firstCh, secondCh))
+            return EntityFailed;
+        escaped = true;
+        if (curReader != fReaderMgr.getCurrentReaderNum())
+            emitError(XMLErrs::PartialMarkupInEntityValue);
+        return EntityReturned;
+    }
+
+    XMLBufBid bbName(&fBufMgr);
+    if (!fReaderMgr.getName(bbName.getBuffer())) {
+        emitError(XMLErrs::ExpectedEntityNameForReference);
+        return EntityFailed;
+    }
+    const XMLCh* name = bbName.getRawBuffer();
+    if (!fReaderMgr.skippedChar(u';'))
+        emitError(XMLErrs::UnterminatedEntityReference, name);
+    if (curReader != fReaderMgr.getCurrentReaderNum())
+        emitError(XMLErrs::PartialMarkupInEntityValue);
+
+    if (fEntityTable->containsKey(name)) {
+        if (fSecurityManager && ++fEntityExpansionCount > fEntityExpansionLimit) {
+            XMLCh limitText[32];
+            XMLString::sizeToText(fEntityExpansionLimit, limitText, 31, 10, fMemoryManager);
+            emitError(XMLErrs::ParserHasEncounteredMoreThanEntity, limitText);
+            fEntityExpansionCount = 0;
+        }
+        firstCh = fEntityTable->get(name);
+        escaped = true;
+        return EntityReturned;
+    }
+
+    // No DTD is ever read here, so no other entity is known.
+    if (fStandalone || fHasNoDTD)
+        emitError(XMLErrs::EntityNotFound, name);
+    return EntityFailed;
+}
+
+void WFXMLScanner::scanDocTypeDecl()
+{
+    // Skipped unread: up to '[' or '>', over the internal subset to its ']',
+    // then past the closing '>'.
+    if (fReaderMgr.skipUntilIn(u"[>") == u'[')
+        fReaderMgr.skipPastChar(u']');
+    fReaderMgr.skipPastChar(u'>');
+}
+
+} // namespace tarkelc_3_1

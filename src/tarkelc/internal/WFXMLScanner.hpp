@@ -1,0 +1,91 @@
+// The well-formedness scanner: checks well-formedness and namespaces only.
+// It never validates or loads grammars, skips the DOCTYPE without reading it
+// and knows no entities but the five predefined ones and character
+// references. It is the fastest scanner, and its content loop is the hot
+// path of every parse that uses it.
+#ifndef TARKELC_WFXMLSCANNER_HPP
+#define TARKELC_WFXMLSCANNER_HPP
+
+#include <tarkelc/internal/XMLScanner.hpp>
+#include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/ValueHashTableOf.hpp>
+#include <tarkelc/util/ValueVectorOf.hpp>
+
+namespace tarkelc_3_1 {
+
+class XMLElementDecl;
+
+class TARKELC_EXPORT WFXMLScanner : public XMLScanner {
+public:
+    WFXMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                 MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
+    WFXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTypeHandler,
+                 XMLEntityHandler* entityHandler, XMLErrorReporter* errReporter,
+                 XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                 MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
+    ~WFXMLScanner() override;
+
+    using XMLScanner::loadGrammar;
+    using XMLScanner::scanDocument;
+    using XMLScanner::scanReset;
+
+    Grammar::GrammarType getCurrentGrammarType() const override { return Grammar::UnKnown; }
+    const XMLCh* getName() const override;
+    NameIdPool<DTDEntityDecl>* getEntityDeclPool() override { return nullptr; }
+    const NameIdPool<DTDEntityDecl>* getEntityDeclPool() const override { return nullptr; }
+    void scanDocument(const InputSource& src) override;
+    bool scanNext(XMLPScanToken& toFill) override;
+    Grammar* loadGrammar(const InputSource& src, short grammarType, bool toCache = false) override;
+
+protected:
+    void scanReset(const InputSource& src) override;
+    void scanCDSection() override;
+    void scanCharData(XMLBuffer& toToUse) override;
+    EntityExpRes scanEntityRef(bool inAttVal, XMLCh& firstCh, XMLCh& secondCh,
+                               bool& escaped) override;
+    void scanDocTypeDecl() override;
+    void sendCharData(XMLBuffer& toSend) override;
+    InputSource* resolveSystemId(const XMLCh* sysId, const XMLCh* pubId) override;
+
+private:
+    WFXMLScanner(const WFXMLScanner&) = delete;
+    WFXMLScanner& operator=(const WFXMLScanner&) = delete;
+
+    void commonInit();
+    void cleanUp();
+
+    bool scanContent();
+    // One markup construct after senseNextToken; gotData turns false when
+    // the root element closed.
+    void scanMarkup(XMLTokens curToken, bool& gotData);
+    bool scanStartTag(bool& gotData);
+    bool scanStartTagNS(bool& gotData);
+    template <bool Namespaces>
+    bool scanStartTagImpl(bool& gotData);
+    bool scanEndTag(bool& gotData);
+    bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
+
+    // The declaration that carries an element name in this parse.
+    XMLElementDecl* elementFor(const XMLCh* qName, bool namespaces);
+    // Reports a repeated qualified name among the first attCount attributes.
+    void checkRepeatedQName(const XMLCh* attName, unsigned int attHash, XMLSize_t attCount,
+                            const XMLCh* elemName);
+    // Reports attributes whose URI id and local name repeat.
+    void checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName);
+    // Whether the duplicate check of attCount attributes goes through the
+    // hash registry (made on first use, emptied on later uses).
+    bool setAttrDupChkRegistry(XMLSize_t attCount);
+
+    XMLSize_t fElementIndex;
+    RefVectorOf<XMLElementDecl>* fElements;
+    ValueHashTableOf<XMLCh>* fEntityTable;
+    ValueVectorOf<unsigned int>* fAttrNameHashList;
+    ValueVectorOf<XMLAttr*>* fAttrNSList;
+    RefHashTableOf<XMLElementDecl>* fElementLookup;
+    // Qualified names of the current tag once it has many attributes.
+    RefHashTableOf<XMLAttr>* fAttrQNameRegistry;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

@@ -1,0 +1,270 @@
+// One entity's character reader: pulls raw bytes from a stream, decodes them
+// into a window of XMLCh, applies the XML end-of-line rules, tracks line and
+// column, and offers the scanning primitives the scanners are built on.
+#ifndef TARKELC_XMLREADER_HPP
+#define TARKELC_XMLREADER_HPP
+
+#include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/XMemory.hpp>
+#include <tarkelc/util/XMLRecognizer.hpp>
+
+namespace tarkelc_3_1 {
+
+class BinInputStream;
+class XMLBuffer;
+class XMLTranscoder;
+
+class TARKELC_EXPORT XMLReader : public XMemory {
+public:
+    enum Sizes {
+        kCharBufSize = 16 * 1024,
+        kRawBufSize = 48 * 1024
+    };
+
+    enum Types {
+        ParameterEntity = 0,
+        GeneralEntity = 1
+    };
+
+    enum RefFrom {
+        Literal = 0,
+        NonLiteral = 1
+    };
+
+    enum Sources {
+        Internal = 0,
+        External = 1
+    };
+
+    enum XMLVersion {
+        V1_0 = 0,
+        V1_1 = 1
+    };
+
+    // Auto-detects the encoding from the first bytes.
+    XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInputStream* const streamToAdopt,
+              const RefFrom from, const Types type, const Sources source,
+              const bool throwAtEnd = false, const bool calculateSrcOfs = true,
+              XMLSize_t lowWaterMark = 100, const XMLVersion version = V1_0,
+              MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+
+    // Forced encoding, by name.
+    XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInputStream* const streamToAdopt,
+              const XMLCh* const encodingStr, const RefFrom from, const Types type,
+              const Sources source, const bool throwAtEnd = false,
+              const bool calculateSrcOfs = true, XMLSize_t lowWaterMark = 100,
+              const XMLVersion version = V1_0,
+              MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+
+    // Forced encoding, by family (internal entities use the XMLCh family).
+    XMLReader(const XMLCh* const pubId, const XMLCh* const sysId, BinInputStream* const streamToAdopt,
+              XMLRecognizer::Encodings encodingEnum, const RefFrom from, const Types type,
+              const Sources source, const bool throwAtEnd = false,
+              const bool calculateSrcOfs = true, XMLSize_t lowWaterMark = 100,
+              const XMLVersion version = V1_0,
+              MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+
+    ~XMLReader();
+
+    // Character classes of the table in force.
+    bool isWhitespace(const XMLCh toCheck) const { return (fgCharCharsTable[toCheck] & kWhitespace) != 0; }
+    bool isXMLChar(const XMLCh toCheck) const { return (fgCharCharsTable[toCheck] & kXMLChar) != 0; }
+    bool isControlChar(const XMLCh toCheck) const { return (fgCharCharsTable[toCheck] & kControlChar) != 0; }
+    bool isSpecialStartTagChar(const XMLCh toCheck) const
+    {
+        return (fgCharCharsTable[toCheck] & kSpecialStartTag) != 0;
+    }
+    bool isPlainContentChar(const XMLCh toCheck) const
+    {
+        return (fgCharCharsTable[toCheck] & kPlainContent) != 0;
+    }
+    bool isNameChar(const XMLCh toCheck) const { return (fgCharCharsTable[toCheck] & kNameChar) != 0; }
+    bool isFirstNameChar(const XMLCh toCheck) const
+    {
+        return (fgCharCharsTable[toCheck] & kFirstNameChar) != 0;
+    }
+    bool isNCNameChar(const XMLCh toCheck) const { return (fgCharCharsTable[toCheck] & kNCNameChar) != 0; }
+    bool isFirstNCNameChar(const XMLCh toCheck) const
+    {
+        return (fgCharCharsTable[toCheck] & kFirstNameChar) != 0 && toCheck != u':';
+    }
+    bool isXMLLetter(const XMLCh toCheck) const
+    {
+        return (fgCharCharsTable[toCheck] & kFirstNameChar) != 0 && toCheck != u':' && toCheck != u'_';
+    }
+    bool isPublicIdChar(const XMLCh toCheck) const;
+    bool isAllSpaces(const XMLCh* const toCheck, const XMLSize_t count) const;
+    bool containsWhiteSpace(const XMLCh* const toCheck, const XMLSize_t count) const;
+
+    // Single characters; false means the entity has no more characters.
+    bool getNextChar(XMLCh& chGotten);
+    bool getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten);
+    bool peekNextChar(XMLCh& chGotten);
+    bool skippedChar(const XMLCh toSkip);
+    bool skippedSpace();
+    bool skipIfQuote(XMLCh& chGotten);
+    bool skipSpaces(bool& skippedSomething, bool inDecl = false);
+    bool skippedString(const XMLCh* const toSkip);
+    bool skippedStringLong(const XMLCh* const toSkip);
+    bool peekString(const XMLCh* const toPeek);
+
+    // Runs appended to a buffer (never reset here).
+    bool getName(XMLBuffer& toFill, const bool token);
+    bool getNCName(XMLBuffer& toFill);
+    bool getQName(XMLBuffer& toFill, int& colonPosition);
+    bool getSpaces(XMLBuffer& toFill);
+    bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
+    void movePlainContentChars(XMLBuffer& dest);
+
+    // State.
+    XMLSize_t charsLeftInBuffer() const { return fCharsAvail - fCharIndex; }
+    XMLFileLoc getColumnNumber() const { return fCurCol; }
+    XMLFileLoc getLineNumber() const { return fCurLine; }
+    const XMLCh* getEncodingStr() const { return fEncodingStr; }
+    bool getNoMoreFlag() const { return fNoMore; }
+    const XMLCh* getPublicId() const { return fPublicId; }
+    const XMLCh* getSystemId() const { return fSystemId; }
+    XMLSize_t getReaderNum() const { return fReaderNum; }
+    void setReaderNum(const XMLSize_t newNum) { fReaderNum = newNum; }
+    RefFrom getRefFrom() const { return fRefFrom; }
+    Sources getSource() const { return fSource; }
+    bool getThrowAtEnd() const { return fThrowAtEnd; }
+    void setThrowAtEnd(const bool newValue) { fThrowAtEnd = newValue; }
+    Types getType() const { return fType; }
+    XMLVersion getXMLVersion() const { return fXMLVersion; }
+    XMLFilePos getSrcOffset() const;
+
+    void setXMLVersion(const XMLVersion version);
+    bool setEncoding(const XMLCh* const newEncoding);
+    bool refreshCharBuffer();
+
+private:
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
+
+    // Bits of the character-class tables.
+    enum ClassBits {
+        kNCNameChar = 0x01,
+        kFirstNameChar = 0x02,
+        kNameChar = 0x04,
+        kPlainContent = 0x08,
+        kSpecialStartTag = 0x10,
+        kControlChar = 0x20,
+        kXMLChar = 0x40,
+        kWhitespace = 0x80
+    };
+
+    // A character with any of these bits set is none of CR, LF, NEL, LSEP.
+    static constexpr XMLCh kNotLineEndMask = 0xDF50;
+
+    enum NameKind { NameToken, FullName, NCNameOnly };
+
+    void initCommon(const XMLCh* const pubId, const XMLCh* const sysId, const XMLVersion version);
+    void finishForcedSetup();
+    void releaseOwned();
+    void makeTranscoder(const XMLRecognizer::Encodings family);
+    void checkForSwapped();
+    void doInitDecode();
+    bool haveFirstLineBytes(const XMLSize_t count);
+    void fillRawAtLeast(const XMLSize_t wanted);
+    XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
+                             const XMLSize_t maxChars);
+    void rebuildCharOfsBuf();
+    void handleEOL(XMLCh& curCh, const bool inDecl);
+    bool scanName(XMLBuffer& toFill, const NameKind kind);
+    bool ensureChars(const XMLSize_t count);
+
+    XMLSize_t fCharIndex;
+    XMLCh fCharBuf[kCharBufSize];
+    XMLSize_t fCharsAvail;
+    unsigned char fCharSizeBuf[kCharBufSize];
+    unsigned int fCharOfsBuf[kCharBufSize];
+    XMLFileLoc fCurCol;
+    XMLFileLoc fCurLine;
+    XMLRecognizer::Encodings fEncoding;
+    XMLCh* fEncodingStr;
+    bool fForcedEncoding;
+    bool fNoMore;
+    XMLCh* fPublicId;
+    XMLSize_t fRawBufIndex;
+    XMLByte fRawByteBuf[kRawBufSize];
+    XMLSize_t fRawBytesAvail;
+    XMLSize_t fLowWaterMark;
+    XMLSize_t fReaderNum;
+    RefFrom fRefFrom;
+    bool fSentTrailingSpace;
+    Sources fSource;
+    XMLFilePos fSrcOfsBase;
+    bool fSrcOfsSupported;
+    bool fCalculateSrcOfs;
+    XMLCh* fSystemId;
+    BinInputStream* fStream;
+    bool fSwapped;
+    bool fThrowAtEnd;
+    XMLTranscoder* fTranscoder;
+    Types fType;
+    const XMLByte* fgCharCharsTable;
+    bool fNEL;
+    XMLVersion fXMLVersion;
+    MemoryManager* fMemoryManager;
+};
+
+// ---------------------------------------------------------------------------
+//  The per-character path. Every ordinary character costs one compare for the
+//  buffer end and one mask test for line ends.
+// ---------------------------------------------------------------------------
+inline bool XMLReader::getNextChar(XMLCh& chGotten)
+{
+    if (fCharIndex == fCharsAvail && !refreshCharBuffer())
+        return false;
+    chGotten = fCharBuf[fCharIndex++];
+    if (chGotten & kNotLineEndMask)
+        ++fCurCol;
+    else
+        handleEOL(chGotten, false);
+    return true;
+}
+
+inline bool XMLReader::getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten)
+{
+    if (fCharIndex == fCharsAvail && !refreshCharBuffer())
+        return false;
+    chGotten = fCharBuf[fCharIndex];
+    if (chGotten == chNotToGet)
+        return false;
+    ++fCharIndex;
+    if (chGotten & kNotLineEndMask)
+        ++fCurCol;
+    else
+        handleEOL(chGotten, false);
+    return true;
+}
+
+inline bool XMLReader::peekNextChar(XMLCh& chGotten)
+{
+    if (fCharIndex == fCharsAvail && !refreshCharBuffer()) {
+        chGotten = 0;
+        return false;
+    }
+    chGotten = fCharBuf[fCharIndex];
+    // Report what getNextChar will deliver for a line end of an external entity.
+    if (!(chGotten & kNotLineEndMask) && fSource == External
+        && (chGotten == u'\r' || (fNEL && (chGotten == 0x85 || chGotten == 0x2028))))
+        chGotten = u'\n';
+    return true;
+}
+
+inline bool XMLReader::skippedChar(const XMLCh toSkip)
+{
+    if (fCharIndex == fCharsAvail && !refreshCharBuffer())
+        return false;
+    if (fCharBuf[fCharIndex] != toSkip)
+        return false;
+    ++fCharIndex;
+    ++fCurCol;
+    return true;
+}
+
+} // namespace tarkelc_3_1
+
+#endif

@@ -1,0 +1,1299 @@
+#include <tarkelc/internal/XMLScanner.hpp>
+
+#include <tarkelc/framework/DocTypeHandler.hpp>
+#include <tarkelc/framework/LocalFileInputSource.hpp>
+#include <tarkelc/framework/URLInputSource.hpp>
+#include <tarkelc/framework/XMLDocumentHandler.hpp>
+#include <tarkelc/framework/XMLEntityHandler.hpp>
+#include <tarkelc/framework/XMLResourceIdentifier.hpp>
+#include <tarkelc/framework/XMLValidator.hpp>
+#include <tarkelc/internal/EndOfEntityException.hpp>
+#include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/MalformedURLException.hpp>
+#include <tarkelc/util/Mutexes.hpp>
+#include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/util/SecurityManager.hpp>
+#include <tarkelc/util/UnexpectedEOFException.hpp>
+#include <tarkelc/util/XMLInitializer.hpp>
+#include <tarkelc/util/XMLMsgLoader.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLStringPool.hpp>
+#include <tarkelc/util/XMLURL.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/validators/common/GrammarResolver.hpp>
+
+#include <cstring>
+
+namespace tarkelc_3_1 {
+
+namespace {
+
+XMLMsgLoader* sMsgLoader = nullptr;
+XMLMutex* sScannerMutex = nullptr;
+unsigned int sScannerId = 0;
+
+constexpr XMLSize_t kAttrListCapacity = 32;
+constexpr unsigned int kUIntPoolRowSize = 64;
+constexpr unsigned int kUIntPoolInitialRows = 2;
+
+bool isHighSurrogate(XMLCh ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+bool isLowSurrogate(XMLCh ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+
+} // namespace
+
+void XMLInitializer::initializeXMLScanner()
+{
+    sMsgLoader = XMLPlatformUtils::loadMsgSet(XMLUni::fgXMLErrDomain);
+    if (!sMsgLoader)
+        XMLPlatformUtils::panic(PanicHandler::Panic_CannotLoadMessageDomain);
+    sScannerMutex = new XMLMutex(XMLPlatformUtils::fgMemoryManager);
+    sScannerId = 0;
+}
+
+void XMLInitializer::terminateXMLScanner()
+{
+    delete sScannerMutex;
+    sScannerMutex = nullptr;
+    delete sMsgLoader;
+    sMsgLoader = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+//  Construction
+// ---------------------------------------------------------------------------
+XMLScanner::XMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                       MemoryManager* manager)
+    : XMLScanner(nullptr, nullptr, nullptr, nullptr, valToAdopt, grammarResolver, manager)
+{
+}
+
+XMLScanner::XMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTypeHandler,
+                       XMLEntityHandler* entityHandler, XMLErrorReporter* errReporter,
+                       XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                       MemoryManager* manager)
+    : fBufferSize(1024 * 1024)
+    , fLowWaterMark(100)
+    , fStandardUriConformant(false)
+    , fCalculateSrcOfs(false)
+    , fDoNamespaces(false)
+    , fExitOnFirstFatal(true)
+    , fValidationConstraintFatal(false)
+    , fValScheme(ValNever)
+    , fDoSchema(false)
+    , fSchemaFullChecking(false)
+    , fIdentityConstraintChecking(true)
+    , fToCacheGrammar(false)
+    , fUseCachedGrammar(false)
+    , fLoadExternalDTD(true)
+    , fLoadSchema(true)
+    , fNormalizeData(true)
+    , fGenerateSyntheticAnnotations(false)
+    , fValidateAnnotations(false)
+    , fIgnoreCachedDTD(false)
+    , fIgnoreAnnotations(false)
+    , fDisableDefaultEntityResolution(false)
+    , fSkipDTDValidation(false)
+    , fHandleMultipleImports(false)
+    , fExternalSchemaLocation(nullptr)
+    , fExternalNoNamespaceSchemaLocation(nullptr)
+    , fSecurityManager(nullptr)
+    , fRootElemName(nullptr)
+    , fValidate(false)
+    , fValidatorFromUser(false)
+    , fInException(false)
+    , fStandalone(false)
+    , fHasNoDTD(true)
+    , fErrorCount(0)
+    , fEntityExpansionLimit(0)
+    , fEntityExpansionCount(0)
+    , fEmptyNamespaceId(0)
+    , fUnknownNamespaceId(0)
+    , fXMLNamespaceId(0)
+    , fXMLNSNamespaceId(0)
+    , fScannerId(0)
+    , fSequenceId(0)
+    , fXMLVersion(XMLReader::V1_0)
+    , fGrammar(nullptr)
+    , fRootGrammar(nullptr)
+    , fDocHandler(docHandler)
+    , fDocTypeHandler(docTypeHandler)
+    , fEntityHandler(entityHandler)
+    , fErrorReporter(errReporter)
+    , fErrorHandler(nullptr)
+    , fPSVIHandler(nullptr)
+    , fValidator(nullptr)
+    , fAttrList(nullptr)
+    , fAttrDupChkRegistry(nullptr)
+    , fOwnedURIStringPool(nullptr)
+    , fBufMgr(manager)
+    , fAttNameBuf(1023, manager)
+    , fAttValueBuf(1023, manager)
+    , fCDataBuf(1023, manager)
+    , fQNameBuf(1023, manager)
+    , fPrefixBuf(1023, manager)
+    , fURIBuf(1023, manager)
+    , fWSNormalizeBuf(1023, manager)
+    , fElemStack(manager)
+    , fReaderMgr(manager)
+    , fGrammarResolver(grammarResolver)
+    , fGrammarPoolMemoryManager(grammarResolver ? grammarResolver->getGrammarPoolMemoryManager()
+                                                : manager)
+    , fURIStringPool(nullptr)
+    , fUIntPool(nullptr)
+    , fUIntPoolRow(0)
+    , fUIntPoolCol(0)
+    , fUIntPoolRowTotal(kUIntPoolInitialRows)
+    , fMemoryManager(manager)
+{
+    try {
+        commonInit(valToAdopt);
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+void XMLScanner::commonInit(XMLValidator* valToAdopt)
+{
+    {
+        if (sScannerMutex) {
+            XMLMutexLock lockInit(sScannerMutex);
+            fScannerId = ++sScannerId;
+        } else {
+            fScannerId = ++sScannerId;
+        }
+    }
+
+    fAttrList = new (fMemoryManager) RefVectorOf<XMLAttr>(kAttrListCapacity, true, fMemoryManager);
+
+    fUIntPool = static_cast<unsigned int**>(
+        fMemoryManager->allocate(sizeof(unsigned int*) * fUIntPoolRowTotal));
+    std::memset(fUIntPool, 0, sizeof(unsigned int*) * fUIntPoolRowTotal);
+    fUIntPool[0] = static_cast<unsigned int*>(
+        fMemoryManager->allocate(sizeof(unsigned int) * kUIntPoolRowSize));
+    std::memset(fUIntPool[0], 0, sizeof(unsigned int) * kUIntPoolRowSize);
+
+    fCDataBuf.setFullHandler(this, fBufferSize);
+
+    if (valToAdopt) {
+        fValidator = valToAdopt;
+        fValidatorFromUser = true;
+        fValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
+        fValidator->setErrorReporter(fErrorReporter);
+    }
+}
+
+XMLScanner::~XMLScanner()
+{
+    cleanUp();
+}
+
+void XMLScanner::cleanUp()
+{
+    delete fAttrList;
+    fAttrList = nullptr;
+    delete fAttrDupChkRegistry;
+    fAttrDupChkRegistry = nullptr;
+    if (fValidatorFromUser)
+        delete fValidator;
+    fValidator = nullptr;
+    fMemoryManager->deallocate(fRootElemName);
+    fRootElemName = nullptr;
+    fMemoryManager->deallocate(fExternalSchemaLocation);
+    fExternalSchemaLocation = nullptr;
+    fMemoryManager->deallocate(fExternalNoNamespaceSchemaLocation);
+    fExternalNoNamespaceSchemaLocation = nullptr;
+    if (fUIntPool) {
+        for (unsigned int row = 0; row <= fUIntPoolRow && row < fUIntPoolRowTotal; ++row)
+            fMemoryManager->deallocate(fUIntPool[row]);
+        fMemoryManager->deallocate(fUIntPool);
+        fUIntPool = nullptr;
+    }
+    delete fOwnedURIStringPool;
+    fOwnedURIStringPool = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+//  Handlers and settings
+// ---------------------------------------------------------------------------
+void XMLScanner::setEntityHandler(XMLEntityHandler* entityHandler)
+{
+    fEntityHandler = entityHandler;
+    fReaderMgr.setEntityHandler(entityHandler);
+}
+
+void XMLScanner::setErrorReporter(XMLErrorReporter* errHandler)
+{
+    fErrorReporter = errHandler;
+    if (fValidator)
+        fValidator->setErrorReporter(errHandler);
+}
+
+void XMLScanner::setInputBufferSize(XMLSize_t bufferSize)
+{
+    fBufferSize = bufferSize;
+    fCDataBuf.setFullHandler(this, fBufferSize);
+}
+
+void XMLScanner::setStandardUriConformant(bool newValue)
+{
+    fStandardUriConformant = newValue;
+    fReaderMgr.setStandardUriConformant(newValue);
+}
+
+namespace {
+
+void replaceCopy(XMLCh*& field, const XMLCh* value, MemoryManager* manager)
+{
+    XMLCh* copy = XMLString::replicate(value, manager);
+    manager->deallocate(field);
+    field = copy;
+}
+
+void replaceTranscoded(XMLCh*& field, const char* value, MemoryManager* manager)
+{
+    XMLCh* copy = value ? XMLString::transcode(value, manager) : nullptr;
+    manager->deallocate(field);
+    field = copy;
+}
+
+} // namespace
+
+void XMLScanner::setExternalSchemaLocation(const XMLCh* schemaLocation)
+{
+    replaceCopy(fExternalSchemaLocation, schemaLocation, fMemoryManager);
+}
+
+void XMLScanner::setExternalSchemaLocation(const char* schemaLocation)
+{
+    replaceTranscoded(fExternalSchemaLocation, schemaLocation, fMemoryManager);
+}
+
+void XMLScanner::setExternalNoNamespaceSchemaLocation(const XMLCh* noNamespaceSchemaLocation)
+{
+    replaceCopy(fExternalNoNamespaceSchemaLocation, noNamespaceSchemaLocation, fMemoryManager);
+}
+
+void XMLScanner::setExternalNoNamespaceSchemaLocation(const char* noNamespaceSchemaLocation)
+{
+    replaceTranscoded(fExternalNoNamespaceSchemaLocation, noNamespaceSchemaLocation,
+                      fMemoryManager);
+}
+
+void XMLScanner::setRootElemName(const XMLCh* rootElemName)
+{
+    replaceCopy(fRootElemName, rootElemName, fMemoryManager);
+}
+
+void XMLScanner::setSecurityManager(SecurityManager* securityManager)
+{
+    fSecurityManager = securityManager;
+    if (fSecurityManager) {
+        fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
+        fEntityExpansionCount = 0;
+    }
+}
+
+void XMLScanner::setParseSettings(XMLScanner* refScanner)
+{
+    setDocHandler(refScanner->getDocHandler());
+    setDocTypeHandler(refScanner->getDocTypeHandler());
+    setErrorHandler(refScanner->getErrorHandler());
+    setErrorReporter(refScanner->getErrorReporter());
+    setEntityHandler(refScanner->getEntityHandler());
+    setDoNamespaces(refScanner->getDoNamespaces());
+    setDoSchema(refScanner->getDoSchema());
+    setCalculateSrcOfs(refScanner->getCalculateSrcOfs());
+    setStandardUriConformant(refScanner->getStandardUriConformant());
+    setExitOnFirstFatal(refScanner->getExitOnFirstFatal());
+    setValidationConstraintFatal(refScanner->getValidationConstraintFatal());
+    setIdentityConstraintChecking(refScanner->getIdentityConstraintChecking());
+    setValidationSchemaFullChecking(refScanner->getValidationSchemaFullChecking());
+    cacheGrammarFromParse(refScanner->isCachingGrammarFromParse());
+    useCachedGrammarInParse(refScanner->isUsingCachedGrammarInParse());
+    setLoadExternalDTD(refScanner->getLoadExternalDTD());
+    setLoadSchema(refScanner->getLoadSchema());
+    setNormalizeData(refScanner->getNormalizeData());
+    setExternalSchemaLocation(refScanner->getExternalSchemaLocation());
+    setExternalNoNamespaceSchemaLocation(refScanner->getExternalNoNamespaceSchemaLocation());
+    setValidationScheme(refScanner->getValidationScheme());
+    setSecurityManager(refScanner->getSecurityManager());
+    setPSVIHandler(refScanner->getPSVIHandler());
+}
+
+void XMLScanner::setValidator(XMLValidator* valToAdopt)
+{
+    if (fValidatorFromUser)
+        delete fValidator;
+    fValidator = valToAdopt;
+    fValidatorFromUser = true;
+    if (fValidator) {
+        fValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
+        fValidator->setErrorReporter(fErrorReporter);
+    }
+}
+
+InputSource* XMLScanner::resolveSystemId(const XMLCh*, const XMLCh*)
+{
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+//  URI ids
+// ---------------------------------------------------------------------------
+void XMLScanner::setURIStringPool(XMLStringPool* stringPool)
+{
+    fURIStringPool = stringPool;
+    fEmptyNamespaceId = fURIStringPool->addOrFind(u"");
+    fUnknownNamespaceId = fURIStringPool->addOrFind(XMLUni::fgUnknownURIName);
+    fXMLNamespaceId = fURIStringPool->addOrFind(XMLUni::fgXMLURIName);
+    fXMLNSNamespaceId = fURIStringPool->addOrFind(XMLUni::fgXMLNSURIName);
+}
+
+const XMLCh* XMLScanner::getURIText(unsigned int uriId) const
+{
+    if (fURIStringPool && fURIStringPool->exists(uriId))
+        return fURIStringPool->getValueForId(uriId);
+    return u"";
+}
+
+bool XMLScanner::getURIText(unsigned int uriId, XMLBuffer& uriBufToFill) const
+{
+    if (!fURIStringPool || !fURIStringPool->exists(uriId))
+        return false;
+    uriBufToFill.set(fURIStringPool->getValueForId(uriId));
+    return true;
+}
+
+unsigned int XMLScanner::resolvePrefix(const XMLCh* prefix, ElemStack::MapModes mode)
+{
+    if (prefix && *prefix) {
+        if (XMLString::equals(prefix, XMLUni::fgXMLNSString))
+            return fXMLNSNamespaceId;
+        if (XMLString::equals(prefix, XMLUni::fgXMLString))
+            return fXMLNamespaceId;
+    } else if (mode == ElemStack::AttributeMode) {
+        return fEmptyNamespaceId;
+    }
+
+    bool unknown = false;
+    const unsigned int uriId = fElemStack.mapPrefixToURI(prefix, unknown);
+    if (unknown) {
+        emitError(XMLErrs::PrefixCanNotBeResolvedTo_248, prefix);
+    } else if (fXMLVersion == XMLReader::V1_1 && mode == ElemStack::ElementMode && prefix
+               && *prefix && uriId == fEmptyNamespaceId) {
+        // An XML 1.1 document may undeclare a prefix; using it then is an error.
+        emitError(XMLErrs::PrefixCanNotBeResolvedTo_248, prefix);
+    }
+    return uriId;
+}
+
+unsigned int XMLScanner::resolveQName(const XMLCh* qName, XMLBuffer& prefixBuf,
+                                      ElemStack::MapModes mode, int& prefixColonPos)
+{
+    prefixColonPos = XMLString::indexOf(qName, u':');
+    return resolveQNameWithColon(qName, prefixBuf, mode, prefixColonPos);
+}
+
+unsigned int XMLScanner::resolveQNameWithColon(const XMLCh* qName, XMLBuffer& prefixBuf,
+                                               ElemStack::MapModes mode, int prefixColonPos)
+{
+    if (prefixColonPos == -1) {
+        prefixBuf.reset();
+        return resolvePrefix(u"", mode);
+    }
+    prefixBuf.set(qName, static_cast<XMLSize_t>(prefixColonPos));
+    return resolvePrefix(prefixBuf.getRawBuffer(), mode);
+}
+
+// ---------------------------------------------------------------------------
+//  The unsigned-int pool
+// ---------------------------------------------------------------------------
+unsigned int* XMLScanner::getNewUIntPtr()
+{
+    if (fUIntPoolCol < kUIntPoolRowSize)
+        return &fUIntPool[fUIntPoolRow][fUIntPoolCol++];
+
+    if (fUIntPoolRow + 1 == fUIntPoolRowTotal) {
+        const unsigned int newTotal = fUIntPoolRowTotal * 2;
+        unsigned int** newRows = static_cast<unsigned int**>(
+            fMemoryManager->allocate(sizeof(unsigned int*) * newTotal));
+        std::memcpy(newRows, fUIntPool, sizeof(unsigned int*) * fUIntPoolRowTotal);
+        std::memset(newRows + fUIntPoolRowTotal, 0, sizeof(unsigned int*) * fUIntPoolRowTotal);
+        fMemoryManager->deallocate(fUIntPool);
+        fUIntPool = newRows;
+        fUIntPoolRowTotal = newTotal;
+    }
+    unsigned int* row = static_cast<unsigned int*>(
+        fMemoryManager->allocate(sizeof(unsigned int) * kUIntPoolRowSize));
+    std::memset(row, 0, sizeof(unsigned int) * kUIntPoolRowSize);
+    fUIntPool[++fUIntPoolRow] = row;
+    fUIntPoolCol = 1;
+    return &row[0];
+}
+
+void XMLScanner::resetUIntPool()
+{
+    for (unsigned int row = 0; row <= fUIntPoolRow; ++row)
+        std::memset(fUIntPool[row], 0, sizeof(unsigned int) * kUIntPoolRowSize);
+}
+
+void XMLScanner::recreateUIntPool()
+{
+    for (unsigned int row = 0; row <= fUIntPoolRow; ++row)
+        fMemoryManager->deallocate(fUIntPool[row]);
+    fMemoryManager->deallocate(fUIntPool);
+    fUIntPool = nullptr;
+
+    fUIntPoolRow = 0;
+    fUIntPoolCol = 0;
+    fUIntPoolRowTotal = kUIntPoolInitialRows;
+    fUIntPool = static_cast<unsigned int**>(
+        fMemoryManager->allocate(sizeof(unsigned int*) * fUIntPoolRowTotal));
+    std::memset(fUIntPool, 0, sizeof(unsigned int*) * fUIntPoolRowTotal);
+    fUIntPool[0] = static_cast<unsigned int*>(
+        fMemoryManager->allocate(sizeof(unsigned int) * kUIntPoolRowSize));
+    std::memset(fUIntPool[0], 0, sizeof(unsigned int) * kUIntPoolRowSize);
+}
+
+// ---------------------------------------------------------------------------
+//  Error emission
+// ---------------------------------------------------------------------------
+namespace {
+
+XMLErrorReporter::ErrTypes errorTypeOf(unsigned int code)
+{
+    if (XMLErrs::isWarning(code))
+        return XMLErrorReporter::ErrWarning;
+    if (XMLErrs::isError(code))
+        return XMLErrorReporter::ErrError;
+    if (XMLErrs::isFatal(code))
+        return XMLErrorReporter::ErrFatal;
+    return XMLErrorReporter::ErrUnknown;
+}
+
+} // namespace
+
+bool XMLScanner::emitErrorWillThrowException(XMLErrs::Codes toEmit) const
+{
+    return XMLErrs::isFatal(toEmit) && fExitOnFirstFatal && !fInException;
+}
+
+void XMLScanner::emitError(XMLErrs::Codes toEmit)
+{
+    if (!XMLErrs::isWarning(toEmit))
+        ++fErrorCount;
+
+    if (fErrorReporter) {
+        constexpr XMLSize_t msgSize = 1023;
+        XMLCh errText[msgSize + 1];
+        if (!sMsgLoader || !sMsgLoader->loadMsg(toEmit, errText, msgSize))
+            errText[0] = 0;
+        ReaderMgr::LastExtEntityInfo lastInfo;
+        fReaderMgr.getLastExtEntityInfo(lastInfo);
+        fErrorReporter->error(toEmit, XMLUni::fgXMLErrDomain, errorTypeOf(toEmit), errText,
+                              lastInfo.systemId, lastInfo.publicId, lastInfo.lineNumber,
+                              lastInfo.colNumber);
+    }
+
+    if (emitErrorWillThrowException(toEmit))
+        throw toEmit;
+}
+
+void XMLScanner::emitError(XMLErrs::Codes toEmit, const XMLCh* text1, const XMLCh* text2,
+                           const XMLCh* text3, const XMLCh* text4)
+{
+    if (!XMLErrs::isWarning(toEmit))
+        ++fErrorCount;
+
+    if (fErrorReporter) {
+        constexpr XMLSize_t maxChars = 2047;
+        XMLCh errText[maxChars + 1];
+        if (!sMsgLoader
+            || !sMsgLoader->loadMsg(toEmit, errText, maxChars, text1, text2, text3, text4,
+                                    fMemoryManager))
+            errText[0] = 0;
+        ReaderMgr::LastExtEntityInfo lastInfo;
+        fReaderMgr.getLastExtEntityInfo(lastInfo);
+        fErrorReporter->error(toEmit, XMLUni::fgXMLErrDomain, errorTypeOf(toEmit), errText,
+                              lastInfo.systemId, lastInfo.publicId, lastInfo.lineNumber,
+                              lastInfo.colNumber);
+    }
+
+    if (emitErrorWillThrowException(toEmit))
+        throw toEmit;
+}
+
+void XMLScanner::emitError(XMLErrs::Codes toEmit, const char* text1, const char* text2,
+                           const char* text3, const char* text4)
+{
+    XMLCh* texts[4] = {
+        text1 ? XMLString::transcode(text1, fMemoryManager) : nullptr,
+        text2 ? XMLString::transcode(text2, fMemoryManager) : nullptr,
+        text3 ? XMLString::transcode(text3, fMemoryManager) : nullptr,
+        text4 ? XMLString::transcode(text4, fMemoryManager) : nullptr,
+    };
+    ArrayJanitor<XMLCh> jan1(texts[0], fMemoryManager);
+    ArrayJanitor<XMLCh> jan2(texts[1], fMemoryManager);
+    ArrayJanitor<XMLCh> jan3(texts[2], fMemoryManager);
+    ArrayJanitor<XMLCh> jan4(texts[3], fMemoryManager);
+    emitError(toEmit, texts[0], texts[1], texts[2], texts[3]);
+}
+
+void XMLScanner::emitError(XMLErrs::Codes toEmit, XMLExcepts::Codes originalErrorCode,
+                           const XMLCh* text1, const XMLCh* text2, const XMLCh* text3,
+                           const XMLCh* text4)
+{
+    if (!XMLErrs::isWarning(toEmit))
+        ++fErrorCount;
+
+    if (fErrorReporter) {
+        constexpr XMLSize_t maxChars = 2047;
+        XMLCh errText[maxChars + 1];
+        if (!sMsgLoader
+            || !sMsgLoader->loadMsg(toEmit, errText, maxChars, text1, text2, text3, text4,
+                                    fMemoryManager))
+            errText[0] = 0;
+        ReaderMgr::LastExtEntityInfo lastInfo;
+        fReaderMgr.getLastExtEntityInfo(lastInfo);
+        fErrorReporter->error(originalErrorCode, XMLUni::fgExceptDomain, errorTypeOf(toEmit),
+                              errText, lastInfo.systemId, lastInfo.publicId,
+                              lastInfo.lineNumber, lastInfo.colNumber);
+    }
+
+    if (emitErrorWillThrowException(toEmit))
+        throw toEmit;
+}
+
+void XMLScanner::emitException(const XMLException& toReport)
+{
+    fInException = true;
+    const XMLErrorReporter::ErrTypes type = toReport.getErrorType();
+    XMLErrs::Codes code = XMLErrs::Message_259;
+    if (type == XMLErrorReporter::ErrWarning)
+        code = XMLErrs::Message;
+    else if (type == XMLErrorReporter::ErrError)
+        code = XMLErrs::Message_140;
+    emitError(code, toReport.getCode(), toReport.getMessage());
+}
+
+void XMLScanner::formatHex(XMLCh toFormat, XMLCh* toFill, XMLSize_t maxChars)
+{
+    XMLString::binToText(static_cast<unsigned int>(toFormat), toFill, maxChars, 16);
+}
+
+// ---------------------------------------------------------------------------
+//  Starting a parse
+// ---------------------------------------------------------------------------
+InputSource* XMLScanner::makeSourceFromSystemId(const XMLCh* systemId)
+{
+    try {
+        XMLURL tmpURL(fMemoryManager);
+        if (XMLURL::parse(systemId, tmpURL)) {
+            if (tmpURL.isRelative()) {
+                if (fStandardUriConformant) {
+                    MalformedURLException e(__FILE__, __LINE__, XMLExcepts::MissingProtocolPrefix,
+                                            fMemoryManager);
+                    emitException(e);
+                    return nullptr;
+                }
+                return new (fMemoryManager) LocalFileInputSource(systemId, fMemoryManager);
+            }
+            if (fStandardUriConformant && tmpURL.hasInvalidChar()) {
+                MalformedURLException e(__FILE__, __LINE__, XMLExcepts::MalformedURL,
+                                        fMemoryManager);
+                emitException(e);
+                return nullptr;
+            }
+            return new (fMemoryManager) URLInputSource(tmpURL, fMemoryManager);
+        }
+        if (fStandardUriConformant) {
+            MalformedURLException e(__FILE__, __LINE__, XMLExcepts::MalformedURL, fMemoryManager);
+            emitException(e);
+            return nullptr;
+        }
+        return new (fMemoryManager) LocalFileInputSource(systemId, fMemoryManager);
+    } catch (const XMLException& excToCatch) {
+        emitException(excToCatch);
+        return nullptr;
+    }
+}
+
+void XMLScanner::scanDocument(const XMLCh* systemId)
+{
+    InputSource* srcToUse = makeSourceFromSystemId(systemId);
+    if (!srcToUse)
+        return;
+    Janitor<InputSource> janSrc(srcToUse);
+    scanDocument(*srcToUse);
+}
+
+void XMLScanner::scanDocument(const char* systemId)
+{
+    XMLCh* tmpBuf = XMLString::transcode(systemId, fMemoryManager);
+    ArrayJanitor<XMLCh> janBuf(tmpBuf, fMemoryManager);
+    scanDocument(tmpBuf);
+}
+
+bool XMLScanner::scanFirst(const XMLCh* systemId, XMLPScanToken& toFill)
+{
+    InputSource* srcToUse = makeSourceFromSystemId(systemId);
+    if (!srcToUse)
+        return false;
+    Janitor<InputSource> janSrc(srcToUse);
+    return scanFirst(*srcToUse, toFill);
+}
+
+bool XMLScanner::scanFirst(const char* systemId, XMLPScanToken& toFill)
+{
+    XMLCh* tmpBuf = XMLString::transcode(systemId, fMemoryManager);
+    ArrayJanitor<XMLCh> janBuf(tmpBuf, fMemoryManager);
+    return scanFirst(tmpBuf, toFill);
+}
+
+bool XMLScanner::scanFirst(const InputSource& src, XMLPScanToken& toFill)
+{
+    ++fSequenceId;
+
+    // A failure before the prolog propagates, with the readers cleaned up.
+    try {
+        scanReset(src);
+        if (fDocHandler)
+            fDocHandler->startDocument();
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        fReaderMgr.reset();
+        throw;
+    }
+
+    bool ok = false;
+    try {
+        ok = runGuarded([this] {
+            scanProlog();
+            if (fReaderMgr.atEOF())
+                emitError(XMLErrs::XMLDocumentCannotBeEmpty);
+        });
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        fReaderMgr.reset();
+        throw;
+    }
+    if (!ok) {
+        fReaderMgr.reset();
+        return false;
+    }
+    toFill.set(fScannerId, fSequenceId);
+    return true;
+}
+
+void XMLScanner::scanReset(XMLPScanToken& token)
+{
+    if (!isLegalToken(token))
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallToScanNextIsIllegalAt, fMemoryManager);
+    fReaderMgr.reset();
+    ++fSequenceId;
+    fErrorCount = 0;
+}
+
+Grammar* XMLScanner::loadGrammar(const XMLCh* systemId, short grammarType, bool toCache)
+{
+    InputSource* srcToUse = nullptr;
+    if (fEntityHandler) {
+        ReaderMgr::LastExtEntityInfo lastInfo;
+        fReaderMgr.getLastExtEntityInfo(lastInfo);
+        XMLResourceIdentifier resourceIdentifier(XMLResourceIdentifier::ExternalEntityResource,
+                                                 systemId, nullptr, u"", lastInfo.systemId,
+                                                 &fReaderMgr);
+        srcToUse = fEntityHandler->resolveEntity(&resourceIdentifier);
+    }
+    if (!srcToUse) {
+        if (fDisableDefaultEntityResolution)
+            return nullptr;
+        srcToUse = makeSourceFromSystemId(systemId);
+        if (!srcToUse)
+            return nullptr;
+    }
+    Janitor<InputSource> janSrc(srcToUse);
+    return loadGrammar(*srcToUse, grammarType, toCache);
+}
+
+Grammar* XMLScanner::loadGrammar(const char* systemId, short grammarType, bool toCache)
+{
+    XMLCh* tmpBuf = XMLString::transcode(systemId, fMemoryManager);
+    ArrayJanitor<XMLCh> janBuf(tmpBuf, fMemoryManager);
+    return loadGrammar(tmpBuf, grammarType, toCache);
+}
+
+void XMLScanner::resetForParse()
+{
+    if (fDocHandler)
+        fDocHandler->resetDocument();
+    if (fEntityHandler)
+        fEntityHandler->resetEntities();
+    if (fErrorReporter)
+        fErrorReporter->resetErrors();
+
+    // Without a pool from the parser, the scanner keeps one of its own.
+    if (!fURIStringPool) {
+        fOwnedURIStringPool = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
+        setURIStringPool(fOwnedURIStringPool);
+    }
+    fElemStack.reset(fEmptyNamespaceId, fUnknownNamespaceId, fXMLNamespaceId, fXMLNSNamespaceId);
+
+    fInException = false;
+    fStandalone = false;
+    fErrorCount = 0;
+    fHasNoDTD = true;
+    fXMLVersion = XMLReader::V1_0;
+    fReaderMgr.setXMLVersion(XMLReader::V1_0);
+    fEntityExpansionCount = 0;
+}
+
+void XMLScanner::checkInternalDTD(bool hasExtSubset, const XMLCh* sysId, const XMLCh* pubId)
+{
+    if (fToCacheGrammar)
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::InternalSubsetIsNotAllowedWhen,
+                           fMemoryManager);
+
+    if (fUseCachedGrammar && hasExtSubset && !fIgnoreCachedDTD && fGrammarResolver) {
+        InputSource* sysIdSrc = resolveSystemId(sysId, pubId);
+        if (sysIdSrc) {
+            Janitor<InputSource> janSysIdSrc(sysIdSrc);
+            Grammar* grammar = fGrammarResolver->getGrammar(sysIdSrc->getSystemId());
+            if (grammar && grammar->getGrammarType() == Grammar::DTDGrammarType)
+                ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::InternalSubsetIsNotAllowedWhen,
+                                   fMemoryManager);
+        }
+    }
+}
+
+bool XMLScanner::bufferFull(XMLBuffer& toSend)
+{
+    sendCharData(toSend);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+//  Tokens, prolog and what follows the root element
+// ---------------------------------------------------------------------------
+XMLScanner::XMLTokens XMLScanner::senseNextToken(XMLSize_t& orgReader)
+{
+    XMLCh nextCh;
+    const XMLReader* curReader = fReaderMgr.getCurrentReader();
+    if (curReader && curReader->charsLeftInBuffer()) {
+        nextCh = fReaderMgr.peekNextChar();
+    } else {
+        // The end of an entity can only surface on a refill.
+        ThrowEOEJanitor janEOE(&fReaderMgr, true);
+        nextCh = fReaderMgr.peekNextChar();
+    }
+
+    if (nextCh != u'<')
+        return atEndOfInput(nextCh) ? EOFToken : CharDataToken;
+
+    fReaderMgr.getNextChar();
+    orgReader = fReaderMgr.getCurrentReaderNum();
+
+    nextCh = fReaderMgr.peekNextChar();
+    if (nextCh == u'/') {
+        fReaderMgr.getNextChar();
+        return EndTagToken;
+    }
+    if (nextCh == u'?') {
+        fReaderMgr.getNextChar();
+        return PIToken;
+    }
+    if (nextCh == u'!') {
+        if (fReaderMgr.skippedString(u"![CDATA"))
+            return CDataToken;
+        if (fReaderMgr.skippedString(u"!--"))
+            return CommentToken;
+        emitError(XMLErrs::ExpectedCommentOrCDATASection);
+        return UnknownToken;
+    }
+    return StartTagToken;
+}
+
+void XMLScanner::scanProlog()
+{
+    bool sawDocTypeDecl = false;
+    try {
+        while (true) {
+            const XMLCh nextCh = fReaderMgr.peekNextChar();
+            if (nextCh == u'<') {
+                // A declaration must be the very first thing in the entity.
+                const XMLReader* curReader = fReaderMgr.getCurrentReader();
+                const bool atStart =
+                    curReader->getLineNumber() == 1 && curReader->getColumnNumber() == 1;
+                if (checkXMLDecl(true)) {
+                    if (!atStart)
+                        emitError(XMLErrs::XMLOrTEXTDeclarationMustStart_254);
+                    scanXMLDecl(XMLDeclType);
+                } else if (fReaderMgr.skippedString(u"<?")) {
+                    scanPI();
+                } else if (fReaderMgr.skippedString(u"<!--")) {
+                    scanComment();
+                } else if (fReaderMgr.skippedString(u"<!DOCTYPE")) {
+                    if (sawDocTypeDecl)
+                        emitError(XMLErrs::DOCTYPEDeclarationAlreadySeen);
+                    sawDocTypeDecl = true;
+                    scanDocTypeDecl();
+                    if (fValidate && fValidator && fGrammar && !fGrammar->getValidated())
+                        fValidator->preContentValidation(fUseCachedGrammar, true);
+                } else {
+                    // The root element starts here.
+                    return;
+                }
+            } else if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
+                if (fDocHandler) {
+                    XMLBufBid bbWS(&fBufMgr);
+                    fReaderMgr.getSpaces(bbWS.getBuffer());
+                    fDocHandler->ignorableWhitespace(bbWS.getRawBuffer(), bbWS.getLen(), false);
+                } else {
+                    fReaderMgr.skipPastSpaces();
+                }
+            } else {
+                emitError(XMLErrs::InvalidDocumentStructure);
+                if (atEndOfInput(nextCh))
+                    return;
+                fReaderMgr.skipPastChar(u'>');
+            }
+        }
+    } catch (const EndOfEntityException&) {
+        emitError(XMLErrs::UnexpectedEndOfEntity, XMLUni::fgPrologString);
+    }
+}
+
+void XMLScanner::scanMiscellaneous()
+{
+    while (true) {
+        try {
+            const XMLCh nextCh = fReaderMgr.peekNextChar();
+            if (atEndOfInput(nextCh))
+                return;
+            if (nextCh == u'<') {
+                if (checkXMLDecl(true)) {
+                    emitError(XMLErrs::InvalidContentAfterRootElementS);
+                    fReaderMgr.skipPastChar(u'>');
+                } else if (fReaderMgr.skippedString(u"<?")) {
+                    scanPI();
+                } else if (fReaderMgr.skippedString(u"<!--")) {
+                    scanComment();
+                } else {
+                    emitError(XMLErrs::CommentOrProcessingInstructionExpected);
+                    fReaderMgr.skipPastChar(u'>');
+                }
+            } else if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
+                if (fDocHandler) {
+                    XMLBufBid bbWS(&fBufMgr);
+                    fReaderMgr.getSpaces(bbWS.getBuffer());
+                    fDocHandler->ignorableWhitespace(bbWS.getRawBuffer(), bbWS.getLen(), false);
+                } else {
+                    fReaderMgr.skipPastSpaces();
+                }
+            } else {
+                emitError(XMLErrs::CommentOrProcessingInstructionExpected);
+                fReaderMgr.skipPastChar(u'>');
+            }
+        } catch (const EndOfEntityException&) {
+            emitError(XMLErrs::EntityPropagatedOutOfTheContent);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+//  XML and text declarations
+// ---------------------------------------------------------------------------
+bool XMLScanner::checkXMLDecl(bool startWithAngle)
+{
+    // By [start with angle][upper case]: the name, then the name followed by
+    // each of the four white-space characters that must come after it, so
+    // that `<?xml-stylesheet` and the like stay processing instructions.
+    static const XMLCh* const kForms[2][2][5] = {
+        { { u"xml", u"xml ", u"xml\t", u"xml\n", u"xml\r" },
+          { u"XML", u"XML ", u"XML\t", u"XML\n", u"XML\r" } },
+        { { u"<?xml", u"<?xml ", u"<?xml\t", u"<?xml\n", u"<?xml\r" },
+          { u"<?XML", u"<?XML ", u"<?XML\t", u"<?XML\n", u"<?XML\r" } },
+    };
+
+    for (int upper = 0; upper < 2; ++upper) {
+        const XMLCh* const* forms = kForms[startWithAngle ? 1 : 0][upper];
+        if (!fReaderMgr.peekString(forms[0]))
+            continue;
+        for (int i = 1; i < 5; ++i) {
+            if (fReaderMgr.peekString(forms[i])) {
+                fReaderMgr.skippedString(forms[0]);
+                // The white space goes through end-of-line handling.
+                fReaderMgr.getNextChar();
+                if (upper)
+                    emitError(XMLErrs::XMLOrTEXTDeclarationMustStart);
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+void XMLScanner::scanXMLDecl(DeclTypes type)
+{
+    enum Strings { VersionString, EncodingString, StandaloneString, UnknownString, StringCount };
+
+    XMLBufBid bbVersion(&fBufMgr);
+    XMLBufBid bbEncoding(&fBufMgr);
+    XMLBufBid bbStand(&fBufMgr);
+    XMLBufBid bbUnknown(&fBufMgr);
+    XMLBufBid bbName(&fBufMgr);
+    XMLBuffer* buffers[StringCount] = { &bbVersion.getBuffer(), &bbEncoding.getBuffer(),
+                                        &bbStand.getBuffer(), &bbUnknown.getBuffer() };
+    // Position of appearance of each pseudo-attribute, 0 when absent.
+    int positions[StringCount] = { 0, 0, 0, 0 };
+    int curCount = 0;
+
+    while (true) {
+        bool skippedSomething = false;
+        fReaderMgr.skipPastSpaces(skippedSomething, true);
+        if (fReaderMgr.lookingAtChar(u'?'))
+            break;
+
+        if (curCount && !skippedSomething)
+            emitError(XMLErrs::WhitespaceExpected);
+
+        XMLBuffer& nameBuf = bbName.getBuffer();
+        scanUpToWSOr(nameBuf, u'=');
+        int which = UnknownString;
+        if (nameBuf.isEmpty()) {
+            emitError(XMLErrs::ExpectedVersionEncodingOrStandaloneDeclaration);
+        } else {
+            const XMLCh* rawName = nameBuf.getRawBuffer();
+            if (XMLString::equals(rawName, XMLUni::fgVersionString))
+                which = VersionString;
+            else if (XMLString::equals(rawName, XMLUni::fgEncodingString))
+                which = EncodingString;
+            else if (XMLString::equals(rawName, XMLUni::fgStandaloneString))
+                which = StandaloneString;
+            else
+                emitError(XMLErrs::ExpectedVersionEncodingOrStandaloneDeclaration, rawName);
+        }
+
+        ++curCount;
+        if (which != UnknownString) {
+            if (positions[which])
+                emitError(XMLErrs::DeclarationAlreadySeen, nameBuf.getRawBuffer());
+            else
+                positions[which] = curCount;
+        }
+
+        if (!scanEq(true))
+            emitError(XMLErrs::EqualSignExpected);
+
+        XMLBuffer& valueBuf = *buffers[which];
+        if (!getQuotedString(valueBuf)) {
+            emitError(XMLErrs::QuotedStringExpected);
+            fReaderMgr.skipPastChar(u'>');
+            return;
+        }
+
+        const XMLCh* rawValue = valueBuf.getRawBuffer();
+        if (which == VersionString) {
+            if (XMLString::equals(rawValue, XMLUni::fgVersion1_1)) {
+                if (type == XMLDeclType) {
+                    fXMLVersion = XMLReader::V1_1;
+                    fReaderMgr.setXMLVersion(XMLReader::V1_1);
+                } else if (fXMLVersion != XMLReader::V1_1) {
+                    emitError(XMLErrs::UnsupportedXMLVersion, rawValue);
+                }
+            } else if (XMLString::equals(rawValue, XMLUni::fgVersion1_0)) {
+                if (type == XMLDeclType) {
+                    fXMLVersion = XMLReader::V1_0;
+                    fReaderMgr.setXMLVersion(XMLReader::V1_0);
+                }
+            } else {
+                emitError(XMLErrs::UnsupportedXMLVersion, rawValue);
+            }
+        } else if (which == EncodingString) {
+            if (!XMLString::isValidEncName(rawValue))
+                emitError(XMLErrs::InvalidXMLEncodingDeclaration, rawValue);
+        } else if (which == StandaloneString) {
+            if (XMLString::equals(rawValue, XMLUni::fgYesString)) {
+                fStandalone = true;
+            } else if (XMLString::equals(rawValue, XMLUni::fgNoString)) {
+                fStandalone = false;
+            } else {
+                emitError(XMLErrs::InvalidStandaloneDeclaration);
+                if (valueBuf.getLen() == 3 && !XMLString::compareIStringASCII(rawValue, u"yes"))
+                    fStandalone = true;
+                else if (valueBuf.getLen() == 2 && !XMLString::compareIStringASCII(rawValue, u"no"))
+                    fStandalone = false;
+            }
+        }
+    }
+
+    // Version first, encoding right after it, standalone last.
+    const bool versionMisplaced = positions[VersionString] && positions[VersionString] != 1;
+    const int encodingPlace = positions[VersionString] ? 2 : 1;
+    const bool encodingMisplaced =
+        positions[EncodingString] && positions[EncodingString] != encodingPlace;
+    if (versionMisplaced || encodingMisplaced)
+        emitError(XMLErrs::XMLDeclarationsMustBeInThis);
+
+    if (type == XMLDeclType) {
+        if (!positions[VersionString])
+            emitError(XMLErrs::VersionDeclarationIsRequiredInXML);
+    } else if (type == TextDeclType) {
+        if (positions[StandaloneString])
+            emitError(XMLErrs::StandaloneDeclarationIsOnlyLegalIn);
+        if (!positions[EncodingString])
+            emitError(XMLErrs::EncodingDeclarationIsRequiredInTEXT);
+    }
+
+    fReaderMgr.getNextChar(); // the '?'
+    if (!fReaderMgr.skippedChar(u'>')) {
+        emitError(XMLErrs::UnterminatedXMLDeclaration);
+        fReaderMgr.skipPastChar(u'>');
+    }
+
+    const XMLCh* actualEncoding = fReaderMgr.getCurrentEncodingStr();
+    if (positions[EncodingString]) {
+        const XMLCh* declared = buffers[EncodingString]->getRawBuffer();
+        if (fReaderMgr.getCurrentReader()->setEncoding(declared))
+            actualEncoding = declared;
+        else
+            emitError(XMLErrs::EncodingFromXMLDeclarationOrManually, declared);
+    }
+
+    if (type == TextDeclType) {
+        if (fDocTypeHandler)
+            fDocTypeHandler->TextDecl(buffers[VersionString]->getRawBuffer(),
+                                      buffers[EncodingString]->getRawBuffer());
+    } else if (type == XMLDeclType) {
+        if (fDocHandler)
+            fDocHandler->XMLDecl(buffers[VersionString]->getRawBuffer(),
+                                 buffers[EncodingString]->getRawBuffer(),
+                                 buffers[StandaloneString]->getRawBuffer(), actualEncoding);
+    }
+}
+
+// ---------------------------------------------------------------------------
+//  Processing instructions and comments
+// ---------------------------------------------------------------------------
+void XMLScanner::scanPI()
+{
+    if (fReaderMgr.lookingAtSpace()) {
+        emitError(XMLErrs::ProcessingInstructionNameExpected);
+        fReaderMgr.skipPastSpaces();
+    }
+
+    XMLBufBid bbTarget(&fBufMgr);
+    if (!fReaderMgr.getName(bbTarget.getBuffer())) {
+        emitError(XMLErrs::ProcessingInstructionNameExpected);
+        fReaderMgr.skipPastChar(u'>');
+        return;
+    }
+    const XMLCh* target = bbTarget.getRawBuffer();
+    if (bbTarget.getLen() == 3 && !XMLString::compareIStringASCII(target, XMLUni::fgXMLString))
+        emitError(XMLErrs::ProcessingInstructionCannotStartWithXml);
+    if (fDoNamespaces && XMLString::indexOf(target, u':') != -1)
+        emitError(XMLErrs::ColonIsIllegalInNamesWhen);
+
+    XMLBufBid bbData(&fBufMgr);
+    if (fReaderMgr.lookingAtSpace()) {
+        fReaderMgr.skipPastSpaces();
+        XMLBuffer& data = bbData.getBuffer();
+        bool gotLeadingSurrogate = false;
+        while (true) {
+            const XMLCh nextCh = fReaderMgr.getNextChar();
+            if (atEndOfInput(nextCh)) {
+                emitError(XMLErrs::UnterminatedProcessingInstruction);
+                ThrowXMLwithMemMgr(UnexpectedEOFException, XMLExcepts::UnexpectedEndOfInput,
+                                   fMemoryManager);
+            }
+            if (nextCh == u'?' && fReaderMgr.skippedChar(u'>'))
+                break;
+
+            if (gotLeadingSurrogate) {
+                if (!isLowSurrogate(nextCh))
+                    emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+                gotLeadingSurrogate = false;
+            } else if (isHighSurrogate(nextCh)) {
+                gotLeadingSurrogate = true;
+            } else if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
+                XMLCh hex[16];
+                formatHex(nextCh, hex, 15);
+                emitError(XMLErrs::InvalidCharacter0x, hex);
+            }
+            data.append(nextCh);
+        }
+    } else if (!fReaderMgr.skippedString(u"?>")) {
+        emitError(XMLErrs::UnterminatedProcessingInstruction);
+        fReaderMgr.skipPastChar(u'>');
+        return;
+    }
+
+    if (fDocHandler)
+        fDocHandler->docPI(target, bbData.getRawBuffer());
+    if (!fElemStack.isEmpty())
+        fElemStack.setCommentOrPISeen();
+}
+
+void XMLScanner::scanComment()
+{
+    enum States { InText, OneDash, TwoDashes };
+
+    XMLBufBid bbComment(&fBufMgr);
+    XMLBuffer& text = bbComment.getBuffer();
+    States curState = InText;
+    bool gotLeadingSurrogate = false;
+    while (true) {
+        const XMLCh nextCh = fReaderMgr.getNextChar();
+        if (atEndOfInput(nextCh)) {
+            emitError(XMLErrs::UnterminatedComment);
+            ThrowXMLwithMemMgr(UnexpectedEOFException, XMLExcepts::UnexpectedEndOfInput,
+                               fMemoryManager);
+        }
+
+        if (gotLeadingSurrogate) {
+            if (!isLowSurrogate(nextCh))
+                emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+            gotLeadingSurrogate = false;
+        } else if (isHighSurrogate(nextCh)) {
+            gotLeadingSurrogate = true;
+        } else if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
+            XMLCh hex[16];
+            formatHex(nextCh, hex, 15);
+            emitError(XMLErrs::InvalidCharacter0x, hex);
+        }
+
+        if (curState == TwoDashes) {
+            if (nextCh == u'>')
+                break;
+            emitError(XMLErrs::SequenceIsIllegalInComment);
+            fReaderMgr.skipPastChar(u'>');
+            return;
+        }
+        if (nextCh == u'-') {
+            curState = curState == OneDash ? TwoDashes : OneDash;
+            continue;
+        }
+        if (curState == OneDash) {
+            text.append(u'-');
+            curState = InText;
+        }
+        text.append(nextCh);
+    }
+
+    if (fDocHandler)
+        fDocHandler->docComment(text.getRawBuffer());
+    if (!fElemStack.isEmpty())
+        fElemStack.setCommentOrPISeen();
+}
+
+// ---------------------------------------------------------------------------
+//  Character references, '=' and quoted strings
+// ---------------------------------------------------------------------------
+bool XMLScanner::scanCharRef(XMLCh& toFill, XMLCh& second)
+{
+    second = 0;
+    unsigned int radix = 10;
+    if (fReaderMgr.skippedChar(u'x')) {
+        radix = 16;
+    } else if (fReaderMgr.skippedChar(u'X')) {
+        emitError(XMLErrs::HexRadixCharacterReferencesMustUse);
+        radix = 16;
+    }
+
+    unsigned int value = 0;
+    bool gotOne = false;
+    while (true) {
+        const XMLCh nextCh = fReaderMgr.peekNextChar();
+        if (atEndOfInput(nextCh))
+            ThrowXMLwithMemMgr(UnexpectedEOFException, XMLExcepts::UnexpectedEndOfInput,
+                               fMemoryManager);
+        if (nextCh == u';') {
+            fReaderMgr.getNextChar();
+            break;
+        }
+
+        unsigned int digit;
+        if (nextCh >= u'0' && nextCh <= u'9')
+            digit = nextCh - u'0';
+        else if (nextCh >= u'A' && nextCh <= u'F')
+            digit = nextCh - u'A' + 10;
+        else if (nextCh >= u'a' && nextCh <= u'f')
+            digit = nextCh - u'a' + 10;
+        else {
+            toFill = 0;
+            if (gotOne)
+                emitError(XMLErrs::UnterminatedCharacterReference);
+            else
+                emitError(XMLErrs::ExpectedToBeFollowedByA);
+            return false;
+        }
+
+        if (digit >= radix) {
+            const XMLCh badDigit[2] = { nextCh, 0 };
+            emitError(XMLErrs::IsNotAValidDigitFor, badDigit);
+        } else {
+            value = value * radix + digit;
+            if (value > 0x10FFFF) {
+                emitError(XMLErrs::InvalidCharacterReference);
+                return false;
+            }
+        }
+        gotOne = true;
+        fReaderMgr.getNextChar();
+    }
+
+    if (value >= 0x10000) {
+        value -= 0x10000;
+        toFill = static_cast<XMLCh>(0xD800 + (value >> 10));
+        second = static_cast<XMLCh>(0xDC00 + (value & 0x3FF));
+        return true;
+    }
+    if (value <= 0xFFFD) {
+        toFill = static_cast<XMLCh>(value);
+        const XMLReader* curReader = fReaderMgr.getCurrentReader();
+        if (curReader->isXMLChar(toFill) || curReader->isControlChar(toFill))
+            return true;
+    }
+    emitError(XMLErrs::InvalidCharacterReference);
+    return false;
+}
+
+bool XMLScanner::scanEq(bool inDecl)
+{
+    bool skippedSomething = false;
+    fReaderMgr.skipPastSpaces(skippedSomething, inDecl);
+    if (!fReaderMgr.skippedChar(u'='))
+        return false;
+    fReaderMgr.skipPastSpaces(skippedSomething, inDecl);
+    return true;
+}
+
+bool XMLScanner::getQuotedString(XMLBuffer& toFill)
+{
+    toFill.reset();
+    XMLCh quoteCh;
+    if (!fReaderMgr.skipIfQuote(quoteCh))
+        return false;
+    while (true) {
+        const XMLCh nextCh = fReaderMgr.getNextChar();
+        if (nextCh == quoteCh)
+            return true;
+        if (atEndOfInput(nextCh))
+            return false;
+        toFill.append(nextCh);
+    }
+}
+
+XMLSize_t XMLScanner::scanUpToWSOr(XMLBuffer& toFill, XMLCh chEndChar)
+{
+    fReaderMgr.getUpToCharOrWS(toFill, chEndChar);
+    return toFill.getLen();
+}
+
+} // namespace tarkelc_3_1

@@ -1,0 +1,46 @@
+#include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/internal/WFXMLScanner.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+
+namespace tarkelc_3_1 {
+
+// Only the well-formedness scanner exists so far. The names of the
+// validating scanners ("IGXMLScanner", "SGXMLScanner", "DGXMLScanner") are
+// answered like any unknown name, with null, until those scanners are
+// written; each then gets its branch here.
+XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName, XMLValidator* valToAdopt,
+                                               GrammarResolver* grammarResolver,
+                                               MemoryManager* manager)
+{
+    if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
+        return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    return nullptr;
+}
+
+XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName,
+                                               XMLDocumentHandler* docHandler,
+                                               DocTypeHandler* docTypeHandler,
+                                               XMLEntityHandler* entityHandler,
+                                               XMLErrorReporter* errReporter,
+                                               XMLValidator* valToAdopt,
+                                               GrammarResolver* grammarResolver,
+                                               MemoryManager* manager)
+{
+    if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
+        return new (manager) WFXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter,
+                                          valToAdopt, grammarResolver, manager);
+    return nullptr;
+}
+
+// The default is meant to be the integrated validating scanner
+// (IGXMLScanner). Until it exists the well-formedness scanner stands in;
+// switch this when it arrives.
+XMLScanner* XMLScannerResolver::getDefaultScanner(XMLValidator* valToAdopt,
+                                                  GrammarResolver* grammarResolver,
+                                                  MemoryManager* manager)
+{
+    return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+}
+
+} // namespace tarkelc_3_1

@@ -134,5 +134,34 @@ const XMLCh XMLUni::fgStandaloneString[] = u"standalone";
 const XMLCh XMLUni::fgYesString[] = u"yes";
 const XMLCh XMLUni::fgNoString[] = u"no";
 const XMLCh XMLUni::fgPrologString[] = u"in prolog";
+// SAX 2 reader: the standard SAX 2 feature names and the library's own
+// feature and property names
+const XMLCh XMLUni::fgSAX2CoreNameSpaces[] = u"http://xml.org/sax/features/namespaces";
+const XMLCh XMLUni::fgSAX2CoreNameSpacePrefixes[] = u"http://xml.org/sax/features/namespace-prefixes";
+const XMLCh XMLUni::fgSAX2CoreValidation[] = u"http://xml.org/sax/features/validation";
+const XMLCh XMLUni::fgTarkelDynamic[] = TARKELC_VENDOR_BASE u"xml/features/validation/dynamic";
+const XMLCh XMLUni::fgTarkelSchema[] = TARKELC_VENDOR_BASE u"xml/features/validation/schema";
+const XMLCh XMLUni::fgTarkelSchemaFullChecking[] = TARKELC_VENDOR_BASE u"xml/features/validation/schema-full-checking";
+const XMLCh XMLUni::fgTarkelIdentityConstraintChecking[] = TARKELC_VENDOR_BASE u"xml/features/validation/identity-constraint-checking";
+const XMLCh XMLUni::fgTarkelLoadExternalDTD[] = TARKELC_VENDOR_BASE u"xml/features/nonvalidating/load-external-dtd";
+const XMLCh XMLUni::fgTarkelLoadSchema[] = TARKELC_VENDOR_BASE u"xml/features/validating/load-schema";
+const XMLCh XMLUni::fgTarkelContinueAfterFatalError[] = TARKELC_VENDOR_BASE u"xml/features/continue-after-fatal-error";
+const XMLCh XMLUni::fgTarkelValidationErrorAsFatal[] = TARKELC_VENDOR_BASE u"xml/features/validation-error-as-fatal";
+const XMLCh XMLUni::fgTarkelCacheGrammarFromParse[] = TARKELC_VENDOR_BASE u"xml/features/validation/cache-grammarFromParse";
+const XMLCh XMLUni::fgTarkelUseCachedGrammarInParse[] = TARKELC_VENDOR_BASE u"xml/features/validation/use-cachedGrammarInParse";
+const XMLCh XMLUni::fgTarkelCalculateSrcOfs[] = TARKELC_VENDOR_BASE u"xml/features/calculate-src-ofs";
+const XMLCh XMLUni::fgTarkelStandardUriConformant[] = TARKELC_VENDOR_BASE u"xml/features/standard-uri-conformant";
+const XMLCh XMLUni::fgTarkelGenerateSyntheticAnnotations[] = TARKELC_VENDOR_BASE u"xml/features/generate-synthetic-annotations";
+const XMLCh XMLUni::fgTarkelValidateAnnotations[] = TARKELC_VENDOR_BASE u"xml/features/validate-annotations";
+const XMLCh XMLUni::fgTarkelIgnoreCachedDTD[] = TARKELC_VENDOR_BASE u"xml/features/validation/ignoreCachedDTD";
+const XMLCh XMLUni::fgTarkelIgnoreAnnotations[] = TARKELC_VENDOR_BASE u"xml/features/schema/ignore-annotations";
+const XMLCh XMLUni::fgTarkelDisableDefaultEntityResolution[] = TARKELC_VENDOR_BASE u"xml/features/disable-default-entity-resolution";
+const XMLCh XMLUni::fgTarkelSkipDTDValidation[] = TARKELC_VENDOR_BASE u"xml/features/validation/schema/skip-dtd-validation";
+const XMLCh XMLUni::fgTarkelHandleMultipleImports[] = TARKELC_VENDOR_BASE u"xml/features/validation/schema/handle-multiple-imports";
+const XMLCh XMLUni::fgTarkelSchemaExternalSchemaLocation[] = TARKELC_VENDOR_BASE u"xml/properties/schema/external-schemaLocation";
+const XMLCh XMLUni::fgTarkelSchemaExternalNoNameSpaceSchemaLocation[] = TARKELC_VENDOR_BASE u"xml/properties/schema/external-noNamespaceSchemaLocation";
+const XMLCh XMLUni::fgTarkelSecurityManager[] = TARKELC_VENDOR_BASE u"xml/properties/security-manager";
+const XMLCh XMLUni::fgTarkelLowWaterMark[] = TARKELC_VENDOR_BASE u"xml/properties/low-water-mark";
+const XMLCh XMLUni::fgTarkelScannerName[] = TARKELC_VENDOR_BASE u"xml/properties/scannerName";
 
 } // namespace tarkelc_3_1

@@ -139,6 +139,35 @@ public:
     static const XMLCh fgYesString[];
     static const XMLCh fgNoString[];
     static const XMLCh fgPrologString[];
+    // SAX 2 reader: the standard SAX 2 feature names and the library's own
+    // feature and property names
+    static const XMLCh fgSAX2CoreNameSpaces[];
+    static const XMLCh fgSAX2CoreNameSpacePrefixes[];
+    static const XMLCh fgSAX2CoreValidation[];
+    static const XMLCh fgTarkelDynamic[];
+    static const XMLCh fgTarkelSchema[];
+    static const XMLCh fgTarkelSchemaFullChecking[];
+    static const XMLCh fgTarkelIdentityConstraintChecking[];
+    static const XMLCh fgTarkelLoadExternalDTD[];
+    static const XMLCh fgTarkelLoadSchema[];
+    static const XMLCh fgTarkelContinueAfterFatalError[];
+    static const XMLCh fgTarkelValidationErrorAsFatal[];
+    static const XMLCh fgTarkelCacheGrammarFromParse[];
+    static const XMLCh fgTarkelUseCachedGrammarInParse[];
+    static const XMLCh fgTarkelCalculateSrcOfs[];
+    static const XMLCh fgTarkelStandardUriConformant[];
+    static const XMLCh fgTarkelGenerateSyntheticAnnotations[];
+    static const XMLCh fgTarkelValidateAnnotations[];
+    static const XMLCh fgTarkelIgnoreCachedDTD[];
+    static const XMLCh fgTarkelIgnoreAnnotations[];
+    static const XMLCh fgTarkelDisableDefaultEntityResolution[];
+    static const XMLCh fgTarkelSkipDTDValidation[];
+    static const XMLCh fgTarkelHandleMultipleImports[];
+    static const XMLCh fgTarkelSchemaExternalSchemaLocation[];
+    static const XMLCh fgTarkelSchemaExternalNoNameSpaceSchemaLocation[];
+    static const XMLCh fgTarkelSecurityManager[];
+    static const XMLCh fgTarkelLowWaterMark[];
+    static const XMLCh fgTarkelScannerName[];
 };
 
 } // namespace tarkelc_3_1

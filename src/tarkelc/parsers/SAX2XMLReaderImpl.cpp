@@ -1,0 +1,1099 @@
+#include <tarkelc/parsers/SAX2XMLReaderImpl.hpp>
+
+#include <tarkelc/framework/XMLElementDecl.hpp>
+#include <tarkelc/framework/XMLEntityDecl.hpp>
+#include <tarkelc/framework/XMLNotationDecl.hpp>
+#include <tarkelc/framework/XMLResourceIdentifier.hpp>
+#include <tarkelc/internal/XMLScanner.hpp>
+#include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/sax/ContentHandler.hpp>
+#include <tarkelc/sax/DTDHandler.hpp>
+#include <tarkelc/sax/DeclHandler.hpp>
+#include <tarkelc/sax/EntityResolver.hpp>
+#include <tarkelc/sax/ErrorHandler.hpp>
+#include <tarkelc/sax/LexicalHandler.hpp>
+#include <tarkelc/sax/SAXException.hpp>
+#include <tarkelc/sax/SAXParseException.hpp>
+#include <tarkelc/framework/XMLEntityResolver.hpp>
+#include <tarkelc/util/IOException.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/validators/DTD/DTDAttDef.hpp>
+#include <tarkelc/validators/DTD/DTDElementDecl.hpp>
+#include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
+#include <tarkelc/validators/common/GrammarResolver.hpp>
+
+namespace tarkelc_3_1 {
+
+namespace {
+
+const XMLCh kEmpty[] = {0};
+const XMLCh kDTDEntityName[] = u"[dtd]";
+const XMLCh kNotationPrefix[] = u"NOTATION ";
+const XMLCh kNoMode[] = u"null";
+
+const XMLSize_t kAdvHandlerListSize = 32;
+
+// Every feature the reader knows. The names are compared without regard to
+// ASCII letter case.
+enum class Feature {
+    Namespaces,
+    NamespacePrefixes,
+    Validation,
+    Dynamic,
+    Schema,
+    SchemaFullChecking,
+    IdentityConstraintChecking,
+    LoadExternalDTD,
+    LoadSchema,
+    ContinueAfterFatalError,
+    ValidationErrorAsFatal,
+    CacheGrammarFromParse,
+    UseCachedGrammarInParse,
+    CalculateSrcOfs,
+    StandardUriConformant,
+    GenerateSyntheticAnnotations,
+    ValidateAnnotations,
+    IgnoreCachedDTD,
+    IgnoreAnnotations,
+    DisableDefaultEntityResolution,
+    SkipDTDValidation,
+    HandleMultipleImports,
+    Unknown
+};
+
+struct FeatureName {
+    const XMLCh* name;
+    Feature feature;
+};
+
+const FeatureName kFeatures[] = {
+    {XMLUni::fgSAX2CoreNameSpaces, Feature::Namespaces},
+    {XMLUni::fgSAX2CoreNameSpacePrefixes, Feature::NamespacePrefixes},
+    {XMLUni::fgSAX2CoreValidation, Feature::Validation},
+    {XMLUni::fgTarkelDynamic, Feature::Dynamic},
+    {XMLUni::fgTarkelSchema, Feature::Schema},
+    {XMLUni::fgTarkelSchemaFullChecking, Feature::SchemaFullChecking},
+    {XMLUni::fgTarkelIdentityConstraintChecking, Feature::IdentityConstraintChecking},
+    {XMLUni::fgTarkelLoadExternalDTD, Feature::LoadExternalDTD},
+    {XMLUni::fgTarkelLoadSchema, Feature::LoadSchema},
+    {XMLUni::fgTarkelContinueAfterFatalError, Feature::ContinueAfterFatalError},
+    {XMLUni::fgTarkelValidationErrorAsFatal, Feature::ValidationErrorAsFatal},
+    {XMLUni::fgTarkelCacheGrammarFromParse, Feature::CacheGrammarFromParse},
+    {XMLUni::fgTarkelUseCachedGrammarInParse, Feature::UseCachedGrammarInParse},
+    {XMLUni::fgTarkelCalculateSrcOfs, Feature::CalculateSrcOfs},
+    {XMLUni::fgTarkelStandardUriConformant, Feature::StandardUriConformant},
+    {XMLUni::fgTarkelGenerateSyntheticAnnotations, Feature::GenerateSyntheticAnnotations},
+    {XMLUni::fgTarkelValidateAnnotations, Feature::ValidateAnnotations},
+    {XMLUni::fgTarkelIgnoreCachedDTD, Feature::IgnoreCachedDTD},
+    {XMLUni::fgTarkelIgnoreAnnotations, Feature::IgnoreAnnotations},
+    {XMLUni::fgTarkelDisableDefaultEntityResolution, Feature::DisableDefaultEntityResolution},
+    {XMLUni::fgTarkelSkipDTDValidation, Feature::SkipDTDValidation},
+    {XMLUni::fgTarkelHandleMultipleImports, Feature::HandleMultipleImports},
+};
+
+Feature findFeature(const XMLCh* name)
+{
+    if (name) {
+        for (const FeatureName& f : kFeatures) {
+            if (XMLString::compareIStringASCII(name, f.name) == 0)
+                return f.feature;
+        }
+    }
+    return Feature::Unknown;
+}
+
+enum class Property {
+    ExternalSchemaLocation,
+    ExternalNoNamespaceSchemaLocation,
+    SecurityManager,
+    LowWaterMark,
+    ScannerName,
+    Unknown
+};
+
+// The scanner name is matched exactly, the other names in any ASCII case.
+Property findProperty(const XMLCh* name)
+{
+    if (!name)
+        return Property::Unknown;
+    if (XMLString::equals(name, XMLUni::fgTarkelScannerName))
+        return Property::ScannerName;
+    if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelSchemaExternalSchemaLocation) == 0)
+        return Property::ExternalSchemaLocation;
+    if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelSchemaExternalNoNameSpaceSchemaLocation) == 0)
+        return Property::ExternalNoNamespaceSchemaLocation;
+    if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelSecurityManager) == 0)
+        return Property::SecurityManager;
+    if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelLowWaterMark) == 0)
+        return Property::LowWaterMark;
+    return Property::Unknown;
+}
+
+} // namespace
+
+// Marks a parse in progress for its lifetime. After an out-of-memory
+// exception the flag is left set: the reader is not in a state to go on.
+class SAX2XMLReaderImpl::ParseGuard {
+public:
+    explicit ParseGuard(SAX2XMLReaderImpl& reader) : fReader(&reader)
+    {
+        if (reader.fParseInProgress)
+            ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, reader.fMemoryManager);
+        reader.fParseInProgress = true;
+    }
+    ~ParseGuard()
+    {
+        if (fReader)
+            fReader->fParseInProgress = false;
+    }
+    void keepFlag() { fReader = nullptr; }
+
+private:
+    SAX2XMLReaderImpl* fReader;
+};
+
+// ---------------------------------------------------------------------------
+//  Construction
+// ---------------------------------------------------------------------------
+SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPool* const gramPool)
+    : fNamespacePrefix(false), fAutoValidation(false), fValidation(false), fParseInProgress(false),
+      fHasExternalSubset(false), fElemDepth(0), fAdvDHCount(0), fAdvDHListSize(kAdvHandlerListSize),
+      fDocHandler(nullptr), fTempAttrVec(nullptr), fPrefixes(nullptr), fPrefixesStorage(nullptr),
+      fPrefixCounts(nullptr), fTempQName(nullptr), fDTDHandler(nullptr), fEntityResolver(nullptr),
+      fXMLEntityResolver(nullptr), fErrorHandler(nullptr), fPSVIHandler(nullptr),
+      fLexicalHandler(nullptr), fDeclHandler(nullptr), fAdvDHList(nullptr), fScanner(nullptr),
+      fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(nullptr),
+      fMemoryManager(manager), fGrammarPool(gramPool), fOwnedURIStringPool(nullptr),
+      fLowWaterMarkCopy(0)
+{
+    try {
+        initialize();
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+SAX2XMLReaderImpl::~SAX2XMLReaderImpl()
+{
+    cleanUp();
+}
+
+void SAX2XMLReaderImpl::initialize()
+{
+    // The grammar resolver cannot make a grammar pool of its own yet: until
+    // it can, a reader given no pool has no resolver and keeps its own URI
+    // string pool (grammars are only needed by the validating scanners).
+    if (fGrammarPool) {
+        fGrammarResolver = new (fMemoryManager) GrammarResolver(fGrammarPool, fMemoryManager);
+        fURIStringPool = fGrammarResolver->getStringPool();
+    } else {
+        fOwnedURIStringPool = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
+        fURIStringPool = fOwnedURIStringPool;
+    }
+
+    fScanner = XMLScannerResolver::getDefaultScanner(nullptr, fGrammarResolver, fMemoryManager);
+    fScanner->setURIStringPool(fURIStringPool);
+    // Document errors always come here, so that a fatal one without an error
+    // handler can be thrown to the caller.
+    fScanner->setErrorReporter(this);
+
+    fAdvDHList = static_cast<XMLDocumentHandler**>(
+        fMemoryManager->allocate(fAdvDHListSize * sizeof(XMLDocumentHandler*)));
+    for (XMLSize_t i = 0; i < fAdvDHListSize; ++i)
+        fAdvDHList[i] = nullptr;
+
+    fScanner->setDoNamespaces(true);
+    fScanner->setDoSchema(true);
+
+    fPrefixes = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
+    fPrefixesStorage = new (fMemoryManager) ValueStackOf<unsigned int>(30, fMemoryManager);
+    fPrefixCounts = new (fMemoryManager) ValueStackOf<XMLSize_t>(10, fMemoryManager);
+    fTempAttrVec = new (fMemoryManager) RefVectorOf<XMLAttr>(10, false, fMemoryManager);
+    fTempQName = new (fMemoryManager) XMLBuffer(32, fMemoryManager);
+}
+
+void SAX2XMLReaderImpl::cleanUp()
+{
+    fMemoryManager->deallocate(fAdvDHList);
+    delete fScanner;
+    delete fPrefixes;
+    delete fPrefixCounts;
+    delete fTempAttrVec;
+    delete fPrefixesStorage;
+    delete fGrammarResolver;
+    delete fOwnedURIStringPool;
+    delete fTempQName;
+    fAdvDHList = nullptr;
+    fScanner = nullptr;
+    fPrefixes = nullptr;
+    fPrefixCounts = nullptr;
+    fTempAttrVec = nullptr;
+    fPrefixesStorage = nullptr;
+    fGrammarResolver = nullptr;
+    fOwnedURIStringPool = nullptr;
+    fURIStringPool = nullptr;
+    fTempQName = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+//  Features and properties
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::applyValidationScheme()
+{
+    if (!fValidation)
+        fScanner->setValidationScheme(XMLScanner::ValNever);
+    else if (fAutoValidation)
+        fScanner->setValidationScheme(XMLScanner::ValAuto);
+    else
+        fScanner->setValidationScheme(XMLScanner::ValAlways);
+}
+
+void SAX2XMLReaderImpl::setFeature(const XMLCh* const name, const bool value)
+{
+    if (fParseInProgress)
+        throw SAXNotSupportedException("Feature modification is not supported during parse.",
+                                       fMemoryManager);
+    switch (findFeature(name)) {
+    case Feature::Namespaces: fScanner->setDoNamespaces(value); break;
+    case Feature::NamespacePrefixes: fNamespacePrefix = value; break;
+    case Feature::Validation:
+        fValidation = value;
+        applyValidationScheme();
+        break;
+    case Feature::Dynamic:
+        fAutoValidation = value;
+        applyValidationScheme();
+        break;
+    case Feature::Schema: fScanner->setDoSchema(value); break;
+    case Feature::SchemaFullChecking: fScanner->setValidationSchemaFullChecking(value); break;
+    case Feature::IdentityConstraintChecking: fScanner->setIdentityConstraintChecking(value); break;
+    case Feature::LoadExternalDTD: fScanner->setLoadExternalDTD(value); break;
+    case Feature::LoadSchema: fScanner->setLoadSchema(value); break;
+    case Feature::ContinueAfterFatalError: fScanner->setExitOnFirstFatal(!value); break;
+    case Feature::ValidationErrorAsFatal: fScanner->setValidationConstraintFatal(value); break;
+    case Feature::CacheGrammarFromParse:
+        fScanner->cacheGrammarFromParse(value);
+        if (value)
+            fScanner->useCachedGrammarInParse(true);
+        break;
+    case Feature::UseCachedGrammarInParse:
+        if (value || !fScanner->isCachingGrammarFromParse())
+            fScanner->useCachedGrammarInParse(value);
+        break;
+    case Feature::CalculateSrcOfs: fScanner->setCalculateSrcOfs(value); break;
+    case Feature::StandardUriConformant: fScanner->setStandardUriConformant(value); break;
+    case Feature::GenerateSyntheticAnnotations: fScanner->setGenerateSyntheticAnnotations(value); break;
+    case Feature::ValidateAnnotations: fScanner->setValidateAnnotations(value); break;
+    case Feature::IgnoreCachedDTD: fScanner->setIgnoredCachedDTD(value); break;
+    case Feature::IgnoreAnnotations: fScanner->setIgnoreAnnotations(value); break;
+    case Feature::DisableDefaultEntityResolution:
+        fScanner->setDisableDefaultEntityResolution(value);
+        break;
+    case Feature::SkipDTDValidation: fScanner->setSkipDTDValidation(value); break;
+    case Feature::HandleMultipleImports: fScanner->setHandleMultipleImports(value); break;
+    case Feature::Unknown: throw SAXNotRecognizedException("Unknown Feature", fMemoryManager);
+    }
+}
+
+bool SAX2XMLReaderImpl::getFeature(const XMLCh* const name) const
+{
+    switch (findFeature(name)) {
+    case Feature::Namespaces: return fScanner->getDoNamespaces();
+    case Feature::NamespacePrefixes: return fNamespacePrefix;
+    case Feature::Validation: return fValidation;
+    case Feature::Dynamic: return fAutoValidation;
+    case Feature::Schema: return fScanner->getDoSchema();
+    case Feature::SchemaFullChecking: return fScanner->getValidationSchemaFullChecking();
+    case Feature::IdentityConstraintChecking: return fScanner->getIdentityConstraintChecking();
+    case Feature::LoadExternalDTD: return fScanner->getLoadExternalDTD();
+    case Feature::LoadSchema: return fScanner->getLoadSchema();
+    case Feature::ContinueAfterFatalError: return !fScanner->getExitOnFirstFatal();
+    case Feature::ValidationErrorAsFatal: return fScanner->getValidationConstraintFatal();
+    case Feature::CacheGrammarFromParse: return fScanner->isCachingGrammarFromParse();
+    case Feature::UseCachedGrammarInParse: return fScanner->isUsingCachedGrammarInParse();
+    case Feature::CalculateSrcOfs: return fScanner->getCalculateSrcOfs();
+    case Feature::StandardUriConformant: return fScanner->getStandardUriConformant();
+    case Feature::GenerateSyntheticAnnotations: return fScanner->getGenerateSyntheticAnnotations();
+    case Feature::ValidateAnnotations: return fScanner->getValidateAnnotations();
+    case Feature::IgnoreCachedDTD: return fScanner->getIgnoreCachedDTD();
+    case Feature::IgnoreAnnotations: return fScanner->getIgnoreAnnotations();
+    case Feature::DisableDefaultEntityResolution:
+        return fScanner->getDisableDefaultEntityResolution();
+    case Feature::SkipDTDValidation: return fScanner->getSkipDTDValidation();
+    case Feature::HandleMultipleImports: return fScanner->getHandleMultipleImports();
+    case Feature::Unknown: break;
+    }
+    throw SAXNotRecognizedException("Unknown Feature", fMemoryManager);
+}
+
+void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value)
+{
+    if (fParseInProgress)
+        throw SAXNotSupportedException("Property modification is not supported during parse.",
+                                       fMemoryManager);
+    switch (findProperty(name)) {
+    case Property::ExternalSchemaLocation:
+        fScanner->setExternalSchemaLocation(static_cast<const XMLCh*>(value));
+        break;
+    case Property::ExternalNoNamespaceSchemaLocation:
+        fScanner->setExternalNoNamespaceSchemaLocation(static_cast<const XMLCh*>(value));
+        break;
+    case Property::SecurityManager:
+        fScanner->setSecurityManager(static_cast<SecurityManager*>(value));
+        break;
+    case Property::LowWaterMark:
+        // A null pointer carries no value and changes nothing.
+        if (value)
+            fScanner->setLowWaterMark(*static_cast<const XMLSize_t*>(value));
+        break;
+    case Property::ScannerName: useScanner(static_cast<const XMLCh*>(value)); break;
+    case Property::Unknown: throw SAXNotRecognizedException("Unknown Property", fMemoryManager);
+    }
+}
+
+void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const
+{
+    switch (findProperty(name)) {
+    case Property::ExternalSchemaLocation:
+        return const_cast<XMLCh*>(fScanner->getExternalSchemaLocation());
+    case Property::ExternalNoNamespaceSchemaLocation:
+        return const_cast<XMLCh*>(fScanner->getExternalNoNamespaceSchemaLocation());
+    case Property::SecurityManager: return fScanner->getSecurityManager();
+    case Property::LowWaterMark:
+        // The scanner gives its value, not its address: hand out a copy
+        // that lives as long as the reader.
+        fLowWaterMarkCopy = fScanner->getLowWaterMark();
+        return &fLowWaterMarkCopy;
+    case Property::ScannerName: return const_cast<XMLCh*>(fScanner->getName());
+    case Property::Unknown: break;
+    }
+    throw SAXNotRecognizedException("Unknown Property", fMemoryManager);
+}
+
+// A new scanner of the given name takes over every setting and handler of
+// the current one; an unknown name keeps the current scanner.
+//
+// A validator the application gave is owned by the scanner, which deletes
+// it with itself; the old scanner cannot let go of it, so while one is
+// installed the scanner is kept.
+void SAX2XMLReaderImpl::useScanner(const XMLCh* const scannerName)
+{
+    if (!scannerName || fValidator)
+        return;
+    XMLScanner* replacement =
+        XMLScannerResolver::resolveScanner(scannerName, nullptr, fGrammarResolver, fMemoryManager);
+    if (!replacement)
+        return;
+    replacement->setParseSettings(fScanner);
+    // Settings behind features and properties that the scanner's own copy
+    // leaves out.
+    replacement->setGenerateSyntheticAnnotations(fScanner->getGenerateSyntheticAnnotations());
+    replacement->setValidateAnnotations(fScanner->getValidateAnnotations());
+    replacement->setIgnoredCachedDTD(fScanner->getIgnoreCachedDTD());
+    replacement->setIgnoreAnnotations(fScanner->getIgnoreAnnotations());
+    replacement->setDisableDefaultEntityResolution(fScanner->getDisableDefaultEntityResolution());
+    replacement->setSkipDTDValidation(fScanner->getSkipDTDValidation());
+    replacement->setHandleMultipleImports(fScanner->getHandleMultipleImports());
+    replacement->setLowWaterMark(fScanner->getLowWaterMark());
+    replacement->setURIStringPool(fURIStringPool);
+    delete fScanner;
+    fScanner = replacement;
+}
+
+void SAX2XMLReaderImpl::setValidationScheme(const ValSchemes newScheme)
+{
+    fValidation = newScheme != ValNever;
+    fAutoValidation = newScheme == ValAuto;
+    applyValidationScheme();
+}
+
+void SAX2XMLReaderImpl::setDoNamespaces(const bool newState)
+{
+    fScanner->setDoNamespaces(newState);
+}
+
+bool SAX2XMLReaderImpl::getDoNamespaces() const
+{
+    return fScanner->getDoNamespaces();
+}
+
+void SAX2XMLReaderImpl::setDoSchema(const bool newState)
+{
+    fScanner->setDoSchema(newState);
+}
+
+bool SAX2XMLReaderImpl::getDoSchema() const
+{
+    return fScanner->getDoSchema();
+}
+
+// ---------------------------------------------------------------------------
+//  Handlers
+// ---------------------------------------------------------------------------
+// The reader receives document callbacks while anything wants them: the
+// content handler, the lexical handler (comments, CDATA bounds and entity
+// bounds come as document callbacks) or an advanced handler.
+void SAX2XMLReaderImpl::updateDocHandler()
+{
+    const bool wanted = fDocHandler || fLexicalHandler || fAdvDHCount;
+    fScanner->setDocHandler(wanted ? this : nullptr);
+}
+
+// DocType callbacks are wanted while any of the three handlers they feed is
+// set.
+void SAX2XMLReaderImpl::updateDocTypeHandler()
+{
+    const bool wanted = fDTDHandler || fLexicalHandler || fDeclHandler;
+    fScanner->setDocTypeHandler(wanted ? this : nullptr);
+}
+
+void SAX2XMLReaderImpl::updateEntityHandler()
+{
+    const bool wanted = fEntityResolver || fXMLEntityResolver;
+    fScanner->setEntityHandler(wanted ? this : nullptr);
+}
+
+void SAX2XMLReaderImpl::setContentHandler(ContentHandler* const handler)
+{
+    fDocHandler = handler;
+    updateDocHandler();
+}
+
+void SAX2XMLReaderImpl::setDTDHandler(DTDHandler* const handler)
+{
+    fDTDHandler = handler;
+    updateDocTypeHandler();
+}
+
+void SAX2XMLReaderImpl::setLexicalHandler(LexicalHandler* const handler)
+{
+    fLexicalHandler = handler;
+    updateDocTypeHandler();
+    updateDocHandler();
+}
+
+void SAX2XMLReaderImpl::setDeclarationHandler(DeclHandler* const handler)
+{
+    fDeclHandler = handler;
+    updateDocTypeHandler();
+}
+
+void SAX2XMLReaderImpl::setEntityResolver(EntityResolver* const resolver)
+{
+    fEntityResolver = resolver;
+    if (resolver)
+        fXMLEntityResolver = nullptr;
+    updateEntityHandler();
+}
+
+void SAX2XMLReaderImpl::setXMLEntityResolver(XMLEntityResolver* const resolver)
+{
+    fXMLEntityResolver = resolver;
+    if (resolver)
+        fEntityResolver = nullptr;
+    updateEntityHandler();
+}
+
+void SAX2XMLReaderImpl::setErrorHandler(ErrorHandler* const handler)
+{
+    fErrorHandler = handler;
+    fScanner->setErrorHandler(handler);
+}
+
+void SAX2XMLReaderImpl::setPSVIHandler(PSVIHandler* const handler)
+{
+    fPSVIHandler = handler;
+    fScanner->setPSVIHandler(handler);
+}
+
+void SAX2XMLReaderImpl::setValidator(XMLValidator* valueToAdopt)
+{
+    fValidator = valueToAdopt;
+    fScanner->setValidator(valueToAdopt);
+}
+
+XMLValidator* SAX2XMLReaderImpl::getValidator() const
+{
+    return fScanner->getValidator();
+}
+
+void SAX2XMLReaderImpl::installAdvDocHandler(XMLDocumentHandler* const toInstall)
+{
+    if (fAdvDHCount == fAdvDHListSize) {
+        const XMLSize_t newSize = static_cast<XMLSize_t>(fAdvDHListSize * 1.5);
+        XMLDocumentHandler** newList = static_cast<XMLDocumentHandler**>(
+            fMemoryManager->allocate(newSize * sizeof(XMLDocumentHandler*)));
+        for (XMLSize_t i = 0; i < newSize; ++i)
+            newList[i] = i < fAdvDHCount ? fAdvDHList[i] : nullptr;
+        fMemoryManager->deallocate(fAdvDHList);
+        fAdvDHList = newList;
+        fAdvDHListSize = newSize;
+    }
+    fAdvDHList[fAdvDHCount++] = toInstall;
+    updateDocHandler();
+}
+
+bool SAX2XMLReaderImpl::removeAdvDocHandler(XMLDocumentHandler* const toRemove)
+{
+    XMLSize_t index = 0;
+    while (index < fAdvDHCount && fAdvDHList[index] != toRemove)
+        ++index;
+    if (index == fAdvDHCount)
+        return false;
+    for (; index + 1 < fAdvDHCount; ++index)
+        fAdvDHList[index] = fAdvDHList[index + 1];
+    fAdvDHList[--fAdvDHCount] = nullptr;
+    updateDocHandler();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+//  Pass-throughs
+// ---------------------------------------------------------------------------
+XMLSize_t SAX2XMLReaderImpl::getErrorCount() const
+{
+    return static_cast<XMLSize_t>(fScanner->getErrorCount());
+}
+
+bool SAX2XMLReaderImpl::getExitOnFirstFatalError() const
+{
+    return fScanner->getExitOnFirstFatal();
+}
+
+bool SAX2XMLReaderImpl::getValidationConstraintFatal() const
+{
+    return fScanner->getValidationConstraintFatal();
+}
+
+void SAX2XMLReaderImpl::setExitOnFirstFatalError(const bool newState)
+{
+    fScanner->setExitOnFirstFatal(newState);
+}
+
+void SAX2XMLReaderImpl::setValidationConstraintFatal(const bool newState)
+{
+    fScanner->setValidationConstraintFatal(newState);
+}
+
+Grammar* SAX2XMLReaderImpl::getGrammar(const XMLCh* const nameSpaceKey)
+{
+    return fGrammarResolver ? fGrammarResolver->getGrammar(nameSpaceKey) : nullptr;
+}
+
+Grammar* SAX2XMLReaderImpl::getRootGrammar()
+{
+    return fScanner->getRootGrammar();
+}
+
+const XMLCh* SAX2XMLReaderImpl::getURIText(unsigned int uriId) const
+{
+    return fScanner->getURIText(uriId);
+}
+
+XMLFilePos SAX2XMLReaderImpl::getSrcOffset() const
+{
+    return fScanner->getSrcOffset();
+}
+
+void SAX2XMLReaderImpl::setInputBufferSize(const XMLSize_t bufferSize)
+{
+    fScanner->setInputBufferSize(bufferSize);
+}
+
+void SAX2XMLReaderImpl::resetCachedGrammarPool()
+{
+    if (fGrammarResolver)
+        fGrammarResolver->resetCachedGrammar();
+    fScanner->resetCachedGrammar();
+}
+
+// ---------------------------------------------------------------------------
+//  Parsing
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::refuseDuringParse() const
+{
+    if (fParseInProgress)
+        ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, fMemoryManager);
+}
+
+void SAX2XMLReaderImpl::parse(const InputSource& source)
+{
+    ParseGuard guard(*this);
+    try {
+        fScanner->scanDocument(source);
+    } catch (const OutOfMemoryException&) {
+        guard.keepFlag();
+        throw;
+    }
+}
+
+void SAX2XMLReaderImpl::parse(const XMLCh* const systemId)
+{
+    ParseGuard guard(*this);
+    try {
+        fScanner->scanDocument(systemId);
+    } catch (const OutOfMemoryException&) {
+        guard.keepFlag();
+        throw;
+    }
+}
+
+void SAX2XMLReaderImpl::parse(const char* const systemId)
+{
+    ParseGuard guard(*this);
+    try {
+        fScanner->scanDocument(systemId);
+    } catch (const OutOfMemoryException&) {
+        guard.keepFlag();
+        throw;
+    }
+}
+
+bool SAX2XMLReaderImpl::parseFirst(const InputSource& source, XMLPScanToken& toFill)
+{
+    refuseDuringParse();
+    return fScanner->scanFirst(source, toFill);
+}
+
+bool SAX2XMLReaderImpl::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
+{
+    refuseDuringParse();
+    return fScanner->scanFirst(systemId, toFill);
+}
+
+bool SAX2XMLReaderImpl::parseFirst(const char* const systemId, XMLPScanToken& toFill)
+{
+    refuseDuringParse();
+    return fScanner->scanFirst(systemId, toFill);
+}
+
+bool SAX2XMLReaderImpl::parseNext(XMLPScanToken& token)
+{
+    return fScanner->scanNext(token);
+}
+
+void SAX2XMLReaderImpl::parseReset(XMLPScanToken& token)
+{
+    fScanner->scanReset(token);
+}
+
+Grammar* SAX2XMLReaderImpl::loadGrammar(const InputSource& source,
+                                        const Grammar::GrammarType grammarType, const bool toCache)
+{
+    ParseGuard guard(*this);
+    try {
+        return fScanner->loadGrammar(source, grammarType, toCache);
+    } catch (const OutOfMemoryException&) {
+        guard.keepFlag();
+        throw;
+    }
+}
+
+Grammar* SAX2XMLReaderImpl::loadGrammar(const XMLCh* const systemId,
+                                        const Grammar::GrammarType grammarType, const bool toCache)
+{
+    ParseGuard guard(*this);
+    try {
+        return fScanner->loadGrammar(systemId, grammarType, toCache);
+    } catch (const OutOfMemoryException&) {
+        guard.keepFlag();
+        throw;
+    }
+}
+
+Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId,
+                                        const Grammar::GrammarType grammarType, const bool toCache)
+{
+    ParseGuard guard(*this);
+    try {
+        return fScanner->loadGrammar(systemId, grammarType, toCache);
+    } catch (const OutOfMemoryException&) {
+        guard.keepFlag();
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------------------
+//  Document callbacks
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::startDocument()
+{
+    if (fDocHandler) {
+        fDocHandler->setDocumentLocator(fScanner->getLocator());
+        fDocHandler->startDocument();
+    }
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->startDocument();
+}
+
+void SAX2XMLReaderImpl::endDocument()
+{
+    if (fDocHandler)
+        fDocHandler->endDocument();
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->endDocument();
+}
+
+void SAX2XMLReaderImpl::resetDocument()
+{
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->resetDocument();
+    fElemDepth = 0;
+    fPrefixCounts->removeAllElements();
+    fPrefixesStorage->removeAllElements();
+    fPrefixes->flushAll();
+}
+
+// The qualified name as the document wrote it: the local part without a
+// prefix, the declaration's own raw name when the prefix is the one it was
+// declared with, otherwise the prefix and the local part joined.
+const XMLCh* SAX2XMLReaderImpl::qualifiedName(const XMLElementDecl& elemDecl, const XMLCh* elemPrefix)
+{
+    const QName* name = elemDecl.getElementName();
+    if (!elemPrefix || !*elemPrefix)
+        return name->getLocalPart();
+    if (XMLString::equals(elemPrefix, name->getPrefix()))
+        return name->getRawName();
+    fTempQName->set(elemPrefix);
+    fTempQName->append(u':');
+    fTempQName->append(name->getLocalPart());
+    return fTempQName->getRawBuffer();
+}
+
+// Ends the mappings of the element being closed, the last declared first.
+void SAX2XMLReaderImpl::endPrefixMappings()
+{
+    XMLSize_t count = fPrefixCounts->pop();
+    for (; count; --count)
+        fDocHandler->endPrefixMapping(fPrefixes->getValueForId(fPrefixesStorage->pop()));
+}
+
+void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                     const XMLCh* const elemPrefix,
+                                     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount,
+                                     const bool isEmpty, const bool isRoot)
+{
+    if (!isEmpty)
+        ++fElemDepth;
+
+    if (fDocHandler) {
+        if (fScanner->getDoNamespaces()) {
+            const XMLCh* localName = elemDecl.getElementName()->getLocalPart();
+            const XMLCh* qName = qualifiedName(elemDecl, elemPrefix);
+            if (!fNamespacePrefix)
+                fTempAttrVec->removeAllElements();
+
+            XMLSize_t mapped = 0;
+            for (XMLSize_t i = 0; i < attrCount; ++i) {
+                const XMLAttr* attr = attrList.elementAt(i);
+                const XMLCh* prefix = attr->getPrefix();
+                const XMLCh* declared = nullptr;
+                if (XMLString::equals(prefix, XMLUni::fgXMLNSString))
+                    declared = attr->getName();
+                else if ((!prefix || !*prefix) && XMLString::equals(attr->getName(), XMLUni::fgXMLNSString))
+                    declared = kEmpty;
+
+                if (declared) {
+                    fDocHandler->startPrefixMapping(declared, attr->getValue());
+                    fPrefixesStorage->push(fPrefixes->addOrFind(declared));
+                    ++mapped;
+                } else if (!fNamespacePrefix) {
+                    fTempAttrVec->addElement(const_cast<XMLAttr*>(attr));
+                }
+            }
+            fPrefixCounts->push(mapped);
+
+            if (fNamespacePrefix)
+                fAttrList.setVector(&attrList, attrCount, fScanner);
+            else
+                fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);
+
+            const XMLCh* uri = fScanner->getURIText(uriId);
+            fDocHandler->startElement(uri, localName, qName, fAttrList);
+            if (isEmpty) {
+                fDocHandler->endElement(uri, localName, qName);
+                endPrefixMappings();
+            }
+        } else {
+            fAttrList.setVector(&attrList, attrCount, fScanner);
+            const XMLCh* rawName = elemDecl.getFullName();
+            fDocHandler->startElement(kEmpty, kEmpty, rawName, fAttrList);
+            if (isEmpty)
+                fDocHandler->endElement(kEmpty, kEmpty, rawName);
+        }
+    }
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->startElement(elemDecl, uriId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+}
+
+void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigned int uriId,
+                                   const bool isRoot, const XMLCh* const elemPrefix)
+{
+    if (fDocHandler) {
+        if (fScanner->getDoNamespaces()) {
+            fDocHandler->endElement(fScanner->getURIText(uriId),
+                                    elemDecl.getElementName()->getLocalPart(),
+                                    qualifiedName(elemDecl, elemPrefix));
+            endPrefixMappings();
+        } else {
+            fDocHandler->endElement(kEmpty, kEmpty, elemDecl.getFullName());
+        }
+    }
+
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->endElement(elemDecl, uriId, isRoot, elemPrefix);
+
+    if (fElemDepth)
+        --fElemDepth;
+}
+
+void SAX2XMLReaderImpl::docCharacters(const XMLCh* const chars, const XMLSize_t length,
+                                      const bool cdataSection)
+{
+    // Character data outside the root element is not reported.
+    if (fElemDepth) {
+        if (cdataSection && fLexicalHandler)
+            fLexicalHandler->startCDATA();
+        if (fDocHandler)
+            fDocHandler->characters(chars, length);
+        if (cdataSection && fLexicalHandler)
+            fLexicalHandler->endCDATA();
+    }
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->docCharacters(chars, length, cdataSection);
+}
+
+void SAX2XMLReaderImpl::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length,
+                                            const bool cdataSection)
+{
+    if (!fElemDepth)
+        return;
+    if (fDocHandler)
+        fDocHandler->ignorableWhitespace(chars, length);
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->ignorableWhitespace(chars, length, cdataSection);
+}
+
+void SAX2XMLReaderImpl::docPI(const XMLCh* const target, const XMLCh* const data)
+{
+    if (fDocHandler)
+        fDocHandler->processingInstruction(target, data);
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->docPI(target, data);
+}
+
+void SAX2XMLReaderImpl::docComment(const XMLCh* const comment)
+{
+    if (fLexicalHandler)
+        fLexicalHandler->comment(comment, XMLString::stringLen(comment));
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->docComment(comment);
+}
+
+void SAX2XMLReaderImpl::startEntityReference(const XMLEntityDecl& entDecl)
+{
+    if (fLexicalHandler)
+        fLexicalHandler->startEntity(entDecl.getName());
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->startEntityReference(entDecl);
+}
+
+void SAX2XMLReaderImpl::endEntityReference(const XMLEntityDecl& entDecl)
+{
+    if (fLexicalHandler)
+        fLexicalHandler->endEntity(entDecl.getName());
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->endEntityReference(entDecl);
+}
+
+void SAX2XMLReaderImpl::XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr,
+                                const XMLCh* const standaloneStr,
+                                const XMLCh* const actualEncodingStr)
+{
+    for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
+        fAdvDHList[i]->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
+}
+
+// ---------------------------------------------------------------------------
+//  Errors and entities
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::error(const unsigned int, const XMLCh* const,
+                              const XMLErrorReporter::ErrTypes errType, const XMLCh* const errorText,
+                              const XMLCh* const systemId, const XMLCh* const publicId,
+                              const XMLFileLoc lineNum, const XMLFileLoc colNum)
+{
+    if (!fErrorHandler && errType != XMLErrorReporter::ErrFatal)
+        return;
+    SAXParseException toThrow(errorText, publicId, systemId, lineNum, colNum, fMemoryManager);
+    if (!fErrorHandler)
+        throw toThrow;
+    if (errType == XMLErrorReporter::ErrWarning)
+        fErrorHandler->warning(toThrow);
+    else if (errType == XMLErrorReporter::ErrFatal)
+        fErrorHandler->fatalError(toThrow);
+    else
+        fErrorHandler->error(toThrow);
+}
+
+void SAX2XMLReaderImpl::resetErrors()
+{
+    if (fErrorHandler)
+        fErrorHandler->resetErrors();
+}
+
+InputSource* SAX2XMLReaderImpl::resolveEntity(XMLResourceIdentifier* resourceIdentifier)
+{
+    if (fEntityResolver)
+        return fEntityResolver->resolveEntity(resourceIdentifier->getPublicId(),
+                                              resourceIdentifier->getSystemId());
+    if (fXMLEntityResolver)
+        return fXMLEntityResolver->resolveEntity(resourceIdentifier);
+    return nullptr;
+}
+
+bool SAX2XMLReaderImpl::expandSystemId(const XMLCh* const, XMLBuffer&)
+{
+    return false;
+}
+
+void SAX2XMLReaderImpl::startInputSource(const InputSource&) {}
+
+void SAX2XMLReaderImpl::endInputSource(const InputSource&) {}
+
+void SAX2XMLReaderImpl::resetEntities() {}
+
+// ---------------------------------------------------------------------------
+//  DocType callbacks
+// ---------------------------------------------------------------------------
+void SAX2XMLReaderImpl::startExtSubset()
+{
+    if (fLexicalHandler)
+        fLexicalHandler->startEntity(kDTDEntityName);
+}
+
+void SAX2XMLReaderImpl::endExtSubset()
+{
+    if (fLexicalHandler) {
+        fLexicalHandler->endEntity(kDTDEntityName);
+        fLexicalHandler->endDTD();
+    }
+}
+
+void SAX2XMLReaderImpl::endIntSubset()
+{
+    if (fLexicalHandler && !fHasExternalSubset)
+        fLexicalHandler->endDTD();
+}
+
+void SAX2XMLReaderImpl::doctypeComment(const XMLCh* const comment)
+{
+    if (fLexicalHandler)
+        fLexicalHandler->comment(comment, XMLString::stringLen(comment));
+}
+
+void SAX2XMLReaderImpl::resetDocType()
+{
+    fHasExternalSubset = false;
+    if (fDTDHandler)
+        fDTDHandler->resetDocType();
+}
+
+void SAX2XMLReaderImpl::notationDecl(const XMLNotationDecl& notDecl, const bool isIgnored)
+{
+    if (fDTDHandler && !isIgnored)
+        fDTDHandler->notationDecl(notDecl.getName(), notDecl.getPublicId(), notDecl.getSystemId());
+}
+
+void SAX2XMLReaderImpl::doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                                    const XMLCh* const systemId, const bool hasIntSubset,
+                                    const bool hasExtSubset)
+{
+    if (fLexicalHandler && (hasIntSubset || hasExtSubset))
+        fLexicalHandler->startDTD(elemDecl.getFullName(), publicId, systemId);
+    fHasExternalSubset = hasExtSubset;
+}
+
+void SAX2XMLReaderImpl::elementDecl(const DTDElementDecl& decl, const bool isIgnored)
+{
+    if (fDeclHandler && !isIgnored)
+        fDeclHandler->elementDecl(decl.getFullName(), decl.getFormattedContentModel());
+}
+
+// The type is its text, except for NOTATION and enumerated types, which
+// list their values: "NOTATION (a|b)", "(x|y)". The mode names the default
+// kind for #FIXED, #IMPLIED and #REQUIRED and is "null" otherwise.
+void SAX2XMLReaderImpl::attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef,
+                               const bool ignoring)
+{
+    if (!fDeclHandler || ignoring)
+        return;
+
+    const XMLAttDef::AttTypes type = attDef.getType();
+    const XMLCh* typeText;
+    if (type == XMLAttDef::Notation || type == XMLAttDef::Enumeration) {
+        fTempQName->reset();
+        if (type == XMLAttDef::Notation)
+            fTempQName->append(kNotationPrefix);
+        fTempQName->append(u'(');
+        for (const XMLCh* p = attDef.getEnumeration(); p && *p; ++p)
+            fTempQName->append(*p == u' ' ? u'|' : *p);
+        fTempQName->append(u')');
+        typeText = fTempQName->getRawBuffer();
+    } else {
+        typeText = XMLAttDef::getAttTypeString(type, fMemoryManager);
+    }
+
+    const XMLAttDef::DefAttTypes defType = attDef.getDefaultType();
+    const XMLCh* mode = kNoMode;
+    if (defType == XMLAttDef::Fixed || defType == XMLAttDef::Implied
+        || defType == XMLAttDef::Required)
+        mode = XMLAttDef::getDefAttTypeString(defType, fMemoryManager);
+
+    fDeclHandler->attributeDecl(elemDecl.getFullName(), attDef.getFullName(), typeText, mode,
+                                attDef.getValue());
+}
+
+void SAX2XMLReaderImpl::entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl,
+                                   const bool isIgnored)
+{
+    if (isIgnored)
+        return;
+    if (entityDecl.isUnparsed()) {
+        if (fDTDHandler)
+            fDTDHandler->unparsedEntityDecl(entityDecl.getName(), entityDecl.getPublicId(),
+                                            entityDecl.getSystemId(), entityDecl.getNotationName());
+        return;
+    }
+    if (!fDeclHandler)
+        return;
+    const XMLCh* name = entityDecl.getName();
+    if (isPEDecl) {
+        fTempQName->set(u"%");
+        fTempQName->append(name);
+        name = fTempQName->getRawBuffer();
+    }
+    if (entityDecl.isExternal())
+        fDeclHandler->externalEntityDecl(name, entityDecl.getPublicId(), entityDecl.getSystemId());
+    else
+        fDeclHandler->internalEntityDecl(name, entityDecl.getValue());
+}
+
+void SAX2XMLReaderImpl::startAttList(const DTDElementDecl&) {}
+
+void SAX2XMLReaderImpl::endAttList(const DTDElementDecl&) {}
+
+void SAX2XMLReaderImpl::doctypePI(const XMLCh* const, const XMLCh* const) {}
+
+void SAX2XMLReaderImpl::doctypeWhitespace(const XMLCh* const, const XMLSize_t) {}
+
+void SAX2XMLReaderImpl::startIntSubset() {}
+
+void SAX2XMLReaderImpl::TextDecl(const XMLCh* const, const XMLCh* const) {}
+
+} // namespace tarkelc_3_1

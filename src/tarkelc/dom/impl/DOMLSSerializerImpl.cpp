@@ -32,8 +32,6 @@ namespace tarkelc_3_1 {
 
 namespace {
 
-const XMLCh kXMLNSURI[] = u"http://www.w3.org/2000/xmlns/";
-const XMLCh kXMLURI[] = u"http://www.w3.org/XML/1998/namespace";
 const XMLCh kEmpty[] = u"";
 const XMLCh kXmlns[] = u"xmlns";
 const XMLCh kLineFeed[] = u"\n";
@@ -641,7 +639,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
         if (discardDefaults && !attr->getSpecified())
             continue;
         const XMLCh* ns = attr->getNamespaceURI();
-        const bool isNSDecl = XMLString::equals(ns, kXMLNSURI) && isNonEmpty(ns);
+        const bool isNSDecl = XMLString::equals(ns, XMLUni::fgXMLNSURIName) && isNonEmpty(ns);
         if (isNSDecl) {
             const XMLCh* p =
                 XMLString::equals(attr->getNodeName(), kXmlns) ? kEmpty : orEmpty(attr->getLocalName());
@@ -649,7 +647,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
             if (pushedTable && fNamespaceStack->elementAt(fNamespaceStack->size() - 1)->containsKey(p))
                 continue;
             recordBinding(pushedTable, p, orEmpty(attr->getNodeValue()));
-        } else if (isNonEmpty(ns) && !XMLString::equals(ns, kXMLURI)) {
+        } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
             const XMLCh* p = attr->getPrefix();
             if (isNonEmpty(p)) {
                 const XMLCh* bound = lookupBinding(p);

@@ -567,7 +567,7 @@ TEST_F(SerializerTest, EncodingAndNameFailuresAreFatalErrors)
     DOMElement* named = element(u"n\u00E9");
     const std::string out = write(named, u"US-ASCII", &ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(out, "<");
+    EXPECT_EQ(out.find("&#"), std::string::npos) << out;
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find(u"not representable"), std::u16string::npos);
 

@@ -5,12 +5,15 @@
 #include <tarkelc/util/TransService.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
 #include <tarkelc/util/XMLChTranscoder.hpp>
+#include <tarkelc/util/XML88591Transcoder.hpp>
+#include <tarkelc/util/XMLASCIITranscoder.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUCS4Transcoder.hpp>
 #include <tarkelc/util/XMLUTF16Transcoder.hpp>
 #include <tarkelc/util/XMLUTF8Transcoder.hpp>
 #include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/util/XMLWin1252Transcoder.hpp>
 
 #include <cstring>
 
@@ -36,6 +39,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, const XMLCh* const do
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
     init(outEncoding, docVersion);
@@ -46,6 +50,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, const char* docVersion
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
     XMLCh* enc = XMLString::transcode(outEncoding, manager);
@@ -60,6 +65,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, XMLFormatTarget* cons
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
     init(outEncoding, nullptr);
@@ -70,6 +76,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, XMLFormatTarget* const
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
     XMLCh* enc = XMLString::transcode(outEncoding, manager);
@@ -107,6 +114,10 @@ void XMLFormatter::init(const XMLCh* outEncoding, const XMLCh* docVersion)
                         dynamic_cast<XMLChTranscoder*>(fXCoder);
     for (unsigned c = 0; c < 256; ++c)
         fRepresentableLow[c] = fAllRepresentable || fXCoder->canTranscodeTo(c);
+    fAsciiCompatible = dynamic_cast<XMLUTF8Transcoder*>(fXCoder) ||
+                       dynamic_cast<XMLASCIITranscoder*>(fXCoder) ||
+                       dynamic_cast<XML88591Transcoder*>(fXCoder) ||
+                       dynamic_cast<XMLWin1252Transcoder*>(fXCoder);
 
     std::memset(fEscapes, 0, sizeof(fEscapes));
     unsigned char* stdEsc = fEscapes[EscapeStd];
@@ -167,7 +178,16 @@ void XMLFormatter::formatBuf(const XMLCh* const toFormat, const XMLSize_t count,
 
     if (unrep != UnRepCharRef) {
         formatRun(toFormat, count, esc, unrep);
-        flushOut();
+        if (!fHold)
+            flushOut();
+        return;
+    }
+    if (fAllRepresentable && fAsciiCompatible) {
+        // UTF-8 represents everything but lone surrogates, which the run
+        // itself turns into references.
+        formatAsciiRun(toFormat, count, esc, UnRepFail, true);
+        if (!fHold)
+            flushOut();
         return;
     }
 
@@ -207,11 +227,16 @@ void XMLFormatter::formatBuf(const XMLCh* const toFormat, const XMLSize_t count,
             ++p;
         }
     }
-    flushOut();
+    if (!fHold)
+        flushOut();
 }
 
 void XMLFormatter::formatRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep)
 {
+    if (fAsciiCompatible) {
+        formatAsciiRun(src, count, esc, unrep, false);
+        return;
+    }
     if (esc == EscapeNone) {
         transcodeChunks(src, count, unrep);
         return;
@@ -233,6 +258,66 @@ void XMLFormatter::formatRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc,
         else
             writeEntityRef(what);
         ++p;
+    }
+}
+
+void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc,
+                                  UnRepFlags unrep, bool loneSurrogatesAsRefs)
+{
+    const unsigned char* const table = fEscapes[esc];
+    const XMLCh* p = src;
+    const XMLCh* const end = src + count;
+    while (p < end) {
+        // Plain characters below 0x80 are copied as bytes.
+        if (fOutLen == kTmpBufSize)
+            flushOut();
+        XMLByte* o = fTmpBuf + fOutLen;
+        const XMLSize_t room = kTmpBufSize - fOutLen;
+        const XMLSize_t left = static_cast<XMLSize_t>(end - p);
+        const XMLCh* const copyEnd = p + (left < room ? left : room);
+        while (p < copyEnd) {
+            const XMLCh c = *p;
+            if (c >= 0x80 || table[c])
+                break;
+            *o++ = static_cast<XMLByte>(c);
+            ++p;
+        }
+        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+        if (p == end)
+            break;
+        if (p == copyEnd && *p < 0x80 && !table[*p])
+            continue;  // the buffer is full
+        const XMLCh c = *p;
+        if (c < kEscTableSize && table[c]) {
+            if (table[c] == kCharRef)
+                writeCharRef(c);
+            else
+                writeEntityRef(table[c]);
+            ++p;
+            continue;
+        }
+        // A run of other characters goes through the transcoder.
+        const XMLCh* q = p;
+        while (q < end) {
+            const XMLCh d = *q;
+            if (d < 0x80 || (d < kEscTableSize && table[d]))
+                break;
+            if (loneSurrogatesAsRefs && d >= 0xD800 && d <= 0xDFFF) {
+                if (isHighSurrogate(d) && q + 1 < end && isLowSurrogate(q[1])) {
+                    q += 2;
+                    continue;
+                }
+                break;
+            }
+            ++q;
+        }
+        if (q > p) {
+            transcodeChunks(p, static_cast<XMLSize_t>(q - p), unrep);
+            p = q;
+        } else {
+            writeCharRef(*p);
+            ++p;
+        }
     }
 }
 
@@ -303,6 +388,13 @@ void XMLFormatter::writeCharRef(XMLUInt32 codePoint)
     const XMLSize_t len = XMLString::stringLen(buf);
     buf[len] = u';';
     transcodeChunks(buf, len + 1, UnRepFail);
+}
+
+void XMLFormatter::setBuffering(bool hold)
+{
+    fHold = hold;
+    if (!hold)
+        flushOut();
 }
 
 void XMLFormatter::flushOut()

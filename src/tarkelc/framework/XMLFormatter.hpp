@@ -60,6 +60,24 @@ public:
                    const EscapeFlags escapeFlags = DefaultEscape,
                    const UnRepFlags unrepFlags = DefaultUnRep);
 
+    // formatBuf with EscapeNone and UnRepFail, for markup: ASCII text goes
+    // straight into the buffer of an ASCII-compatible encoding.
+    void formatMarkup(const XMLCh* const toFormat, const XMLSize_t count)
+    {
+        if (fAsciiCompatible && fHold && count <= kTmpBufSize - fOutLen) {
+            XMLByte* o = fTmpBuf + fOutLen;
+            XMLSize_t i = 0;
+            for (; i < count && toFormat[i] < 0x80; ++i)
+                o[i] = static_cast<XMLByte>(toFormat[i]);
+            fOutLen += i;
+            if (i == count)
+                return;
+            formatBuf(toFormat + i, count - i, EscapeNone, UnRepFail);
+            return;
+        }
+        formatBuf(toFormat, count, EscapeNone, UnRepFail);
+    }
+
     XMLFormatter& operator<<(const XMLCh* const toFormat);
     XMLFormatter& operator<<(const XMLCh toFormat);
     XMLFormatter& operator<<(const EscapeFlags newFlags);
@@ -78,6 +96,13 @@ public:
     // Whether the output encoding can represent the code point.
     bool isRepresentable(XMLUInt32 codePoint);
 
+    // While buffering, formatted bytes stay in the formatter's buffer until
+    // it is full (or writeBOM runs) instead of reaching the target at the end
+    // of every call; turning it off hands them over. A writer that makes many
+    // small calls saves a target call per piece.
+    void setBuffering(bool hold);
+    bool isBuffering() const { return fHold; }
+
 private:
     XMLFormatter(const XMLFormatter&) = delete;
     XMLFormatter& operator=(const XMLFormatter&) = delete;
@@ -89,6 +114,10 @@ private:
 
     void init(const XMLCh* outEncoding, const XMLCh* docVersion);
     void formatRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep);
+    // formatRun for encodings that write characters below 0x80 as one byte
+    // of the same value; lone surrogates become references when asked.
+    void formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep,
+                        bool loneSurrogatesAsRefs);
     void transcodeChunks(const XMLCh* src, XMLSize_t count, UnRepFlags unrep);
     void writeEntityRef(unsigned which);
     void writeCharRef(XMLUInt32 codePoint);
@@ -107,6 +136,9 @@ private:
     bool fIsXML11;
     // Every code point but lone surrogates is representable (the Unicode encodings).
     bool fAllRepresentable;
+    // Characters below 0x80 are bytes of the same value (UTF-8, ASCII, Latin-1, Windows-1252).
+    bool fAsciiCompatible;
+    bool fHold;
     unsigned char fRepresentableLow[256];
     unsigned char fEscapes[EscapeFlags_Count][kEscTableSize];
     MemoryManager* fMemoryManager;

@@ -323,22 +323,30 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
         return false;
     }
     Janitor<XMLFormatter> formatter(fFormatter);
+    // The many small pieces of markup collect in the formatter's buffer and
+    // reach the target in large blocks.
+    fFormatter->setBuffering(true);
 
     bool aborted = false;
     try {
         processNode(nodeToWrite, 0);
+        fFormatter->setBuffering(false);
         target->flush();
     } catch (const TranscodingException&) {
+        fFormatter->setBuffering(false);
         target->flush();
         aborted = true;
     } catch (XMLDOMMsg::Codes) {
+        fFormatter->setBuffering(false);
         target->flush();
         aborted = true;
     } catch (const OutOfMemoryException&) {
         fFormatter = nullptr;
         throw;
     } catch (...) {
+        XMLFormatter* f = fFormatter;
         fFormatter = nullptr;
+        f->setBuffering(false);
         target->flush();
         throw;
     }
@@ -633,9 +641,28 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
 {
     const DOMNamedNodeMap* attrs = element->getAttributes();
     const XMLSize_t count = attrs ? attrs->getLength() : 0;
+    if (!count)
+        return;
     const bool discardDefaults = getFeature(DISCARD_DEFAULT_CONTENT_ID);
+    // The attribute nodes are asked for first, so that fetching them from
+    // memory overlaps; the writing below then finds them in the cache. A
+    // parsed attribute's value node and text follow it in the document's
+    // heap, so the lines after the node are fetched too.
+    const DOMNode* local[64];
+    const DOMNode** nodes = count <= 64 ? local : nullptr;
+    if (nodes) {
+        for (XMLSize_t i = 0; i < count; ++i) {
+            const DOMNode* n = attrs->item(i);
+            nodes[i] = n;
+            const char* at = reinterpret_cast<const char*>(n);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+            __builtin_prefetch(at + 128);
+            __builtin_prefetch(at + 192);
+        }
+    }
     for (XMLSize_t i = 0; i < count; ++i) {
-        const DOMAttr* attr = static_cast<const DOMAttr*>(attrs->item(i));
+        const DOMAttr* attr = static_cast<const DOMAttr*>(nodes ? nodes[i] : attrs->item(i));
         if (discardDefaults && !attr->getSpecified())
             continue;
         const XMLCh* ns = attr->getNamespaceURI();
@@ -921,7 +948,7 @@ void DOMLSSerializerImpl::markup(const XMLCh* text)
 
 void DOMLSSerializerImpl::markup(const XMLCh* text, XMLSize_t len)
 {
-    fFormatter->formatBuf(text, len, XMLFormatter::EscapeNone, XMLFormatter::UnRepFail);
+    fFormatter->formatMarkup(text, len);
 }
 
 void DOMLSSerializerImpl::printNewLine()

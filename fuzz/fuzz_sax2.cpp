@@ -17,7 +17,6 @@
 #include <tarkelc/util/XMLException.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace tarkelc;
@@ -146,13 +145,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SaxEventLog other(broken);
         auto smallReader = makeReader(small, other);
         parseOnce(*smallReader, small, doc, other);
-        // Known fault, skipped unless TARKELC_FUZZ_KNOWN_FAULTS is set: the
-        // reader appends a whole run of text to the character data buffer at
-        // once, which fails when the run is longer than the input buffer size.
-        const bool knownFault = other.firstFatal() == "new array size is less than the old" &&
-                                !std::getenv("TARKELC_FUZZ_KNOWN_FAULTS");
-        if (knownFault)
-            return 0;
         if ((first.fatals() == 0) != (other.fatals() == 0))
             broken("buffer sizes changed whether the document is well formed");
         if (first.fatals() == 0 && other.log() != first.log())

@@ -164,10 +164,6 @@ void PrintTo(const HostileCase& c, std::ostream* os)
 const char* const kQuadraticPrefixLookup =
     "ElemStack::mapPrefixToURI walks every open level for each look-up, so with namespaces on "
     "n nested elements take O(n^2) time (40000 levels: 2.5 s, 100000: about 60 s in a debug build)";
-const char* const kWholeRunAppended =
-    "XMLReader::movePlainContentChars appends a whole run of text to the character data buffer, "
-    "which throws 'new array size is less than the old' when the run is longer than the input "
-    "buffer size, instead of handing the text over in pieces";
 
 Options continuing()
 {
@@ -258,7 +254,6 @@ std::vector<HostileCase> hostileCases()
                  Outcome::WellFormed, nullptr, {}, 16, 1, -1, -1, long(3 * MB)});
     c.push_back({"text_longer_than_input_buffer", [] { return "<r>" + std::string(100000, 't') + "</r>"; },
                  Outcome::WellFormed, nullptr, smallInputBuffer(), 16, 1, -1, -1, 100000});
-    c.back().knownFault = kWholeRunAppended;
     c.push_back({"huge_cdata_section", [] { return "<r><![CDATA[" + std::string(8 * MB, 'c') + "]]></r>"; },
                  Outcome::WellFormed, nullptr, {}, 16, 1, -1, -1, long(8 * MB)});
     c.push_back({"huge_comment", [] { return "<r><!--" + std::string(8 * MB, 'c') + "--></r>"; },

@@ -43,11 +43,23 @@ inline std::string show(const tarkelc::XMLCh* s)
     return s ? show(s, tarkelc::XMLString::stringLen(s)) : std::string("<null>");
 }
 
+// Little-endian UTF-16 bytes, with a byte order mark unless told otherwise.
+inline std::string utf16le(const std::u16string& s, bool bom = true)
+{
+    std::string out = bom ? "\xFF\xFE" : "";
+    for (char16_t c : s) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
 struct RecordedError {
     unsigned int code;
     tarkelc::XMLErrorReporter::ErrTypes type;
     std::u16string domain;
     std::string text;
+    std::string systemId;
     tarkelc::XMLFileLoc line;
     tarkelc::XMLFileLoc column;
 };
@@ -117,10 +129,12 @@ public:
     }
 
     void error(unsigned int errCode, const tarkelc::XMLCh* errDomain, ErrTypes type,
-               const tarkelc::XMLCh* errorText, const tarkelc::XMLCh*, const tarkelc::XMLCh*,
-               tarkelc::XMLFileLoc lineNum, tarkelc::XMLFileLoc colNum) override
+               const tarkelc::XMLCh* errorText, const tarkelc::XMLCh* systemId,
+               const tarkelc::XMLCh*, tarkelc::XMLFileLoc lineNum,
+               tarkelc::XMLFileLoc colNum) override
     {
-        errors.push_back({ errCode, type, errDomain, show(errorText), lineNum, colNum });
+        errors.push_back(
+            { errCode, type, errDomain, show(errorText), show(systemId), lineNum, colNum });
     }
     void resetErrors() override { errors.clear(); }
 

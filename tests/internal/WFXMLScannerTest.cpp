@@ -1,4 +1,9 @@
 #include "internal/ScannerTestSupport.hpp"
+#include "support/CountingMemoryManager.hpp"
+
+#include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/util/SecurityManager.hpp>
+#include <tarkelc/util/XMLUni.hpp>
 
 using namespace tarkelc;
 using namespace tarkelc_tests;
@@ -38,9 +43,11 @@ const WellFormedCase kWellFormed[] = {
     { "<a><!----></a>", { "<a>", "comment:", "</a>" } },
     { "<a><!-- - --></a>", { "<a>", "comment: - ", "</a>" } },
     { "<a   x = '1'  ></a  >", { "<a x=1>", "</a>" } },
-    { "<a\xC3\xA9 b\xC3\xA9='\xE2\x82\xAC\xF0\x9F\x98\x80'/>", { "<a\\u00E9 b\\u00E9=\\u20AC\\uD83D\\uDE00/>" } },
+    { "<a\xC3\xA9 b\xC3\xA9='\xE2\x82\xAC\xF0\x9F\x98\x80'/>",
+      { "<a\\u00E9 b\\u00E9=\\u20AC\\uD83D\\uDE00/>" } },
     { "\xEF\xBB\xBF<a/>", { "<a/>" } },
     { "<?xml-stylesheet href='s'?><a/>", { "pi:xml-stylesheet|href='s'", "<a/>" } },
+    { "<a:b c:d='1'/>", { "<a:b c:d=1/>" } },
 };
 
 TEST_F(WFXMLScannerTest, WellFormedDocumentsGiveTheirEvents)
@@ -52,8 +59,634 @@ TEST_F(WFXMLScannerTest, WellFormedDocumentsGiveTheirEvents)
         expected.insert(expected.end(), c.events.begin(), c.events.end());
         expected.push_back("enddoc");
         EXPECT_EQ(expected, rec.events);
-        EXPECT_TRUE(rec.errors.empty()) << rec.errors.front().code;
+        EXPECT_EQ(std::vector<unsigned int>(), rec.codes());
         EXPECT_EQ(0, scanner->getErrorCount());
+    }
+}
+
+struct MalformedCase {
+    const char* doc;
+    unsigned int code;
+    XMLFileLoc line;
+    XMLFileLoc column;
+};
+
+// The first error of each document and where the reader stood.
+const MalformedCase kMalformed[] = {
+    { "", XMLErrs::XMLDocumentCannotBeEmpty, 1, 1 },
+    { "  \n <!--c-->", XMLErrs::XMLDocumentCannotBeEmpty, 2, 10 },
+    { "x<a/>", XMLErrs::InvalidDocumentStructure, 1, 1 },
+    { "<a>", XMLErrs::InputEndedBeforeAllStartedTags, 1, 4 },
+    { "<a><b>", XMLErrs::InputEndedBeforeAllStartedTags, 1, 7 },
+    { "<a></b>", XMLErrs::ExpectedEndOfTag, 1, 6 },
+    { "<a><b></a>", XMLErrs::ExpectedEndOfTag, 1, 9 },
+    { "<a></ab>", XMLErrs::UnterminatedEndTag, 1, 7 },
+    { "</a>", XMLErrs::UnmatchedEndTagDetected, 1, 3 },
+    { "<1a/>", XMLErrs::ElementNameExpected, 1, 2 },
+    { "<a x='1' x='2'/>", XMLErrs::AttributeIsAlreadySpecifiedForElement, 1, 12 },
+    { "<a>\n\n  <b x='1' x='1'/></a>", XMLErrs::AttributeIsAlreadySpecifiedForElement, 3, 14 },
+    { "<a x=1/>", XMLErrs::AttributeValueExpected, 1, 6 },
+    { "<a x/>", XMLErrs::EqualSignExpected, 1, 5 },
+    { "<a 'x'/>", XMLErrs::AttributeNameExpected, 1, 4 },
+    { "<a b='1'c='2'/>", XMLErrs::WhitespaceExpected, 1, 9 },
+    { "<a b='1' <c/>", XMLErrs::UnterminatedStartTag, 1, 10 },
+    { "<a/ >", XMLErrs::UnterminatedStartTag, 1, 4 },
+    { "<a x='<'/>", XMLErrs::CharacterCannotBeUsedInAttribute, 1, 8 },
+    { "<a x='\x01'/>", XMLErrs::InvalidCharacter0xInAttributeValue, 1, 8 },
+    { "<a>\x01</a>", XMLErrs::InvalidCharacter0x, 1, 5 },
+    { "<a>]]></a>", XMLErrs::SequenceIsNotAllowedInCharacter, 1, 7 },
+    { "<a>]]]></a>", XMLErrs::SequenceIsNotAllowedInCharacter, 1, 8 },
+    { "<a>&foo;</a>", XMLErrs::EntityNotFound, 1, 9 },
+    { "<a>&amp</a>", XMLErrs::UnterminatedEntityReference, 1, 8 },
+    { "<a>& </a>", XMLErrs::ExpectedEntityNameForReference, 1, 5 },
+    { "<a><!-- a -- b --></a>", XMLErrs::SequenceIsIllegalInComment, 1, 14 },
+    { "<a><!-- x", XMLErrs::UnterminatedComment, 1, 10 },
+    { "<a><?pi x", XMLErrs::UnterminatedProcessingInstruction, 1, 10 },
+    { "<a><?pi?x></a>", XMLErrs::UnterminatedProcessingInstruction, 1, 8 },
+    { "<a><?xml x?></a>", XMLErrs::ProcessingInstructionCannotStartWithXml, 1, 9 },
+    { "<a><? pi?></a>", XMLErrs::ProcessingInstructionNameExpected, 1, 6 },
+    { "<a/><b/>", XMLErrs::CommentOrProcessingInstructionExpected, 1, 5 },
+    { "<a/>text", XMLErrs::CommentOrProcessingInstructionExpected, 1, 5 },
+    { "<a/><?xml version='1.0'?>", XMLErrs::InvalidContentAfterRootElementS, 1, 11 },
+    { "<![CDATA[x]]><a/>", XMLErrs::CDATASectionIsIllegalOutsideThe, 1, 9 },
+    { "<a><![CDATA[x</a>", XMLErrs::UnterminatedCDATASection, 1, 18 },
+    { "<a><![CDATAx]]></a>", XMLErrs::Expected_233, 1, 12 },
+    { "<a><!x></a>", XMLErrs::ExpectedCommentOrCDATASection, 1, 5 },
+    { "<!DOCTYPE a><!DOCTYPE a><a/>", XMLErrs::DOCTYPEDeclarationAlreadySeen, 1, 22 },
+    { "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", XMLErrs::EntityNotFound, 1, 37 },
+    // Bytes the encoding cannot decode.
+    { "<a>\xED\xA0\x80</a>", XMLExcepts::IrregularBytesAndOfA3, 1, 1 },
+    { "<a>\xC3", XMLExcepts::InvalidMultiByteSequence, 1, 1 },
+    { "<?xml version='1.0' encoding='US-ASCII'?><a>\xE9</a>",
+      XMLExcepts::Char0xIsNotRepresentableIn, 1, 42 },
+};
+
+TEST_F(WFXMLScannerTest, MalformedDocumentsStopAtTheirFirstError)
+{
+    for (const MalformedCase& c : kMalformed) {
+        SCOPED_TRACE(c.doc);
+        parse(c.doc);
+        ASSERT_FALSE(rec.errors.empty());
+        const RecordedError& first = rec.errors.front();
+        EXPECT_EQ(c.code, first.code);
+        EXPECT_EQ(c.line, first.line);
+        EXPECT_EQ(c.column, first.column);
+        // Stopping at the first fatal error skips the end of the document.
+        EXPECT_NE("enddoc", rec.events.back());
+        EXPECT_GE(scanner->getErrorCount(), 1);
+    }
+}
+
+TEST_F(WFXMLScannerTest, ErrorsCarryTheCatalogTextTypeAndDomain)
+{
+    parse("<a></b>");
+    ASSERT_EQ(1u, rec.errors.size());
+    EXPECT_EQ(XMLErrorReporter::ErrFatal, rec.errors[0].type);
+    EXPECT_EQ(std::u16string(XMLUni::fgXMLErrDomain), rec.errors[0].domain);
+    EXPECT_EQ("expected end of tag 'a'", rec.errors[0].text);
+
+    // A decoding failure is a library exception, reported by its own code
+    // in the exception domain as a fatal error.
+    parse("<a>\xFF</a>");
+    ASSERT_EQ(1u, rec.errors.size());
+    EXPECT_EQ(std::u16string(XMLUni::fgExceptDomain), rec.errors[0].domain);
+    EXPECT_EQ(XMLErrorReporter::ErrFatal, rec.errors[0].type);
+}
+
+TEST_F(WFXMLScannerTest, WithoutExitOnFirstFatalTheScanRecoversAndFinishes)
+{
+    scanner->setExitOnFirstFatal(false);
+    parse("<a><b x='1' x='2'>&nope;t</b>&#0;<c></a>");
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::AttributeIsAlreadySpecifiedForElement,
+                                          XMLErrs::EntityNotFound,
+                                          XMLErrs::InvalidCharacterReference,
+                                          XMLErrs::ExpectedEndOfTag,
+                                          XMLErrs::InputEndedBeforeAllStartedTags }),
+              rec.codes());
+    EXPECT_EQ(5, scanner->getErrorCount());
+    EXPECT_EQ((Events{ "startdoc", "<a>", "<b x=1 x=2>", "text:t", "</b>", "<c>", "enddoc" }),
+              rec.events);
+
+    // An end tag with nothing open still ends the parse.
+    parse("<a/></a><!--after-->");
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::CommentOrProcessingInstructionExpected }),
+              rec.codes());
+    parse("</a><b/>");
+    EXPECT_EQ(XMLErrs::UnmatchedEndTagDetected, rec.codes().front());
+    EXPECT_EQ(XMLExcepts::UnbalancedStartEndTags, rec.codes().back());
+    EXPECT_NE("enddoc", rec.events.back());
+}
+
+struct RefCase {
+    const char* doc;
+    const char* text; // the element's text, or null when the first error is expected
+    unsigned int code;
+};
+
+TEST_F(WFXMLScannerTest, PredefinedEntitiesAndCharacterReferences)
+{
+    const RefCase cases[] = {
+        { "<a>&amp;&lt;&gt;&quot;&apos;</a>", "&<>\"'", 0 },
+        { "<a>&#x10FFFF;&#1114111;</a>", "\\uDBFF\\uDFFF\\uDBFF\\uDFFF", 0 },
+        { "<a>&#x9;&#xD;&#xFFFD;</a>", "\\u0009\\u000D\\uFFFD", 0 },
+        { "<a>&#x110000;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#xD800;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#xDFFF;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#0;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#xFFFE;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#xFFFF;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#1;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#99999999999;</a>", nullptr, XMLErrs::InvalidCharacterReference },
+        { "<a>&#12a;</a>", nullptr, XMLErrs::IsNotAValidDigitFor },
+        { "<a>&#X41;</a>", nullptr, XMLErrs::HexRadixCharacterReferencesMustUse },
+        { "<a>&#g;</a>", nullptr, XMLErrs::ExpectedToBeFollowedByA },
+        { "<a>&#1g;</a>", nullptr, XMLErrs::UnterminatedCharacterReference },
+        { "<a>&AMP;</a>", nullptr, XMLErrs::EntityNotFound },
+        { "<a x='&bogus;'/>", nullptr, XMLErrs::EntityNotFound },
+    };
+    for (const RefCase& c : cases) {
+        SCOPED_TRACE(c.doc);
+        parse(c.doc);
+        if (c.text) {
+            EXPECT_TRUE(rec.errors.empty());
+            ASSERT_EQ(5u, rec.events.size());
+            EXPECT_EQ(std::string("text:") + c.text, rec.events[2]);
+        } else {
+            EXPECT_EQ(c.code, firstCode());
+        }
+    }
+
+    // The digit outside the radix is skipped: the value stays 12 (legal as
+    // a control character in XML 1.1).
+    scanner->setExitOnFirstFatal(false);
+    parse("<?xml version='1.1'?><a>&#12a;</a>");
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::IsNotAValidDigitFor }), rec.codes());
+    EXPECT_EQ("text:\\u000C", rec.events[3]);
+}
+
+TEST_F(WFXMLScannerTest, ControlCharacterReferencesDependOnTheVersion)
+{
+    parse("<?xml version='1.1'?><a>&#1;&#x7F;</a>");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ("text:\\u0001\\u007F", rec.events[3]);
+    parse("<?xml version='1.0'?><a>&#1;</a>");
+    EXPECT_EQ(XMLErrs::InvalidCharacterReference, firstCode());
+}
+
+TEST_F(WFXMLScannerTest, SurrogatesInTextAndValues)
+{
+    parse("<a x='\xF0\x90\x80\x80'>\xF0\x90\x80\x80</a>");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ("<a x=\\uD800\\uDC00>", rec.events[1]);
+
+    // Unpaired surrogates cannot come from UTF-8; they arrive as UTF-16.
+    struct SurrogateCase {
+        std::u16string doc;
+        std::vector<unsigned int> codes;
+    };
+    const SurrogateCase cases[] = {
+        { u"<a>\xD800</a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a>\xD800x</a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a>\xDC00</a>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a x='\xDC00'/>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a x='\xD800'/>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><!--\xD800x--></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><?p \xD800x?></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+        { u"<a><!--\xDC00--></a>", { XMLErrs::InvalidCharacter0x } },
+        // Only the first bad character of a section is reported.
+        { u"<a><![CDATA[\xDC00\x01]]></a>", { XMLErrs::UnexpectedTrailingSurrogateCharacter } },
+        { u"<a><![CDATA[\xD800]]></a>", { XMLErrs::LeadingSurrogateCharacterIsNotFollowed } },
+    };
+    scanner->setExitOnFirstFatal(false);
+    for (const SurrogateCase& c : cases) {
+        SCOPED_TRACE(show(c.doc.c_str()));
+        parseBytes(utf16le(c.doc));
+        EXPECT_EQ(c.codes, rec.codes());
+        EXPECT_EQ("enddoc", rec.events.back());
+    }
+}
+
+TEST_F(WFXMLScannerTest, DoctypeIsSkippedUpToItsSubsetAndClose)
+{
+    // The skip ends at the first ']' even inside a literal, then at the
+    // next '>': what follows is outside the DOCTYPE.
+    parse("<!DOCTYPE a [<!ENTITY x ']'>]><a/>");
+    ASSERT_EQ(1u, rec.errors.size());
+    EXPECT_EQ(XMLErrs::InvalidDocumentStructure, rec.errors[0].code);
+    EXPECT_EQ(29u, rec.errors[0].column);
+
+    scanner->setExitOnFirstFatal(false);
+    parse("<!DOCTYPE a [<!ENTITY x ']'>]><a/>");
+    EXPECT_EQ((Events{ "startdoc", "<a/>", "enddoc" }), rec.events);
+    EXPECT_TRUE(scanner->getHasNoDTD());
+}
+
+TEST_F(WFXMLScannerTest, LongTextArrivesInChunksOfTheInputBufferSize)
+{
+    const std::string text(100000, 'x');
+    scanner->setInputBufferSize(20000);
+    parse("<a>" + text + "</a>");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ("text:" + text, rec.events[2]);
+    EXPECT_GE(rec.charCalls, 5u);
+
+    // Below one reader buffer the chunks stay at that size.
+    scanner->setInputBufferSize(10);
+    parse("<a>" + text + "</a>");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ("text:" + text, rec.events[2]);
+    EXPECT_GE(rec.charCalls, 6u);
+    EXPECT_LE(rec.charCalls, 8u);
+}
+
+TEST_F(WFXMLScannerTest, HugeNamesValuesAndDeepNestingAreScannedWhole)
+{
+    const std::string longName(40000, 'n');
+    const std::string longValue(100000, 'v');
+    parse("<" + longName + " " + longName + "='" + longValue + "'></" + longName + ">");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ("<" + longName + " " + longName + "=" + longValue + ">", rec.events[1]);
+    EXPECT_EQ("</" + longName + ">", rec.events[2]);
+
+    const int depth = 20000;
+    std::string deep;
+    for (int i = 0; i < depth; ++i)
+        deep += "<e>";
+    for (int i = 0; i < depth; ++i)
+        deep += "</e>";
+    parse(deep);
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ(static_cast<std::size_t>(2 * depth + 2), rec.events.size());
+
+    // Deeply open at the end: one error for the innermost open element.
+    parse(deep.substr(0, 3 * depth));
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::InputEndedBeforeAllStartedTags }), rec.codes());
+}
+
+TEST_F(WFXMLScannerTest, ManyAttributesStillFindTheirDuplicates)
+{
+    for (bool namespaces : { false, true }) {
+        SCOPED_TRACE(namespaces);
+        scanner->setDoNamespaces(namespaces);
+        std::string tag = "<a";
+        for (int i = 0; i < 150; ++i)
+            tag += " n" + std::to_string(i) + "='v'";
+        parse(tag + "/>");
+        EXPECT_TRUE(rec.errors.empty());
+
+        // The last one repeats an early name, or one past the first hundred.
+        for (const char* repeated : { "n3", "n120" }) {
+            parse(tag + " " + repeated + "='w'/>");
+            ASSERT_EQ(1u, rec.errors.size());
+            EXPECT_EQ(XMLErrs::AttributeIsAlreadySpecifiedForElement, rec.errors[0].code);
+            EXPECT_NE(std::string::npos,
+                      rec.errors[0].text.find(std::string("'") + repeated + "'"));
+        }
+    }
+}
+
+// Every prefix of a document that uses each construct ends with an error and
+// a clean stop, with and without exit on the first fatal error.
+TEST_F(WFXMLScannerTest, InputEndingInsideAnyConstructEndsTheParseCleanly)
+{
+    const std::string doc =
+        "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
+        "<!DOCTYPE r [<!ENTITY e 'x'>]>\n<!--c--><?p d?>"
+        "<r a='&amp;&#x41;' p:b=\"2\" xmlns:p='urn:p'>t&lt;&#65;x<![CDATA[c]]>"
+        "<!--k--><?q z?><e/></r>";
+    for (bool exitOnFatal : { true, false }) {
+        scanner->setExitOnFirstFatal(exitOnFatal);
+        for (bool namespaces : { false, true }) {
+            scanner->setDoNamespaces(namespaces);
+            for (std::size_t len = 0; len < doc.size(); ++len) {
+                SCOPED_TRACE(doc.substr(0, len));
+                parse(doc.substr(0, len));
+                bool sawFatal = false;
+                for (const RecordedError& e : rec.errors)
+                    sawFatal = sawFatal || e.type == XMLErrorReporter::ErrFatal;
+                EXPECT_TRUE(sawFatal);
+            }
+            parse(doc);
+            EXPECT_TRUE(rec.errors.empty());
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+//  Namespaces
+// ---------------------------------------------------------------------------
+class WFXMLScannerNSTest : public ScannerTest {
+protected:
+    void SetUp() override
+    {
+        ScannerTest::SetUp();
+        scanner->setDoNamespaces(true);
+        rec.showURIs(scanner);
+    }
+};
+
+TEST_F(WFXMLScannerNSTest, NamesResolveToTheirNamespaces)
+{
+    const WellFormedCase cases[] = {
+        { "<a/>", { "<{}a/>" } },
+        { "<a xmlns='urn:d'><b/></a>",
+          { "<{urn:d}a {}xmlns=urn:d>", "<{urn:d}b/>", "</{urn:d}a>" } },
+        { "<p:a xmlns:p='urn:p' p:x='1' y='2'/>",
+          { "<{urn:p}p:a {http://www.w3.org/2000/xmlns/}xmlns:p=urn:p {urn:p}p:x=1 {}y=2/>" } },
+        // A declaration may follow the attribute that uses it.
+        { "<a p:x='1' xmlns:p='urn:p'/>",
+          { "<{}a {urn:p}p:x=1 {http://www.w3.org/2000/xmlns/}xmlns:p=urn:p/>" } },
+        { "<a xml:lang='en'/>", { "<{}a {http://www.w3.org/XML/1998/namespace}xml:lang=en/>" } },
+        { "<a xmlns:xml='http://www.w3.org/XML/1998/namespace'/>",
+          { "<{}a {http://www.w3.org/2000/xmlns/}xmlns:xml=http://www.w3.org/XML/1998/namespace/>" } },
+        // Inner bindings win inside, outer ones return after.
+        { "<p:a xmlns:p='urn:1'><p:b xmlns:p='urn:2'/><p:c/></p:a>",
+          { "<{urn:1}p:a {http://www.w3.org/2000/xmlns/}xmlns:p=urn:1>",
+            "<{urn:2}p:b {http://www.w3.org/2000/xmlns/}xmlns:p=urn:2/>", "<{urn:1}p:c/>",
+            "</{urn:1}p:a>" } },
+        { "<a xmlns='urn:d'><b xmlns=''/></a>",
+          { "<{urn:d}a {}xmlns=urn:d>", "<{}b {}xmlns=/>", "</{urn:d}a>" } },
+    };
+    for (const WellFormedCase& c : cases) {
+        SCOPED_TRACE(c.doc);
+        parse(c.doc);
+        Events expected = { "startdoc" };
+        expected.insert(expected.end(), c.events.begin(), c.events.end());
+        expected.push_back("enddoc");
+        EXPECT_EQ(expected, rec.events);
+        EXPECT_EQ(std::vector<unsigned int>(), rec.codes());
+    }
+}
+
+TEST_F(WFXMLScannerNSTest, NamespaceErrors)
+{
+    const MalformedCase cases[] = {
+        { "<p:a/>", XMLErrs::PrefixCanNotBeResolvedTo_248, 1, 7 },
+        { "<a p:x='1'/>", XMLErrs::PrefixCanNotBeResolvedTo_248, 1, 13 },
+        { "<a xmlns:xmlns='urn:x'/>", XMLErrs::PrefixXmlnsCannotBeExplicitlyBound, 1, 23 },
+        { "<a xmlns:xml='urn:x'/>", XMLErrs::PrefixXmlCannotBeBoundTo, 1, 21 },
+        // No other prefix may take the XML or the XMLNS namespace.
+        { "<a xmlns:p='http://www.w3.org/XML/1998/namespace'/>",
+          XMLErrs::NamespaceForXmlCannotBeBound, 1, 50 },
+        { "<a xmlns:p='http://www.w3.org/2000/xmlns/'/>",
+          XMLErrs::NamespaceForXmlnsCannotBeExplicitly, 1, 43 },
+        { "<a xmlns='http://www.w3.org/2000/xmlns/'/>",
+          XMLErrs::NamespaceForXmlnsCannotBeExplicitly, 1, 41 },
+        { "<a xmlns='http://www.w3.org/XML/1998/namespace'/>",
+          XMLErrs::NamespaceForXmlCannotBeBound, 1, 48 },
+        { "<a xmlns:p=''/>", XMLErrs::InvalidNamespaceValueInPrefixNamespace, 1, 14 },
+        { "<xmlns:a/>", XMLErrs::ElementCannotHaveXmlnsAsIts, 1, 9 },
+        { "<a:/>", XMLErrs::InvalidElementName, 1, 4 },
+        { "<a b:='1'/>", XMLErrs::InvalidAttributeName, 1, 6 },
+        { "<a xmlns:p='urn:x' xmlns:q='urn:x' p:x='1' q:x='2'/>",
+          XMLErrs::AttributeIsAlreadySpecifiedForElement, 1, 53 },
+        { "<a><?a:b?></a>", XMLErrs::ColonIsIllegalInNamesWhen, 1, 9 },
+    };
+    for (const MalformedCase& c : cases) {
+        SCOPED_TRACE(c.doc);
+        parse(c.doc);
+        ASSERT_FALSE(rec.errors.empty());
+        EXPECT_EQ(c.code, rec.errors.front().code);
+        EXPECT_EQ(c.line, rec.errors.front().line);
+        EXPECT_EQ(c.column, rec.errors.front().column);
+    }
+}
+
+TEST_F(WFXMLScannerNSTest, XML11MayUndeclareAPrefix)
+{
+    parse("<?xml version='1.1'?><a xmlns:p='urn:p'><b xmlns:p='' x='1'/></a>");
+    EXPECT_TRUE(rec.errors.empty());
+    // Using the undeclared prefix on an element is an error.
+    parse("<?xml version='1.1'?><a xmlns:p='urn:p'><p:b xmlns:p=''/></a>");
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
+}
+
+TEST_F(WFXMLScannerNSTest, ManyAttributesSharingAnExpandedNameAreFound)
+{
+    std::string tag = "<a xmlns:p='urn:x' xmlns:q='urn:x'";
+    for (int i = 0; i < 150; ++i)
+        tag += " p:n" + std::to_string(i) + "='v'";
+    parse(tag + "/>");
+    EXPECT_TRUE(rec.errors.empty());
+    parse(tag + " q:n7='w'/>");
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::AttributeIsAlreadySpecifiedForElement }),
+              rec.codes());
+}
+
+TEST_F(WFXMLScannerNSTest, WithoutNamespacesPrefixesAreJustNames)
+{
+    scanner->setDoNamespaces(false);
+    parse("<p:a q:x='1' xmlns:xml='urn:x'><?a:b?></p:a>");
+    EXPECT_TRUE(rec.errors.empty());
+    EXPECT_EQ("<{}p:a {}q:x=1 {}xmlns:xml=urn:x>", rec.events[1]);
+}
+
+// ---------------------------------------------------------------------------
+//  Progressive scan
+// ---------------------------------------------------------------------------
+TEST_F(WFXMLScannerTest, ProgressiveScanDeliversOneConstructPerCall)
+{
+    const std::string doc = "<?xml version='1.0'?><a>t<b/></a><!--end-->";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "p.xml");
+    XMLPScanToken token;
+    ASSERT_TRUE(scanner->scanFirst(src, token));
+    EXPECT_EQ((Events{ "startdoc", "xmldecl:1.0|||UTF-8" }), rec.events);
+
+    std::vector<std::size_t> sizes;
+    while (scanner->scanNext(token))
+        sizes.push_back(rec.events.size());
+    // <a>, text, <b/>, then </a> with the trailing comment and the end.
+    EXPECT_EQ((std::vector<std::size_t>{ 3, 4, 5, 8 }), sizes);
+    EXPECT_EQ((Events{ "startdoc", "xmldecl:1.0|||UTF-8", "<a>", "text:t", "<b/>", "</a>",
+                       "comment:end", "enddoc" }),
+              rec.events);
+}
+
+TEST_F(WFXMLScannerTest, ProgressiveScanTokensGoStale)
+{
+    const std::string doc = "<a><b/></a>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "p.xml");
+    XMLPScanToken token;
+    ASSERT_TRUE(scanner->scanFirst(src, token));
+    EXPECT_TRUE(scanner->scanNext(token));
+    scanner->scanReset(token);
+    EXPECT_THROW(scanner->scanNext(token), RuntimeException);
+    EXPECT_THROW(scanner->scanReset(token), RuntimeException);
+
+    // A new parse makes an older token illegal.
+    XMLPScanToken first;
+    ASSERT_TRUE(scanner->scanFirst(src, first));
+    XMLPScanToken second;
+    ASSERT_TRUE(scanner->scanFirst(src, second));
+    EXPECT_THROW(scanner->scanNext(first), RuntimeException);
+    EXPECT_TRUE(scanner->scanNext(second));
+
+    // Another scanner's token is refused too.
+    WFXMLScanner other(nullptr, nullptr);
+    EXPECT_THROW(other.scanNext(second), RuntimeException);
+}
+
+TEST_F(WFXMLScannerTest, ProgressiveScanStopsAtErrors)
+{
+    const std::string doc = "<a><b></a>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "p.xml");
+    XMLPScanToken token;
+    ASSERT_TRUE(scanner->scanFirst(src, token));
+    EXPECT_TRUE(scanner->scanNext(token));
+    EXPECT_TRUE(scanner->scanNext(token));
+    EXPECT_FALSE(scanner->scanNext(token));
+    EXPECT_EQ(XMLErrs::ExpectedEndOfTag, firstCode());
+
+    // An empty document fails already in scanFirst.
+    const std::string empty = "<!--x-->";
+    MemBufInputSource emptySrc(reinterpret_cast<const XMLByte*>(empty.data()), empty.size(),
+                               "e.xml");
+    EXPECT_FALSE(scanner->scanFirst(emptySrc, token));
+    EXPECT_EQ(XMLErrs::XMLDocumentCannotBeEmpty, firstCode());
+
+    // Input ending early: the open element is reported and the scan ends.
+    const std::string open = "<a>";
+    MemBufInputSource openSrc(reinterpret_cast<const XMLByte*>(open.data()), open.size(),
+                              "o.xml");
+    ASSERT_TRUE(scanner->scanFirst(openSrc, token));
+    EXPECT_TRUE(scanner->scanNext(token));
+    EXPECT_FALSE(scanner->scanNext(token));
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::InputEndedBeforeAllStartedTags }), rec.codes());
+    // Asking again after the end is harmless.
+    EXPECT_FALSE(scanner->scanNext(token));
+}
+
+// ---------------------------------------------------------------------------
+//  Security manager
+// ---------------------------------------------------------------------------
+TEST_F(WFXMLScannerTest, SecurityManagerLimitsEntityExpansions)
+{
+    SecurityManager security;
+    EXPECT_EQ(50000u, security.getEntityExpansionLimit());
+    security.setEntityExpansionLimit(3);
+    scanner->setSecurityManager(&security);
+    EXPECT_EQ(3u, scanner->getEntityExpansionLimit());
+
+    parse("<a x='&amp;&amp;'>&lt;</a>");
+    EXPECT_TRUE(rec.errors.empty());
+
+    parse("<a x='&amp;&amp;'>&lt;&gt;</a>");
+    ASSERT_EQ(1u, rec.errors.size());
+    EXPECT_EQ(XMLErrs::ParserHasEncounteredMoreThanEntity, rec.errors[0].code);
+    EXPECT_NE(std::string::npos, rec.errors[0].text.find("'3'"));
+
+    // The count starts again after the error; character references do not
+    // count.
+    scanner->setExitOnFirstFatal(false);
+    parse("<a>&lt;&lt;&lt;&lt;&lt;&lt;&lt;&lt;&#65;&#65;&#65;&#65;</a>");
+    EXPECT_EQ(2u, rec.errors.size());
+
+    // The limit is read again at every parse.
+    security.setEntityExpansionLimit(100);
+    parse("<a>&lt;&lt;&lt;&lt;&lt;&lt;&lt;&lt;</a>");
+    EXPECT_TRUE(rec.errors.empty());
+
+    // Without a manager nothing is counted.
+    scanner->setSecurityManager(nullptr);
+    parse("<a>" + std::string(200, 'x') + "&lt;&lt;&lt;&lt;&lt;</a>");
+    EXPECT_TRUE(rec.errors.empty());
+}
+
+// ---------------------------------------------------------------------------
+//  Memory
+// ---------------------------------------------------------------------------
+class WFXMLScannerMemoryTest : public PlatformTest {};
+
+std::string repeatedElements(int count)
+{
+    std::string doc = "<r>";
+    for (int i = 0; i < count; ++i)
+        doc += "<item id='1' kind=\"k\">text &amp; more<sub a='x'/></item>\n";
+    return doc + "</r>";
+}
+
+std::size_t allocationsFor(WFXMLScanner& scanner, CountingMemoryManager& mm,
+                           const std::string& doc)
+{
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "m.xml",
+                          false, &mm);
+    const std::size_t before = mm.totalAllocations();
+    scanner.scanDocument(src);
+    return mm.totalAllocations() - before;
+}
+
+TEST_F(WFXMLScannerMemoryTest, SteadyStateAllocatesNothingPerElementOrAttribute)
+{
+    for (bool namespaces : { false, true }) {
+        SCOPED_TRACE(namespaces);
+        CountingMemoryManager mm;
+        {
+            RecordingHandler rec;
+            XMLStringPool pool(109, &mm);
+            WFXMLScanner scanner(nullptr, nullptr, &mm);
+            scanner.setDoNamespaces(namespaces);
+            scanner.setDocHandler(&rec);
+            scanner.setErrorReporter(&rec);
+            scanner.setURIStringPool(&pool);
+
+            allocationsFor(scanner, mm, repeatedElements(10)); // warm up
+            const std::size_t few = allocationsFor(scanner, mm, repeatedElements(10));
+            const std::size_t many = allocationsFor(scanner, mm, repeatedElements(2000));
+            EXPECT_TRUE(rec.errors.empty());
+            EXPECT_EQ(few, many);
+        }
+        EXPECT_EQ(0u, mm.liveBlocks());
+    }
+}
+
+TEST_F(WFXMLScannerMemoryTest, ExhaustedMemoryAnywherePropagatesWithoutLeaks)
+{
+    const std::string doc =
+        "<?xml version='1.0'?><!DOCTYPE r><!--c--><r xmlns:p='urn:p' p:a='1&amp;'>"
+        "t<![CDATA[x]]><?p d?><e/></r>";
+    // Fails the allocation after `failAt` successful ones during the parse
+    // (-1: none); returns the allocations the parse made.
+    auto run = [&doc](long failAt, bool& threw) {
+        CountingMemoryManager mm;
+        std::size_t used = 0;
+        threw = false;
+        {
+            XMLStringPool pool(109, &mm);
+            WFXMLScanner scanner(nullptr, nullptr, &mm);
+            scanner.setDoNamespaces(true);
+            scanner.setURIStringPool(&pool);
+            MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(),
+                                  "m.xml", false, &mm);
+            const std::size_t before = mm.totalAllocations();
+            mm.failAfter(failAt);
+            try {
+                scanner.scanDocument(src);
+            } catch (const OutOfMemoryException&) {
+                threw = true;
+            }
+            mm.failAfter(-1);
+            used = mm.totalAllocations() - before;
+            // The scanner is still usable afterwards.
+            RecordingHandler rec;
+            scanner.setDocHandler(&rec);
+            scanner.setErrorReporter(&rec);
+            scanner.scanDocument(src);
+            EXPECT_TRUE(rec.errors.empty());
+            EXPECT_EQ("enddoc", rec.events.back());
+        }
+        EXPECT_EQ(0u, mm.liveBlocks());
+        return used;
+    };
+
+    bool threw = false;
+    const std::size_t total = run(-1, threw);
+    ASSERT_GT(total, 0u);
+    EXPECT_FALSE(threw);
+    for (std::size_t failAt = 0; failAt < total; ++failAt) {
+        SCOPED_TRACE(failAt);
+        run(static_cast<long>(failAt), threw);
+        EXPECT_TRUE(threw);
     }
 }
 

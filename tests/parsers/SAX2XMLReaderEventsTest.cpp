@@ -1,5 +1,7 @@
 // The SAX 2 events a reader makes of documents.
+#include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/parsers/SAX2XMLReaderImpl.hpp>
+#include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/sax/SAXParseException.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
@@ -71,6 +73,35 @@ TEST_F(SAX2XMLReaderEventsTest, OnlyContentInsideTheRootIsReported)
                       "comment:after", "/doc"}),
               run("<?xml version='1.0'?>\n <!-- before -->\n<?p d?>\n<r> t <![CDATA[a<b]]><e/>&amp;</r>"
                   "\n<!--after-->\n\n"));
+}
+
+TEST_F(SAX2XMLReaderEventsTest, ALexicalHandlerAloneStillHearsComments)
+{
+    reader.setLexicalHandler(&rec);
+    parseText(reader, "<!--one--><a><![CDATA[x]]><!--two--></a>");
+    EXPECT_EQ(Events({"comment:one", "cdata[", "]cdata", "comment:two"}), rec.events);
+}
+
+TEST_F(SAX2XMLReaderEventsTest, AProgressiveParseDeliversTheSameEvents)
+{
+    const std::string doc = "<a><b>x</b><c/></a>";
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "p.xml");
+    reader.setContentHandler(&rec);
+    XMLPScanToken token;
+    ASSERT_TRUE(reader.parseFirst(source, token));
+    EXPECT_EQ(Events({"doc"}), rec.events);
+    int steps = 0;
+    while (reader.parseNext(token))
+        ++steps;
+    EXPECT_GT(steps, 1);
+    EXPECT_EQ(Events({"doc", "<{}a|a>", "<{}b|b>", "chars:x", "</{}b|b>", "<{}c|c>", "</{}c|c>",
+                      "</{}a|a>", "/doc"}),
+              rec.events);
+
+    // A reset ends the progressive parse: the token is no longer accepted.
+    ASSERT_TRUE(reader.parseFirst(source, token));
+    reader.parseReset(token);
+    EXPECT_THROW(reader.parseNext(token), RuntimeException);
 }
 
 TEST_F(SAX2XMLReaderEventsTest, AttributesAreFoundByQualifiedNameAndByExpandedName)

@@ -9,6 +9,7 @@
 #include <tarkelc/sax/SAXParseException.hpp>
 #include <tarkelc/sax/XMLReaderFactory.hpp>
 #include <tarkelc/util/IOException.hpp>
+#include <tarkelc/util/SecurityManager.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
@@ -186,6 +187,12 @@ TEST_F(SAX2XMLReaderSettingsTest, PropertiesAreCopiedIntoTheScanner)
     reader.setProperty(swapCase(XMLUni::fgTarkelSchemaExternalNoNameSpaceSchemaLocation).c_str(),
                        const_cast<XMLCh*>(u"plain.xsd"));
     EXPECT_EQ(u"plain.xsd", u16(reader.getScanner()->getExternalNoNamespaceSchemaLocation()));
+
+    SecurityManager limits;
+    limits.setEntityExpansionLimit(7);
+    reader.setProperty(XMLUni::fgTarkelSecurityManager, &limits);
+    EXPECT_EQ(&limits, reader.getProperty(XMLUni::fgTarkelSecurityManager));
+    EXPECT_EQ(7u, reader.getScanner()->getEntityExpansionLimit());
 
     XMLSize_t mark = 4096;
     reader.setProperty(XMLUni::fgTarkelLowWaterMark, &mark);

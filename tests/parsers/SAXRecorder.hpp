@@ -10,6 +10,7 @@
 
 #include "support/TextHelpers.hpp"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,46 @@ public:
     }
     void startCDATA() override { events.push_back("cdata["); }
     void endCDATA() override { events.push_back("]cdata"); }
+    void startEntity(const tarkelc::XMLCh* const name) override { events.push_back("entity[" + utf8(name)); }
+    void endEntity(const tarkelc::XMLCh* const name) override { events.push_back("]entity " + utf8(name)); }
+    void startDTD(const tarkelc::XMLCh* const name, const tarkelc::XMLCh* const publicId,
+                  const tarkelc::XMLCh* const systemId) override
+    {
+        events.push_back("dtd[" + utf8(name) + "|" + utf8(publicId) + "|" + utf8(systemId));
+    }
+    void endDTD() override { events.push_back("]dtd"); }
+
+    // Declarations: "decl:" and the arguments joined by '|'.
+    void elementDecl(const tarkelc::XMLCh* const name, const tarkelc::XMLCh* const model) override
+    {
+        decl("element", {name, model});
+    }
+    void attributeDecl(const tarkelc::XMLCh* const eName, const tarkelc::XMLCh* const aName,
+                       const tarkelc::XMLCh* const type, const tarkelc::XMLCh* const mode,
+                       const tarkelc::XMLCh* const value) override
+    {
+        decl("attribute", {eName, aName, type, mode, value});
+    }
+    void internalEntityDecl(const tarkelc::XMLCh* const name, const tarkelc::XMLCh* const value) override
+    {
+        decl("internal", {name, value});
+    }
+    void externalEntityDecl(const tarkelc::XMLCh* const name, const tarkelc::XMLCh* const publicId,
+                            const tarkelc::XMLCh* const systemId) override
+    {
+        decl("external", {name, publicId, systemId});
+    }
+    void notationDecl(const tarkelc::XMLCh* const name, const tarkelc::XMLCh* const publicId,
+                      const tarkelc::XMLCh* const systemId) override
+    {
+        decl("notation", {name, publicId, systemId});
+    }
+    void unparsedEntityDecl(const tarkelc::XMLCh* const name, const tarkelc::XMLCh* const publicId,
+                            const tarkelc::XMLCh* const systemId,
+                            const tarkelc::XMLCh* const notationName) override
+    {
+        decl("unparsed", {name, publicId, systemId, notationName});
+    }
 
     void warning(const tarkelc::SAXParseException& e) override { errors.push_back("warning: " + where(e)); }
     void error(const tarkelc::SAXParseException& e) override { errors.push_back("error: " + where(e)); }
@@ -88,6 +129,13 @@ private:
     {
         return std::to_string(e.getLineNumber()) + ":" + std::to_string(e.getColumnNumber()) + " "
                + utf8(e.getMessage());
+    }
+    void decl(const char* kind, std::initializer_list<const tarkelc::XMLCh*> parts)
+    {
+        std::string e = std::string("decl:") + kind;
+        for (const tarkelc::XMLCh* p : parts)
+            e += "|" + (p ? utf8(p) : std::string("<null>"));
+        events.push_back(e);
     }
     void text(const std::string& kind, const tarkelc::XMLCh* chars, tarkelc::XMLSize_t length)
     {

@@ -1,5 +1,4 @@
 #include <tarkelc/framework/XMLAttr.hpp>
-#include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 #include <cstring>
@@ -17,46 +16,24 @@ XMLAttr::XMLAttr(MemoryManager* manager)
     fAttName = new (fMemoryManager) QName(fMemoryManager);
 }
 
+// Once the delegated constructor has run, a failure in the body runs the
+// destructor, which frees what was made.
 XMLAttr::XMLAttr(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix,
                  const XMLCh* attrValue, XMLAttDef::AttTypes type, bool specified,
                  MemoryManager* manager, DatatypeValidator*, bool)
-    : fSpecified(specified)
-    , fType(type)
-    , fValueBufSz(0)
-    , fValue(nullptr)
-    , fAttName(nullptr)
-    , fMemoryManager(manager)
+    : XMLAttr(manager)
 {
-    try {
-        fAttName = new (fMemoryManager) QName(attrPrefix, attrName, uriId, fMemoryManager);
-        setValue(attrValue);
-    } catch (const OutOfMemoryException&) {
-        throw;
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
+    set(uriId, attrName, attrPrefix, attrValue, type);
+    fSpecified = specified;
 }
 
 XMLAttr::XMLAttr(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue,
                  XMLAttDef::AttTypes type, bool specified, MemoryManager* manager,
                  DatatypeValidator*, bool)
-    : fSpecified(specified)
-    , fType(type)
-    , fValueBufSz(0)
-    , fValue(nullptr)
-    , fAttName(nullptr)
-    , fMemoryManager(manager)
+    : XMLAttr(manager)
 {
-    try {
-        fAttName = new (fMemoryManager) QName(qName, uriId, fMemoryManager);
-        setValue(attrValue);
-    } catch (const OutOfMemoryException&) {
-        throw;
-    } catch (...) {
-        cleanUp();
-        throw;
-    }
+    set(uriId, qName, attrValue, type);
+    fSpecified = specified;
 }
 
 XMLAttr::~XMLAttr()

@@ -21,9 +21,6 @@ constexpr XMLSize_t kAttrNameModulus = 109;
 // instead of comparing pairs.
 constexpr XMLSize_t kDupCheckThreshold = 100;
 
-bool isHighSurrogate(XMLCh ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool isLowSurrogate(XMLCh ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -335,7 +332,8 @@ void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
         return;
     }
 
-    // Many attributes: a table of the names seen so far, filled once.
+    // Many attributes: a table of the names seen so far, filled here once
+    // and then by the caller with each attribute it stores.
     if (attCount == kDupCheckThreshold) {
         if (!fAttrQNameRegistry)
             fAttrQNameRegistry = new (fMemoryManager)
@@ -506,6 +504,8 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
             else
                 curAtt->set(0, attName, u"", attValue, XMLAttDef::CData);
             curAtt->setSpecified(true);
+            if (attCount >= kDupCheckThreshold)
+                fAttrQNameRegistry->put(curAtt->getQName(), curAtt);
 
             if (Namespaces) {
                 const XMLCh* attPrefix = curAtt->getPrefix();
@@ -514,11 +514,14 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
                     if (XMLString::equals(attPrefix, XMLUni::fgXMLString)) {
                         curAtt->setURIId(fXMLNamespaceId);
                     } else if (XMLString::equals(attPrefix, XMLUni::fgXMLNSString)) {
+                        const bool bindsXML = XMLString::equals(attLocal, XMLUni::fgXMLString);
                         if (XMLString::equals(attLocal, XMLUni::fgXMLNSString))
                             emitError(XMLErrs::PrefixXmlnsCannotBeExplicitlyBound);
-                        else if (XMLString::equals(attLocal, XMLUni::fgXMLString)
-                                 && !XMLString::equals(attValue, XMLUni::fgXMLURIName))
-                            emitError(XMLErrs::PrefixXmlCannotBeBoundTo);
+                        else if (bindsXML != XMLString::equals(attValue, XMLUni::fgXMLURIName))
+                            emitError(bindsXML ? XMLErrs::PrefixXmlCannotBeBoundTo
+                                               : XMLErrs::NamespaceForXmlCannotBeBound);
+                        else if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
+                            emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
                         // XML 1.1 may undeclare a prefix with an empty value.
                         if (!*attValue && fXMLVersion != XMLReader::V1_1)
                             emitError(XMLErrs::InvalidNamespaceValueInPrefixNamespace, attName);
@@ -666,6 +669,16 @@ bool WFXMLScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill)
         try {
             while (true) {
                 XMLCh nextCh = fReaderMgr.getNextChar();
+
+                // Fast path: plain content needs no test (it holds no '&',
+                // '<', line end, surrogate or illegal character); of white
+                // space only the tab can be in it.
+                if (!gotLeadingSurrogate && nextCh != quoteCh
+                    && fReaderMgr.getCurrentReader()->isPlainContentChar(nextCh)) {
+                    toFill.append(nextCh == u'\t' ? u' ' : nextCh);
+                    continue;
+                }
+
                 XMLCh secondCh = 0;
                 bool escaped = false;
 
@@ -689,27 +702,11 @@ bool WFXMLScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill)
                         gotLeadingSurrogate = false;
                         continue;
                     }
-                } else if (isHighSurrogate(nextCh)) {
-                    if (gotLeadingSurrogate)
-                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                    gotLeadingSurrogate = true;
                 } else {
-                    if (isLowSurrogate(nextCh)) {
-                        if (!gotLeadingSurrogate)
-                            emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                    } else {
-                        if (atEndOfInput(nextCh))
-                            ThrowXMLwithMemMgr(UnexpectedEOFException,
-                                               XMLExcepts::UnexpectedEndOfInput, fMemoryManager);
-                        if (gotLeadingSurrogate)
-                            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                        if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-                            XMLCh hex[16];
-                            formatHex(nextCh, hex, 15);
-                            emitError(XMLErrs::InvalidCharacter0xInAttributeValue, attrName, hex);
-                        }
-                    }
-                    gotLeadingSurrogate = false;
+                    if (atEndOfInput(nextCh))
+                        ThrowXMLwithMemMgr(UnexpectedEOFException,
+                                           XMLExcepts::UnexpectedEndOfInput, fMemoryManager);
+                    checkDataChar(nextCh, gotLeadingSurrogate, attrName);
                 }
 
                 if (!escaped) {
@@ -766,24 +763,8 @@ void WFXMLScanner::scanCharData(XMLBuffer& toUse)
                         gotLeadingSurrogate = false;
                         continue;
                     }
-                } else if (isHighSurrogate(nextCh)) {
-                    if (gotLeadingSurrogate)
-                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                    gotLeadingSurrogate = true;
                 } else {
-                    if (isLowSurrogate(nextCh)) {
-                        if (!gotLeadingSurrogate)
-                            emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                    } else {
-                        if (gotLeadingSurrogate)
-                            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                        if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-                            XMLCh hex[16];
-                            formatHex(nextCh, hex, 15);
-                            emitError(XMLErrs::InvalidCharacter0x, hex);
-                        }
-                    }
-                    gotLeadingSurrogate = false;
+                    checkDataChar(nextCh, gotLeadingSurrogate);
                 }
 
                 if (escaped) {
@@ -847,33 +828,8 @@ void WFXMLScanner::scanCDSection()
             break;
         }
 
-        if (!emittedError) {
-            if (isHighSurrogate(nextCh)) {
-                if (gotLeadingSurrogate) {
-                    emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                    emittedError = true;
-                }
-                gotLeadingSurrogate = true;
-            } else {
-                if (isLowSurrogate(nextCh)) {
-                    if (!gotLeadingSurrogate) {
-                        emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
-                        emittedError = true;
-                    }
-                } else {
-                    if (gotLeadingSurrogate) {
-                        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                        emittedError = true;
-                    } else if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-                        XMLCh hex[16];
-                        formatHex(nextCh, hex, 15);
-                        emitError(XMLErrs::InvalidCharacter0x, hex);
-                        emittedError = true;
-                    }
-                }
-                gotLeadingSurrogate = false;
-            }
-        }
+        if (!emittedError)
+            emittedError = !checkDataChar(nextCh, gotLeadingSurrogate);
         text.append(nextCh);
     }
 

@@ -36,9 +36,6 @@ constexpr XMLSize_t kAttrListCapacity = 32;
 constexpr unsigned int kUIntPoolRowSize = 64;
 constexpr unsigned int kUIntPoolInitialRows = 2;
 
-bool isHighSurrogate(XMLCh ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
-bool isLowSurrogate(XMLCh ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
-
 } // namespace
 
 void XMLInitializer::initializeXMLScanner()
@@ -175,7 +172,7 @@ void XMLScanner::commonInit(XMLValidator* valToAdopt)
         fMemoryManager->allocate(sizeof(unsigned int) * kUIntPoolRowSize));
     std::memset(fUIntPool[0], 0, sizeof(unsigned int) * kUIntPoolRowSize);
 
-    fCDataBuf.setFullHandler(this, fBufferSize);
+    fCDataBuf.setFullHandler(this, dataBufferFullSize(fBufferSize));
 
     if (valToAdopt) {
         fValidator = valToAdopt;
@@ -234,7 +231,14 @@ void XMLScanner::setErrorReporter(XMLErrorReporter* errHandler)
 void XMLScanner::setInputBufferSize(XMLSize_t bufferSize)
 {
     fBufferSize = bufferSize;
-    fCDataBuf.setFullHandler(this, fBufferSize);
+    fCDataBuf.setFullHandler(this, dataBufferFullSize(fBufferSize));
+}
+
+XMLSize_t XMLScanner::dataBufferFullSize(XMLSize_t bufferSize)
+{
+    // Character data is moved in runs of up to a reader's whole buffer, and
+    // a run larger than the full size could not be stored at all.
+    return bufferSize < XMLReader::kCharBufSize ? XMLSize_t(XMLReader::kCharBufSize) : bufferSize;
 }
 
 void XMLScanner::setStandardUriConformant(bool newValue)
@@ -481,90 +485,67 @@ bool XMLScanner::emitErrorWillThrowException(XMLErrs::Codes toEmit) const
     return XMLErrs::isFatal(toEmit) && fExitOnFirstFatal && !fInException;
 }
 
-void XMLScanner::emitError(XMLErrs::Codes toEmit)
+void XMLScanner::reportAndThrow(XMLErrs::Codes toEmit, unsigned int reportedCode,
+                                const XMLCh* domain, bool withTexts, const XMLCh* text1,
+                                const XMLCh* text2, const XMLCh* text3, const XMLCh* text4)
 {
     if (!XMLErrs::isWarning(toEmit))
         ++fErrorCount;
 
     if (fErrorReporter) {
-        constexpr XMLSize_t msgSize = 1023;
-        XMLCh errText[msgSize + 1];
-        if (!sMsgLoader || !sMsgLoader->loadMsg(toEmit, errText, msgSize))
+        // Room for the longer texts that replacements make.
+        constexpr XMLSize_t kPlainChars = 1023;
+        constexpr XMLSize_t kFilledChars = 2047;
+        XMLCh errText[kFilledChars + 1];
+        const bool loaded =
+            sMsgLoader
+            && (withTexts ? sMsgLoader->loadMsg(toEmit, errText, kFilledChars, text1, text2, text3,
+                                                text4, fMemoryManager)
+                          : sMsgLoader->loadMsg(toEmit, errText, kPlainChars));
+        if (!loaded)
             errText[0] = 0;
         ReaderMgr::LastExtEntityInfo lastInfo;
         fReaderMgr.getLastExtEntityInfo(lastInfo);
-        fErrorReporter->error(toEmit, XMLUni::fgXMLErrDomain, errorTypeOf(toEmit), errText,
+        fErrorReporter->error(reportedCode, domain, errorTypeOf(toEmit), errText,
                               lastInfo.systemId, lastInfo.publicId, lastInfo.lineNumber,
                               lastInfo.colNumber);
     }
 
     if (emitErrorWillThrowException(toEmit))
         throw toEmit;
+}
+
+void XMLScanner::emitError(XMLErrs::Codes toEmit)
+{
+    reportAndThrow(toEmit, toEmit, XMLUni::fgXMLErrDomain, false);
 }
 
 void XMLScanner::emitError(XMLErrs::Codes toEmit, const XMLCh* text1, const XMLCh* text2,
                            const XMLCh* text3, const XMLCh* text4)
 {
-    if (!XMLErrs::isWarning(toEmit))
-        ++fErrorCount;
-
-    if (fErrorReporter) {
-        constexpr XMLSize_t maxChars = 2047;
-        XMLCh errText[maxChars + 1];
-        if (!sMsgLoader
-            || !sMsgLoader->loadMsg(toEmit, errText, maxChars, text1, text2, text3, text4,
-                                    fMemoryManager))
-            errText[0] = 0;
-        ReaderMgr::LastExtEntityInfo lastInfo;
-        fReaderMgr.getLastExtEntityInfo(lastInfo);
-        fErrorReporter->error(toEmit, XMLUni::fgXMLErrDomain, errorTypeOf(toEmit), errText,
-                              lastInfo.systemId, lastInfo.publicId, lastInfo.lineNumber,
-                              lastInfo.colNumber);
-    }
-
-    if (emitErrorWillThrowException(toEmit))
-        throw toEmit;
+    reportAndThrow(toEmit, toEmit, XMLUni::fgXMLErrDomain, true, text1, text2, text3, text4);
 }
 
 void XMLScanner::emitError(XMLErrs::Codes toEmit, const char* text1, const char* text2,
                            const char* text3, const char* text4)
 {
-    XMLCh* texts[4] = {
-        text1 ? XMLString::transcode(text1, fMemoryManager) : nullptr,
-        text2 ? XMLString::transcode(text2, fMemoryManager) : nullptr,
-        text3 ? XMLString::transcode(text3, fMemoryManager) : nullptr,
-        text4 ? XMLString::transcode(text4, fMemoryManager) : nullptr,
-    };
-    ArrayJanitor<XMLCh> jan1(texts[0], fMemoryManager);
-    ArrayJanitor<XMLCh> jan2(texts[1], fMemoryManager);
-    ArrayJanitor<XMLCh> jan3(texts[2], fMemoryManager);
-    ArrayJanitor<XMLCh> jan4(texts[3], fMemoryManager);
-    emitError(toEmit, texts[0], texts[1], texts[2], texts[3]);
+    XMLCh* tmp1 = text1 ? XMLString::transcode(text1, fMemoryManager) : nullptr;
+    ArrayJanitor<XMLCh> jan1(tmp1, fMemoryManager);
+    XMLCh* tmp2 = text2 ? XMLString::transcode(text2, fMemoryManager) : nullptr;
+    ArrayJanitor<XMLCh> jan2(tmp2, fMemoryManager);
+    XMLCh* tmp3 = text3 ? XMLString::transcode(text3, fMemoryManager) : nullptr;
+    ArrayJanitor<XMLCh> jan3(tmp3, fMemoryManager);
+    XMLCh* tmp4 = text4 ? XMLString::transcode(text4, fMemoryManager) : nullptr;
+    ArrayJanitor<XMLCh> jan4(tmp4, fMemoryManager);
+    emitError(toEmit, tmp1, tmp2, tmp3, tmp4);
 }
 
 void XMLScanner::emitError(XMLErrs::Codes toEmit, XMLExcepts::Codes originalErrorCode,
                            const XMLCh* text1, const XMLCh* text2, const XMLCh* text3,
                            const XMLCh* text4)
 {
-    if (!XMLErrs::isWarning(toEmit))
-        ++fErrorCount;
-
-    if (fErrorReporter) {
-        constexpr XMLSize_t maxChars = 2047;
-        XMLCh errText[maxChars + 1];
-        if (!sMsgLoader
-            || !sMsgLoader->loadMsg(toEmit, errText, maxChars, text1, text2, text3, text4,
-                                    fMemoryManager))
-            errText[0] = 0;
-        ReaderMgr::LastExtEntityInfo lastInfo;
-        fReaderMgr.getLastExtEntityInfo(lastInfo);
-        fErrorReporter->error(originalErrorCode, XMLUni::fgExceptDomain, errorTypeOf(toEmit),
-                              errText, lastInfo.systemId, lastInfo.publicId,
-                              lastInfo.lineNumber, lastInfo.colNumber);
-    }
-
-    if (emitErrorWillThrowException(toEmit))
-        throw toEmit;
+    reportAndThrow(toEmit, originalErrorCode, XMLUni::fgExceptDomain, true, text1, text2, text3,
+                   text4);
 }
 
 void XMLScanner::emitException(const XMLException& toReport)
@@ -582,6 +563,55 @@ void XMLScanner::emitException(const XMLException& toReport)
 void XMLScanner::formatHex(XMLCh toFormat, XMLCh* toFill, XMLSize_t maxChars)
 {
     XMLString::binToText(static_cast<unsigned int>(toFormat), toFill, maxChars, 16);
+}
+
+void XMLScanner::checkMarkupChar(XMLCh toCheck, bool& gotLeadingSurrogate)
+{
+    if (gotLeadingSurrogate) {
+        gotLeadingSurrogate = false;
+        if (!isLowSurrogate(toCheck))
+            emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+    } else if (isHighSurrogate(toCheck)) {
+        gotLeadingSurrogate = true;
+    } else if (!fReaderMgr.getCurrentReader()->isXMLChar(toCheck)) {
+        XMLCh hex[16];
+        formatHex(toCheck, hex, 15);
+        emitError(XMLErrs::InvalidCharacter0x, hex);
+    }
+}
+
+bool XMLScanner::checkDataChar(XMLCh toCheck, bool& gotLeadingSurrogate, const XMLCh* attrName)
+{
+    const bool pending = gotLeadingSurrogate;
+    gotLeadingSurrogate = isHighSurrogate(toCheck);
+    if (gotLeadingSurrogate) {
+        if (!pending)
+            return true;
+        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+        return false;
+    }
+    if (isLowSurrogate(toCheck)) {
+        if (pending)
+            return true;
+        emitError(XMLErrs::UnexpectedTrailingSurrogateCharacter);
+        return false;
+    }
+
+    bool clean = true;
+    if (pending) {
+        emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
+        clean = false;
+    }
+    if (!fReaderMgr.getCurrentReader()->isXMLChar(toCheck)) {
+        XMLCh hex[16];
+        formatHex(toCheck, hex, 15);
+        if (attrName)
+            emitError(XMLErrs::InvalidCharacter0xInAttributeValue, attrName, hex);
+        else
+            emitError(XMLErrs::InvalidCharacter0x, hex);
+        clean = false;
+    }
+    return clean;
 }
 
 // ---------------------------------------------------------------------------
@@ -743,6 +773,8 @@ void XMLScanner::resetForParse()
         setURIStringPool(fOwnedURIStringPool);
     }
     fElemStack.reset(fEmptyNamespaceId, fUnknownNamespaceId, fXMLNamespaceId, fXMLNSNamespaceId);
+    // Readers a parse ended by exhausted memory left behind go first.
+    fReaderMgr.reset();
 
     fInException = false;
     fStandalone = false;
@@ -849,22 +881,29 @@ void XMLScanner::scanProlog()
                     return;
                 }
             } else if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
-                if (fDocHandler) {
-                    XMLBufBid bbWS(&fBufMgr);
-                    fReaderMgr.getSpaces(bbWS.getBuffer());
-                    fDocHandler->ignorableWhitespace(bbWS.getRawBuffer(), bbWS.getLen(), false);
-                } else {
-                    fReaderMgr.skipPastSpaces();
-                }
+                scanOutsideSpaces();
             } else {
-                emitError(XMLErrs::InvalidDocumentStructure);
+                // The input may end in the prolog; the caller reports an
+                // empty document.
                 if (atEndOfInput(nextCh))
                     return;
+                emitError(XMLErrs::InvalidDocumentStructure);
                 fReaderMgr.skipPastChar(u'>');
             }
         }
     } catch (const EndOfEntityException&) {
         emitError(XMLErrs::UnexpectedEndOfEntity, XMLUni::fgPrologString);
+    }
+}
+
+void XMLScanner::scanOutsideSpaces()
+{
+    if (fDocHandler) {
+        XMLBufBid bbWS(&fBufMgr);
+        fReaderMgr.getSpaces(bbWS.getBuffer());
+        fDocHandler->ignorableWhitespace(bbWS.getRawBuffer(), bbWS.getLen(), false);
+    } else {
+        fReaderMgr.skipPastSpaces();
     }
 }
 
@@ -888,13 +927,7 @@ void XMLScanner::scanMiscellaneous()
                     fReaderMgr.skipPastChar(u'>');
                 }
             } else if (fReaderMgr.getCurrentReader()->isWhitespace(nextCh)) {
-                if (fDocHandler) {
-                    XMLBufBid bbWS(&fBufMgr);
-                    fReaderMgr.getSpaces(bbWS.getBuffer());
-                    fDocHandler->ignorableWhitespace(bbWS.getRawBuffer(), bbWS.getLen(), false);
-                } else {
-                    fReaderMgr.skipPastSpaces();
-                }
+                scanOutsideSpaces();
             } else {
                 emitError(XMLErrs::CommentOrProcessingInstructionExpected);
                 fReaderMgr.skipPastChar(u'>');
@@ -1115,17 +1148,7 @@ void XMLScanner::scanPI()
             if (nextCh == u'?' && fReaderMgr.skippedChar(u'>'))
                 break;
 
-            if (gotLeadingSurrogate) {
-                if (!isLowSurrogate(nextCh))
-                    emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-                gotLeadingSurrogate = false;
-            } else if (isHighSurrogate(nextCh)) {
-                gotLeadingSurrogate = true;
-            } else if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-                XMLCh hex[16];
-                formatHex(nextCh, hex, 15);
-                emitError(XMLErrs::InvalidCharacter0x, hex);
-            }
+            checkMarkupChar(nextCh, gotLeadingSurrogate);
             data.append(nextCh);
         }
     } else if (!fReaderMgr.skippedString(u"?>")) {
@@ -1156,17 +1179,7 @@ void XMLScanner::scanComment()
                                fMemoryManager);
         }
 
-        if (gotLeadingSurrogate) {
-            if (!isLowSurrogate(nextCh))
-                emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
-            gotLeadingSurrogate = false;
-        } else if (isHighSurrogate(nextCh)) {
-            gotLeadingSurrogate = true;
-        } else if (!fReaderMgr.getCurrentReader()->isXMLChar(nextCh)) {
-            XMLCh hex[16];
-            formatHex(nextCh, hex, 15);
-            emitError(XMLErrs::InvalidCharacter0x, hex);
-        }
+        checkMarkupChar(nextCh, gotLeadingSurrogate);
 
         if (curState == TwoDashes) {
             if (nextCh == u'>')

@@ -134,7 +134,8 @@ public:
     void setErrorHandler(ErrorHandler* handler) { fErrorHandler = handler; }
     void setPSVIHandler(PSVIHandler* handler) { fPSVIHandler = handler; }
 
-    // Settings.
+    // Settings. The character data buffer never flushes at less than one
+    // reader buffer (16384 characters), whatever the input buffer size.
     void setInputBufferSize(XMLSize_t bufferSize);
     void setLowWaterMark(XMLSize_t lwm) { fLowWaterMark = lwm; }
     XMLSize_t getLowWaterMark() const { return fLowWaterMark; }
@@ -267,6 +268,8 @@ protected:
     // Shared steps.
     void scanProlog();
     void scanMiscellaneous();
+    // White space before or after the root element, reported as ignorable.
+    void scanOutsideSpaces();
     bool checkXMLDecl(bool startWithAngle);
     void scanXMLDecl(DeclTypes type);
     void scanPI();
@@ -289,8 +292,18 @@ protected:
     // True at the end of all input, telling a U+0000 in the text apart from
     // the zero the reader manager gives at the end.
     bool atEndOfInput(XMLCh gotChar) const { return gotChar == 0 && fReaderMgr.atEOF(); }
-    // A pooled buffer with the character in hexadecimal.
+    // The character in hexadecimal, as error texts show it.
     static void formatHex(XMLCh toFormat, XMLCh* toFill, XMLSize_t maxChars);
+    static bool isHighSurrogate(XMLCh ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+    static bool isLowSurrogate(XMLCh ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+    // The checks on each character of a comment or processing instruction:
+    // a high surrogate must be followed by a low one, anything else must be
+    // a legal character.
+    void checkMarkupChar(XMLCh toCheck, bool& gotLeadingSurrogate);
+    // The checks on each character of text, CDATA sections and (with the
+    // attribute's name) attribute values: surrogates paired both ways,
+    // legal characters. False when it reported an error.
+    bool checkDataChar(XMLCh toCheck, bool& gotLeadingSurrogate, const XMLCh* attrName = nullptr);
 
     // Runs a top-level step under the error handling every entry point
     // shares. Returns false when an error ended the parse: a thrown error
@@ -435,6 +448,14 @@ private:
 
     void commonInit(XMLValidator* valToAdopt);
     void cleanUp();
+    // What every emitError does: count, report under `domain` with the text
+    // of toEmit, and throw toEmit when the parse stops at it.
+    void reportAndThrow(XMLErrs::Codes toEmit, unsigned int reportedCode, const XMLCh* domain,
+                        bool withTexts, const XMLCh* text1 = nullptr,
+                        const XMLCh* text2 = nullptr, const XMLCh* text3 = nullptr,
+                        const XMLCh* text4 = nullptr);
+    // The full size of the character data buffer for an input buffer size.
+    static XMLSize_t dataBufferFullSize(XMLSize_t bufferSize);
 };
 
 } // namespace tarkelc_3_1

@@ -524,6 +524,8 @@ XMLValidator* SAX2XMLReaderImpl::getValidator() const
 
 void SAX2XMLReaderImpl::installAdvDocHandler(XMLDocumentHandler* const toInstall)
 {
+    if (!toInstall)
+        return;
     if (fAdvDHCount == fAdvDHListSize) {
         const XMLSize_t newSize = static_cast<XMLSize_t>(fAdvDHListSize * 1.5);
         XMLDocumentHandler** newList = static_cast<XMLDocumentHandler**>(
@@ -766,8 +768,12 @@ const XMLCh* SAX2XMLReaderImpl::qualifiedName(const XMLElementDecl& elemDecl, co
 }
 
 // Ends the mappings of the element being closed, the last declared first.
+// The stack is empty when the content handler was installed after the
+// element started; its mappings were never reported then.
 void SAX2XMLReaderImpl::endPrefixMappings()
 {
+    if (fPrefixCounts->empty())
+        return;
     XMLSize_t count = fPrefixCounts->pop();
     for (; count; --count)
         fDocHandler->endPrefixMapping(fPrefixes->getValueForId(fPrefixesStorage->pop()));

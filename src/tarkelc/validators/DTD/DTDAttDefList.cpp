@@ -70,4 +70,12 @@ void DTDAttDefList::addAttDef(DTDAttDef* toAdd)
     fArray[fCount++] = toAdd;
 }
 
+void DTDAttDefList::replaceAttDef(const DTDAttDef* old, DTDAttDef* replacement)
+{
+    for (XMLSize_t index = 0; index < fCount; ++index) {
+        if (fArray[index] == old)
+            fArray[index] = replacement;
+    }
+}
+
 } // namespace tarkelc_3_1

@@ -27,8 +27,10 @@ public:
     XMLAttDef& getAttDef(XMLSize_t index) override;
     const XMLAttDef& getAttDef(XMLSize_t index) const override;
 
-    // Appends a definition the table already holds.
+    // Appends a definition the element's table holds.
     void addAttDef(DTDAttDef* toAdd);
+    // Puts a definition in the place of one the table is about to delete.
+    void replaceAttDef(const DTDAttDef* old, DTDAttDef* replacement);
 
 private:
     DTDAttDefList(const DTDAttDefList&) = delete;

@@ -98,9 +98,14 @@ void DTDElementDecl::addAttDef(DTDAttDef* toAdd)
         fAttList = nullptr;
     }
     toAdd->setElemId(getId());
-    fAttDefs->put(toAdd->getFullName(), toAdd);
     faultInAttDefList();
-    fAttList->addAttDef(toAdd);
+    // A definition of the same name is replaced (and deleted by the table);
+    // the list must not keep pointing at it.
+    if (DTDAttDef* replaced = fAttDefs->get(toAdd->getFullName()))
+        fAttList->replaceAttDef(replaced, toAdd);
+    else
+        fAttList->addAttDef(toAdd);
+    fAttDefs->put(toAdd->getFullName(), toAdd);
 }
 
 const DTDAttDef* DTDElementDecl::getAttDef(const XMLCh* attName) const

@@ -188,6 +188,14 @@ TEST_F(SerializerTest, EncodingComesFromTheOutputThenTheDocument)
     static_cast<DOMDocumentImpl*>(doc)->setInputEncoding(u"US-ASCII");
     EXPECT_EQ(write(doc, nullptr), "<r>&#xE9;</r>");
     EXPECT_EQ(write(doc, u"UTF-16BE"), std::string("\0<\0r\0>\0\xE9\0<\0/\0r\0>", 16));
+
+    // The reader's name of a byte order becomes an encoding name a
+    // declaration may carry.
+    static_cast<DOMDocumentImpl*>(doc)->setInputEncoding(u"UTF-16 (LE)");
+    config()->setParameter(XMLUni::fgDOMXMLDeclaration, true);
+    const std::string le = write(doc, nullptr);
+    const std::u16string decl(reinterpret_cast<const XMLCh*>(le.data()), le.size() / 2);
+    EXPECT_EQ(decl.substr(0, 58), u"<?xml version=\"1.0\" encoding=\"UTF-16LE\" standalone=\"no\" ?>");
 }
 
 TEST_F(SerializerTest, EveryIntrinsicEncodingReadsBackAsTheDocument)
@@ -358,7 +366,9 @@ TEST_F(SerializerTest, NamespaceDeclarationsAreFixedUp)
     def->appendChild(doc->createElementNS(kNSB, u"p:other"))->appendChild(doc->createElementNS(kNSB, u"p:same"));
     EXPECT_EQ(write(def), "<d xmlns=\"urn:a\"><plain xmlns=\"\"/><p:other xmlns:p=\"urn:b\"><p:same/></p:other></d>");
 
-    // The xml namespace is never declared.
+    // The xml namespace is never declared, for attributes or elements.
+    EXPECT_EQ(write(doc->createElementNS(u"http://www.w3.org/XML/1998/namespace", u"xml:e")),
+              "<xml:e/>");
     DOMElement* lang = element(u"l");
     lang->setAttributeNS(u"http://www.w3.org/XML/1998/namespace", u"xml:lang", u"en");
     EXPECT_EQ(write(lang), "<l xml:lang=\"en\"/>");

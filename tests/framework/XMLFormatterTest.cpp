@@ -70,6 +70,12 @@ TEST_F(FormatterTest, Xml11ControlCharactersAreEscapedExceptWithoutEscaping)
     const std::u16string text = u"a\x01\x7F\x86\tb";
     EXPECT_EQ(format("UTF-8", text, XMLFormatter::EscapeChar, XMLFormatter::UnRepFail, "1.1"),
               "a&#x1;&#x7F;&#x86;\tb");
+    // The XML 1.1 line ends NEL and LSEP would come back as line feeds.
+    EXPECT_EQ(format("ISO-8859-1", u"x\u0085\u2028y", XMLFormatter::EscapeAttr,
+                     XMLFormatter::UnRepCharRef, "1.1"),
+              "x&#x85;&#x2028;y");
+    EXPECT_EQ(format("UTF-8", u"x\u0085\u2028y", XMLFormatter::EscapeChar, XMLFormatter::UnRepFail, "1.1"),
+              "x&#x85;&#x2028;y");
     EXPECT_EQ(format("UTF-8", text, XMLFormatter::EscapeNone, XMLFormatter::UnRepFail, "1.1"),
               "a\x01\x7F\xC2\x86\tb");
     // XML 1.0 documents keep them as they are.

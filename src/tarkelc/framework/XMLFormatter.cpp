@@ -140,7 +140,10 @@ void XMLFormatter::init(const XMLCh* outEncoding, const XMLCh* docVersion)
     // A raw carriage return would come back as a line feed when the text is read again.
     chr[0x0D] = kCharRef;
     if (fIsXML11) {
+        // Control characters, and the XML 1.1 line ends NEL (and LSEP, in the
+        // runs below), which a reader would turn into line feeds.
         for (unsigned mode = EscapeStd; mode < EscapeFlags_Count; ++mode) {
+            fEscapes[mode][0x85] = kCharRef;
             for (unsigned c = 1; c < kEscTableSize; ++c) {
                 const XMLCh ch = static_cast<XMLCh>(c);
                 if (!fEscapes[mode][c] && XMLChar1_1::isControlChar(ch) &&
@@ -246,13 +249,13 @@ void XMLFormatter::formatRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc,
     const XMLCh* const end = src + count;
     while (p < end) {
         const XMLCh* const runStart = p;
-        while (p < end && (*p >= kEscTableSize || !table[*p]))
+        while (p < end && (*p >= kEscTableSize ? !(fIsXML11 && *p == 0x2028) : !table[*p]))
             ++p;
         if (p > runStart)
             transcodeChunks(runStart, static_cast<XMLSize_t>(p - runStart), unrep);
         if (p == end)
             break;
-        const unsigned char what = table[*p];
+        const unsigned char what = *p < kEscTableSize ? table[*p] : static_cast<unsigned char>(kCharRef);
         if (what == kCharRef)
             writeCharRef(*p);
         else
@@ -300,7 +303,8 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
         const XMLCh* q = p;
         while (q < end) {
             const XMLCh d = *q;
-            if (d < 0x80 || (d < kEscTableSize && table[d]))
+            if (d < 0x80 || (d < kEscTableSize && table[d]) ||
+                (d == 0x2028 && fIsXML11 && esc != EscapeNone))
                 break;
             if (loneSurrogatesAsRefs && d >= 0xD800 && d <= 0xDFFF) {
                 if (isHighSurrogate(d) && q + 1 < end && isLowSurrogate(q[1])) {

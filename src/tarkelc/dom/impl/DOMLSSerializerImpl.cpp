@@ -90,6 +90,12 @@ const BOMEntry kBOMs[] = {
     {XMLUni::fgUCS4EncodingString2, 6},   {XMLUni::fgUCS4EncodingString3, 6},
     {XMLUni::fgUCS4EncodingString4, 6},   {XMLUni::fgUCS4EncodingString5, 6}};
 
+const XMLCh* const kDeclarableNames[][2] = {
+    {XMLUni::fgUTF16LEncodingString, XMLUni::fgUTF16LEncodingString2},
+    {XMLUni::fgUTF16BEncodingString, XMLUni::fgUTF16BEncodingString2},
+    {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2},
+    {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2}};
+
 // Finds "]]>" in [from, end); end when there is none.
 const XMLCh* findCDATAEnd(const XMLCh* from, const XMLCh* end)
 {
@@ -305,6 +311,12 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
             encoding = doc->getXmlEncoding();
     }
     fEncodingUsed = isNonEmpty(encoding) ? encoding : kUTF8;
+    // The reader's own names of the byte orders are no encoding names a
+    // declaration may carry; their aliases name the same transcoders.
+    for (const auto& alias : kDeclarableNames) {
+        if (XMLString::equals(fEncodingUsed, alias[0]))
+            fEncodingUsed = alias[1];
+    }
     fNewLineUsed = isNonEmpty(fNewLine) ? fNewLine : kLineFeed;
     fNewLineUsedLen = XMLString::stringLen(fNewLineUsed);
     fDocumentVersion = doc && isNonEmpty(doc->getXmlVersion()) ? doc->getXmlVersion() : kVersion10;
@@ -604,7 +616,10 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
         const XMLCh* uri = node->getNamespaceURI();
         const XMLCh* prefix = node->getPrefix();
         const bool noPrefix = !isNonEmpty(prefix);
-        if (isNonEmpty(uri) || (noPrefix && isDefaultNamespaceDeclared())) {
+        // The xml prefix is bound by definition and never declared.
+        const bool xmlPrefix = !noPrefix && XMLString::equals(prefix, u"xml") &&
+                               XMLString::equals(uri, XMLUni::fgXMLURIName);
+        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && isDefaultNamespaceDeclared()))) {
             const XMLCh* p = noPrefix ? kEmpty : prefix;
             const XMLCh* bound = lookupBinding(p);
             if (!bound || !XMLString::equals(bound, uri)) {

@@ -162,8 +162,9 @@ void PrintTo(const HostileCase& c, std::ostream* os)
 }
 
 const char* const kQuadraticPrefixLookup =
-    "ElemStack::mapPrefixToURI walks every open level for each look-up, so with namespaces on "
-    "n nested elements take O(n^2) time (40000 levels: 2.5 s, 100000: about 60 s in a debug build)";
+    "ElemStack::mapPrefixToURI walks every level that binds a prefix, so when each of n nested "
+    "elements declares one, looking up a prefix bound nowhere (here the empty one of each element) "
+    "takes O(n) and the document O(n^2) time (100000 levels: more than 60 s)";
 
 Options continuing()
 {
@@ -205,19 +206,16 @@ std::vector<HostileCase> hostileCases()
     // Nesting.
     c.push_back({"deep_nesting", [] { return nested(100000, true); }, Outcome::WellFormed, nullptr, {},
                  64, 100000});
-    c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"deep_nesting_without_namespaces", [] { return nested(100000, true); },
                  Outcome::WellFormed, nullptr, noNamespaces(), 64, 100000});
     c.push_back({"deep_nesting_unclosed", [] { return nested(100000, false); }, Outcome::Fatal,
                  "input ended before all started tags were ended; last tag started is 'a'", {}, 64});
-    c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"deep_nesting_declaring_namespaces",
                  [] { return nested(100000, false, "<a xmlns:p=\"urn:p\" p:x=\"1\">") + repeat("</a>", 100000); },
                  Outcome::WellFormed, nullptr, {}, 64, 100000});
     c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"deep_nesting_wrong_end_tag", [] { return nested(100000, false) + "</b>"; },
                  Outcome::Fatal, "expected end of tag 'a'", {}, 64});
-    c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"many_siblings", [] { return "<r>" + repeat("<a/>", 1000000) + "</r>"; },
                  Outcome::WellFormed, nullptr, {}, 16, 2});
     // Attribute counts.

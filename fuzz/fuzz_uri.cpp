@@ -11,6 +11,7 @@
 #include <tarkelc/util/XMLURL.hpp>
 #include <tarkelc/util/XMLUri.hpp>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace tarkelc;
@@ -108,11 +109,13 @@ void checkUrl(const std::u16string& baseText, const std::u16string& relText)
     if (builtOk) {
         FUZZ_CHECK(*built == parsed);
         // With a protocol the rebuilt text parses to itself. (A relative URL
-        // is rebuilt without the "//" before its host, so it may not. An
+        // is rebuilt without the "//" before its host, so it may not.)
+        // Known fault, skipped unless TARKELC_FUZZ_KNOWN_FAULTS is set: an
         // empty user name is dropped with its '@', so a host holding an '@'
-        // splits differently the second time: a known fault, left out here.)
-        if (built->getProtocol() != XMLURL::Unknown &&
-            !(built->getHost() && XMLString::indexOf(built->getHost(), u'@') >= 0)) {
+        // splits differently the second time.
+        const bool knownFault = built->getHost() && XMLString::indexOf(built->getHost(), u'@') >= 0 &&
+                                !std::getenv("TARKELC_FUZZ_KNOWN_FAULTS");
+        if (built->getProtocol() != XMLURL::Unknown && !knownFault) {
             const std::u16string rebuilt = copyOf(built->getURLText());
             XMLURL again;
             FUZZ_CHECK(XMLURL::parse(text(rebuilt), again));

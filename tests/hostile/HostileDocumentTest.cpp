@@ -162,9 +162,11 @@ void PrintTo(const HostileCase& c, std::ostream* os)
 }
 
 const char* const kQuadraticPrefixLookup =
-    "ElemStack::mapPrefixToURI walks every level that binds a prefix, so when each of n nested "
-    "elements declares one, looking up a prefix bound nowhere (here the empty one of each element) "
-    "takes O(n) and the document O(n^2) time (100000 levels: more than 60 s)";
+    "ElemStack::mapPrefixToURI searches the bindings of the open levels one by one, so a look-up "
+    "of a prefix bound nowhere (here the empty prefix of each element) costs one step per binding "
+    "in scope: n nested elements that each declare a prefix, or n declarations on the root above "
+    "n children, take O(n^2) time (100000 nested: more than 60 s; 100000 declarations and "
+    "children: 15 s, 300000: more than 60 s)";
 
 Options continuing()
 {
@@ -216,6 +218,15 @@ std::vector<HostileCase> hostileCases()
     c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"deep_nesting_wrong_end_tag", [] { return nested(100000, false) + "</b>"; },
                  Outcome::Fatal, "expected end of tag 'a'", {}, 64});
+    c.push_back({"many_declarations_above_many_children",
+                 [] {
+                     std::string doc = "<r";
+                     for (int i = 0; i < 300000; ++i)
+                         doc += " xmlns:p" + std::to_string(i) + "=\"urn:u" + std::to_string(i) + "\"";
+                     return doc + ">" + repeat("<c/>", 300000) + "</r>";
+                 },
+                 Outcome::WellFormed, nullptr, {}, 32, 2});
+    c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"many_siblings", [] { return "<r>" + repeat("<a/>", 1000000) + "</r>"; },
                  Outcome::WellFormed, nullptr, {}, 16, 2});
     // Attribute counts.
@@ -291,6 +302,18 @@ std::vector<HostileCase> hostileCases()
                  Outcome::Bounded, nullptr, {}});
     c.push_back({"utf8_sequence_cut_inside_root", [] { return std::string("<r>\xE2\x82"); }, Outcome::Fatal,
                  nullptr, {}});
+    c.push_back({"utf16_declared_in_8_bit_document",
+                 [] { return std::string("<?xml version='1.0' encoding='UTF-16'?><r/>"); }, Outcome::WellFormed,
+                 "contradicts the auto-sensed encoding", {}});
+    c.push_back({"utf8_declared_in_utf16_document",
+                 [] { return utf16le(u"<?xml version='1.0' encoding='UTF-8'?><r/>"); }, Outcome::Fatal, nullptr,
+                 {}});
+    c.push_back({"decimal_reference_wrapping_32_bits", [] { return std::string("<r>&#4294967361;</r>"); },
+                 Outcome::Fatal, "invalid character reference", {}});
+    c.push_back({"hex_reference_wrapping_32_bits", [] { return std::string("<r a='&#x100000041;'/>"); },
+                 Outcome::Fatal, "invalid character reference", {}});
+    c.push_back({"very_long_character_reference", [] { return "<r>&#" + std::string(MB, '0') + "65;</r>"; },
+                 Outcome::WellFormed, nullptr, {}, 16, 1, -1, -1, 1});
     c.push_back({"nul_in_content", [=] { return bad + std::string(1, '\0') + end; }, Outcome::Fatal,
                  "invalid character 0x0", {}});
     c.push_back({"ascii_declared_with_high_byte",

@@ -10,6 +10,12 @@ std::vector<ModeInfo>& modeRegistry()
     return modes;
 }
 
+std::vector<ReportInfo>& reportRegistry()
+{
+    static std::vector<ReportInfo> reports;
+    return reports;
+}
+
 std::string narrow(const char16_t* s)
 {
     std::string out;

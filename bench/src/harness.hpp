@@ -88,6 +88,19 @@ struct ModeInfo {
 
 std::vector<ModeInfo>& modeRegistry();
 
+// A measurement that reads no document: it builds what it measures, prints one
+// JSON line and returns the exit status; quick asks for a smaller run.
+struct ReportInfo {
+    const char* name;
+    int (*run)(bool quick);
+};
+
+std::vector<ReportInfo>& reportRegistry();
+
+struct RegisterReport {
+    RegisterReport(const char* name, int (*run)(bool quick)) { reportRegistry().push_back({name, run}); }
+};
+
 // A library mode that was not built, and why (the table is generated at configure time).
 struct Unavailable {
     const char* name;

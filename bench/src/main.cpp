@@ -2,11 +2,13 @@
 //
 //   tarkelc-bench --list
 //   tarkelc-bench --mode NAME --file PATH [--check] [--memory] [--min-time S] [--max-iters N]
+//   tarkelc-bench --report NAME [--quick]
 //
 // Timing: one untimed warm-up run, then timed runs until --min-time seconds
 // have passed (at least one, at most --max-iters); the line carries every time
 // and their median. --memory instead does one run and reports the growth of
-// the peak resident set over the baseline taken just before it.
+// the peak resident set over the baseline taken just before it. A report
+// (group "report" in --list) reads no document: it builds what it measures.
 #include "harness.hpp"
 #include "bench_unavailable.hpp"
 
@@ -118,7 +120,8 @@ int usage()
     std::fprintf(stderr,
                  "usage: tarkelc-bench --list\n"
                  "       tarkelc-bench --mode NAME --file PATH [--check] [--memory]\n"
-                 "                     [--min-time SECONDS] [--max-iters N]\n");
+                 "                     [--min-time SECONDS] [--max-iters N]\n"
+                 "       tarkelc-bench --report NAME [--quick]\n");
     return 2;
 }
 
@@ -126,18 +129,38 @@ int list()
 {
     for (const ModeInfo& m : modeRegistry())
         std::printf("%s %s %s ok\n", m.name, groupName(m.group), m.isDOM ? "dom" : "-");
+    for (const ReportInfo& r : reportRegistry())
+        std::printf("%s report - ok\n", r.name);
     for (const Unavailable& u : kUnavailable)
         if (u.name)
             std::printf("%s %s %s n/a %s\n", u.name, u.group, u.isDOM ? "dom" : "-", u.reason);
     return 0;
 }
 
+int report(const std::string& name, bool quick)
+{
+    for (const ReportInfo& r : reportRegistry()) {
+        if (name != r.name)
+            continue;
+        try {
+            return r.run(quick);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tarkelc-bench: %s: %s\n", r.name, e.what());
+        } catch (...) {
+            std::fprintf(stderr, "tarkelc-bench: %s: unknown exception\n", r.name);
+        }
+        return 1;
+    }
+    std::fprintf(stderr, "tarkelc-bench: report '%s' is not built (see --list)\n", name.c_str());
+    return 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string modeName, file;
-    bool check = false, memory = false;
+    std::string modeName, file, reportName;
+    bool check = false, memory = false, quick = false;
     double minTime = 0.3;
     long maxIters = 200;
     for (int i = 1; i < argc; ++i) {
@@ -154,6 +177,10 @@ int main(int argc, char** argv)
                 modeName = value();
             else if (a == "--file")
                 file = value();
+            else if (a == "--report")
+                reportName = value();
+            else if (a == "--quick")
+                quick = true;
             else if (a == "--check")
                 check = true;
             else if (a == "--memory")
@@ -169,6 +196,8 @@ int main(int argc, char** argv)
             return usage();
         }
     }
+    if (!reportName.empty())
+        return report(reportName, quick);
     if (modeName.empty() || file.empty())
         return usage();
 

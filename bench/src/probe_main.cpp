@@ -3,5 +3,5 @@
 
 int main()
 {
-    return bench::modeRegistry().empty() ? 1 : 0;
+    return bench::modeRegistry().empty() && bench::reportRegistry().empty() ? 1 : 0;
 }

@@ -416,3 +416,32 @@ TEST_F(WFElemStackTest, NamesAreCopiedAndReplaced)
     fStack.popTop();
     EXPECT_THROW(fStack.setElement(u"x", 1, 0), EmptyStackException);
 }
+
+// Look-ups skip levels that bind nothing; bindings far below, and the ones
+// uncovered again by popping, must still be found.
+TYPED_TEST(BothStacks, BindingsFarBelowInADeepStack)
+{
+    auto& stack = this->fStack;
+    const XMLSize_t depth = 20000;
+    for (XMLSize_t level = 0; level < depth; ++level) {
+        stack.addLevel();
+        if (level == 0)
+            stack.addPrefix(u"a", kURI_A);
+        if (level == depth / 2) {
+            stack.addPrefix(u"b", kURI_B);
+            stack.addPrefix(u"a", kURI_C);
+        }
+    }
+    EXPECT_EQ(this->map(u"a"), bound(kURI_C));
+    EXPECT_EQ(this->map(u"b"), bound(kURI_B));
+    EXPECT_EQ(this->map(u"zz"), kUnknown);
+    for (XMLSize_t level = depth; level > depth / 2; --level)
+        stack.popTop();
+    EXPECT_EQ(this->map(u"a"), bound(kURI_A));
+    EXPECT_EQ(this->map(u"b"), kUnknown);
+    // Entries reused by new levels start without a stale link.
+    stack.addLevel();
+    stack.addLevel();
+    EXPECT_EQ(this->map(u"a"), bound(kURI_A));
+    EXPECT_EQ(this->map(u"b"), kUnknown);
+}

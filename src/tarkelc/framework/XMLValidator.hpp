@@ -5,6 +5,8 @@
 #define TARKELC_XMLVALIDATOR_HPP
 
 #include <tarkelc/util/XMemory.hpp>
+#include <tarkelc/util/XMLExceptMsgs.hpp>
+#include <tarkelc/util/XMLValidityCodes.hpp>
 
 namespace tarkelc_3_1 {
 
@@ -54,6 +56,18 @@ public:
     }
     void setErrorReporter(XMLErrorReporter* errorReporter) { fErrorReporter = errorReporter; }
 
+    // Validity errors: counted on the scanner, reported with the catalog text
+    // and the innermost external entity's location, and thrown as the code
+    // when the scanner's settings make them end the parse.
+    void emitError(XMLValid::Codes toEmit);
+    void emitError(XMLValid::Codes toEmit, const XMLCh* text1, const XMLCh* text2 = nullptr,
+                   const XMLCh* text3 = nullptr, const XMLCh* text4 = nullptr);
+    void emitError(XMLValid::Codes toEmit, const char* text1, const char* text2 = nullptr,
+                   const char* text3 = nullptr, const char* text4 = nullptr);
+    void emitError(XMLValid::Codes toEmit, XMLExcepts::Codes originalErrorCode,
+                   const XMLCh* text1 = nullptr, const XMLCh* text2 = nullptr,
+                   const XMLCh* text3 = nullptr, const XMLCh* text4 = nullptr);
+
 protected:
     explicit XMLValidator(XMLErrorReporter* errReporter = nullptr)
         : fBufMgr(nullptr)
@@ -71,6 +85,10 @@ protected:
     XMLScanner* getScanner() { return fScanner; }
 
 private:
+    void report(XMLValid::Codes toEmit, unsigned int reportedCode, const XMLCh* domain,
+                bool withTexts, const XMLCh* text1 = nullptr, const XMLCh* text2 = nullptr,
+                const XMLCh* text3 = nullptr, const XMLCh* text4 = nullptr);
+
     XMLValidator(const XMLValidator&) = delete;
     XMLValidator& operator=(const XMLValidator&) = delete;
 

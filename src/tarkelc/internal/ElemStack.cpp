@@ -165,6 +165,13 @@ ElemStack::StackElem* ElemStack::pushEntry()
     // The prefix colon position is left for the scanner to set.
     entry->fChildCount = 0;
     entry->fMapCount = 0;
+    // Bindings are only added to the top entry, so the one below is final.
+    if (fStackTop == 0) {
+        entry->fPrevMapLevel = 0;
+    } else {
+        const StackElem* below = fStack[fStackTop - 1];
+        entry->fPrevMapLevel = below->fMapCount ? fStackTop : below->fPrevMapLevel;
+    }
     entry->fValidationFlag = false;
     entry->fCommentOrPISeen = false;
     entry->fReferenceEscaped = false;
@@ -268,12 +275,13 @@ unsigned int ElemStack::mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown) 
         if (prefId == fXMLNSPoolId)
             return fXMLNSNamespaceId;
 
-        for (XMLSize_t level = fStackTop; level > 0; --level) {
+        for (XMLSize_t level = fStackTop; level > 0;) {
             const StackElem* entry = fStack[level - 1];
             for (XMLSize_t index = 0; index < entry->fMapCount; ++index) {
                 if (entry->fMap[index].fPrefId == prefId)
                     return entry->fMap[index].fURIId;
             }
+            level = entry->fPrevMapLevel;
         }
         if (fGlobalNamespaces) {
             for (XMLSize_t index = 0; index < fGlobalNamespaces->fMapCount; ++index) {

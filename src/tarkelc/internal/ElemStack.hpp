@@ -31,6 +31,9 @@ public:
         PrefMapElem* fMap;
         XMLSize_t fMapCapacity;
         XMLSize_t fMapCount;
+        // Level (counted from 1) of the nearest lower entry that binds
+        // prefixes, 0 for none; lets prefix look-ups skip unbinding levels.
+        XMLSize_t fPrevMapLevel;
         bool fValidationFlag;
         bool fCommentOrPISeen;
         bool fReferenceEscaped;

@@ -23,6 +23,7 @@ void XMLInitializer::initializeStaticData()
         initializeEncodingValidator();
         initializeXMLException();
         initializeXMLScanner();
+        initializeXMLValidator();
         initializeDTDGrammar();
         initializeDOMImplementationRegistry();
         initializeDOMImplementationImpl();
@@ -40,6 +41,7 @@ void XMLInitializer::terminateStaticData()
     terminateDOMImplementationImpl();
     terminateDOMImplementationRegistry();
     terminateDTDGrammar();
+    terminateXMLValidator();
     terminateXMLScanner();
     terminateXMLException();
     terminateEncodingValidator();

@@ -31,6 +31,8 @@ public:
     static void terminateXMLException();
     static void initializeXMLScanner();
     static void terminateXMLScanner();
+    static void initializeXMLValidator();
+    static void terminateXMLValidator();
     static void initializeDTDGrammar();
     static void terminateDTDGrammar();
 

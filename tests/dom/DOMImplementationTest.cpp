@@ -192,9 +192,7 @@ TEST_F(DOMImplementationTest, FeaturesOfLaterWorkAreRefused)
         {"getDOMConfig", [&] { doc->getDOMConfig(); }},
         {"createLSParser",
          [&] { impl->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr); }},
-        {"createLSSerializer", [&] { impl->createLSSerializer(); }},
         {"createLSInput", [&] { impl->createLSInput(); }},
-        {"createLSOutput", [&] { impl->createLSOutput(); }},
     };
     for (const Case& c : cases)
         EXPECT_EQ(domCode(c.op), DOMException::NOT_SUPPORTED_ERR) << c.what;

@@ -121,4 +121,46 @@ TEST_F(TarkelCommandsTest, CountNamesDocumentErrors)
     EXPECT_TRUE(std::regex_search(r.err, std::regex("^bad\\.xml:1:[0-9]+: fatal error: "))) << r.err;
 }
 
+TEST_F(TarkelCommandsTest, PrintWritesTheDocumentBack)
+{
+    dir.write("doc.xml", "<?xml version='1.0' encoding='UTF-8'?>\n"
+                         "<r a='1 &amp; 2'><k>caf\xC3\xA9 &lt;</k><!--c--><?p d?></r>\n");
+    const ToolRun plain = tarkel("print doc.xml");
+    EXPECT_EQ(0, plain.status) << plain.err;
+    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"
+              "<r a=\"1 &amp; 2\"><k>caf\xC3\xA9 &lt;</k><!--c--><?p d?></r>",
+              plain.out);
+
+    // Another encoding gives references for what it lacks; -o names the output file.
+    const ToolRun ascii = tarkel("print doc.xml --encoding US-ASCII -o out.xml");
+    EXPECT_EQ(0, ascii.status) << ascii.err;
+    EXPECT_EQ("", ascii.out);
+    EXPECT_NE(std::string::npos, slurp(dir.file("out.xml")).find("<k>caf&#xE9; &lt;</k>"));
+
+    const ToolRun pretty = tarkel("print - --pretty", "<a><b/><c>t</c></a>");
+    EXPECT_EQ(0, pretty.status) << pretty.err;
+    EXPECT_NE(std::string::npos, pretty.out.find("<a>\n\n  <b/>\n\n  <c>t</c>\n\n</a>\n")) << pretty.out;
+}
+
+TEST_F(TarkelCommandsTest, PrintExitStatuses)
+{
+    dir.write("bad.xml", "<a><b></a>");
+    const ToolRun bad = tarkel("print bad.xml");
+    EXPECT_EQ(1, bad.status);
+    EXPECT_EQ("", bad.out);
+    EXPECT_TRUE(std::regex_search(bad.err, std::regex("^bad\\.xml:1:[0-9]+: fatal error: "))) << bad.err;
+
+    // A name the output encoding cannot write.
+    dir.write("name.xml", "<caf\xC3\xA9/>");
+    EXPECT_EQ(1, tarkel("print name.xml --encoding US-ASCII").status);
+
+    dir.write("good.xml", "<a/>");
+    EXPECT_EQ(2, tarkel("print").status);
+    EXPECT_EQ(2, tarkel("print missing.xml").status);
+    EXPECT_EQ(2, tarkel("print good.xml --encoding no-such-encoding").status);
+    EXPECT_EQ(2, tarkel("print good.xml -o no/such/dir/out.xml").status);
+    EXPECT_EQ(2, tarkel("print good.xml --bogus").status);
+    EXPECT_EQ(2, tarkel("print good.xml other.xml").status);
+}
+
 } // namespace

@@ -101,6 +101,20 @@ const XMLCh XMLUni::fgIBM1140EncodingString3[] = u"CCSID01140";
 const XMLCh XMLUni::fgIBM1140EncodingString4[] = u"CP01140";
 const XMLCh XMLUni::fgWin1252EncodingString[] = u"WINDOWS-1252";
 
+// DOM serializer: parameter names
+const XMLCh XMLUni::fgDOMErrorHandler[] = u"error-handler";
+const XMLCh XMLUni::fgDOMWRTCanonicalForm[] = u"canonical-form";
+const XMLCh XMLUni::fgDOMWRTDiscardDefaultContent[] = u"discard-defaullt-content";
+const XMLCh XMLUni::fgDOMWRTEntities[] = u"entities";
+const XMLCh XMLUni::fgDOMWRTFormatPrettyPrint[] = u"format-pretty-print";
+const XMLCh XMLUni::fgDOMWRTNormalizeCharacters[] = u"normalize-characters";
+const XMLCh XMLUni::fgDOMWRTSplitCdataSections[] = u"split-cdata-sections";
+const XMLCh XMLUni::fgDOMWRTValidation[] = u"validation";
+const XMLCh XMLUni::fgDOMWRTWhitespaceInElementContent[] = u"whitespace-in-element-content";
+const XMLCh XMLUni::fgDOMWRTBOM[] = TARKELC_VENDOR_BASE u"xml/features/dom/byte-order-mark";
+const XMLCh XMLUni::fgDOMXMLDeclaration[] = u"xml-declaration";
+const XMLCh XMLUni::fgDOMWRTTarkelPrettyPrint[] =
+    TARKELC_VENDOR_BASE u"xml/features/pretty-print/space-first-level-elements";
 // Scanner: scanner names, namespace names and keywords of the XML
 // declaration
 const XMLCh XMLUni::fgWFXMLScanner[] = u"WFXMLScanner";

@@ -106,6 +106,19 @@ public:
     static const XMLCh fgIBM1140EncodingString3[];
     static const XMLCh fgIBM1140EncodingString4[];
     static const XMLCh fgWin1252EncodingString[];
+    // DOM serializer: parameter names
+    static const XMLCh fgDOMErrorHandler[];
+    static const XMLCh fgDOMWRTCanonicalForm[];
+    static const XMLCh fgDOMWRTDiscardDefaultContent[];
+    static const XMLCh fgDOMWRTEntities[];
+    static const XMLCh fgDOMWRTFormatPrettyPrint[];
+    static const XMLCh fgDOMWRTNormalizeCharacters[];
+    static const XMLCh fgDOMWRTSplitCdataSections[];
+    static const XMLCh fgDOMWRTValidation[];
+    static const XMLCh fgDOMWRTWhitespaceInElementContent[];
+    static const XMLCh fgDOMWRTBOM[];
+    static const XMLCh fgDOMXMLDeclaration[];
+    static const XMLCh fgDOMWRTTarkelPrettyPrint[];
 
     // Scanner: scanner names, namespace names and keywords of the XML
     // declaration

@@ -4,6 +4,8 @@
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMDocumentTypeImpl.hpp>
 #include <tarkelc/dom/impl/DOMImplementationListImpl.hpp>
+#include <tarkelc/dom/impl/DOMLSOutputImpl.hpp>
+#include <tarkelc/dom/impl/DOMLSSerializerImpl.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
@@ -129,8 +131,8 @@ void* DOMImplementationImpl::getFeature(const XMLCh*, const XMLCh*) const
     return nullptr;
 }
 
-// Load and save come with the DOM LS parser and serializer; until then
-// asking for them is refused.
+// The LS parser and input come with the DOM LS parser; until then asking
+// for them is refused.
 DOMLSParser* DOMImplementationImpl::createLSParser(const DOMImplementationLSMode, const XMLCh* const,
                                                    MemoryManager* const manager,
                                                    XMLGrammarPool* const)
@@ -140,7 +142,7 @@ DOMLSParser* DOMImplementationImpl::createLSParser(const DOMImplementationLSMode
 
 DOMLSSerializer* DOMImplementationImpl::createLSSerializer(MemoryManager* const manager)
 {
-    throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, manager);
+    return new (manager) DOMLSSerializerImpl(manager);
 }
 
 DOMLSInput* DOMImplementationImpl::createLSInput(MemoryManager* const manager)
@@ -150,7 +152,7 @@ DOMLSInput* DOMImplementationImpl::createLSInput(MemoryManager* const manager)
 
 DOMLSOutput* DOMImplementationImpl::createLSOutput(MemoryManager* const manager)
 {
-    throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, manager);
+    return new (manager) DOMLSOutputImpl(manager);
 }
 
 DOMImplementation* DOMImplementationImpl::getDOMImplementation(const XMLCh* features) const

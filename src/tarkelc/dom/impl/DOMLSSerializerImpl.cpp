@@ -1,0 +1,1118 @@
+#include <tarkelc/dom/impl/DOMLSSerializerImpl.hpp>
+
+#include <tarkelc/dom/DOMAttr.hpp>
+#include <tarkelc/dom/DOMCharacterData.hpp>
+#include <tarkelc/dom/DOMDocument.hpp>
+#include <tarkelc/dom/DOMDocumentType.hpp>
+#include <tarkelc/dom/DOMEntity.hpp>
+#include <tarkelc/dom/DOMErrorHandler.hpp>
+#include <tarkelc/dom/DOMException.hpp>
+#include <tarkelc/dom/DOMLSSerializerFilter.hpp>
+#include <tarkelc/dom/DOMNamedNodeMap.hpp>
+#include <tarkelc/dom/DOMProcessingInstruction.hpp>
+#include <tarkelc/dom/impl/DOMErrorImpl.hpp>
+#include <tarkelc/dom/impl/DOMImplementationImpl.hpp>
+#include <tarkelc/dom/impl/DOMLSOutputImpl.hpp>
+#include <tarkelc/dom/impl/DOMLocatorImpl.hpp>
+#include <tarkelc/dom/impl/DOMStringListImpl.hpp>
+#include <tarkelc/framework/LocalFileFormatTarget.hpp>
+#include <tarkelc/framework/MemBufFormatTarget.hpp>
+#include <tarkelc/framework/XMLFormatter.hpp>
+#include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/TranscodingException.hpp>
+#include <tarkelc/util/XMLChar.hpp>
+#include <tarkelc/util/XMLMsgLoader.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+
+#include <cstring>
+
+namespace tarkelc_3_1 {
+
+namespace {
+
+const XMLCh kEmpty[] = u"";
+const XMLCh kXmlns[] = u"xmlns";
+const XMLCh kLineFeed[] = u"\n";
+const XMLCh kUTF16[] = u"UTF-16";
+const XMLCh kUTF8[] = u"UTF-8";
+const XMLCh kVersion10[] = u"1.0";
+// The spelling the DOM recommendation gives the discard-default-content
+// parameter; accepted beside the library's own name.
+const XMLCh kDiscardDefaultContentStd[] = u"discard-default-content";
+
+const XMLCh* const kFeatureNames[] = {
+    XMLUni::fgDOMWRTCanonicalForm,        XMLUni::fgDOMWRTDiscardDefaultContent,
+    XMLUni::fgDOMWRTEntities,             XMLUni::fgDOMWRTFormatPrettyPrint,
+    XMLUni::fgDOMWRTNormalizeCharacters,  XMLUni::fgDOMWRTSplitCdataSections,
+    XMLUni::fgDOMWRTValidation,           XMLUni::fgDOMWRTWhitespaceInElementContent,
+    XMLUni::fgDOMWRTBOM,                  XMLUni::fgDOMXMLDeclaration,
+    XMLUni::fgDOMWRTTarkelPrettyPrint};
+
+// Defaults, and which values each boolean parameter accepts: {false, true}.
+const bool kFeatureDefaults[] = {false, true, true, false, false, true,
+                                 false, true, false, true, true};
+const bool kCanSet[][2] = {{true, false}, {true, true}, {true, true}, {true, true},
+                           {true, false}, {true, true}, {true, false}, {false, true},
+                           {true, true},  {true, true}, {true, true}};
+
+bool isErrorHandlerName(const XMLCh* name)
+{
+    return name && XMLString::compareIStringASCII(name, XMLUni::fgDOMErrorHandler) == 0;
+}
+
+const XMLCh* orEmpty(const XMLCh* s)
+{
+    return s ? s : kEmpty;
+}
+
+bool isNonEmpty(const XMLCh* s)
+{
+    return s && *s;
+}
+
+// Byte order marks by encoding name (compared without regard to ASCII case).
+struct BOMEntry {
+    const XMLCh* name;
+    int kind;  // 0 UTF-8, 1 UTF-16LE, 2 UTF-16BE, 3 UTF-16 host, 4 UCS-4LE, 5 UCS-4BE, 6 UCS-4 host
+};
+const BOMEntry kBOMs[] = {
+    {XMLUni::fgUTF8EncodingString, 0},    {XMLUni::fgUTF8EncodingString2, 0},
+    {XMLUni::fgUTF16LEncodingString, 1},  {XMLUni::fgUTF16LEncodingString2, 1},
+    {XMLUni::fgUTF16BEncodingString, 2},  {XMLUni::fgUTF16BEncodingString2, 2},
+    {XMLUni::fgUTF16EncodingString, 3},   {XMLUni::fgUTF16EncodingString2, 3},
+    {XMLUni::fgUTF16EncodingString3, 3},  {XMLUni::fgUTF16EncodingString4, 3},
+    {XMLUni::fgUTF16EncodingString5, 3},  {XMLUni::fgUTF16EncodingString6, 3},
+    {XMLUni::fgUTF16EncodingString7, 3},  {XMLUni::fgUCS4LEncodingString, 4},
+    {XMLUni::fgUCS4LEncodingString2, 4},  {XMLUni::fgUCS4BEncodingString, 5},
+    {XMLUni::fgUCS4BEncodingString2, 5},  {XMLUni::fgUCS4EncodingString, 6},
+    {XMLUni::fgUCS4EncodingString2, 6},   {XMLUni::fgUCS4EncodingString3, 6},
+    {XMLUni::fgUCS4EncodingString4, 6},   {XMLUni::fgUCS4EncodingString5, 6}};
+
+const XMLCh* const kDeclarableNames[][2] = {
+    {XMLUni::fgUTF16LEncodingString, XMLUni::fgUTF16LEncodingString2},
+    {XMLUni::fgUTF16BEncodingString, XMLUni::fgUTF16BEncodingString2},
+    {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2},
+    {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2}};
+
+// Finds "]]>" in [from, end); end when there is none.
+const XMLCh* findCDATAEnd(const XMLCh* from, const XMLCh* end)
+{
+    for (const XMLCh* p = from; p + 2 < end; ++p) {
+        if (p[0] == u']' && p[1] == u']' && p[2] == u'>')
+            return p;
+    }
+    return end;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The explicit stack of the walk
+// ---------------------------------------------------------------------------
+struct DOMLSSerializerImpl::Frame {
+    enum Kind : unsigned char { kDocument, kFragment, kElement, kExpansion };
+
+    const DOMNode* node;
+    const DOMNode* nextChild;
+    int level;
+    int childLevel;
+    int lineAtStart;
+    Kind kind;
+    DOMNodeFilter::FilterAction action;
+    bool pushedTable;
+    // Whether the node has an element child: 0 not known yet, 1 yes, 2 no.
+    unsigned char elementChild;
+};
+
+class DOMLSSerializerImpl::FrameStack {
+public:
+    explicit FrameStack(MemoryManager* manager)
+        : fFrames(fLocal), fSize(0), fCapacity(kLocal), fMemoryManager(manager)
+    {
+    }
+    ~FrameStack()
+    {
+        if (fFrames != fLocal)
+            fMemoryManager->deallocate(fFrames);
+    }
+    bool empty() const { return fSize == 0; }
+    Frame& top() { return fFrames[fSize - 1]; }
+    void pop() { --fSize; }
+    Frame& push()
+    {
+        if (fSize == fCapacity) {
+            Frame* bigger = static_cast<Frame*>(
+                fMemoryManager->allocate(fCapacity * 2 * sizeof(Frame)));
+            std::memcpy(static_cast<void*>(bigger), fFrames, fSize * sizeof(Frame));
+            if (fFrames != fLocal)
+                fMemoryManager->deallocate(fFrames);
+            fFrames = bigger;
+            fCapacity *= 2;
+        }
+        return fFrames[fSize++];
+    }
+
+private:
+    FrameStack(const FrameStack&) = delete;
+    FrameStack& operator=(const FrameStack&) = delete;
+
+    enum { kLocal = 32 };
+    Frame fLocal[kLocal];
+    Frame* fFrames;
+    XMLSize_t fSize;
+    XMLSize_t fCapacity;
+    MemoryManager* fMemoryManager;
+};
+
+// ---------------------------------------------------------------------------
+// Construction and parameters
+// ---------------------------------------------------------------------------
+DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
+    : fFeatures(0), fNewLine(nullptr), fErrorHandler(nullptr), fFilter(nullptr),
+      fDocumentVersion(kVersion10), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
+      fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
+      fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
+      fNamespaceStack(nullptr), fMemoryManager(manager)
+{
+    for (int i = 0; i < FEATURE_COUNT; ++i)
+        setFeature(i, kFeatureDefaults[i]);
+    fNamespaceStack = new (manager) RefVectorOf<RefHashTableOf<XMLCh> >(0, true, manager);
+    try {
+        fSupportedParameters = new (manager) DOMStringListImpl(12, manager);
+        fSupportedParameters->add(XMLUni::fgDOMErrorHandler);
+        for (const XMLCh* name : kFeatureNames)
+            fSupportedParameters->add(name);
+    } catch (...) {
+        delete fSupportedParameters;
+        delete fNamespaceStack;
+        throw;
+    }
+}
+
+DOMLSSerializerImpl::~DOMLSSerializerImpl()
+{
+    fMemoryManager->deallocate(fNewLine);
+    delete fNamespaceStack;
+    delete fSupportedParameters;
+}
+
+void DOMLSSerializerImpl::release()
+{
+    delete this;
+}
+
+void DOMLSSerializerImpl::setNewLine(const XMLCh* const newLine)
+{
+    XMLCh* copy = XMLString::replicate(newLine, fMemoryManager);
+    fMemoryManager->deallocate(fNewLine);
+    fNewLine = copy;
+}
+
+int DOMLSSerializerImpl::featureIndex(const XMLCh* name)
+{
+    if (!isNonEmpty(name))
+        return -1;
+    for (int i = 0; i < FEATURE_COUNT; ++i) {
+        if (XMLString::equals(name, kFeatureNames[i]))
+            return i;
+    }
+    if (XMLString::equals(name, kDiscardDefaultContentStd))
+        return DISCARD_DEFAULT_CONTENT_ID;
+    return -1;
+}
+
+void DOMLSSerializerImpl::setFeature(int featureId, bool value)
+{
+    if (value)
+        fFeatures |= 1u << featureId;
+    else
+        fFeatures &= ~(1u << featureId);
+}
+
+void DOMLSSerializerImpl::setParameter(const XMLCh* name, bool value)
+{
+    const int id = featureIndex(name);
+    if (id < 0)
+        throw DOMException(DOMException::NOT_FOUND_ERR, 0, fMemoryManager);
+    if (!kCanSet[id][value ? 1 : 0])
+        throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, fMemoryManager);
+    setFeature(id, value);
+    if (id == CANONICAL_FORM_ID && value) {
+        setFeature(FORMAT_PRETTY_PRINT_ID, false);
+        setFeature(FORMAT_PRETTY_PRINT_1ST_LEVEL_ID, false);
+        setFeature(DISCARD_DEFAULT_CONTENT_ID, false);
+        setFeature(XML_DECLARATION, false);
+    }
+    if (value && (id == FORMAT_PRETTY_PRINT_ID || id == DISCARD_DEFAULT_CONTENT_ID ||
+                  id == XML_DECLARATION))
+        setFeature(CANONICAL_FORM_ID, false);
+}
+
+void DOMLSSerializerImpl::setParameter(const XMLCh* name, const void* value)
+{
+    if (!isErrorHandlerName(name))
+        throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, fMemoryManager);
+    fErrorHandler = static_cast<DOMErrorHandler*>(const_cast<void*>(value));
+}
+
+const void* DOMLSSerializerImpl::getParameter(const XMLCh* name) const
+{
+    if (isErrorHandlerName(name))
+        return fErrorHandler;
+    const int id = featureIndex(name);
+    if (id < 0)
+        throw DOMException(DOMException::NOT_FOUND_ERR, 0, fMemoryManager);
+    return getFeature(id) ? this : nullptr;
+}
+
+bool DOMLSSerializerImpl::canSetParameter(const XMLCh* name, bool value) const
+{
+    const int id = featureIndex(name);
+    return id >= 0 && kCanSet[id][value ? 1 : 0];
+}
+
+bool DOMLSSerializerImpl::canSetParameter(const XMLCh* name, const void*) const
+{
+    return isErrorHandlerName(name);
+}
+
+const DOMStringList* DOMLSSerializerImpl::getParameterNames() const
+{
+    return fSupportedParameters;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+// ---------------------------------------------------------------------------
+bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const destination)
+{
+    if (!nodeToWrite || !destination)
+        return false;
+
+    XMLFormatTarget* target = destination->getByteStream();
+    Janitor<XMLFormatTarget> ownedTarget(nullptr);
+    if (!target) {
+        const XMLCh* systemId = destination->getSystemId();
+        if (!isNonEmpty(systemId))
+            return false;
+        target = new (fMemoryManager) LocalFileFormatTarget(systemId, fMemoryManager);
+        ownedTarget.reset(target);
+    }
+
+    const DOMDocument* doc = nodeToWrite->getNodeType() == DOMNode::DOCUMENT_NODE
+                                 ? static_cast<const DOMDocument*>(nodeToWrite)
+                                 : nodeToWrite->getOwnerDocument();
+    const XMLCh* encoding = destination->getEncoding();
+    if (!isNonEmpty(encoding) && doc) {
+        encoding = doc->getInputEncoding();
+        if (!isNonEmpty(encoding))
+            encoding = doc->getXmlEncoding();
+    }
+    fEncodingUsed = isNonEmpty(encoding) ? encoding : kUTF8;
+    // The reader's own names of the byte orders are no encoding names a
+    // declaration may carry; their aliases name the same transcoders.
+    for (const auto& alias : kDeclarableNames) {
+        if (XMLString::equals(fEncodingUsed, alias[0]))
+            fEncodingUsed = alias[1];
+    }
+    fNewLineUsed = isNonEmpty(fNewLine) ? fNewLine : kLineFeed;
+    fNewLineUsedLen = XMLString::stringLen(fNewLineUsed);
+    fDocumentVersion = doc && isNonEmpty(doc->getXmlVersion()) ? doc->getXmlVersion() : kVersion10;
+    fErrorCount = 0;
+    fCurrentLine = 0;
+    fLineFeedInTextNodePrinted = false;
+    fLastWhiteSpaceInTextNode = 0;
+    fNamespaceStack->removeAllElements();
+
+    try {
+        fFormatter = new (fMemoryManager)
+            XMLFormatter(fEncodingUsed, fDocumentVersion, target, XMLFormatter::EscapeNone,
+                         XMLFormatter::UnRepCharRef, fMemoryManager);
+    } catch (const TranscodingException& e) {
+        reportError(nodeToWrite, DOMError::DOM_SEVERITY_FATAL_ERROR, e.getMessage());
+        return false;
+    }
+    Janitor<XMLFormatter> formatter(fFormatter);
+    // The many small pieces of markup collect in the formatter's buffer and
+    // reach the target in large blocks.
+    fFormatter->setBuffering(true);
+
+    bool aborted = false;
+    try {
+        processNode(nodeToWrite, 0);
+        fFormatter->setBuffering(false);
+        target->flush();
+    } catch (const TranscodingException&) {
+        fFormatter->setBuffering(false);
+        target->flush();
+        aborted = true;
+    } catch (XMLDOMMsg::Codes) {
+        fFormatter->setBuffering(false);
+        target->flush();
+        aborted = true;
+    } catch (const OutOfMemoryException&) {
+        fFormatter = nullptr;
+        throw;
+    } catch (...) {
+        XMLFormatter* f = fFormatter;
+        fFormatter = nullptr;
+        f->setBuffering(false);
+        target->flush();
+        throw;
+    }
+    fFormatter = nullptr;
+    fNamespaceStack->removeAllElements();
+    return !aborted && fErrorCount == 0;
+}
+
+bool DOMLSSerializerImpl::writeToURI(const DOMNode* nodeToWrite, const XMLCh* uri)
+{
+    DOMLSOutputImpl output(fMemoryManager);
+    output.setSystemId(uri);
+    return write(nodeToWrite, &output);
+}
+
+XMLCh* DOMLSSerializerImpl::writeToString(const DOMNode* nodeToWrite, MemoryManager* manager)
+{
+    MemoryManager* const resultManager = manager ? manager : fMemoryManager;
+    MemBufFormatTarget target(1023, fMemoryManager);
+    DOMLSOutputImpl output(fMemoryManager);
+    output.setByteStream(&target);
+    output.setEncoding(kUTF16);
+
+    // A string has no byte order mark; the setting comes back however the write ends.
+    struct RestoreBOM {
+        DOMLSSerializerImpl* self;
+        bool saved;
+        ~RestoreBOM() { self->setFeature(BYTE_ORDER_MARK_ID, saved); }
+    } restore{this, getFeature(BYTE_ORDER_MARK_ID)};
+    setFeature(BYTE_ORDER_MARK_ID, false);
+
+    if (!write(nodeToWrite, &output))
+        return nullptr;
+    const XMLSize_t chars = target.getLen() / sizeof(XMLCh);
+    XMLCh* result = static_cast<XMLCh*>(resultManager->allocate((chars + 1) * sizeof(XMLCh)));
+    std::memcpy(result, target.getRawBuffer(), chars * sizeof(XMLCh));
+    result[chars] = 0;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The walk
+// ---------------------------------------------------------------------------
+void DOMLSSerializerImpl::processNode(const DOMNode* const nodeToWrite, int level)
+{
+    FrameStack stack(fMemoryManager);
+    const DOMNode* current = nodeToWrite;
+    try {
+        startNode(stack, nodeToWrite, level);
+        while (!stack.empty()) {
+            Frame& top = stack.top();
+            if (const DOMNode* child = top.nextChild) {
+                top.nextChild = child->getNextSibling();
+                current = child;
+                startNode(stack, child, top.childLevel);
+            } else {
+                const Frame done = top;
+                stack.pop();
+                current = done.node;
+                endNode(done);
+            }
+        }
+    } catch (const TranscodingException& e) {
+        reportError(current, DOMError::DOM_SEVERITY_FATAL_ERROR, e.getMessage());
+        throw;
+    }
+}
+
+void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int level)
+{
+    auto pushFrame = [&](Frame::Kind kind, int childLevel) -> Frame& {
+        Frame& f = stack.push();
+        f.node = node;
+        f.nextChild = node->getFirstChild();
+        f.level = level;
+        f.childLevel = childLevel;
+        f.lineAtStart = fCurrentLine;
+        f.kind = kind;
+        f.action = DOMNodeFilter::FILTER_ACCEPT;
+        f.pushedTable = false;
+        f.elementChild = 0;
+        return f;
+    };
+
+    switch (node->getNodeType()) {
+    case DOMNode::DOCUMENT_NODE:
+        writeBOM();
+        fFormatter->setUnRepFlags(XMLFormatter::UnRepCharRef);
+        if (getFeature(XML_DECLARATION))
+            writeXMLDecl(node);
+        pushFrame(Frame::kDocument, level);
+        break;
+
+    case DOMNode::DOCUMENT_FRAGMENT_NODE:
+        fFormatter->setUnRepFlags(XMLFormatter::UnRepCharRef);
+        pushFrame(Frame::kFragment, level);
+        break;
+
+    case DOMNode::ELEMENT_NODE:
+        startElement(stack, node, level);
+        break;
+
+    case DOMNode::ATTRIBUTE_NODE: {
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+            break;
+        const XMLCh* localName = node->getLocalName();
+        if (localName) {
+            markup(u"{");
+            markup(orEmpty(node->getNamespaceURI()));
+            markup(u"}");
+            markup(localName);
+        } else {
+            markup(node->getNodeName());
+        }
+        markup(u"=\"", 2);
+        writeAttrValue(node);
+        markup(u"\"", 1);
+        break;
+    }
+
+    case DOMNode::TEXT_NODE:
+        writeText(node, level);
+        break;
+
+    case DOMNode::CDATA_SECTION_NODE:
+        if (checkFilter(node) == DOMNodeFilter::FILTER_ACCEPT)
+            writeCDATA(node);
+        break;
+
+    case DOMNode::ENTITY_REFERENCE_NODE: {
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+            break;
+        const XMLCh* name = node->getNodeName();
+        if (!getFeature(ENTITIES_ID)) {
+            // Entities off: a declared entity is written as its expansion.
+            const DOMDocument* owner = node->getOwnerDocument();
+            const DOMDocumentType* doctype = owner ? owner->getDoctype() : nullptr;
+            const DOMNamedNodeMap* entities = doctype ? doctype->getEntities() : nullptr;
+            if (entities && entities->getNamedItem(name)) {
+                pushFrame(Frame::kExpansion, level);
+                break;
+            }
+        }
+        markup(u"&", 1);
+        markup(name);
+        markup(u";", 1);
+        break;
+    }
+
+    case DOMNode::PROCESSING_INSTRUCTION_NODE: {
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+            break;
+        startLine(level);
+        const DOMProcessingInstruction* pi = static_cast<const DOMProcessingInstruction*>(node);
+        markup(u"<?", 2);
+        markup(pi->getTarget());
+        const XMLCh* data = pi->getData();
+        if (isNonEmpty(data)) {
+            markup(u" ", 1);
+            markup(data);
+        }
+        markup(u"?>", 2);
+        break;
+    }
+
+    case DOMNode::COMMENT_NODE: {
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+            break;
+        // Comments inside text-only content stay on the line of the text.
+        bool elementSibling = false;
+        if (level != 0) {
+            const DOMNode* parentNode = node->getParentNode();
+            Frame* parent =
+                !stack.empty() && stack.top().node == parentNode ? &stack.top() : nullptr;
+            if (parent && parent->elementChild) {
+                elementSibling = parent->elementChild == 1;
+            } else {
+                for (const DOMNode* s = parentNode ? parentNode->getFirstChild() : nullptr;
+                     s && !elementSibling; s = s->getNextSibling())
+                    elementSibling = s->getNodeType() == DOMNode::ELEMENT_NODE;
+                if (parent)
+                    parent->elementChild = elementSibling ? 1 : 2;
+            }
+        }
+        if (level == 0 || elementSibling)
+            startLine(level);
+        const DOMCharacterData* comment = static_cast<const DOMCharacterData*>(node);
+        markup(u"<!--", 4);
+        markup(comment->getData(), comment->getLength());
+        markup(u"-->", 3);
+        break;
+    }
+
+    case DOMNode::DOCUMENT_TYPE_NODE:
+        writeDocType(node, level);
+        break;
+
+    case DOMNode::ENTITY_NODE:
+        writeEntity(node, level);
+        break;
+
+    default:
+        if (!customNodeSerialize(node, level))
+            reportError(node, DOMError::DOM_SEVERITY_FATAL_ERROR, XMLDOMMsg::UnrecognizedNodeType);
+        break;
+    }
+}
+
+void DOMLSSerializerImpl::endNode(const Frame& frame)
+{
+    switch (frame.kind) {
+    case Frame::kDocument:
+    case Frame::kFragment:
+        printNewLine();
+        break;
+    case Frame::kElement:
+        if (frame.action == DOMNodeFilter::FILTER_ACCEPT) {
+            if (fCurrentLine != frame.lineAtStart) {
+                if (fLineFeedInTextNodePrinted)
+                    fLineFeedInTextNodePrinted = false;
+                else
+                    printNewLine();
+                if (frame.level == 0 && getFeature(FORMAT_PRETTY_PRINT_1ST_LEVEL_ID))
+                    printNewLine();
+                printIndent(frame.level);
+            }
+            markup(u"</", 2);
+            markup(frame.node->getNodeName());
+            markup(u">", 1);
+        }
+        if (frame.pushedTable)
+            popBindings();
+        break;
+    case Frame::kExpansion:
+        break;
+    }
+}
+
+void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, int level)
+{
+    const DOMNodeFilter::FilterAction action = checkFilter(node);
+    if (action == DOMNodeFilter::FILTER_REJECT)
+        return;
+    startLine(level);
+    const int lineAtStart = fCurrentLine;
+    const bool accept = action == DOMNodeFilter::FILTER_ACCEPT;
+    bool pushedTable = false;
+
+    if (accept) {
+        markup(u"<", 1);
+        markup(node->getNodeName());
+
+        // Namespace fixup: declare the element's namespace where the
+        // bindings in scope do not already give it.
+        const XMLCh* uri = node->getNamespaceURI();
+        const XMLCh* prefix = node->getPrefix();
+        const bool noPrefix = !isNonEmpty(prefix);
+        // The xml prefix is bound by definition and never declared.
+        const bool xmlPrefix = !noPrefix && XMLString::equals(prefix, u"xml") &&
+                               XMLString::equals(uri, XMLUni::fgXMLURIName);
+        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && isDefaultNamespaceDeclared()))) {
+            const XMLCh* p = noPrefix ? kEmpty : prefix;
+            const XMLCh* bound = lookupBinding(p);
+            if (!bound || !XMLString::equals(bound, uri)) {
+                recordBinding(pushedTable, p, orEmpty(uri));
+                writeNamespaceDecl(p, orEmpty(uri));
+            }
+        }
+        writeAttributes(node, pushedTable);
+    }
+
+    const DOMNode* firstChild = node->getFirstChild();
+    if (firstChild) {
+        if (accept)
+            markup(u">", 1);
+        Frame& f = stack.push();
+        f.node = node;
+        f.nextChild = firstChild;
+        f.level = level;
+        f.childLevel = level + 1;
+        f.lineAtStart = lineAtStart;
+        f.kind = Frame::kElement;
+        f.action = action;
+        f.pushedTable = pushedTable;
+        f.elementChild = 0;
+        return;
+    }
+    if (accept)
+        markup(u"/>", 2);
+    if (pushedTable)
+        popBindings();
+}
+
+void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTable)
+{
+    const DOMNamedNodeMap* attrs = element->getAttributes();
+    const XMLSize_t count = attrs ? attrs->getLength() : 0;
+    if (!count)
+        return;
+    const bool discardDefaults = getFeature(DISCARD_DEFAULT_CONTENT_ID);
+    // The attribute nodes are asked for first, so that fetching them from
+    // memory overlaps; the writing below then finds them in the cache. A
+    // parsed attribute's value node and text follow it in the document's
+    // heap, so the lines after the node are fetched too.
+    const DOMNode* local[64];
+    const DOMNode** nodes = count <= 64 ? local : nullptr;
+    if (nodes) {
+        for (XMLSize_t i = 0; i < count; ++i) {
+            const DOMNode* n = attrs->item(i);
+            nodes[i] = n;
+            const char* at = reinterpret_cast<const char*>(n);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+            __builtin_prefetch(at + 128);
+            __builtin_prefetch(at + 192);
+        }
+    }
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const DOMAttr* attr = static_cast<const DOMAttr*>(nodes ? nodes[i] : attrs->item(i));
+        if (discardDefaults && !attr->getSpecified())
+            continue;
+        const XMLCh* ns = attr->getNamespaceURI();
+        const bool isNSDecl = XMLString::equals(ns, XMLUni::fgXMLNSURIName) && isNonEmpty(ns);
+        if (isNSDecl) {
+            const XMLCh* p =
+                XMLString::equals(attr->getNodeName(), kXmlns) ? kEmpty : orEmpty(attr->getLocalName());
+            // A declaration the fixup already wrote for this element is not repeated.
+            if (pushedTable && fNamespaceStack->elementAt(fNamespaceStack->size() - 1)->containsKey(p))
+                continue;
+            recordBinding(pushedTable, p, orEmpty(attr->getNodeValue()));
+        } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
+            const XMLCh* p = attr->getPrefix();
+            if (isNonEmpty(p)) {
+                const XMLCh* bound = lookupBinding(p);
+                if (!bound || !XMLString::equals(bound, ns)) {
+                    writeNamespaceDecl(p, ns);
+                    recordBinding(pushedTable, p, ns);
+                }
+            }
+        }
+        if (isNSDecl || checkFilter(attr) == DOMNodeFilter::FILTER_ACCEPT) {
+            markup(u" ", 1);
+            markup(attr->getNodeName());
+            markup(u"=\"", 2);
+            writeAttrValue(attr);
+            markup(u"\"", 1);
+        }
+    }
+}
+
+void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr)
+{
+    if (getFeature(ENTITIES_ID)) {
+        for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE) {
+                markup(u"&", 1);
+                markup(child->getNodeName());
+                markup(u";", 1);
+            } else {
+                const XMLCh* value = child->getNodeValue();
+                fFormatter->formatBuf(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr,
+                                      XMLFormatter::UnRepCharRef);
+            }
+        }
+        return;
+    }
+    const XMLCh* value = attr->getNodeValue();
+    fFormatter->formatBuf(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr,
+                          XMLFormatter::UnRepCharRef);
+}
+
+void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
+{
+    if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+        return;
+    const DOMCharacterData* text = static_cast<const DOMCharacterData*>(node);
+    const XMLCh* data = text->getData();
+    const XMLSize_t len = text->getLength();
+    if (getFeature(FORMAT_PRETTY_PRINT_ID)) {
+        fLineFeedInTextNodePrinted = false;
+        fLastWhiteSpaceInTextNode = 0;
+        if (len && XMLChar1_0::isAllSpaces(data, len) &&
+            !getFeature(WHITESPACE_IN_ELEMENT_CONTENT_ID))
+            return;
+        // Where the text ends in white space holding a line break, the next
+        // line is already begun: remember how far into it the text went.
+        XMLSize_t wsStart = len;
+        while (wsStart > 0 && XMLChar1_0::isWhitespace(data[wsStart - 1]))
+            --wsStart;
+        XMLSize_t breakAt = len;
+        for (XMLSize_t i = len; i > wsStart; --i) {
+            if (data[i - 1] == 0x0A) {
+                breakAt = i - 1;
+                break;
+            }
+        }
+        if (breakAt == len) {
+            for (XMLSize_t i = len; i > wsStart; --i) {
+                if (data[i - 1] == 0x0D) {
+                    breakAt = i - 1;
+                    break;
+                }
+            }
+        }
+        if (breakAt != len) {
+            fLineFeedInTextNodePrinted = true;
+            fLastWhiteSpaceInTextNode = static_cast<unsigned int>(len - breakAt);
+        }
+    }
+    fFormatter->formatBuf(data, len, XMLFormatter::EscapeChar, XMLFormatter::UnRepCharRef);
+}
+
+void DOMLSSerializerImpl::writeCDATA(const DOMNode* node)
+{
+    const DOMCharacterData* cdata = static_cast<const DOMCharacterData*>(node);
+    const XMLCh* data = cdata->getData();
+    const XMLSize_t len = cdata->getLength();
+    const XMLCh* const end = data + len;
+
+    if (!getFeature(SPLIT_CDATA_SECTIONS_ID)) {
+        if (findCDATAEnd(data, end) != end)
+            reportError(node, DOMError::DOM_SEVERITY_FATAL_ERROR, XMLDOMMsg::NestedCDATASections);
+        markup(u"<![CDATA[", 9);
+        markup(data, len);
+        markup(u"]]>", 3);
+        return;
+    }
+
+    // Each "]]>" ends a section after its two brackets; the '>' opens the next.
+    const XMLCh* pieceStart = data;
+    for (;;) {
+        const XMLCh* marker = findCDATAEnd(pieceStart, end);
+        if (marker == end) {
+            writeCDATAPiece(node, pieceStart, static_cast<XMLSize_t>(end - pieceStart));
+            break;
+        }
+        reportError(node, DOMError::DOM_SEVERITY_WARNING, XMLDOMMsg::NestedCDATASections);
+        writeCDATAPiece(node, pieceStart, static_cast<XMLSize_t>(marker + 2 - pieceStart));
+        pieceStart = marker + 2;
+    }
+}
+
+void DOMLSSerializerImpl::writeCDATAPiece(const DOMNode* node, const XMLCh* piece, XMLSize_t len)
+{
+    if (!len) {
+        markup(u"<![CDATA[]]>", 12);
+        return;
+    }
+    // Runs the encoding can represent stay in CDATA; every other character
+    // (a surrogate pair counting as one) is written outside as a reference.
+    const XMLCh* p = piece;
+    const XMLCh* const end = piece + len;
+    auto unitsAt = [&](const XMLCh* q, XMLUInt32& cp) -> unsigned {
+        if (q + 1 < end && *q >= 0xD800 && *q <= 0xDBFF && q[1] >= 0xDC00 && q[1] <= 0xDFFF) {
+            cp = (static_cast<XMLUInt32>(q[0]) << 10) + q[1] - 0x35FDC00;
+            return 2;
+        }
+        cp = *q;
+        return 1;
+    };
+    while (p < end) {
+        const XMLCh* runStart = p;
+        XMLUInt32 cp = 0;
+        unsigned n = 0;
+        while (p < end && (n = unitsAt(p, cp), fFormatter->isRepresentable(cp)))
+            p += n;
+        if (p > runStart) {
+            markup(u"<![CDATA[", 9);
+            markup(runStart, static_cast<XMLSize_t>(p - runStart));
+            markup(u"]]>", 3);
+        }
+        if (p == end)
+            break;
+        reportError(node, DOMError::DOM_SEVERITY_WARNING, XMLDOMMsg::UnrepresentableCharacter);
+        while (p < end && (n = unitsAt(p, cp), !fFormatter->isRepresentable(cp))) {
+            XMLCh ref[16] = u"&#x";
+            XMLString::binToText(static_cast<unsigned int>(cp), ref + 3, 10, 16, fMemoryManager);
+            const XMLSize_t refLen = XMLString::stringLen(ref);
+            ref[refLen] = u';';
+            markup(ref, refLen + 1);
+            p += n;
+        }
+    }
+}
+
+void DOMLSSerializerImpl::writeXMLDecl(const DOMNode* node)
+{
+    const DOMDocument* doc = static_cast<const DOMDocument*>(node);
+    markup(u"<?xml version=\"");
+    markup(fDocumentVersion);
+    markup(u"\" encoding=\"");
+    markup(fEncodingUsed);
+    markup(u"\" standalone=\"");
+    markup(doc->getXmlStandalone() ? u"yes" : u"no");
+    markup(u"\" ?>");
+}
+
+void DOMLSSerializerImpl::writeDocType(const DOMNode* node, int level)
+{
+    const DOMDocumentType* doctype = static_cast<const DOMDocumentType*>(node);
+    printNewLine();
+    printIndent(level);
+    markup(u"<!DOCTYPE ");
+    markup(doctype->getName());
+    const XMLCh* publicId = doctype->getPublicId();
+    const XMLCh* systemId = doctype->getSystemId();
+    if (isNonEmpty(publicId)) {
+        markup(u" PUBLIC \"");
+        markup(publicId);
+        markup(u"\"", 1);
+        if (isNonEmpty(systemId)) {
+            markup(u" \"", 2);
+            markup(systemId);
+            markup(u"\"", 1);
+        } else {
+            reportError(node, DOMError::DOM_SEVERITY_FATAL_ERROR, XMLDOMMsg::UnrecognizedNodeType);
+        }
+    } else if (isNonEmpty(systemId)) {
+        markup(u" SYSTEM \"");
+        markup(systemId);
+        markup(u"\"", 1);
+    }
+    const XMLCh* subset = doctype->getInternalSubset();
+    if (isNonEmpty(subset)) {
+        markup(u" [", 2);
+        markup(subset);
+        markup(u"]", 1);
+    }
+    markup(u">", 1);
+}
+
+void DOMLSSerializerImpl::writeEntity(const DOMNode* node, int level)
+{
+    const DOMEntity* entity = static_cast<const DOMEntity*>(node);
+    printNewLine();
+    printIndent(level);
+    markup(u"<!ENTITY ");
+    markup(node->getNodeName());
+    const XMLCh* publicId = entity->getPublicId();
+    const XMLCh* systemId = entity->getSystemId();
+    const XMLCh* notation = entity->getNotationName();
+    if (isNonEmpty(publicId)) {
+        markup(u" PUBLIC \"");
+        markup(publicId);
+        markup(u"\"", 1);
+        if (isNonEmpty(systemId)) {
+            markup(u" \"", 2);
+            markup(systemId);
+            markup(u"\"", 1);
+        }
+    } else if (isNonEmpty(systemId)) {
+        markup(u" SYSTEM \"");
+        markup(systemId);
+        markup(u"\"", 1);
+    }
+    if (isNonEmpty(notation)) {
+        markup(u" NDATA ");
+        markup(notation);
+    }
+    if (!isNonEmpty(publicId) && !isNonEmpty(systemId)) {
+        // An internal entity: its replacement text as the literal.
+        markup(u" \"", 2);
+        markup(orEmpty(node->getTextContent()));
+        markup(u"\"", 1);
+    }
+    markup(u">", 1);
+}
+
+void DOMLSSerializerImpl::writeBOM()
+{
+    if (!getFeature(BYTE_ORDER_MARK_ID))
+        return;
+    static const XMLByte kUTF8BOM[] = {0xEF, 0xBB, 0xBF};
+    static const XMLByte kUTF16LE[] = {0xFF, 0xFE};
+    static const XMLByte kUTF16BE[] = {0xFE, 0xFF};
+    static const XMLByte kUCS4LE[] = {0xFF, 0xFE, 0x00, 0x00};
+    static const XMLByte kUCS4BE[] = {0x00, 0x00, 0xFE, 0xFF};
+    for (const BOMEntry& e : kBOMs) {
+        if (XMLString::compareIStringASCII(fEncodingUsed, e.name) != 0)
+            continue;
+        const bool big = XMLPlatformUtils::fgXMLChBigEndian;
+        switch (e.kind) {
+        case 0: fFormatter->writeBOM(kUTF8BOM, 3); break;
+        case 1: fFormatter->writeBOM(kUTF16LE, 2); break;
+        case 2: fFormatter->writeBOM(kUTF16BE, 2); break;
+        case 3: fFormatter->writeBOM(big ? kUTF16BE : kUTF16LE, 2); break;
+        case 4: fFormatter->writeBOM(kUCS4LE, 4); break;
+        case 5: fFormatter->writeBOM(kUCS4BE, 4); break;
+        default: fFormatter->writeBOM(big ? kUCS4BE : kUCS4LE, 4); break;
+        }
+        return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Output helpers
+// ---------------------------------------------------------------------------
+void DOMLSSerializerImpl::markup(const XMLCh* text)
+{
+    markup(text, XMLString::stringLen(text));
+}
+
+void DOMLSSerializerImpl::markup(const XMLCh* text, XMLSize_t len)
+{
+    fFormatter->formatMarkup(text, len);
+}
+
+void DOMLSSerializerImpl::printNewLine()
+{
+    if (!getFeature(FORMAT_PRETTY_PRINT_ID))
+        return;
+    markup(fNewLineUsed, fNewLineUsedLen);
+    ++fCurrentLine;
+}
+
+void DOMLSSerializerImpl::printIndent(int level)
+{
+    if (!getFeature(FORMAT_PRETTY_PRINT_ID))
+        return;
+    if (fLastWhiteSpaceInTextNode) {
+        level -= static_cast<int>(fLastWhiteSpaceInTextNode / 2);
+        fLastWhiteSpaceInTextNode = 0;
+        if (level < 0)
+            level = 0;
+    }
+    static const XMLCh kSpaces[] = u"                                                                ";
+    const XMLSize_t kSpacesLen = sizeof(kSpaces) / sizeof(XMLCh) - 1;
+    XMLSize_t left = static_cast<XMLSize_t>(level) * 2;
+    while (left) {
+        const XMLSize_t n = left < kSpacesLen ? left : kSpacesLen;
+        markup(kSpaces, n);
+        left -= n;
+    }
+}
+
+void DOMLSSerializerImpl::startLine(int level)
+{
+    if (fLineFeedInTextNodePrinted) {
+        fLineFeedInTextNodePrinted = false;
+    } else {
+        if (level == 1 && getFeature(FORMAT_PRETTY_PRINT_1ST_LEVEL_ID))
+            printNewLine();
+        printNewLine();
+    }
+    printIndent(level);
+}
+
+// ---------------------------------------------------------------------------
+// Namespace bindings
+// ---------------------------------------------------------------------------
+bool DOMLSSerializerImpl::isDefaultNamespaceDeclared() const
+{
+    for (XMLSize_t i = fNamespaceStack->size(); i > 0; --i) {
+        if (fNamespaceStack->elementAt(i - 1)->containsKey(kEmpty))
+            return true;
+    }
+    return false;
+}
+
+const XMLCh* DOMLSSerializerImpl::lookupBinding(const XMLCh* prefix) const
+{
+    for (XMLSize_t i = fNamespaceStack->size(); i > 0; --i) {
+        if (const XMLCh* uri = fNamespaceStack->elementAt(i - 1)->get(prefix))
+            return uri;
+    }
+    return nullptr;
+}
+
+void DOMLSSerializerImpl::recordBinding(bool& pushedTable, const XMLCh* prefix, const XMLCh* uri)
+{
+    if (!pushedTable) {
+        RefHashTableOf<XMLCh>* table =
+            new (fMemoryManager) RefHashTableOf<XMLCh>(12, false, fMemoryManager);
+        try {
+            fNamespaceStack->addElement(table);
+        } catch (...) {
+            delete table;
+            throw;
+        }
+        pushedTable = true;
+    }
+    fNamespaceStack->elementAt(fNamespaceStack->size() - 1)
+        ->put(prefix, const_cast<XMLCh*>(uri));
+}
+
+void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri)
+{
+    markup(u" xmlns", 6);
+    if (isNonEmpty(prefix)) {
+        markup(u":", 1);
+        markup(prefix);
+    }
+    markup(u"=\"", 2);
+    fFormatter->formatBuf(uri, XMLString::stringLen(uri), XMLFormatter::EscapeAttr,
+                          XMLFormatter::UnRepCharRef);
+    markup(u"\"", 1);
+}
+
+void DOMLSSerializerImpl::popBindings()
+{
+    fNamespaceStack->removeLastElement();
+}
+
+// ---------------------------------------------------------------------------
+// Filter and errors
+// ---------------------------------------------------------------------------
+DOMNodeFilter::FilterAction DOMLSSerializerImpl::checkFilter(const DOMNode* const node) const
+{
+    if (!fFilter)
+        return DOMNodeFilter::FILTER_ACCEPT;
+    const unsigned long bit = 1ul << (node->getNodeType() - 1);
+    if (!(fFilter->getWhatToShow() & bit))
+        return DOMNodeFilter::FILTER_ACCEPT;
+    return fFilter->acceptNode(node);
+}
+
+bool DOMLSSerializerImpl::customNodeSerialize(const DOMNode* const, int)
+{
+    return false;
+}
+
+bool DOMLSSerializerImpl::reportError(const DOMNode* const errorNode,
+                                      DOMError::ErrorSeverity errorType,
+                                      const XMLCh* const errorMsg)
+{
+    bool toContinue = true;
+    if (fErrorHandler) {
+        DOMLocatorImpl locator(~static_cast<XMLFileLoc>(0), ~static_cast<XMLFileLoc>(0),
+                               const_cast<DOMNode*>(errorNode), nullptr);
+        DOMErrorImpl domError(errorType, errorMsg, &locator);
+        try {
+            toContinue = fErrorHandler->handleError(domError);
+        } catch (const OutOfMemoryException&) {
+            throw;
+        } catch (...) {
+            // The handler's own failures do not change the write.
+        }
+    }
+    if (errorType != DOMError::DOM_SEVERITY_WARNING)
+        ++fErrorCount;
+    return toContinue;
+}
+
+bool DOMLSSerializerImpl::reportError(const DOMNode* const errorNode,
+                                      DOMError::ErrorSeverity errorType, XMLDOMMsg::Codes toEmit)
+{
+    XMLCh text[1024];
+    text[0] = 0;
+    if (XMLMsgLoader* loader = DOMImplementationImpl::getMsgLoader4DOM())
+        loader->loadMsg(static_cast<XMLMsgLoader::XMLMsgId>(toEmit), text, 1023);
+    const bool toContinue = reportError(errorNode, errorType, text);
+    if (errorType == DOMError::DOM_SEVERITY_FATAL_ERROR || !toContinue)
+        throw toEmit;
+    return toContinue;
+}
+
+} // namespace tarkelc_3_1

@@ -1,0 +1,144 @@
+// Writes a DOM node as XML text through an XMLFormatter: namespace
+// declarations fixed up on the way, optional pretty printing, an application
+// filter, CDATA sections split where they cannot be written as they are, and
+// problems reported to the "error-handler" parameter.
+#ifndef TARKELC_DOMLSSERIALIZERIMPL_HPP
+#define TARKELC_DOMLSSERIALIZERIMPL_HPP
+
+#include <tarkelc/dom/DOMConfiguration.hpp>
+#include <tarkelc/dom/DOMError.hpp>
+#include <tarkelc/dom/DOMLSSerializer.hpp>
+#include <tarkelc/dom/DOMNodeFilter.hpp>
+#include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/RefVectorOf.hpp>
+#include <tarkelc/util/XMLDOMMsg.hpp>
+
+namespace tarkelc_3_1 {
+
+class DOMErrorHandler;
+class DOMNode;
+class DOMStringListImpl;
+class XMLFormatter;
+
+class TARKELC_EXPORT DOMLSSerializerImpl : public XMemory,
+                                           public DOMLSSerializer,
+                                           public DOMConfiguration {
+public:
+    explicit DOMLSSerializerImpl(MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
+    ~DOMLSSerializerImpl() override;
+
+    // DOMLSSerializer
+    DOMConfiguration* getDomConfig() override { return this; }
+    void setNewLine(const XMLCh* const newLine) override;
+    const XMLCh* getNewLine() const override { return fNewLine; }
+    void setFilter(DOMLSSerializerFilter* filter) override { fFilter = filter; }
+    DOMLSSerializerFilter* getFilter() const override { return fFilter; }
+    bool write(const DOMNode* nodeToWrite, DOMLSOutput* const destination) override;
+    bool writeToURI(const DOMNode* nodeToWrite, const XMLCh* uri) override;
+    XMLCh* writeToString(const DOMNode* nodeToWrite, MemoryManager* manager = nullptr) override;
+    void release() override;
+
+    // DOMConfiguration
+    void setParameter(const XMLCh* name, const void* value) override;
+    void setParameter(const XMLCh* name, bool value) override;
+    const void* getParameter(const XMLCh* name) const override;
+    bool canSetParameter(const XMLCh* name, const void* value) const override;
+    bool canSetParameter(const XMLCh* name, bool value) const override;
+    const DOMStringList* getParameterNames() const override;
+
+protected:
+    // Writes a node kind the serializer does not know; false reports
+    // "unrecognized node type".
+    virtual bool customNodeSerialize(const DOMNode* const nodeToWrite, int level);
+    // Writes one node with everything below it. The walk below the node is
+    // iterative, so that the depth of a tree is not limited by the stack.
+    virtual void processNode(const DOMNode* const nodeToWrite, int level = 0);
+
+    DOMNodeFilter::FilterAction checkFilter(const DOMNode* const node) const;
+    // Reports to the error handler; the result is the handler's answer (true without one).
+    bool reportError(const DOMNode* const errorNode, DOMError::ErrorSeverity errorType,
+                     const XMLCh* const errorMsg);
+    // As above with a DOM message; a fatal error, or an answer of false,
+    // ends the write.
+    bool reportError(const DOMNode* const errorNode, DOMError::ErrorSeverity errorType,
+                     XMLDOMMsg::Codes toEmit);
+
+    XMLFormatter* getFormatter() const { return fFormatter; }
+
+private:
+    DOMLSSerializerImpl(const DOMLSSerializerImpl&) = delete;
+    DOMLSSerializerImpl& operator=(const DOMLSSerializerImpl&) = delete;
+
+    // Boolean parameters, numbered as bits of fFeatures.
+    enum Feature {
+        CANONICAL_FORM_ID = 0,
+        DISCARD_DEFAULT_CONTENT_ID,
+        ENTITIES_ID,
+        FORMAT_PRETTY_PRINT_ID,
+        NORMALIZE_CHARACTERS_ID,
+        SPLIT_CDATA_SECTIONS_ID,
+        VALIDATION_ID,
+        WHITESPACE_IN_ELEMENT_CONTENT_ID,
+        BYTE_ORDER_MARK_ID,
+        XML_DECLARATION,
+        FORMAT_PRETTY_PRINT_1ST_LEVEL_ID,
+        FEATURE_COUNT
+    };
+
+    struct Frame;
+    class FrameStack;
+
+    static int featureIndex(const XMLCh* name);
+    bool getFeature(int featureId) const { return (fFeatures & (1u << featureId)) != 0; }
+    void setFeature(int featureId, bool value);
+
+    // The walk: startNode writes what comes before a node's children and
+    // pushes a frame when there are children to write; endNode writes what
+    // comes after them.
+    void startNode(FrameStack& stack, const DOMNode* node, int level);
+    void endNode(const Frame& frame);
+    void startElement(FrameStack& stack, const DOMNode* node, int level);
+    void writeAttributes(const DOMNode* element, bool& pushedTable);
+    void writeAttrValue(const DOMNode* attr);
+    void writeText(const DOMNode* node, int level);
+    void writeCDATA(const DOMNode* node);
+    void writeCDATAPiece(const DOMNode* node, const XMLCh* piece, XMLSize_t len);
+    void writeDocType(const DOMNode* node, int level);
+    void writeEntity(const DOMNode* node, int level);
+    void writeXMLDecl(const DOMNode* doc);
+    void writeBOM();
+
+    void markup(const XMLCh* text);
+    void markup(const XMLCh* text, XMLSize_t len);
+    void printNewLine();
+    void printIndent(int level);
+    void startLine(int level);
+
+    // Namespace bindings of the elements being written.
+    bool isDefaultNamespaceDeclared() const;
+    const XMLCh* lookupBinding(const XMLCh* prefix) const;
+    void recordBinding(bool& pushedTable, const XMLCh* prefix, const XMLCh* uri);
+    void writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri);
+    void popBindings();
+
+    unsigned int fFeatures;
+    XMLCh* fNewLine;
+    DOMErrorHandler* fErrorHandler;
+    DOMLSSerializerFilter* fFilter;
+    const XMLCh* fDocumentVersion;
+    DOMStringListImpl* fSupportedParameters;
+    const XMLCh* fEncodingUsed;
+    const XMLCh* fNewLineUsed;
+    XMLSize_t fNewLineUsedLen;
+    XMLFormatter* fFormatter;
+    int fErrorCount;
+    int fCurrentLine;
+    bool fLineFeedInTextNodePrinted;
+    unsigned int fLastWhiteSpaceInTextNode;
+    RefVectorOf<RefHashTableOf<XMLCh> >* fNamespaceStack;
+    MemoryManager* fMemoryManager;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

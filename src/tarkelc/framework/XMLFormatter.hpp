@@ -1,0 +1,149 @@
+// Turns text into bytes of an output encoding, escaping the characters each
+// context needs escaped and writing characters the encoding lacks as
+// character references. The bytes go to an XMLFormatTarget.
+#ifndef TARKELC_XMLFORMATTER_HPP
+#define TARKELC_XMLFORMATTER_HPP
+
+#include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/XMemory.hpp>
+
+namespace tarkelc_3_1 {
+
+class XMLFormatTarget;
+class XMLTranscoder;
+
+class TARKELC_EXPORT XMLFormatter : public XMemory {
+public:
+    // Which characters are replaced by references:
+    //   EscapeStd   & > " < '
+    //   EscapeAttr  & < " and line feed, carriage return, tab
+    //   EscapeChar  & < > and carriage return
+    // DefaultEscape stands for the formatter's current setting.
+    enum EscapeFlags {
+        EscapeNone = 0,
+        EscapeStd = 1,
+        EscapeAttr = 2,
+        EscapeChar = 3,
+        EscapeFlags_Count = 4,
+        DefaultEscape = 999
+    };
+
+    // What happens to a character the output encoding cannot represent.
+    enum UnRepFlags {
+        UnRepFail = 0,      // TranscodingException
+        UnRepCharRef = 1,   // hexadecimal character reference
+        UnRepReplace = 2,   // the encoding's replacement character
+        DefaultUnRep = 999
+    };
+
+    // Throws TranscodingException when the encoding has no transcoder. A
+    // docVersion of "1.1" also escapes the XML 1.1 control characters.
+    XMLFormatter(const XMLCh* const outEncoding, const XMLCh* const docVersion,
+                 XMLFormatTarget* const target, const EscapeFlags escapeFlags = EscapeNone,
+                 const UnRepFlags unrepFlags = UnRepFail,
+                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    XMLFormatter(const char* const outEncoding, const char* docVersion,
+                 XMLFormatTarget* const target, const EscapeFlags escapeFlags = EscapeNone,
+                 const UnRepFlags unrepFlags = UnRepFail,
+                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    XMLFormatter(const XMLCh* const outEncoding, XMLFormatTarget* const target,
+                 const EscapeFlags escapeFlags = EscapeNone, const UnRepFlags unrepFlags = UnRepFail,
+                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    XMLFormatter(const char* const outEncoding, XMLFormatTarget* const target,
+                 const EscapeFlags escapeFlags = EscapeNone, const UnRepFlags unrepFlags = UnRepFail,
+                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    ~XMLFormatter();
+
+    // Formats count characters; DefaultEscape / DefaultUnRep use the current
+    // settings. The bytes reach the target before the call returns.
+    void formatBuf(const XMLCh* const toFormat, const XMLSize_t count,
+                   const EscapeFlags escapeFlags = DefaultEscape,
+                   const UnRepFlags unrepFlags = DefaultUnRep);
+
+    // formatBuf with EscapeNone and UnRepFail, for markup: ASCII text goes
+    // straight into the buffer of an ASCII-compatible encoding.
+    void formatMarkup(const XMLCh* const toFormat, const XMLSize_t count)
+    {
+        if (fAsciiCompatible && fHold && count <= kTmpBufSize - fOutLen) {
+            XMLByte* o = fTmpBuf + fOutLen;
+            XMLSize_t i = 0;
+            for (; i < count && toFormat[i] < 0x80; ++i)
+                o[i] = static_cast<XMLByte>(toFormat[i]);
+            fOutLen += i;
+            if (i == count)
+                return;
+            formatBuf(toFormat + i, count - i, EscapeNone, UnRepFail);
+            return;
+        }
+        formatBuf(toFormat, count, EscapeNone, UnRepFail);
+    }
+
+    XMLFormatter& operator<<(const XMLCh* const toFormat);
+    XMLFormatter& operator<<(const XMLCh toFormat);
+    XMLFormatter& operator<<(const EscapeFlags newFlags);
+    XMLFormatter& operator<<(const UnRepFlags newFlags);
+
+    // Raw bytes (a byte order mark) straight to the target.
+    void writeBOM(const XMLByte* const toFormat, const XMLSize_t count);
+
+    const XMLCh* getEncodingName() const { return fOutEncoding; }
+    XMLTranscoder* getTranscoder() const { return fXCoder; }
+    EscapeFlags getEscapeFlags() const { return fEscapeFlags; }
+    UnRepFlags getUnRepFlags() const { return fUnRepFlags; }
+    void setEscapeFlags(const EscapeFlags newFlags) { fEscapeFlags = newFlags; }
+    void setUnRepFlags(const UnRepFlags newFlags) { fUnRepFlags = newFlags; }
+
+    // Whether the output encoding can represent the code point.
+    bool isRepresentable(XMLUInt32 codePoint);
+
+    // While buffering, formatted bytes stay in the formatter's buffer until
+    // it is full (or writeBOM runs) instead of reaching the target at the end
+    // of every call; turning it off hands them over. A writer that makes many
+    // small calls saves a target call per piece.
+    void setBuffering(bool hold);
+    bool isBuffering() const { return fHold; }
+
+private:
+    XMLFormatter(const XMLFormatter&) = delete;
+    XMLFormatter& operator=(const XMLFormatter&) = delete;
+
+    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0 };
+    // Entries of the escape tables: 0 plain, 1..5 an entity reference, 6 a
+    // character reference.
+    enum { kRefQuot = 1, kRefAmp, kRefApos, kRefLT, kRefGT, kCharRef, kRefCount = 5 };
+
+    void init(const XMLCh* outEncoding, const XMLCh* docVersion);
+    void formatRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep);
+    // formatRun for encodings that write characters below 0x80 as one byte
+    // of the same value; lone surrogates become references when asked.
+    void formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep,
+                        bool loneSurrogatesAsRefs);
+    void transcodeChunks(const XMLCh* src, XMLSize_t count, UnRepFlags unrep);
+    void writeEntityRef(unsigned which);
+    void writeCharRef(XMLUInt32 codePoint);
+    void flushOut();
+
+    EscapeFlags fEscapeFlags;
+    XMLCh* fOutEncoding;
+    XMLFormatTarget* fTarget;
+    UnRepFlags fUnRepFlags;
+    XMLTranscoder* fXCoder;
+    XMLByte fTmpBuf[kTmpBufSize + 4];
+    XMLSize_t fOutLen;
+    // The five entity references in the output encoding, made on first use.
+    XMLByte* fRefs[kRefCount];
+    XMLSize_t fRefLens[kRefCount];
+    bool fIsXML11;
+    // Every code point but lone surrogates is representable (the Unicode encodings).
+    bool fAllRepresentable;
+    // Characters below 0x80 are bytes of the same value (UTF-8, ASCII, Latin-1, Windows-1252).
+    bool fAsciiCompatible;
+    bool fHold;
+    unsigned char fRepresentableLow[256];
+    unsigned char fEscapes[EscapeFlags_Count][kEscTableSize];
+    MemoryManager* fMemoryManager;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

@@ -1,0 +1,1068 @@
+#include <tarkelc/parsers/AbstractDOMParser.hpp>
+
+#include <tarkelc/dom/DOMException.hpp>
+#include <tarkelc/dom/DOMImplementation.hpp>
+#include <tarkelc/dom/DOMImplementationRegistry.hpp>
+#include <tarkelc/dom/impl/DOMAttrImpl.hpp>
+#include <tarkelc/dom/impl/DOMAttrMapImpl.hpp>
+#include <tarkelc/dom/impl/DOMAttrNSImpl.hpp>
+#include <tarkelc/dom/impl/DOMCDATASectionImpl.hpp>
+#include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/dom/impl/DOMDocumentTypeImpl.hpp>
+#include <tarkelc/dom/impl/DOMElementImpl.hpp>
+#include <tarkelc/dom/impl/DOMElementNSImpl.hpp>
+#include <tarkelc/dom/impl/DOMEntityImpl.hpp>
+#include <tarkelc/dom/impl/DOMEntityReferenceImpl.hpp>
+#include <tarkelc/dom/impl/DOMNamedNodeMapImpl.hpp>
+#include <tarkelc/dom/impl/DOMNodeIDMap.hpp>
+#include <tarkelc/dom/impl/DOMNotationImpl.hpp>
+#include <tarkelc/dom/impl/DOMTextImpl.hpp>
+#include <tarkelc/dom/impl/DOMTypeInfoImpl.hpp>
+#include <tarkelc/dom/DOMComment.hpp>
+#include <tarkelc/dom/DOMProcessingInstruction.hpp>
+#include <tarkelc/framework/XMLAttDefList.hpp>
+#include <tarkelc/framework/XMLAttr.hpp>
+#include <tarkelc/framework/XMLElementDecl.hpp>
+#include <tarkelc/framework/XMLNotationDecl.hpp>
+#include <tarkelc/framework/XMLPScanToken.hpp>
+#include <tarkelc/internal/XMLScanner.hpp>
+#include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/util/IOException.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLStringPool.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/validators/DTD/DTDAttDef.hpp>
+#include <tarkelc/validators/DTD/DTDElementDecl.hpp>
+#include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
+#include <tarkelc/validators/common/GrammarResolver.hpp>
+
+namespace tarkelc_3_1 {
+
+namespace {
+
+const XMLCh kXmlns[] = u"xmlns";
+const XMLCh kYes[] = u"yes";
+
+// The documents of earlier parses, released with the vector.
+class DocumentVector : public BaseRefVectorOf<DOMDocumentImpl> {
+public:
+    DocumentVector(XMLSize_t slots, MemoryManager* manager)
+        : BaseRefVectorOf<DOMDocumentImpl>(slots, true, manager)
+    {
+    }
+    ~DocumentVector() override { releaseAllElements(); }
+    void releaseElement(DOMDocumentImpl* doc) override { doc->release(); }
+};
+
+// The shared DTD type information of an attribute type.
+const DOMTypeInfoImpl* dtdTypeInfo(XMLAttDef::AttTypes type)
+{
+    switch (type) {
+    case XMLAttDef::CData: return &DOMTypeInfoImpl::g_DtdValidatedCDATAAttribute;
+    case XMLAttDef::ID: return &DOMTypeInfoImpl::g_DtdValidatedIDAttribute;
+    case XMLAttDef::IDRef: return &DOMTypeInfoImpl::g_DtdValidatedIDREFAttribute;
+    case XMLAttDef::IDRefs: return &DOMTypeInfoImpl::g_DtdValidatedIDREFSAttribute;
+    case XMLAttDef::Entity: return &DOMTypeInfoImpl::g_DtdValidatedENTITYAttribute;
+    case XMLAttDef::Entities: return &DOMTypeInfoImpl::g_DtdValidatedENTITIESAttribute;
+    case XMLAttDef::NmToken: return &DOMTypeInfoImpl::g_DtdValidatedNMTOKENAttribute;
+    case XMLAttDef::NmTokens: return &DOMTypeInfoImpl::g_DtdValidatedNMTOKENSAttribute;
+    case XMLAttDef::Notation: return &DOMTypeInfoImpl::g_DtdValidatedNOTATIONAttribute;
+    case XMLAttDef::Enumeration: return &DOMTypeInfoImpl::g_DtdValidatedENUMERATIONAttribute;
+    default: return &DOMTypeInfoImpl::g_DtdNotValidatedAttribute;
+    }
+}
+
+DOMAttrImpl* asAttrImpl(DOMNode* attr)
+{
+    return static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(attr));
+}
+
+} // namespace
+
+// Marks a parse in progress for its lifetime.
+class AbstractDOMParser::ParseGuard {
+public:
+    explicit ParseGuard(AbstractDOMParser& parser) : fParser(parser)
+    {
+        parser.refuseDuringParse();
+        parser.fParseInProgress = true;
+    }
+    ~ParseGuard() { fParser.fParseInProgress = false; }
+
+private:
+    ParseGuard(const ParseGuard&) = delete;
+    ParseGuard& operator=(const ParseGuard&) = delete;
+    AbstractDOMParser& fParser;
+};
+
+// ---------------------------------------------------------------------------
+// Construction
+// ---------------------------------------------------------------------------
+AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManager* const manager,
+                                     XMLGrammarPool* const gramPool)
+    : fCreateEntityReferenceNodes(true), fIncludeIgnorableWhitespace(true), fWithinElement(false),
+      fParseInProgress(false), fCreateCommentNodes(true), fDocumentAdoptedByUser(false),
+      fCreateSchemaInfo(false), fDoXInclude(false), fScanner(nullptr),
+      fImplementationFeatures(nullptr), fCurrentParent(nullptr), fCurrentNode(nullptr),
+      fCurrentEntity(nullptr), fDocument(nullptr), fDocumentType(nullptr), fDocumentVector(nullptr),
+      fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(valToAdopt),
+      fMemoryManager(manager), fGrammarPool(gramPool), fBufMgr(manager),
+      fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
+      fCurrentText(nullptr)
+{
+    try {
+        initialize();
+    } catch (const OutOfMemoryException&) {
+        throw;
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+}
+
+AbstractDOMParser::~AbstractDOMParser()
+{
+    cleanUp();
+}
+
+void AbstractDOMParser::initialize()
+{
+    // A grammar resolver needs a grammar pool; without one the parser keeps
+    // its own URI string pool (grammars are only needed when validating).
+    if (fGrammarPool) {
+        fGrammarResolver = new (fMemoryManager) GrammarResolver(fGrammarPool, fMemoryManager);
+        fURIStringPool = fGrammarResolver->getStringPool();
+    } else {
+        fOwnedURIStringPool = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
+        fURIStringPool = fOwnedURIStringPool;
+    }
+    fScanner = XMLScannerResolver::getDefaultScanner(fValidator, fGrammarResolver, fMemoryManager);
+    fScanner->setDocHandler(this);
+    fScanner->setDocTypeHandler(this);
+    fScanner->setURIStringPool(fURIStringPool);
+    reset();
+}
+
+void AbstractDOMParser::cleanUp()
+{
+    delete fDocumentVector;
+    fDocumentVector = nullptr;
+    if (fDocument && !fDocumentAdoptedByUser)
+        fDocument->release();
+    fDocument = nullptr;
+    // The scanner owns the validator given at construction.
+    delete fScanner;
+    fScanner = nullptr;
+    delete fGrammarResolver;
+    fGrammarResolver = nullptr;
+    delete fOwnedURIStringPool;
+    fOwnedURIStringPool = nullptr;
+    fMemoryManager->deallocate(fImplementationFeatures);
+    fImplementationFeatures = nullptr;
+}
+
+void AbstractDOMParser::reset()
+{
+    if (fDocument && !fDocumentAdoptedByUser) {
+        if (!fDocumentVector)
+            fDocumentVector = new (fMemoryManager) DocumentVector(10, fMemoryManager);
+        fDocumentVector->addElement(fDocument);
+    }
+    fDocument = nullptr;
+    fDocumentType = nullptr;
+    fCurrentParent = nullptr;
+    fCurrentNode = nullptr;
+    fCurrentText = nullptr;
+    fCurrentEntity = nullptr;
+    fWithinElement = false;
+    fDocumentAdoptedByUser = false;
+    fInternalSubset.reset();
+}
+
+void AbstractDOMParser::resetPool()
+{
+    refuseDuringParse();
+    if (fDocumentVector)
+        fDocumentVector->removeAllElements();
+    if (fDocument && !fDocumentAdoptedByUser)
+        fDocument->release();
+    fDocument = nullptr;
+}
+
+void AbstractDOMParser::refuseDuringParse() const
+{
+    if (fParseInProgress)
+        ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, fMemoryManager);
+}
+
+// ---------------------------------------------------------------------------
+// Documents and settings
+// ---------------------------------------------------------------------------
+DOMDocument* AbstractDOMParser::getDocument()
+{
+    return fDocument;
+}
+
+DOMDocument* AbstractDOMParser::adoptDocument()
+{
+    fDocumentAdoptedByUser = true;
+    return fDocument;
+}
+
+void AbstractDOMParser::setDocument(DOMDocument* toSet)
+{
+    fDocument = castToDocumentImpl(toSet);
+}
+
+void AbstractDOMParser::useImplementation(const XMLCh* const implementationFeatures)
+{
+    XMLCh* copy = XMLString::replicate(implementationFeatures, fMemoryManager);
+    fMemoryManager->deallocate(fImplementationFeatures);
+    fImplementationFeatures = copy;
+}
+
+// A validator the application gave belongs to the scanner, which deletes it
+// with itself; while one is installed the scanner is kept.
+void AbstractDOMParser::useScanner(const XMLCh* const scannerName)
+{
+    if (!scannerName || fValidator)
+        return;
+    XMLScanner* replacement =
+        XMLScannerResolver::resolveScanner(scannerName, nullptr, fGrammarResolver, fMemoryManager);
+    if (!replacement)
+        return;
+    replacement->setParseSettings(fScanner);
+    replacement->setGenerateSyntheticAnnotations(fScanner->getGenerateSyntheticAnnotations());
+    replacement->setValidateAnnotations(fScanner->getValidateAnnotations());
+    replacement->setIgnoredCachedDTD(fScanner->getIgnoreCachedDTD());
+    replacement->setIgnoreAnnotations(fScanner->getIgnoreAnnotations());
+    replacement->setDisableDefaultEntityResolution(fScanner->getDisableDefaultEntityResolution());
+    replacement->setSkipDTDValidation(fScanner->getSkipDTDValidation());
+    replacement->setHandleMultipleImports(fScanner->getHandleMultipleImports());
+    replacement->setLowWaterMark(fScanner->getLowWaterMark());
+    replacement->setURIStringPool(fURIStringPool);
+    delete fScanner;
+    fScanner = replacement;
+}
+
+void AbstractDOMParser::updatePSVIHandler()
+{
+    fScanner->setPSVIHandler(fPSVIHandler || fCreateSchemaInfo ? this : nullptr);
+}
+
+void AbstractDOMParser::setCreateSchemaInfo(const bool create)
+{
+    fCreateSchemaInfo = create;
+    updatePSVIHandler();
+}
+
+void AbstractDOMParser::setPSVIHandler(PSVIHandler* const handler)
+{
+    fPSVIHandler = handler;
+    updatePSVIHandler();
+}
+
+bool AbstractDOMParser::getDoNamespaces() const { return fScanner->getDoNamespaces(); }
+void AbstractDOMParser::setDoNamespaces(const bool newState) { fScanner->setDoNamespaces(newState); }
+bool AbstractDOMParser::getExitOnFirstFatalError() const { return fScanner->getExitOnFirstFatal(); }
+void AbstractDOMParser::setExitOnFirstFatalError(const bool newState)
+{
+    fScanner->setExitOnFirstFatal(newState);
+}
+bool AbstractDOMParser::getValidationConstraintFatal() const
+{
+    return fScanner->getValidationConstraintFatal();
+}
+void AbstractDOMParser::setValidationConstraintFatal(const bool newState)
+{
+    fScanner->setValidationConstraintFatal(newState);
+}
+AbstractDOMParser::ValSchemes AbstractDOMParser::getValidationScheme() const
+{
+    return static_cast<ValSchemes>(fScanner->getValidationScheme());
+}
+void AbstractDOMParser::setValidationScheme(const ValSchemes newScheme)
+{
+    fScanner->setValidationScheme(static_cast<XMLScanner::ValSchemes>(newScheme));
+}
+bool AbstractDOMParser::getDoSchema() const { return fScanner->getDoSchema(); }
+void AbstractDOMParser::setDoSchema(const bool newState) { fScanner->setDoSchema(newState); }
+bool AbstractDOMParser::getValidationSchemaFullChecking() const
+{
+    return fScanner->getValidationSchemaFullChecking();
+}
+void AbstractDOMParser::setValidationSchemaFullChecking(const bool schemaFullChecking)
+{
+    fScanner->setValidationSchemaFullChecking(schemaFullChecking);
+}
+bool AbstractDOMParser::getIdentityConstraintChecking() const
+{
+    return fScanner->getIdentityConstraintChecking();
+}
+void AbstractDOMParser::setIdentityConstraintChecking(const bool identityConstraintChecking)
+{
+    fScanner->setIdentityConstraintChecking(identityConstraintChecking);
+}
+const XMLCh* AbstractDOMParser::getExternalSchemaLocation() const
+{
+    return fScanner->getExternalSchemaLocation();
+}
+void AbstractDOMParser::setExternalSchemaLocation(const XMLCh* const schemaLocation)
+{
+    fScanner->setExternalSchemaLocation(schemaLocation);
+}
+void AbstractDOMParser::setExternalSchemaLocation(const char* const schemaLocation)
+{
+    fScanner->setExternalSchemaLocation(schemaLocation);
+}
+const XMLCh* AbstractDOMParser::getExternalNoNamespaceSchemaLocation() const
+{
+    return fScanner->getExternalNoNamespaceSchemaLocation();
+}
+void AbstractDOMParser::setExternalNoNamespaceSchemaLocation(const XMLCh* const location)
+{
+    fScanner->setExternalNoNamespaceSchemaLocation(location);
+}
+void AbstractDOMParser::setExternalNoNamespaceSchemaLocation(const char* const location)
+{
+    fScanner->setExternalNoNamespaceSchemaLocation(location);
+}
+SecurityManager* AbstractDOMParser::getSecurityManager() const
+{
+    return fScanner->getSecurityManager();
+}
+void AbstractDOMParser::setSecurityManager(SecurityManager* const securityManager)
+{
+    refuseDuringParse();
+    fScanner->setSecurityManager(securityManager);
+}
+XMLSize_t AbstractDOMParser::getLowWaterMark() const { return fScanner->getLowWaterMark(); }
+void AbstractDOMParser::setLowWaterMark(XMLSize_t lwm) { fScanner->setLowWaterMark(lwm); }
+bool AbstractDOMParser::getLoadExternalDTD() const { return fScanner->getLoadExternalDTD(); }
+void AbstractDOMParser::setLoadExternalDTD(const bool newState)
+{
+    fScanner->setLoadExternalDTD(newState);
+}
+bool AbstractDOMParser::getLoadSchema() const { return fScanner->getLoadSchema(); }
+void AbstractDOMParser::setLoadSchema(const bool newState) { fScanner->setLoadSchema(newState); }
+bool AbstractDOMParser::getCalculateSrcOfs() const { return fScanner->getCalculateSrcOfs(); }
+void AbstractDOMParser::setCalculateSrcOfs(const bool newState)
+{
+    fScanner->setCalculateSrcOfs(newState);
+}
+bool AbstractDOMParser::getStandardUriConformant() const
+{
+    return fScanner->getStandardUriConformant();
+}
+void AbstractDOMParser::setStandardUriConformant(const bool newState)
+{
+    fScanner->setStandardUriConformant(newState);
+}
+bool AbstractDOMParser::getGenerateSyntheticAnnotations() const
+{
+    return fScanner->getGenerateSyntheticAnnotations();
+}
+void AbstractDOMParser::setGenerateSyntheticAnnotations(const bool newValue)
+{
+    fScanner->setGenerateSyntheticAnnotations(newValue);
+}
+bool AbstractDOMParser::getValidateAnnotations() const { return fScanner->getValidateAnnotations(); }
+void AbstractDOMParser::setValidateAnnotations(const bool newValue)
+{
+    fScanner->setValidateAnnotations(newValue);
+}
+bool AbstractDOMParser::getIgnoreAnnotations() const { return fScanner->getIgnoreAnnotations(); }
+void AbstractDOMParser::setIgnoreAnnotations(const bool newValue)
+{
+    fScanner->setIgnoreAnnotations(newValue);
+}
+bool AbstractDOMParser::getDisableDefaultEntityResolution() const
+{
+    return fScanner->getDisableDefaultEntityResolution();
+}
+void AbstractDOMParser::setDisableDefaultEntityResolution(const bool newValue)
+{
+    fScanner->setDisableDefaultEntityResolution(newValue);
+}
+bool AbstractDOMParser::getSkipDTDValidation() const { return fScanner->getSkipDTDValidation(); }
+void AbstractDOMParser::setSkipDTDValidation(const bool newValue)
+{
+    fScanner->setSkipDTDValidation(newValue);
+}
+bool AbstractDOMParser::getHandleMultipleImports() const
+{
+    return fScanner->getHandleMultipleImports();
+}
+void AbstractDOMParser::setHandleMultipleImports(const bool newValue)
+{
+    fScanner->setHandleMultipleImports(newValue);
+}
+XMLSize_t AbstractDOMParser::getErrorCount() const
+{
+    return static_cast<XMLSize_t>(fScanner->getErrorCount());
+}
+XMLValidator* AbstractDOMParser::getValidator() const
+{
+    return fScanner->getValidator();
+}
+
+// ---------------------------------------------------------------------------
+// Parse entry points
+// ---------------------------------------------------------------------------
+void AbstractDOMParser::parse(const InputSource& source)
+{
+    ParseGuard guard(*this);
+    fScanner->scanDocument(source);
+}
+
+void AbstractDOMParser::parse(const XMLCh* const systemId)
+{
+    ParseGuard guard(*this);
+    fScanner->scanDocument(systemId);
+}
+
+void AbstractDOMParser::parse(const char* const systemId)
+{
+    ParseGuard guard(*this);
+    fScanner->scanDocument(systemId);
+}
+
+bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toFill)
+{
+    refuseDuringParse();
+    return fScanner->scanFirst(source, toFill);
+}
+
+bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
+{
+    refuseDuringParse();
+    return fScanner->scanFirst(systemId, toFill);
+}
+
+bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& toFill)
+{
+    refuseDuringParse();
+    return fScanner->scanFirst(systemId, toFill);
+}
+
+bool AbstractDOMParser::parseNext(XMLPScanToken& token)
+{
+    return fScanner->scanNext(token);
+}
+
+void AbstractDOMParser::parseReset(XMLPScanToken& token)
+{
+    fScanner->scanReset(token);
+    reset();
+}
+
+// ---------------------------------------------------------------------------
+// Node factories
+// ---------------------------------------------------------------------------
+DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
+                                               const XMLCh* localName, const XMLCh* qName)
+{
+    return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
+        DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
+}
+
+DOMElement* AbstractDOMParser::createElement(const XMLCh* name)
+{
+    return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, name);
+}
+
+DOMAttrImpl* AbstractDOMParser::createAttrNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
+                                             const XMLCh* localName, const XMLCh* qName)
+{
+    return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT)
+        DOMAttrNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
+}
+
+DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
+{
+    return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
+}
+
+DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
+{
+    return new (fDocument, DOMMemoryManager::TEXT_OBJECT) DOMTextImpl(fDocument, s, len);
+}
+
+DOMCDATASection* AbstractDOMParser::createCDATASection(const XMLCh* s, XMLSize_t len)
+{
+    return new (fDocument, DOMMemoryManager::CDATA_SECTION_OBJECT)
+        DOMCDATASectionImpl(fDocument, s, len);
+}
+
+void AbstractDOMParser::appendToCurrentParent(DOMNode* node)
+{
+    castToParentImpl(fCurrentParent)->appendChildFast(fCurrentParent, node);
+}
+
+// ---------------------------------------------------------------------------
+// Document callbacks
+// ---------------------------------------------------------------------------
+void AbstractDOMParser::resetDocument()
+{
+    reset();
+}
+
+void AbstractDOMParser::startDocument()
+{
+    DOMImplementation* impl = fImplementationFeatures
+                                  ? DOMImplementationRegistry::getDOMImplementation(fImplementationFeatures)
+                                  : DOMImplementation::getImplementation();
+    if (!impl)
+        impl = DOMImplementation::getImplementation();
+    fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
+    fCurrentParent = fDocument;
+    fCurrentNode = fDocument;
+    fCurrentText = nullptr;
+    // The scanner has checked what the document's checks would.
+    fDocument->setErrorChecking(false);
+    fDocument->setDocumentURI(fScanner->getLocator()->getSystemId());
+    fDocument->setInputEncoding(fScanner->getReaderMgr()->getCurrentEncodingStr());
+}
+
+void AbstractDOMParser::endDocument()
+{
+    fDocument->setErrorChecking(true);
+    if (fDocumentType && fScanner->getDoNamespaces())
+        fDocumentType->setReadOnly(true, true);
+}
+
+void AbstractDOMParser::XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr,
+                                const XMLCh* const standaloneStr, const XMLCh* const actualEncStr)
+{
+    fDocument->setXmlStandalone(XMLString::equals(standaloneStr, kYes));
+    // Any other version was reported by the scanner; the document cannot hold it.
+    if (XMLString::equals(versionStr, XMLUni::fgVersion1_0) ||
+        XMLString::equals(versionStr, XMLUni::fgVersion1_1))
+        fDocument->setXmlVersion(versionStr);
+    fDocument->setXmlEncoding(encodingStr);
+    fDocument->setInputEncoding(actualEncStr);
+}
+
+void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
+                                     const XMLCh* const elemPrefix,
+                                     const RefVectorOf<XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty,
+                                     const bool isRoot)
+{
+    const bool doNamespaces = fScanner->getDoNamespaces();
+    const unsigned int emptyId = fScanner->getEmptyNamespaceId();
+    DOMElement* elem;
+    if (doNamespaces) {
+        const XMLCh* localName = elemDecl.getBaseName();
+        if (urlId == emptyId) {
+            elem = createElementNS(nullptr, nullptr, localName, localName);
+        } else if (elemPrefix && *elemPrefix) {
+            XMLBufBid qName(&fBufMgr);
+            qName.set(elemPrefix);
+            qName.append(u':');
+            qName.append(localName);
+            elem = createElementNS(fScanner->getURIText(urlId), elemPrefix, localName,
+                                   qName.getRawBuffer());
+        } else {
+            elem = createElementNS(fScanner->getURIText(urlId), nullptr, localName, localName);
+        }
+    } else {
+        elem = createElement(elemDecl.getFullName());
+    }
+    DOMElementImpl* elemImpl = static_cast<DOMElementImpl*>(elem);
+
+    if (attrCount) {
+        DOMAttrMapImpl* map = elemImpl->attributeMap();
+        map->reserve(attrCount);
+        const unsigned int xmlnsId = fScanner->getXMLNSNamespaceId();
+        for (XMLSize_t index = 0; index < attrCount; ++index) {
+            const XMLAttr* oneAttrib = attrList.elementAt(index);
+            DOMAttrImpl* attr;
+            if (doNamespaces) {
+                unsigned int attrURIId = oneAttrib->getURIId();
+                const XMLCh* prefix = oneAttrib->getPrefix();
+                if ((!prefix || !*prefix) && XMLString::equals(oneAttrib->getName(), kXmlns))
+                    attrURIId = xmlnsId;
+                const XMLCh* namespaceURI =
+                    attrURIId == emptyId ? nullptr : fScanner->getURIText(attrURIId);
+                attr = createAttrNS(namespaceURI, prefix, oneAttrib->getName(), oneAttrib->getQName());
+                map->setNamedItemNSFast(attr);
+            } else {
+                attr = createAttr(oneAttrib->getQName());
+                map->setNamedItemFast(attr);
+            }
+            attr->setValueFast(oneAttrib->getValue());
+            const XMLAttDef::AttTypes type = oneAttrib->getType();
+            if (type == XMLAttDef::ID) {
+                fDocument->getOrCreateNodeIDMap()->add(attr);
+                attr->fNode.isIdAttr(true);
+            }
+            attr->setSpecified(oneAttrib->getSpecified());
+            if (fCreateSchemaInfo)
+                attr->setSchemaTypeInfo(dtdTypeInfo(type));
+        }
+    }
+
+    // Defaults of the declaration come back when a defaulted attribute is removed.
+    if (elemDecl.hasAttDefs()) {
+        XMLAttDefList& defs = elemDecl.getAttDefList();
+        const XMLSize_t defCount = defs.getAttDefCount();
+        for (XMLSize_t i = 0; i < defCount; ++i) {
+            const XMLAttDef& def = defs.getAttDef(i);
+            const XMLAttDef::DefAttTypes defType = def.getDefaultType();
+            if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed)
+                continue;
+            DOMAttrImpl* defAttr;
+            DOMNode* replaced;
+            if (doNamespaces) {
+                const XMLCh* fullName = def.getFullName();
+                unsigned int uriId;
+                if (XMLString::equals(fullName, kXmlns)) {
+                    uriId = fScanner->getXMLNSNamespaceId();
+                } else {
+                    XMLBufBid prefixBuf(&fBufMgr);
+                    int colonPos = -1;
+                    uriId = fScanner->resolveQName(fullName, prefixBuf.getBuffer(),
+                                                   ElemStack::AttributeMode, colonPos);
+                }
+                const XMLCh* uri = uriId == emptyId ? nullptr : fScanner->getURIText(uriId);
+                defAttr = asAttrImpl(fDocument->createAttributeNS(uri, fullName));
+                replaced = elemImpl->setDefaultAttributeNodeNS(defAttr);
+            } else {
+                defAttr = asAttrImpl(fDocument->createAttribute(def.getFullName()));
+                replaced = elemImpl->setDefaultAttributeNode(defAttr);
+            }
+            if (replaced)
+                replaced->release();
+            if (def.getValue())
+                defAttr->setValueFast(def.getValue());
+            defAttr->setSpecified(false);
+            if (fCreateSchemaInfo)
+                defAttr->setSchemaTypeInfo(dtdTypeInfo(def.getType()));
+        }
+    }
+
+    // At document level the document's child rules apply (one root element).
+    if (fCurrentParent == fDocument)
+        fCurrentParent->appendChild(elem);
+    else
+        appendToCurrentParent(elem);
+    fCurrentParent = elem;
+    fCurrentNode = elem;
+    fCurrentText = nullptr;
+    fWithinElement = true;
+
+    if (isEmpty)
+        endElement(elemDecl, urlId, isRoot, elemPrefix);
+}
+
+void AbstractDOMParser::endCurrentParent()
+{
+    fCurrentNode = fCurrentParent;
+    fCurrentText = nullptr;
+    fCurrentParent = fCurrentNode->getParentNode();
+    // More ends than starts (a parse going on after errors): stay at the root.
+    if (!fCurrentParent && fDocument) {
+        fCurrentNode = fDocument->getDocumentElement();
+        fCurrentParent = fCurrentNode;
+    }
+}
+
+void AbstractDOMParser::endElement(const XMLElementDecl&, const unsigned int, const bool,
+                                   const XMLCh* const)
+{
+    endCurrentParent();
+    if (fCurrentParent == fDocument)
+        fWithinElement = false;
+}
+
+void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t length,
+                                      const bool cdataSection)
+{
+    if (!fWithinElement)
+        return;
+    if (cdataSection) {
+        DOMCDATASection* node = createCDATASection(chars, length);
+        appendToCurrentParent(node);
+        fCurrentNode = node;
+        fCurrentText = nullptr;
+        return;
+    }
+    // Consecutive chunks (text, a character reference, text...) make one node.
+    if (fCurrentText && fCurrentNode == static_cast<DOMNode*>(fCurrentText)) {
+        fCurrentText->appendData(chars, length);
+        return;
+    }
+    DOMText* node = createText(chars, length);
+    appendToCurrentParent(node);
+    fCurrentNode = node;
+    fCurrentText = node->getNodeType() == DOMNode::TEXT_NODE ? static_cast<DOMTextImpl*>(node)
+                                                              : nullptr;
+}
+
+void AbstractDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length,
+                                            const bool)
+{
+    if (!fWithinElement || !fIncludeIgnorableWhitespace)
+        return;
+    if (fCurrentText && fCurrentNode == static_cast<DOMNode*>(fCurrentText)) {
+        fCurrentText->appendData(chars, length);
+        return;
+    }
+    DOMTextImpl* node =
+        new (fDocument, DOMMemoryManager::TEXT_OBJECT) DOMTextImpl(fDocument, chars, length);
+    node->setIgnorableWhitespace(true);
+    appendToCurrentParent(node);
+    fCurrentNode = node;
+    fCurrentText = node;
+}
+
+void AbstractDOMParser::docComment(const XMLCh* const comment)
+{
+    if (!fCreateCommentNodes)
+        return;
+    DOMNode* node = fDocument->createComment(comment);
+    appendToCurrentParent(node);
+    fCurrentNode = node;
+    fCurrentText = nullptr;
+}
+
+void AbstractDOMParser::docPI(const XMLCh* const target, const XMLCh* const data)
+{
+    DOMNode* node = fDocument->createProcessingInstruction(target, data);
+    appendToCurrentParent(node);
+    fCurrentNode = node;
+    fCurrentText = nullptr;
+}
+
+void AbstractDOMParser::startEntityReference(const XMLEntityDecl& entDecl)
+{
+    const XMLCh* entName = entDecl.getName();
+    DOMEntityImpl* entity = nullptr;
+    if (fDocumentType) {
+        DOMNode* found = fDocumentType->getEntities()->getNamedItem(entName);
+        entity = found ? static_cast<DOMEntityImpl*>(static_cast<DOMEntity*>(found)) : nullptr;
+    }
+    if (entity)
+        entity->setInputEncoding(fScanner->getReaderMgr()->getCurrentEncodingStr());
+    fCurrentEntity = entity;
+    if (!fCreateEntityReferenceNodes)
+        return;
+    DOMEntityReference* ref = fDocument->createEntityReferenceByParser(entName);
+    // Writable while its replacement text is added; read-only again at its end.
+    static_cast<DOMEntityReferenceImpl*>(ref)->setReadOnly(false, true);
+    appendToCurrentParent(ref);
+    fCurrentParent = ref;
+    fCurrentNode = ref;
+    fCurrentText = nullptr;
+    if (entity)
+        entity->setEntityRef(ref);
+}
+
+void AbstractDOMParser::endEntityReference(const XMLEntityDecl&)
+{
+    if (!fCreateEntityReferenceNodes)
+        return;
+    DOMNode* ref = fCurrentParent;
+    endCurrentParent();
+    if (ref && ref->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE)
+        static_cast<DOMEntityReferenceImpl*>(static_cast<DOMEntityReference*>(ref))
+            ->setReadOnly(true, true);
+}
+
+// ---------------------------------------------------------------------------
+// Entity handler defaults
+// ---------------------------------------------------------------------------
+void AbstractDOMParser::endInputSource(const InputSource&) {}
+bool AbstractDOMParser::expandSystemId(const XMLCh* const, XMLBuffer&) { return false; }
+void AbstractDOMParser::resetEntities() {}
+InputSource* AbstractDOMParser::resolveEntity(XMLResourceIdentifier*) { return nullptr; }
+void AbstractDOMParser::startInputSource(const InputSource&) {}
+
+// ---------------------------------------------------------------------------
+// DTD callbacks
+// ---------------------------------------------------------------------------
+// Literals of the rebuilt internal subset. A value is quoted with the quote
+// it does not contain; an entity value has '&', '%' and both quotes as
+// character references, so that reading the subset again gives the same
+// value (and the same text).
+void AbstractDOMParser::appendQuoted(const XMLCh* text, bool escapeEntityValue)
+{
+    if (escapeEntityValue) {
+        fInternalSubset.append(u'"');
+        for (const XMLCh* p = text; p && *p; ++p) {
+            switch (*p) {
+            case u'&': fInternalSubset.append(u"&#38;"); break;
+            case u'%': fInternalSubset.append(u"&#37;"); break;
+            case u'"': fInternalSubset.append(u"&#34;"); break;
+            default: fInternalSubset.append(*p); break;
+            }
+        }
+        fInternalSubset.append(u'"');
+        return;
+    }
+    const XMLCh quote = XMLString::indexOf(text ? text : u"", u'"') >= 0 ? u'\'' : u'"';
+    fInternalSubset.append(quote);
+    if (text)
+        fInternalSubset.append(text);
+    fInternalSubset.append(quote);
+}
+
+void AbstractDOMParser::appendExternalIds(const XMLCh* publicId, const XMLCh* systemId)
+{
+    if (publicId && *publicId) {
+        fInternalSubset.append(u" PUBLIC ");
+        appendQuoted(publicId, false);
+        if (systemId && *systemId) {
+            fInternalSubset.append(u' ');
+            appendQuoted(systemId, false);
+        }
+    } else if (systemId && *systemId) {
+        fInternalSubset.append(u" SYSTEM ");
+        appendQuoted(systemId, false);
+    }
+}
+
+void AbstractDOMParser::doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                                    const XMLCh* const systemId, const bool, const bool)
+{
+    DOMDocumentType* doctype =
+        fDocument->createDocumentType(elemDecl.getFullName(), publicId, systemId);
+    fDocumentType = static_cast<DOMDocumentTypeImpl*>(doctype);
+    fDocument->setDocumentType(doctype);
+}
+
+void AbstractDOMParser::startIntSubset()
+{
+    if (fDocumentType)
+        fDocumentType->setIntSubsetReading(true);
+}
+
+void AbstractDOMParser::endIntSubset()
+{
+    if (!fDocumentType)
+        return;
+    fDocumentType->setInternalSubset(fInternalSubset.getRawBuffer());
+    fDocumentType->setIntSubsetReading(false);
+}
+
+void AbstractDOMParser::startExtSubset() {}
+void AbstractDOMParser::endExtSubset() {}
+void AbstractDOMParser::resetDocType() {}
+
+void AbstractDOMParser::doctypeWhitespace(const XMLCh* const chars, const XMLSize_t length)
+{
+    if (fDocumentType && fDocumentType->isIntSubsetReading())
+        fInternalSubset.append(chars, length);
+}
+
+void AbstractDOMParser::doctypeComment(const XMLCh* const comment)
+{
+    if (!comment || !fDocumentType || !fDocumentType->isIntSubsetReading())
+        return;
+    fInternalSubset.append(u"<!--");
+    fInternalSubset.append(comment);
+    fInternalSubset.append(u"-->");
+}
+
+void AbstractDOMParser::doctypePI(const XMLCh* const target, const XMLCh* const data)
+{
+    if (!fDocumentType || !fDocumentType->isIntSubsetReading())
+        return;
+    fInternalSubset.append(u"<?");
+    fInternalSubset.append(target);
+    fInternalSubset.append(u' ');
+    if (data)
+        fInternalSubset.append(data);
+    fInternalSubset.append(u"?>");
+}
+
+void AbstractDOMParser::elementDecl(const DTDElementDecl& decl, const bool)
+{
+    if (!fDocumentType || !fDocumentType->isIntSubsetReading())
+        return;
+    fInternalSubset.append(u"<!ELEMENT ");
+    fInternalSubset.append(decl.getFullName());
+    const XMLCh* model = decl.getFormattedContentModel();
+    if (model && *model) {
+        fInternalSubset.append(u' ');
+        fInternalSubset.append(model);
+    }
+    fInternalSubset.append(u'>');
+}
+
+void AbstractDOMParser::startAttList(const DTDElementDecl& elemDecl)
+{
+    if (!fDocumentType || !fDocumentType->isIntSubsetReading())
+        return;
+    fInternalSubset.append(u"<!ATTLIST ");
+    fInternalSubset.append(elemDecl.getFullName());
+}
+
+void AbstractDOMParser::attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool)
+{
+    if (!fDocumentType || !fDocumentType->isIntSubsetReading() || !elemDecl.hasAttDefs())
+        return;
+    fInternalSubset.append(u' ');
+    fInternalSubset.append(attDef.getFullName());
+    static const XMLCh* const kTypes[] = {u"CDATA",    u"ID",       u"IDREF",    u"IDREFS",
+                                          u"ENTITY",   u"ENTITIES", u"NMTOKEN",  u"NMTOKENS",
+                                          u"NOTATION"};
+    const XMLAttDef::AttTypes type = attDef.getType();
+    if (type <= XMLAttDef::Notation) {
+        fInternalSubset.append(u' ');
+        fInternalSubset.append(kTypes[type]);
+    }
+    // An enumeration, and the notations a NOTATION attribute allows, in parentheses.
+    if (type == XMLAttDef::Enumeration || type == XMLAttDef::Notation) {
+        fInternalSubset.append(u" (");
+        for (const XMLCh* p = attDef.getEnumeration(); p && *p; ++p)
+            fInternalSubset.append(*p == u' ' ? u'|' : *p);
+        fInternalSubset.append(u')');
+    }
+    switch (attDef.getDefaultType()) {
+    case XMLAttDef::Fixed: fInternalSubset.append(u" #FIXED"); break;
+    case XMLAttDef::Required: fInternalSubset.append(u" #REQUIRED"); break;
+    case XMLAttDef::Implied: fInternalSubset.append(u" #IMPLIED"); break;
+    default: break;
+    }
+    if (attDef.getValue()) {
+        fInternalSubset.append(u' ');
+        appendQuoted(attDef.getValue(), false);
+    }
+}
+
+void AbstractDOMParser::endAttList(const DTDElementDecl& elemDecl)
+{
+    if (fDocumentType && fDocumentType->isIntSubsetReading())
+        fInternalSubset.append(u'>');
+    if (!fDocumentType || !elemDecl.hasAttDefs())
+        return;
+
+    // An element of the declared name holding the defaults; elements the
+    // document makes later take their default attributes from it.
+    const bool doNamespaces = fScanner->getDoNamespaces();
+    DOMElement* defElem = fDocument->createElementNoCheck(elemDecl.getFullName());
+    XMLAttDefList& defs = elemDecl.getAttDefList();
+    const XMLSize_t count = defs.getAttDefCount();
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const XMLAttDef& def = defs.getAttDef(i);
+        if (!def.getValue())
+            continue;
+        const XMLCh* name = def.getFullName();
+        DOMAttrImpl* attr;
+        DOMNode* replaced;
+        if (doNamespaces) {
+            const int colon = XMLString::indexOf(name, u':');
+            const XMLCh* uri = nullptr;
+            if (colon < 0) {
+                if (XMLString::equals(name, kXmlns))
+                    uri = XMLUni::fgXMLNSURIName;
+            } else {
+                // Namespaces are not known in the DTD: a prefixed name is
+                // put in the xml namespace unless it is a declaration.
+                uri = XMLString::equalsN(name, kXmlns, 5) && colon == 5 ? XMLUni::fgXMLNSURIName : XMLUni::fgXMLURIName;
+            }
+            attr = asAttrImpl(fDocument->createAttributeNS(uri, name));
+            replaced = defElem->setAttributeNodeNS(attr);
+        } else {
+            attr = asAttrImpl(fDocument->createAttribute(name));
+            replaced = defElem->setAttributeNode(attr);
+        }
+        if (replaced)
+            replaced->release();
+        attr->setValueFast(def.getValue());
+        attr->setSpecified(false);
+    }
+    DOMNode* older = fDocumentType->getElements()->setNamedItem(defElem);
+    if (older)
+        older->release();
+}
+
+void AbstractDOMParser::entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl, const bool)
+{
+    if (!fDocumentType)
+        return;
+    DOMEntityImpl* entity =
+        static_cast<DOMEntityImpl*>(fDocument->createEntity(entityDecl.getName()));
+    entity->setPublicId(entityDecl.getPublicId());
+    entity->setSystemId(entityDecl.getSystemId());
+    entity->setNotationName(entityDecl.getNotationName());
+    entity->setBaseURI(entityDecl.getBaseURI());
+    DOMNode* replaced = fDocumentType->getEntities()->setNamedItem(entity);
+    if (replaced)
+        replaced->release();
+
+    if (!fDocumentType->isIntSubsetReading())
+        return;
+    fInternalSubset.append(u"<!ENTITY ");
+    if (isPEDecl)
+        fInternalSubset.append(u"% ");
+    fInternalSubset.append(entityDecl.getName());
+    appendExternalIds(entityDecl.getPublicId(), entityDecl.getSystemId());
+    if (entityDecl.getNotationName()) {
+        fInternalSubset.append(u" NDATA ");
+        fInternalSubset.append(entityDecl.getNotationName());
+    }
+    if (entityDecl.getValue()) {
+        fInternalSubset.append(u' ');
+        appendQuoted(entityDecl.getValue(), true);
+    }
+    fInternalSubset.append(u'>');
+}
+
+void AbstractDOMParser::notationDecl(const XMLNotationDecl& notDecl, const bool)
+{
+    if (!fDocumentType)
+        return;
+    DOMNotationImpl* notation =
+        static_cast<DOMNotationImpl*>(fDocument->createNotation(notDecl.getName()));
+    notation->setPublicId(notDecl.getPublicId());
+    notation->setSystemId(notDecl.getSystemId());
+    notation->setBaseURI(notDecl.getBaseURI());
+    DOMNode* replaced = fDocumentType->getNotations()->setNamedItem(notation);
+    if (replaced)
+        replaced->release();
+
+    if (!fDocumentType->isIntSubsetReading())
+        return;
+    fInternalSubset.append(u"<!NOTATION ");
+    fInternalSubset.append(notDecl.getName());
+    appendExternalIds(notDecl.getPublicId(), notDecl.getSystemId());
+    fInternalSubset.append(u'>');
+}
+
+void AbstractDOMParser::TextDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr)
+{
+    if (!fCurrentEntity)
+        return;
+    fCurrentEntity->setXmlVersion(versionStr);
+    fCurrentEntity->setXmlEncoding(encodingStr);
+}
+
+// ---------------------------------------------------------------------------
+// PSVI callbacks
+// ---------------------------------------------------------------------------
+void AbstractDOMParser::handleElementPSVI(const XMLCh* const localName, const XMLCh* const uri,
+                                          PSVIElement* elementInfo)
+{
+    if (fPSVIHandler)
+        fPSVIHandler->handleElementPSVI(localName, uri, elementInfo);
+}
+
+void AbstractDOMParser::handlePartialElementPSVI(const XMLCh* const localName,
+                                                 const XMLCh* const uri, PSVIElement* elementInfo)
+{
+    if (fPSVIHandler)
+        fPSVIHandler->handlePartialElementPSVI(localName, uri, elementInfo);
+}
+
+void AbstractDOMParser::handleAttributesPSVI(const XMLCh* const localName, const XMLCh* const uri,
+                                             PSVIAttributeList* psviAttributes)
+{
+    if (fPSVIHandler)
+        fPSVIHandler->handleAttributesPSVI(localName, uri, psviAttributes);
+}
+
+} // namespace tarkelc_3_1

@@ -1,0 +1,273 @@
+// The base of the DOM-building parsers. It owns a scanner and turns its
+// document, DTD and PSVI callbacks into a DOM tree, built with the
+// document's unchecked operations (the scanner has already checked
+// well-formedness). It rebuilds the text of the internal DTD subset, makes
+// entity and notation nodes, records default attributes for elements made
+// later, and keeps the documents of earlier parses until they are adopted or
+// the pool is reset.
+#ifndef TARKELC_ABSTRACTDOMPARSER_HPP
+#define TARKELC_ABSTRACTDOMPARSER_HPP
+
+#include <tarkelc/framework/DocTypeHandler.hpp>
+#include <tarkelc/framework/PSVIHandler.hpp>
+#include <tarkelc/framework/XMLBufferMgr.hpp>
+#include <tarkelc/framework/XMLDocumentHandler.hpp>
+#include <tarkelc/framework/XMLEntityHandler.hpp>
+#include <tarkelc/framework/XMLErrorReporter.hpp>
+#include <tarkelc/util/BaseRefVectorOf.hpp>
+#include <tarkelc/util/PlatformUtils.hpp>
+
+namespace tarkelc_3_1 {
+
+class DOMAttrImpl;
+class DOMCDATASection;
+class DOMDocument;
+class DOMDocumentImpl;
+class DOMDocumentTypeImpl;
+class DOMElement;
+class DOMEntityImpl;
+class DOMNode;
+class DOMText;
+class DOMTextImpl;
+class GrammarResolver;
+class InputSource;
+class SecurityManager;
+class XMLGrammarPool;
+class XMLPScanToken;
+class XMLScanner;
+class XMLStringPool;
+class XMLValidator;
+
+class TARKELC_EXPORT AbstractDOMParser : public XMemory,
+                                         public XMLDocumentHandler,
+                                         public XMLErrorReporter,
+                                         public XMLEntityHandler,
+                                         public DocTypeHandler,
+                                         public PSVIHandler {
+public:
+    enum ValSchemes { ValNever = 0, ValAlways = 1, ValAuto = 2 };
+
+    ~AbstractDOMParser() override;
+
+    // Parsing. A parse already in progress raises IOException.
+    void parse(const InputSource& source);
+    void parse(const XMLCh* const systemId);
+    void parse(const char* const systemId);
+    bool parseFirst(const InputSource& source, XMLPScanToken& toFill);
+    bool parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill);
+    bool parseFirst(const char* const systemId, XMLPScanToken& toFill);
+    bool parseNext(XMLPScanToken& token);
+    void parseReset(XMLPScanToken& token);
+
+    // Documents. The parser owns what it built until adoptDocument.
+    DOMDocument* getDocument();
+    DOMDocument* adoptDocument();
+    bool isDocumentAdopted() const { return fDocumentAdoptedByUser; }
+    void setDocument(DOMDocument* toSet);
+    DOMNode* getCurrentNode() { return fCurrentNode; }
+    void setCurrentNode(DOMNode* toSet) { fCurrentNode = toSet; }
+
+    // Settings kept by the parser.
+    bool getCreateEntityReferenceNodes() const { return fCreateEntityReferenceNodes; }
+    void setCreateEntityReferenceNodes(const bool create) { fCreateEntityReferenceNodes = create; }
+    bool getIncludeIgnorableWhitespace() const { return fIncludeIgnorableWhitespace; }
+    void setIncludeIgnorableWhitespace(const bool include) { fIncludeIgnorableWhitespace = include; }
+    bool getCreateCommentNodes() const { return fCreateCommentNodes; }
+    void setCreateCommentNodes(const bool create) { fCreateCommentNodes = create; }
+    bool getCreateSchemaInfo() const { return fCreateSchemaInfo; }
+    void setCreateSchemaInfo(const bool create);
+    // XInclude processing is stored for the XInclude processor.
+    bool getDoXInclude() const { return fDoXInclude; }
+    void setDoXInclude(const bool newState) { fDoXInclude = newState; }
+    PSVIHandler* getPSVIHandler() { return fPSVIHandler; }
+    const PSVIHandler* getPSVIHandler() const { return fPSVIHandler; }
+    void setPSVIHandler(PSVIHandler* const handler);
+    // The DOM implementation is chosen by these features at the next parse.
+    void useImplementation(const XMLCh* const implementationFeatures);
+    // An unknown scanner name changes nothing.
+    void useScanner(const XMLCh* const scannerName);
+    bool getParseInProgress() const { return fParseInProgress; }
+    XMLScanner* getScanner() const { return fScanner; }
+    GrammarResolver* getGrammarResolver() const { return fGrammarResolver; }
+    MemoryManager* getMemoryManager() const { return fMemoryManager; }
+
+    // Settings of the scanner.
+    bool getDoNamespaces() const;
+    void setDoNamespaces(const bool newState);
+    bool getExitOnFirstFatalError() const;
+    void setExitOnFirstFatalError(const bool newState);
+    bool getValidationConstraintFatal() const;
+    void setValidationConstraintFatal(const bool newState);
+    ValSchemes getValidationScheme() const;
+    void setValidationScheme(const ValSchemes newScheme);
+    bool getDoSchema() const;
+    void setDoSchema(const bool newState);
+    bool getValidationSchemaFullChecking() const;
+    void setValidationSchemaFullChecking(const bool schemaFullChecking);
+    bool getIdentityConstraintChecking() const;
+    void setIdentityConstraintChecking(const bool identityConstraintChecking);
+    const XMLCh* getExternalSchemaLocation() const;
+    void setExternalSchemaLocation(const XMLCh* const schemaLocation);
+    void setExternalSchemaLocation(const char* const schemaLocation);
+    const XMLCh* getExternalNoNamespaceSchemaLocation() const;
+    void setExternalNoNamespaceSchemaLocation(const XMLCh* const noNamespaceSchemaLocation);
+    void setExternalNoNamespaceSchemaLocation(const char* const noNamespaceSchemaLocation);
+    SecurityManager* getSecurityManager() const;
+    // Raises IOException during a parse.
+    void setSecurityManager(SecurityManager* const securityManager);
+    XMLSize_t getLowWaterMark() const;
+    void setLowWaterMark(XMLSize_t lwm);
+    bool getLoadExternalDTD() const;
+    void setLoadExternalDTD(const bool newState);
+    bool getLoadSchema() const;
+    void setLoadSchema(const bool newState);
+    bool getCalculateSrcOfs() const;
+    void setCalculateSrcOfs(const bool newState);
+    bool getStandardUriConformant() const;
+    void setStandardUriConformant(const bool newState);
+    bool getGenerateSyntheticAnnotations() const;
+    void setGenerateSyntheticAnnotations(const bool newValue);
+    bool getValidateAnnotations() const;
+    void setValidateAnnotations(const bool newValue);
+    bool getIgnoreAnnotations() const;
+    void setIgnoreAnnotations(const bool newValue);
+    bool getDisableDefaultEntityResolution() const;
+    void setDisableDefaultEntityResolution(const bool newValue);
+    bool getSkipDTDValidation() const;
+    void setSkipDTDValidation(const bool newValue);
+    bool getHandleMultipleImports() const;
+    void setHandleMultipleImports(const bool newValue);
+    XMLSize_t getErrorCount() const;
+    XMLValidator* getValidator() const;
+
+    // XMLDocumentHandler
+    void docCharacters(const XMLCh* const chars, const XMLSize_t length,
+                       const bool cdataSection) override;
+    void docComment(const XMLCh* const comment) override;
+    void docPI(const XMLCh* const target, const XMLCh* const data) override;
+    void endDocument() override;
+    void endElement(const XMLElementDecl& elemDecl, const unsigned int urlId, const bool isRoot,
+                    const XMLCh* const elemPrefix = nullptr) override;
+    void endEntityReference(const XMLEntityDecl& entDecl) override;
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length,
+                             const bool cdataSection) override;
+    void resetDocument() override;
+    void startDocument() override;
+    void startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
+                      const XMLCh* const elemPrefix, const RefVectorOf<XMLAttr>& attrList,
+                      const XMLSize_t attrCount, const bool isEmpty, const bool isRoot) override;
+    void startEntityReference(const XMLEntityDecl& entDecl) override;
+    void XMLDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr,
+                 const XMLCh* const standaloneStr, const XMLCh* const actualEncStr) override;
+
+    // XMLEntityHandler: nothing is resolved or expanded here.
+    void endInputSource(const InputSource& inputSource) override;
+    bool expandSystemId(const XMLCh* const systemId, XMLBuffer& toFill) override;
+    void resetEntities() override;
+    InputSource* resolveEntity(XMLResourceIdentifier* resourceIdentifier) override;
+    void startInputSource(const InputSource& inputSource) override;
+
+    // DocTypeHandler
+    void attDef(const DTDElementDecl& elemDecl, const DTDAttDef& attDef, const bool ignoring) override;
+    void doctypeComment(const XMLCh* const comment) override;
+    void doctypeDecl(const DTDElementDecl& elemDecl, const XMLCh* const publicId,
+                     const XMLCh* const systemId, const bool hasIntSubset,
+                     const bool hasExtSubset = false) override;
+    void doctypePI(const XMLCh* const target, const XMLCh* const data) override;
+    void doctypeWhitespace(const XMLCh* const chars, const XMLSize_t length) override;
+    void elementDecl(const DTDElementDecl& decl, const bool isIgnored) override;
+    void endAttList(const DTDElementDecl& elemDecl) override;
+    void endIntSubset() override;
+    void endExtSubset() override;
+    void entityDecl(const DTDEntityDecl& entityDecl, const bool isPEDecl,
+                    const bool isIgnored) override;
+    void resetDocType() override;
+    void notationDecl(const XMLNotationDecl& notDecl, const bool isIgnored) override;
+    void startAttList(const DTDElementDecl& elemDecl) override;
+    void startIntSubset() override;
+    void startExtSubset() override;
+    void TextDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr) override;
+
+    // PSVIHandler: forwarded to the application's handler.
+    void handleElementPSVI(const XMLCh* const localName, const XMLCh* const uri,
+                           PSVIElement* elementInfo) override;
+    void handlePartialElementPSVI(const XMLCh* const localName, const XMLCh* const uri,
+                                  PSVIElement* elementInfo) override;
+    void handleAttributesPSVI(const XMLCh* const localName, const XMLCh* const uri,
+                              PSVIAttributeList* psviAttributes) override;
+
+protected:
+    // The validator, when given, is adopted by the scanner. The grammar pool
+    // is not owned.
+    AbstractDOMParser(XMLValidator* const valToAdopt = nullptr,
+                      MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager,
+                      XMLGrammarPool* const gramPool = nullptr);
+
+    // Node factories of the parse; a derived parser may make its own kinds.
+    virtual DOMElement* createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
+                                        const XMLCh* localName, const XMLCh* qName);
+    virtual DOMElement* createElement(const XMLCh* name);
+    virtual DOMAttrImpl* createAttrNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
+                                      const XMLCh* localName, const XMLCh* qName);
+    virtual DOMAttrImpl* createAttr(const XMLCh* name);
+    virtual DOMText* createText(const XMLCh* s, XMLSize_t len);
+    virtual DOMCDATASection* createCDATASection(const XMLCh* s, XMLSize_t len);
+
+    void setParseInProgress(const bool toSet) { fParseInProgress = toSet; }
+    // Moves the current document into the pool and clears the parse state.
+    void reset();
+    // Deletes the pooled documents and the current one unless adopted.
+    void resetPool();
+    void cleanUp();
+    // Raises IOException "parsing in progress" during a parse.
+    void refuseDuringParse() const;
+
+    // Parse state.
+    bool fCreateEntityReferenceNodes;
+    bool fIncludeIgnorableWhitespace;
+    bool fWithinElement;
+    bool fParseInProgress;
+    bool fCreateCommentNodes;
+    bool fDocumentAdoptedByUser;
+    bool fCreateSchemaInfo;
+    bool fDoXInclude;
+    XMLScanner* fScanner;
+    XMLCh* fImplementationFeatures;
+    DOMNode* fCurrentParent;
+    DOMNode* fCurrentNode;
+    DOMEntityImpl* fCurrentEntity;
+    DOMDocumentImpl* fDocument;
+    DOMDocumentTypeImpl* fDocumentType;
+    BaseRefVectorOf<DOMDocumentImpl>* fDocumentVector;
+    GrammarResolver* fGrammarResolver;
+    XMLStringPool* fURIStringPool;
+    XMLValidator* fValidator;
+    MemoryManager* fMemoryManager;
+    XMLGrammarPool* fGrammarPool;
+    XMLBufferMgr fBufMgr;
+    XMLBuffer& fInternalSubset;
+    PSVIHandler* fPSVIHandler;
+
+private:
+    AbstractDOMParser(const AbstractDOMParser&) = delete;
+    AbstractDOMParser& operator=(const AbstractDOMParser&) = delete;
+
+    class ParseGuard;
+
+    void initialize();
+    void endCurrentParent();
+    void appendToCurrentParent(DOMNode* node);
+    void appendQuoted(const XMLCh* text, bool escapeEntityValue);
+    void appendExternalIds(const XMLCh* publicId, const XMLCh* systemId);
+    void updatePSVIHandler();
+
+    // The URI string pool of a parser without a grammar resolver.
+    XMLStringPool* fOwnedURIStringPool;
+    // The text node that consecutive character chunks go into, while it is
+    // the current node.
+    DOMTextImpl* fCurrentText;
+};
+
+} // namespace tarkelc_3_1
+
+#endif

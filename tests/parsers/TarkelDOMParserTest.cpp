@@ -1,0 +1,482 @@
+// The DOM-building parser: the tree it builds from the scanner's callbacks,
+// its settings, errors, the documents it keeps and hands over, progressive
+// parsing, and the DTD callbacks that build the document type.
+#include "support/CountingMemoryManager.hpp"
+#include "support/PlatformTest.hpp"
+
+#include <tarkelc/dom/DOMAttr.hpp>
+#include <tarkelc/dom/DOMComment.hpp>
+#include <tarkelc/dom/DOMDocument.hpp>
+#include <tarkelc/dom/DOMDocumentType.hpp>
+#include <tarkelc/dom/DOMElement.hpp>
+#include <tarkelc/dom/DOMEntity.hpp>
+#include <tarkelc/dom/DOMException.hpp>
+#include <tarkelc/dom/DOMNamedNodeMap.hpp>
+#include <tarkelc/dom/DOMNotation.hpp>
+#include <tarkelc/dom/DOMProcessingInstruction.hpp>
+#include <tarkelc/dom/DOMText.hpp>
+#include <tarkelc/framework/MemBufInputSource.hpp>
+#include <tarkelc/framework/XMLPScanToken.hpp>
+#include <tarkelc/internal/XMLScanner.hpp>
+#include <tarkelc/parsers/TarkelDOMParser.hpp>
+#include <tarkelc/sax/ErrorHandler.hpp>
+#include <tarkelc/sax/SAXParseException.hpp>
+#include <tarkelc/util/IOException.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/validators/DTD/DTDAttDef.hpp>
+#include <tarkelc/validators/DTD/DTDElementDecl.hpp>
+#include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
+#include <tarkelc/framework/XMLNotationDecl.hpp>
+
+#include <memory>
+#include <string>
+
+using namespace tarkelc;
+
+namespace {
+
+std::u16string str(const XMLCh* s)
+{
+    return s ? std::u16string(s) : std::u16string(u"<null>");
+}
+
+class DOMParserTest : public tarkelc_tests::PlatformTest {
+protected:
+    void SetUp() override { parser = std::make_unique<TarkelDOMParser>(); }
+    void TearDown() override { parser.reset(); }
+
+    DOMDocument* parse(const std::string& text, const char* id = "test.xml")
+    {
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), id);
+        parser->parse(src);
+        return parser->getDocument();
+    }
+
+    std::unique_ptr<TarkelDOMParser> parser;
+};
+
+class CountingErrors : public ErrorHandler {
+public:
+    void warning(const SAXParseException&) override { ++warnings; }
+    void error(const SAXParseException&) override { ++errors; }
+    void fatalError(const SAXParseException& e) override
+    {
+        ++fatals;
+        lastLine = e.getLineNumber();
+        if (onFatal)
+            onFatal();
+    }
+    void resetErrors() override {}
+
+    int warnings = 0, errors = 0, fatals = 0;
+    XMLFileLoc lastLine = 0;
+    std::function<void()> onFatal;
+};
+
+TEST_F(DOMParserTest, BuildsTheTreeOfADocument)
+{
+    parser->setDoNamespaces(true);
+    DOMDocument* doc = parse("<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n"
+                             "<?top data?><!--before-->"
+                             "<p:root xmlns:p='urn:p' xmlns='urn:d' a='1' p:b='2'>"
+                             "one&amp;two&#x41;<kid/><![CDATA[<raw>]]><?pi x?><!--in--></p:root>");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(str(doc->getXmlVersion()), u"1.0");
+    EXPECT_EQ(str(doc->getXmlEncoding()), u"UTF-8");
+    EXPECT_TRUE(doc->getXmlStandalone());
+    EXPECT_EQ(str(doc->getInputEncoding()), u"UTF-8");
+    EXPECT_NE(str(doc->getDocumentURI()).find(u"test.xml"), std::u16string::npos);
+    EXPECT_TRUE(doc->getStrictErrorChecking());
+
+    // Document-level PI and comment come before the root.
+    DOMNode* first = doc->getFirstChild();
+    ASSERT_EQ(first->getNodeType(), DOMNode::PROCESSING_INSTRUCTION_NODE);
+    EXPECT_EQ(str(static_cast<DOMProcessingInstruction*>(first)->getData()), u"data");
+    ASSERT_EQ(first->getNextSibling()->getNodeType(), DOMNode::COMMENT_NODE);
+
+    DOMElement* root = doc->getDocumentElement();
+    EXPECT_EQ(str(root->getNamespaceURI()), u"urn:p");
+    EXPECT_EQ(str(root->getPrefix()), u"p");
+    EXPECT_EQ(str(root->getLocalName()), u"root");
+    EXPECT_EQ(str(root->getTagName()), u"p:root");
+    EXPECT_EQ(root->getAttributes()->getLength(), 4u);
+    EXPECT_EQ(str(root->getAttributeNS(u"urn:p", u"b")), u"2");
+    EXPECT_EQ(str(root->getAttributeNS(nullptr, u"a")), u"1");
+    const DOMAttr* def = root->getAttributeNodeNS(XMLUni::fgXMLNSURIName, u"xmlns");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(str(def->getValue()), u"urn:d");
+    EXPECT_TRUE(def->getSpecified());
+
+    // Text, a predefined entity and a character reference merge into one node.
+    DOMNode* text = root->getFirstChild();
+    ASSERT_EQ(text->getNodeType(), DOMNode::TEXT_NODE);
+    EXPECT_EQ(str(text->getNodeValue()), u"one&twoA");
+    DOMNode* kid = text->getNextSibling();
+    EXPECT_EQ(str(kid->getNamespaceURI()), u"urn:d");
+    EXPECT_EQ(kid->getPrefix(), nullptr);
+    DOMNode* cdata = kid->getNextSibling();
+    ASSERT_EQ(cdata->getNodeType(), DOMNode::CDATA_SECTION_NODE);
+    EXPECT_EQ(str(cdata->getNodeValue()), u"<raw>");
+    EXPECT_EQ(cdata->getNextSibling()->getNodeType(), DOMNode::PROCESSING_INSTRUCTION_NODE);
+    EXPECT_EQ(cdata->getNextSibling()->getNextSibling()->getNodeType(), DOMNode::COMMENT_NODE);
+    EXPECT_EQ(parser->getErrorCount(), 0u);
+}
+
+TEST_F(DOMParserTest, NamespacesOffGivesPlainNodes)
+{
+    DOMDocument* doc = parse("<p:root xmlns:p='urn:p' p:a='1'><x/></p:root>");
+    DOMElement* root = doc->getDocumentElement();
+    EXPECT_EQ(str(root->getTagName()), u"p:root");
+    EXPECT_EQ(root->getLocalName(), nullptr);
+    EXPECT_EQ(root->getNamespaceURI(), nullptr);
+    EXPECT_EQ(str(root->getAttribute(u"p:a")), u"1");
+    EXPECT_EQ(str(root->getAttribute(u"xmlns:p")), u"urn:p");
+}
+
+TEST_F(DOMParserTest, CommentNodesCanBeLeftOut)
+{
+    parser->setCreateCommentNodes(false);
+    EXPECT_FALSE(parser->getCreateCommentNodes());
+    DOMDocument* doc = parse("<!--a--><r>x<!--b-->y</r>");
+    EXPECT_EQ(doc->getFirstChild(), doc->getDocumentElement());
+    DOMNode* only = doc->getDocumentElement()->getFirstChild();
+    // The text on both sides of the dropped comment is one node.
+    EXPECT_EQ(str(only->getNodeValue()), u"xy");
+    EXPECT_EQ(only->getNextSibling(), nullptr);
+}
+
+TEST_F(DOMParserTest, FatalErrorWithoutHandlerIsThrown)
+{
+    EXPECT_THROW(parse("<r><unclosed></r>"), SAXParseException);
+    // The in-progress mark was cleared: the parser works again.
+    DOMDocument* doc = parse("<ok/>");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(str(doc->getDocumentElement()->getTagName()), u"ok");
+}
+
+TEST_F(DOMParserTest, ErrorHandlerReceivesErrorsAndReentryIsRefused)
+{
+    CountingErrors handler;
+    parser->setErrorHandler(&handler);
+    bool parseRefused = false;
+    bool securityRefused = false;
+    handler.onFatal = [&] {
+        try {
+            parse("<x/>");
+        } catch (const IOException& e) {
+            parseRefused = e.getCode() == XMLExcepts::ParsingInProgress;
+        }
+        try {
+            parser->setSecurityManager(nullptr);
+        } catch (const IOException&) {
+            securityRefused = true;
+        }
+    };
+    parse("<r>\n<a></b></r>");
+    EXPECT_EQ(handler.fatals, 1);
+    EXPECT_EQ(handler.lastLine, 2u);
+    EXPECT_TRUE(parseRefused);
+    EXPECT_TRUE(securityRefused);
+    EXPECT_GE(parser->getErrorCount(), 1u);
+    EXPECT_FALSE(parser->getParseInProgress());
+
+    // A null handler: fatal errors are thrown again.
+    parser->setErrorHandler(nullptr);
+    EXPECT_THROW(parse("<r></s>"), SAXParseException);
+}
+
+TEST_F(DOMParserTest, AdoptedDocumentsOutliveTheParser)
+{
+    tarkelc_tests::CountingMemoryManager mm;
+    DOMDocument* adopted = nullptr;
+    {
+        TarkelDOMParser p(nullptr, &mm);
+        const std::string a = "<first/>";
+        MemBufInputSource srcA(reinterpret_cast<const XMLByte*>(a.data()), a.size(), "a");
+        p.parse(srcA);
+        adopted = p.adoptDocument();
+        EXPECT_TRUE(p.isDocumentAdopted());
+        const std::string b = "<second/>";
+        MemBufInputSource srcB(reinterpret_cast<const XMLByte*>(b.data()), b.size(), "b");
+        p.parse(srcB);
+        EXPECT_FALSE(p.isDocumentAdopted());
+        EXPECT_NE(p.getDocument(), adopted);
+    }
+    ASSERT_NE(adopted, nullptr);
+    EXPECT_EQ(str(adopted->getDocumentElement()->getTagName()), u"first");
+    adopted->release();
+    EXPECT_EQ(mm.liveBlocks(), 0u);
+}
+
+TEST_F(DOMParserTest, DocumentPoolKeepsEarlierDocumentsUntilReset)
+{
+    tarkelc_tests::CountingMemoryManager mm;
+    TarkelDOMParser p(nullptr, &mm);
+    const std::string text = "<r>some text to take memory</r>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "a");
+    p.parse(src);
+    DOMDocument* firstDoc = p.getDocument();
+    const std::size_t afterOne = mm.liveBytes();
+    p.parse(src);
+    p.parse(src);
+    // The earlier documents are still alive and usable.
+    EXPECT_EQ(str(firstDoc->getDocumentElement()->getTagName()), u"r");
+    EXPECT_GT(mm.liveBytes(), afterOne);
+    p.resetDocumentPool();
+    EXPECT_EQ(p.getDocument(), nullptr);
+    EXPECT_LT(mm.liveBytes(), afterOne);
+}
+
+TEST_F(DOMParserTest, ProgressiveParseBuildsTheTreeStepByStep)
+{
+    const std::string text = "<r><a/><b/><c/></r>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "p");
+    XMLPScanToken token;
+    ASSERT_TRUE(parser->parseFirst(src, token));
+    int steps = 0;
+    XMLSize_t lastCount = 0;
+    bool grew = true;
+    while (parser->parseNext(token)) {
+        ++steps;
+        DOMElement* root = parser->getDocument() ? parser->getDocument()->getDocumentElement() : nullptr;
+        const XMLSize_t count = root ? root->getChildElementCount() : 0;
+        grew = grew && count >= lastCount;
+        lastCount = count;
+    }
+    EXPECT_GE(steps, 3);
+    EXPECT_TRUE(grew);
+    EXPECT_EQ(lastCount, 3u);
+    parser->parseReset(token);
+    EXPECT_EQ(parser->getDocument(), nullptr);
+    // After the reset the parser takes a whole parse again.
+    DOMDocument* doc = parse("<x/>");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(str(doc->getDocumentElement()->getTagName()), u"x");
+}
+
+TEST_F(DOMParserTest, SettingsReachTheScanner)
+{
+    struct Flag {
+        void (TarkelDOMParser::*set)(bool);
+        bool (TarkelDOMParser::*get)() const;
+    } flags[] = {
+        {&TarkelDOMParser::setDoNamespaces, &TarkelDOMParser::getDoNamespaces},
+        {&TarkelDOMParser::setExitOnFirstFatalError, &TarkelDOMParser::getExitOnFirstFatalError},
+        {&TarkelDOMParser::setValidationConstraintFatal, &TarkelDOMParser::getValidationConstraintFatal},
+        {&TarkelDOMParser::setDoSchema, &TarkelDOMParser::getDoSchema},
+        {&TarkelDOMParser::setValidationSchemaFullChecking, &TarkelDOMParser::getValidationSchemaFullChecking},
+        {&TarkelDOMParser::setIdentityConstraintChecking, &TarkelDOMParser::getIdentityConstraintChecking},
+        {&TarkelDOMParser::setLoadExternalDTD, &TarkelDOMParser::getLoadExternalDTD},
+        {&TarkelDOMParser::setLoadSchema, &TarkelDOMParser::getLoadSchema},
+        {&TarkelDOMParser::setCalculateSrcOfs, &TarkelDOMParser::getCalculateSrcOfs},
+        {&TarkelDOMParser::setStandardUriConformant, &TarkelDOMParser::getStandardUriConformant},
+        {&TarkelDOMParser::setGenerateSyntheticAnnotations, &TarkelDOMParser::getGenerateSyntheticAnnotations},
+        {&TarkelDOMParser::setValidateAnnotations, &TarkelDOMParser::getValidateAnnotations},
+        {&TarkelDOMParser::setIgnoreAnnotations, &TarkelDOMParser::getIgnoreAnnotations},
+        {&TarkelDOMParser::setDisableDefaultEntityResolution, &TarkelDOMParser::getDisableDefaultEntityResolution},
+        {&TarkelDOMParser::setSkipDTDValidation, &TarkelDOMParser::getSkipDTDValidation},
+        {&TarkelDOMParser::setHandleMultipleImports, &TarkelDOMParser::getHandleMultipleImports},
+        {&TarkelDOMParser::setIgnoreCachedDTD, &TarkelDOMParser::getIgnoreCachedDTD},
+        {&TarkelDOMParser::setCreateEntityReferenceNodes, &TarkelDOMParser::getCreateEntityReferenceNodes},
+        {&TarkelDOMParser::setIncludeIgnorableWhitespace, &TarkelDOMParser::getIncludeIgnorableWhitespace},
+        {&TarkelDOMParser::setCreateSchemaInfo, &TarkelDOMParser::getCreateSchemaInfo},
+        {&TarkelDOMParser::setDoXInclude, &TarkelDOMParser::getDoXInclude},
+    };
+    for (const Flag& f : flags) {
+        const bool before = (parser.get()->*f.get)();
+        (parser.get()->*f.set)(!before);
+        EXPECT_EQ((parser.get()->*f.get)(), !before);
+        (parser.get()->*f.set)(before);
+        EXPECT_EQ((parser.get()->*f.get)(), before);
+    }
+    parser->setValidationScheme(AbstractDOMParser::ValAuto);
+    EXPECT_EQ(parser->getValidationScheme(), AbstractDOMParser::ValAuto);
+    EXPECT_EQ(parser->getScanner()->getValidationScheme(), XMLScanner::ValAuto);
+    parser->setExternalSchemaLocation("urn:x x.xsd");
+    EXPECT_EQ(str(parser->getExternalSchemaLocation()), u"urn:x x.xsd");
+    parser->setExternalNoNamespaceSchemaLocation(u"n.xsd");
+    EXPECT_EQ(str(parser->getScanner()->getExternalNoNamespaceSchemaLocation()), u"n.xsd");
+    parser->setLowWaterMark(77);
+    EXPECT_EQ(parser->getLowWaterMark(), 77u);
+
+    // Caching grammars from the parse uses cached grammars too; turning the
+    // use off is ignored while caching.
+    parser->cacheGrammarFromParse(true);
+    EXPECT_TRUE(parser->isUsingCachedGrammarInParse());
+    parser->useCachedGrammarInParse(false);
+    EXPECT_TRUE(parser->isUsingCachedGrammarInParse());
+    parser->cacheGrammarFromParse(false);
+    parser->useCachedGrammarInParse(false);
+    EXPECT_FALSE(parser->isUsingCachedGrammarInParse());
+
+    // A new scanner by name keeps the settings; an unknown name keeps the scanner.
+    parser->setDoNamespaces(true);
+    XMLScanner* before = parser->getScanner();
+    parser->useScanner(u"NoSuchScanner");
+    EXPECT_EQ(parser->getScanner(), before);
+    parser->useScanner(u"WFXMLScanner");
+    EXPECT_TRUE(parser->getDoNamespaces());
+    EXPECT_EQ(parser->getLowWaterMark(), 77u);
+    DOMDocument* doc = parse("<p:r xmlns:p='urn:p'/>");
+    EXPECT_EQ(str(doc->getDocumentElement()->getNamespaceURI()), u"urn:p");
+}
+
+// The DTD callbacks, driven directly with declarations such as the DTD
+// scanner reports them.
+class DOMParserDTDTest : public DOMParserTest {
+protected:
+    void SetUp() override
+    {
+        DOMParserTest::SetUp();
+        // A parse gives the parser a document; its DTD is then built by hand.
+        parse("<a/>");
+        doc = parser->getDocument();
+    }
+    DOMDocument* doc = nullptr;
+};
+
+TEST_F(DOMParserDTDTest, InternalSubsetIsRebuiltFromTheCallbacks)
+{
+    parser->resetDocument();
+    parser->startDocument();
+    DTDElementDecl a(u"a", 0, DTDElementDecl::Any);
+    DTDAttDef* b = new DTDAttDef(u"b", u"x", XMLAttDef::CData, XMLAttDef::Default);
+    a.addAttDef(b);
+    DTDAttDef* e = new DTDAttDef(u"e", nullptr, XMLAttDef::Enumeration, XMLAttDef::Required);
+    e->setEnumeration(u"one two");
+    a.addAttDef(e);
+    parser->doctypeDecl(a, nullptr, u"a.dtd", true, true);
+    parser->startIntSubset();
+    parser->elementDecl(a, false);
+    parser->startAttList(a);
+    parser->attDef(a, *b, false);
+    parser->attDef(a, *e, false);
+    parser->endAttList(a);
+    parser->doctypeWhitespace(u"\n", 1);
+    parser->doctypeComment(u" note ");
+    parser->doctypePI(u"t", u"d");
+    DTDEntityDecl general(u"g", u"v&amp;\"%");
+    parser->entityDecl(general, false, false);
+    DTDEntityDecl pe(u"pe", false);
+    pe.setSystemId(u"pe.ent");
+    pe.setPublicId(u"-//P//EN");
+    parser->entityDecl(pe, true, false);
+    XMLNotationDecl n(u"n", nullptr, u"n.exe");
+    parser->notationDecl(n, false);
+    parser->endIntSubset();
+    parser->endDocument();
+
+    DOMDocument* built = parser->getDocument();
+    DOMDocumentType* dt = built->getDoctype();
+    ASSERT_NE(dt, nullptr);
+    EXPECT_EQ(str(dt->getName()), u"a");
+    EXPECT_EQ(str(dt->getSystemId()), u"a.dtd");
+    EXPECT_EQ(str(dt->getInternalSubset()),
+              u"<!ELEMENT a ANY><!ATTLIST a b CDATA \"x\" e (one|two) #REQUIRED>\n<!-- note --><?t d?>"
+                  u"<!ENTITY g \"v&#38;amp;&#34;&#37;\"><!ENTITY % pe PUBLIC \"-//P//EN\" \"pe.ent\">"
+                  u"<!NOTATION n SYSTEM \"n.exe\">");
+    ASSERT_NE(dt->getEntities()->getNamedItem(u"g"), nullptr);
+    const DOMEntity* peNode = static_cast<const DOMEntity*>(dt->getEntities()->getNamedItem(u"pe"));
+    ASSERT_NE(peNode, nullptr);
+    EXPECT_EQ(str(peNode->getSystemId()), u"pe.ent");
+    const DOMNotation* nNode = static_cast<const DOMNotation*>(dt->getNotations()->getNamedItem(u"n"));
+    ASSERT_NE(nNode, nullptr);
+    EXPECT_EQ(str(nNode->getSystemId()), u"n.exe");
+
+    // Elements the document makes later take b's default; removing it brings it back.
+    DOMElement* made = built->createElement(u"a");
+    EXPECT_EQ(str(made->getAttribute(u"b")), u"x");
+    made->setAttribute(u"b", u"changed");
+    made->removeAttribute(u"b");
+    const DOMAttr* back = made->getAttributeNode(u"b");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(str(back->getValue()), u"x");
+    EXPECT_FALSE(back->getSpecified());
+    made->release();
+}
+
+TEST_F(DOMParserDTDTest, EntityReferencesAreReadOnlyAndFeedTheirEntity)
+{
+    parser->resetDocument();
+    parser->startDocument();
+    DTDElementDecl root(u"r", 0, DTDElementDecl::Mixed_Simple);
+    parser->doctypeDecl(root, nullptr, nullptr, true);
+    DTDEntityDecl ent(u"e", u"<i>x</i>");
+    parser->entityDecl(ent, false, false);
+    RefVectorOf<XMLAttr> noAttrs(1);
+    parser->startElement(root, 0, nullptr, noAttrs, 0, false, true);
+    parser->docCharacters(u"a", 1, false);
+    parser->startEntityReference(ent);
+    DTDElementDecl inner(u"i", 0, DTDElementDecl::Mixed_Simple);
+    parser->startElement(inner, 0, nullptr, noAttrs, 0, false, false);
+    parser->docCharacters(u"x", 1, false);
+    parser->endElement(inner, 0, false);
+    parser->endEntityReference(ent);
+    parser->docCharacters(u"b", 1, false);
+    parser->endElement(root, 0, true);
+    parser->endDocument();
+
+    DOMDocument* built = parser->getDocument();
+    DOMNode* r = built->getDocumentElement();
+    ASSERT_NE(r, nullptr);
+    DOMNode* ref = r->getFirstChild()->getNextSibling();
+    ASSERT_EQ(ref->getNodeType(), DOMNode::ENTITY_REFERENCE_NODE);
+    EXPECT_EQ(str(ref->getNextSibling()->getNodeValue()), u"b");
+    ASSERT_NE(ref->getFirstChild(), nullptr);
+    try {
+        ref->getFirstChild()->appendChild(built->createTextNode(u"no"));
+        ADD_FAILURE() << "the expansion is writable";
+    } catch (const DOMException& e) {
+        EXPECT_EQ(e.code, DOMException::NO_MODIFICATION_ALLOWED_ERR);
+    }
+    const DOMNode* entity = built->getDoctype()->getEntities()->getNamedItem(u"e");
+    ASSERT_NE(entity, nullptr);
+    ASSERT_NE(entity->getFirstChild(), nullptr);
+    EXPECT_EQ(str(entity->getFirstChild()->getNodeName()), u"i");
+
+    // Without entity-reference nodes the expansion lies in the parent.
+    parser->setCreateEntityReferenceNodes(false);
+    parser->resetDocument();
+    parser->startDocument();
+    parser->startElement(root, 0, nullptr, noAttrs, 0, false, true);
+    parser->docCharacters(u"a", 1, false);
+    parser->startEntityReference(ent);
+    parser->docCharacters(u"x", 1, false);
+    parser->endEntityReference(ent);
+    parser->docCharacters(u"b", 1, false);
+    parser->endElement(root, 0, true);
+    parser->endDocument();
+    DOMNode* flat = parser->getDocument()->getDocumentElement()->getFirstChild();
+    EXPECT_EQ(str(flat->getNodeValue()), u"axb");
+    EXPECT_EQ(flat->getNextSibling(), nullptr);
+}
+
+TEST_F(DOMParserDTDTest, IgnorableWhitespaceIsKeptOrDropped)
+{
+    DTDElementDecl root(u"r", 0, DTDElementDecl::Children);
+    RefVectorOf<XMLAttr> noAttrs(1);
+    for (bool keep : {true, false}) {
+        parser->setIncludeIgnorableWhitespace(keep);
+        parser->resetDocument();
+        parser->startDocument();
+        parser->ignorableWhitespace(u"\n", 1, false);  // outside the root: never kept
+        parser->startElement(root, 0, nullptr, noAttrs, 0, false, true);
+        parser->ignorableWhitespace(u"  ", 2, false);
+        parser->ignorableWhitespace(u"\n", 1, false);
+        parser->endElement(root, 0, true);
+        parser->endDocument();
+        DOMDocument* built = parser->getDocument();
+        EXPECT_EQ(built->getFirstChild(), built->getDocumentElement());
+        DOMNode* ws = built->getDocumentElement()->getFirstChild();
+        if (!keep) {
+            EXPECT_EQ(ws, nullptr);
+            continue;
+        }
+        ASSERT_NE(ws, nullptr);
+        EXPECT_EQ(str(ws->getNodeValue()), u"  \n");
+        EXPECT_TRUE(static_cast<DOMText*>(ws)->isIgnorableWhitespace());
+    }
+}
+
+} // namespace

@@ -21,7 +21,6 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -47,36 +46,6 @@ std::u16string str(const XMLCh* s)
 bool same(const XMLCh* a, const XMLCh* b)
 {
     return str(a) == str(b);
-}
-
-// Known fault, skipped unless TARKELC_FUZZ_KNOWN_FAULTS is set: in an XML
-// 1.1 document the formatter writes NEL (U+0085) and LINE SEPARATOR (U+2028)
-// as they are, and reading the text back turns them into line feeds.
-bool holdsLineEnd11(const DOMNode* n)
-{
-    for (; n; n = n->getNextSibling()) {
-        for (const XMLCh* v = n->getNodeValue(); v && *v; ++v) {
-            if (*v == 0x85 || *v == 0x2028)
-                return true;
-        }
-        if (const DOMNamedNodeMap* attrs = n->getAttributes()) {
-            for (XMLSize_t i = 0; i < attrs->getLength(); ++i) {
-                if (holdsLineEnd11(attrs->item(i)->getFirstChild()) || holdsLineEnd11(attrs->item(i)))
-                    return true;
-            }
-        }
-        if (holdsLineEnd11(n->getFirstChild()))
-            return true;
-    }
-    return false;
-}
-
-bool hitsKnownFault(const DOMDocument* doc)
-{
-    if (std::getenv("TARKELC_FUZZ_KNOWN_FAULTS"))
-        return false;
-    const XMLCh v11[] = {u'1', u'.', u'1', 0};
-    return XMLString::equals(doc->getXmlVersion(), v11) && holdsLineEnd11(doc->getFirstChild());
 }
 
 // The first difference between two trees, or an empty text.
@@ -200,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     XMLString::release(&text);
     // Pretty printing adds white space text, so only a plain write must give
     // the same tree back.
-    if (!(opts & 2) && !hitsKnownFault(tree)) {
+    if (!(opts & 2)) {
         const std::string diff = difference(tree->getFirstChild(), copy->getFirstChild());
         if (!diff.empty())
             tarkelc_fuzz::fail(("round trip changed the tree: " + diff).c_str(), __FILE__, __LINE__);

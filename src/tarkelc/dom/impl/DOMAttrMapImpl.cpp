@@ -61,7 +61,11 @@ bool DOMAttrMapImpl::readOnly() const
 
 void DOMAttrMapImpl::reserve(XMLSize_t n)
 {
-    ensureNodes();
+    // A map made for a known number of attributes gets exactly that room.
+    if (!fNodes && n)
+        fNodes = new (document()) DOMNodeVector(document(), n);
+    else
+        ensureNodes();
     fNodes->reserve(n);
 }
 

@@ -668,19 +668,6 @@ bool XMLReader::skippedSpace()
     return true;
 }
 
-bool XMLReader::skipIfQuote(XMLCh& chGotten)
-{
-    if (fCharIndex == fCharsAvail && !refreshCharBuffer())
-        return false;
-    const XMLCh ch = fCharBuf[fCharIndex];
-    if (ch != u'"' && ch != u'\'')
-        return false;
-    chGotten = ch;
-    ++fCharIndex;
-    ++fCurCol;
-    return true;
-}
-
 bool XMLReader::skipSpaces(bool& skippedSomething, bool inDecl)
 {
     while (true) {
@@ -908,6 +895,29 @@ void XMLReader::movePlainContentChars(XMLBuffer& dest)
         fCurCol += index - start;
         fCharIndex = index;
     }
+}
+
+// The run of an attribute value that needs no test: plain content up to the
+// quote, with tabs normalised to spaces.
+void XMLReader::movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh)
+{
+    const XMLSize_t first = fCharIndex;
+    XMLSize_t start = fCharIndex;
+    XMLSize_t index = fCharIndex;
+    while (index < fCharsAvail) {
+        const XMLCh ch = fCharBuf[index];
+        if (!(fgCharCharsTable[ch] & kPlainContent) || ch == quoteCh)
+            break;
+        if (ch == u'\t') {
+            dest.append(fCharBuf + start, index - start);
+            dest.append(u' ');
+            start = index + 1;
+        }
+        ++index;
+    }
+    dest.append(fCharBuf + start, index - start);
+    fCurCol += index - first;
+    fCharIndex = index;
 }
 
 } // namespace tarkelc_3_1

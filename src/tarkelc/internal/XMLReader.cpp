@@ -677,10 +677,14 @@ bool XMLReader::skipSpaces(bool& skippedSomething, bool inDecl)
                 return true;
             ++fCharIndex;
             skippedSomething = true;
-            if (ch & kNotLineEndMask)
+            if (ch & kNotLineEndMask) {
                 ++fCurCol;
-            else
+            } else if (ch == u'\n') {
+                fCurCol = 1;
+                ++fCurLine;
+            } else {
                 handleEOL(ch, inDecl);
+            }
         }
         if (!refreshCharBuffer())
             return false;
@@ -884,15 +888,29 @@ bool XMLReader::getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck)
     }
 }
 
+// Line feeds are delivered as they are, so they stay in the run; other line
+// ends end it.
 void XMLReader::movePlainContentChars(XMLBuffer& dest)
 {
     const XMLSize_t start = fCharIndex;
     XMLSize_t index = fCharIndex;
-    while (index < fCharsAvail && (fgCharCharsTable[fCharBuf[index]] & kPlainContent))
-        ++index;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    while (index < fCharsAvail) {
+        const XMLCh ch = fCharBuf[index];
+        if (fgCharCharsTable[ch] & kPlainContent) {
+            ++index;
+            continue;
+        }
+        if (ch != u'\n')
+            break;
+        ++fCurLine;
+        lineStart = ++index;
+        sawLineFeed = true;
+    }
     if (index != start) {
         dest.append(fCharBuf + start, index - start);
-        fCurCol += index - start;
+        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
         fCharIndex = index;
     }
 }

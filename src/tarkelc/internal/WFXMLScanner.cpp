@@ -349,18 +349,6 @@ void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
         emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
 }
 
-bool WFXMLScanner::setAttrDupChkRegistry(XMLSize_t attCount)
-{
-    if (attCount <= kDupCheckThreshold)
-        return false;
-    if (!fAttrDupChkRegistry)
-        fAttrDupChkRegistry = new (fMemoryManager)
-            RefHash2KeysTableOf<XMLAttr>(2 * attCount + 1, false, fMemoryManager);
-    else
-        fAttrDupChkRegistry->removeAll();
-    return true;
-}
-
 void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
 {
     if (!setAttrDupChkRegistry(attCount)) {

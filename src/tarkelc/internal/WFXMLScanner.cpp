@@ -349,18 +349,6 @@ void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
         emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
 }
 
-bool WFXMLScanner::setAttrDupChkRegistry(XMLSize_t attCount)
-{
-    if (attCount <= kDupCheckThreshold)
-        return false;
-    if (!fAttrDupChkRegistry)
-        fAttrDupChkRegistry = new (fMemoryManager)
-            RefHash2KeysTableOf<XMLAttr>(2 * attCount + 1, false, fMemoryManager);
-    else
-        fAttrDupChkRegistry->removeAll();
-    return true;
-}
-
 void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
 {
     if (!setAttrDupChkRegistry(attCount)) {
@@ -668,6 +656,9 @@ bool WFXMLScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill)
     while (true) {
         try {
             while (true) {
+                // Runs that need no test are moved in bulk.
+                if (!gotLeadingSurrogate)
+                    fReaderMgr.movePlainAttValueChars(toFill, quoteCh);
                 XMLCh nextCh = fReaderMgr.getNextChar();
 
                 // Fast path: plain content needs no test (it holds no '&',

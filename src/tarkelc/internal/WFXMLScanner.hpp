@@ -72,9 +72,6 @@ private:
                             const XMLCh* elemName);
     // Reports attributes whose URI id and local name repeat.
     void checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName);
-    // Whether the duplicate check of attCount attributes goes through the
-    // hash registry (made on first use, emptied on later uses).
-    bool setAttrDupChkRegistry(XMLSize_t attCount);
 
     XMLSize_t fElementIndex;
     RefVectorOf<XMLElementDecl>* fElements;

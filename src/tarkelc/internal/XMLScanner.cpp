@@ -33,6 +33,7 @@ XMLMutex* sScannerMutex = nullptr;
 unsigned int sScannerId = 0;
 
 constexpr XMLSize_t kAttrListCapacity = 32;
+constexpr XMLSize_t kDupCheckRegistryThreshold = 100;
 constexpr unsigned int kUIntPoolRowSize = 64;
 constexpr unsigned int kUIntPoolInitialRows = 2;
 
@@ -801,6 +802,18 @@ void XMLScanner::checkInternalDTD(bool hasExtSubset, const XMLCh* sysId, const X
                                    fMemoryManager);
         }
     }
+}
+
+bool XMLScanner::setAttrDupChkRegistry(XMLSize_t attCount)
+{
+    if (attCount <= kDupCheckRegistryThreshold)
+        return false;
+    if (!fAttrDupChkRegistry)
+        fAttrDupChkRegistry = new (fMemoryManager)
+            RefHash2KeysTableOf<XMLAttr>(2 * attCount + 1, false, fMemoryManager);
+    else
+        fAttrDupChkRegistry->removeAll();
+    return true;
 }
 
 bool XMLScanner::bufferFull(XMLBuffer& toSend)

@@ -281,6 +281,10 @@ protected:
     XMLTokens senseNextToken(XMLSize_t& orgReader);
     void checkInternalDTD(bool hasExtSubset, const XMLCh* sysId, const XMLCh* pubId);
 
+    // Whether the duplicate check of a tag's attCount attributes goes
+    // through the hash registry: only past 100 attributes. The registry is
+    // made on first use and emptied on later ones.
+    bool setAttrDupChkRegistry(XMLSize_t attCount);
     // The common part of scanReset: handlers, element stack, document state.
     void resetForParse();
     // Reports a library exception as a warning (7), error (140) or fatal

@@ -26,6 +26,41 @@ TEST_F(XMLAttrTest, QualifiedNameIsSplitAtTheColon)
     EXPECT_EQ(3u, attr.getURIId());
 }
 
+// A reused attribute keeps its name when it comes again: every part must
+// still follow the latest name, whatever changed it before.
+TEST_F(XMLAttrTest, ReusedAttributeFollowsEachNewName)
+{
+    struct Step {
+        const XMLCh* qName;
+        unsigned int uri;
+        const XMLCh* prefix;
+        const XMLCh* local;
+    };
+    const Step steps[] = {
+        {u"p:a", 1, u"p", u"a"},  {u"p:a", 2, u"p", u"a"}, {u"q:a", 3, u"q", u"a"},
+        {u"a", 4, u"", u"a"},     {u"a", 5, u"", u"a"},    {u"p:ab", 6, u"p", u"ab"},
+        {u"p:a", 7, u"p", u"a"},
+    };
+    XMLAttr attr;
+    for (const Step& step : steps) {
+        attr.set(step.uri, step.qName, u"v");
+        EXPECT_TRUE(XMLString::equals(attr.getQName(), step.qName));
+        EXPECT_TRUE(XMLString::equals(attr.getPrefix(), step.prefix));
+        EXPECT_TRUE(XMLString::equals(attr.getName(), step.local));
+        EXPECT_EQ(step.uri, attr.getURIId());
+    }
+
+    // Parts set one by one, then the same qualified name again.
+    attr.setName(8, u"b", u"r");
+    attr.set(9, u"r:b", u"w");
+    EXPECT_TRUE(XMLString::equals(attr.getPrefix(), u"r"));
+    EXPECT_TRUE(XMLString::equals(attr.getName(), u"b"));
+    EXPECT_EQ(9u, attr.getURIId());
+    attr.set(10, u"p:a", u"w");
+    EXPECT_TRUE(XMLString::equals(attr.getPrefix(), u"p"));
+    EXPECT_TRUE(XMLString::equals(attr.getName(), u"a"));
+}
+
 TEST_F(XMLAttrTest, ValueBufferIsReusedUntilAValueOutgrowsIt)
 {
     XMLAttr attr;

@@ -501,7 +501,7 @@ TEST_F(XMLReaderTest, XML11NameKeepsAPairSplitByARefill)
 // ---------------------------------------------------------------------------
 TEST_F(XMLReaderTest, PlainContentMovesOnlyWhatIsBuffered)
 {
-    for (const char* stop : {"&amp;", "<b/>", "]]>", "\nx", "\rx"}) {
+    for (const char* stop : {"&amp;", "<b/>", "]]>", "\rx"}) {
         SCOPED_TRACE(stop);
         ReaderPtr reader = autoReader(concat(ascii("hello world"), ascii(stop)), {});
         XMLBuffer buf(1023);
@@ -512,6 +512,18 @@ TEST_F(XMLReaderTest, PlainContentMovesOnlyWhatIsBuffered)
         EXPECT_EQ(reader->getColumnNumber(), 12u);
         ASSERT_TRUE(reader->getNextChar(ch));
         EXPECT_EQ(ch, stop[0] == '\r' ? u'\n' : static_cast<XMLCh>(stop[0]));
+    }
+
+    // Line feeds stay in the run, and the position follows them.
+    {
+        ReaderPtr reader = autoReader(ascii("ab\ncd\n\nef&"), {});
+        XMLBuffer buf(1023);
+        XMLCh ch;
+        ASSERT_TRUE(reader->peekNextChar(ch));
+        reader->movePlainContentChars(buf);
+        EXPECT_EQ(std::u16string(buf.getRawBuffer()), u"ab\ncd\n\nef");
+        EXPECT_EQ(reader->getLineNumber(), 4u);
+        EXPECT_EQ(reader->getColumnNumber(), 3u);
     }
 
     // One byte at a time there is one character in the buffer after a peek,

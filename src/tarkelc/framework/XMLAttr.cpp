@@ -7,6 +7,7 @@ namespace tarkelc_3_1 {
 
 XMLAttr::XMLAttr(MemoryManager* manager)
     : fSpecified(false)
+    , fNameWhole(true)
     , fType(XMLAttDef::CData)
     , fValueBufSz(0)
     , fValue(nullptr)
@@ -54,7 +55,7 @@ void XMLAttr::cleanUp()
 void XMLAttr::set(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix,
                   const XMLCh* attrValue, XMLAttDef::AttTypes type, DatatypeValidator*, bool)
 {
-    fAttName->setName(attrPrefix, attrName, uriId);
+    setName(uriId, attrName, attrPrefix);
     setValue(attrValue);
     fType = type;
 }
@@ -62,14 +63,24 @@ void XMLAttr::set(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPr
 void XMLAttr::set(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue,
                   XMLAttDef::AttTypes type, DatatypeValidator*, bool)
 {
-    fAttName->setName(qName, uriId);
+    // Attribute objects are reused from tag to tag, and mostly see the same
+    // name again: splitting it anew is the dearer part.
+    if (fNameWhole && qName && *qName && XMLString::equals(fAttName->getRawName(), qName)) {
+        fAttName->setURI(uriId);
+    } else {
+        fNameWhole = false;
+        fAttName->setName(qName, uriId);
+        fNameWhole = true;
+    }
     setValue(attrValue);
     fType = type;
 }
 
 void XMLAttr::setName(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix)
 {
+    fNameWhole = false;
     fAttName->setName(attrPrefix, attrName, uriId);
+    fNameWhole = true;
 }
 
 void XMLAttr::setValue(const XMLCh* newValue)

@@ -59,6 +59,9 @@ private:
     void cleanUp();
 
     bool fSpecified;
+    // False while the name is being changed: a change cut short by running
+    // out of memory may leave the parts out of step with the raw name.
+    bool fNameWhole;
     XMLAttDef::AttTypes fType;
     XMLSize_t fValueBufSz;
     XMLCh* fValue;

@@ -130,20 +130,12 @@ XMLCh ReaderMgr::peekNextCharSlow()
     return charAcrossEntities([](XMLReader& r, XMLCh& ch) { return r.peekNextChar(ch); });
 }
 
-bool ReaderMgr::skipPastSpaces(const bool inDecl)
+void ReaderMgr::skipPastSpacesSlow(bool& skippedSomething, const bool inDecl)
 {
-    bool skippedSomething = false;
-    skipPastSpaces(skippedSomething, inDecl);
-    return skippedSomething;
-}
-
-void ReaderMgr::skipPastSpaces(bool& skippedSomething, const bool inDecl)
-{
-    skippedSomething = false;
     runAcrossEntities([&](XMLReader& r) { return r.skipSpaces(skippedSomething, inDecl); });
 }
 
-bool ReaderMgr::skippedChar(const XMLCh toSkip)
+bool ReaderMgr::skippedCharSlow(const XMLCh toSkip)
 {
     return matchAcrossEntities([=](XMLReader& r) { return r.skippedChar(toSkip); });
 }
@@ -153,7 +145,7 @@ bool ReaderMgr::skippedSpace()
     return matchAcrossEntities([](XMLReader& r) { return r.skippedSpace(); });
 }
 
-bool ReaderMgr::skipIfQuote(XMLCh& chGotten)
+bool ReaderMgr::skipIfQuoteSlow(XMLCh& chGotten)
 {
     return matchAcrossEntities([&](XMLReader& r) { return r.skipIfQuote(chGotten); });
 }
@@ -228,33 +220,10 @@ XMLCh ReaderMgr::skipUntilInOrWS(const XMLCh* const listToSkip)
 // ---------------------------------------------------------------------------
 //  Current reader only
 // ---------------------------------------------------------------------------
-bool ReaderMgr::getName(XMLBuffer& toFill)
-{
-    toFill.reset();
-    return fCurReader && fCurReader->getName(toFill, false);
-}
-
 bool ReaderMgr::getNameToken(XMLBuffer& toFill)
 {
     toFill.reset();
     return fCurReader && fCurReader->getName(toFill, true);
-}
-
-bool ReaderMgr::getQName(XMLBuffer& toFill, int& colonPosition)
-{
-    toFill.reset();
-    colonPosition = -1;
-    return fCurReader && fCurReader->getQName(toFill, colonPosition);
-}
-
-bool ReaderMgr::getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten)
-{
-    return fCurReader && fCurReader->getNextCharIfNot(chNotToGet, chGotten);
-}
-
-bool ReaderMgr::skippedString(const XMLCh* const toSkip)
-{
-    return fCurReader && fCurReader->skippedString(toSkip);
 }
 
 bool ReaderMgr::skippedStringLong(const XMLCh* const toSkip)
@@ -265,12 +234,6 @@ bool ReaderMgr::skippedStringLong(const XMLCh* const toSkip)
 bool ReaderMgr::peekString(const XMLCh* const toPeek)
 {
     return fCurReader && fCurReader->peekString(toPeek);
-}
-
-void ReaderMgr::movePlainContentChars(XMLBuffer& dest)
-{
-    if (fCurReader)
-        fCurReader->movePlainContentChars(dest);
 }
 
 XMLFilePos ReaderMgr::getSrcOffset() const
@@ -484,11 +447,6 @@ XMLSize_t ReaderMgr::getReaderDepth() const
     if (!fEntityStack)
         return 0;
     return fEntityStack->size() + (fCurReader ? 1 : 0);
-}
-
-XMLSize_t ReaderMgr::getCurrentReaderNum() const
-{
-    return fCurReader ? fCurReader->getReaderNum() : 0;
 }
 
 const XMLCh* ReaderMgr::getCurrentEncodingStr() const

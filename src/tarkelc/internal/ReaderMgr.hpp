@@ -5,6 +5,7 @@
 #ifndef TARKELC_READERMGR_HPP
 #define TARKELC_READERMGR_HPP
 
+#include <tarkelc/framework/XMLBuffer.hpp>
 #include <tarkelc/internal/XMLReader.hpp>
 #include <tarkelc/sax/Locator.hpp>
 #include <tarkelc/util/RefVectorOf.hpp>
@@ -56,6 +57,7 @@ public:
     bool skippedStringLong(const XMLCh* const toSkip);
     bool peekString(const XMLCh* const toPeek);
     void movePlainContentChars(XMLBuffer& dest);
+    void movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh);
     XMLFilePos getSrcOffset() const;
 
     // Reader creation; the caller pushes the result.
@@ -124,6 +126,9 @@ private:
     XMLCh skipUntil(const XMLCh* const listToSkip, const bool orSpace);
     XMLCh getNextCharSlow();
     XMLCh peekNextCharSlow();
+    void skipPastSpacesSlow(bool& skippedSomething, const bool inDecl);
+    bool skippedCharSlow(const XMLCh toSkip);
+    bool skipIfQuoteSlow(XMLCh& chGotten);
     XMLReader* resolveAndCreate(const XMLCh* const baseURI, const bool baseGiven,
                                 const XMLCh* const sysId, const XMLCh* const pubId,
                                 const bool xmlDecl, const XMLReader::RefFrom refFrom,
@@ -158,6 +163,78 @@ inline XMLCh ReaderMgr::peekNextChar()
     if (fCurReader && fCurReader->peekNextChar(chRet))
         return chRet;
     return peekNextCharSlow();
+}
+
+// The common cases stay in the current reader's buffer: no entity can end.
+inline bool ReaderMgr::skipPastSpaces(const bool inDecl)
+{
+    if (fCurReader && fCurReader->atNonSpace())
+        return false;
+    bool skippedSomething = false;
+    skipPastSpacesSlow(skippedSomething, inDecl);
+    return skippedSomething;
+}
+
+inline void ReaderMgr::skipPastSpaces(bool& skippedSomething, const bool inDecl)
+{
+    skippedSomething = false;
+    if (fCurReader && fCurReader->atNonSpace())
+        return;
+    skipPastSpacesSlow(skippedSomething, inDecl);
+}
+
+inline bool ReaderMgr::skippedChar(const XMLCh toSkip)
+{
+    if (fCurReader && fCurReader->charsLeftInBuffer())
+        return fCurReader->skippedChar(toSkip);
+    return skippedCharSlow(toSkip);
+}
+
+inline bool ReaderMgr::skipIfQuote(XMLCh& chGotten)
+{
+    if (fCurReader && fCurReader->charsLeftInBuffer())
+        return fCurReader->skipIfQuote(chGotten);
+    return skipIfQuoteSlow(chGotten);
+}
+
+inline bool ReaderMgr::getName(XMLBuffer& toFill)
+{
+    toFill.reset();
+    return fCurReader && fCurReader->getName(toFill, false);
+}
+
+inline bool ReaderMgr::getQName(XMLBuffer& toFill, int& colonPosition)
+{
+    toFill.reset();
+    colonPosition = -1;
+    return fCurReader && fCurReader->getQName(toFill, colonPosition);
+}
+
+inline bool ReaderMgr::getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten)
+{
+    return fCurReader && fCurReader->getNextCharIfNot(chNotToGet, chGotten);
+}
+
+inline bool ReaderMgr::skippedString(const XMLCh* const toSkip)
+{
+    return fCurReader && fCurReader->skippedString(toSkip);
+}
+
+inline void ReaderMgr::movePlainContentChars(XMLBuffer& dest)
+{
+    if (fCurReader)
+        fCurReader->movePlainContentChars(dest);
+}
+
+inline void ReaderMgr::movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh)
+{
+    if (fCurReader)
+        fCurReader->movePlainAttValueChars(dest, quoteCh);
+}
+
+inline XMLSize_t ReaderMgr::getCurrentReaderNum() const
+{
+    return fCurReader ? fCurReader->getReaderNum() : 0;
 }
 
 inline bool ReaderMgr::lookingAtChar(const XMLCh toCheck)

@@ -656,6 +656,9 @@ bool WFXMLScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill)
     while (true) {
         try {
             while (true) {
+                // Runs that need no test are moved in bulk.
+                if (!gotLeadingSurrogate)
+                    fReaderMgr.movePlainAttValueChars(toFill, quoteCh);
                 XMLCh nextCh = fReaderMgr.getNextChar();
 
                 // Fast path: plain content needs no test (it holds no '&',

@@ -668,19 +668,6 @@ bool XMLReader::skippedSpace()
     return true;
 }
 
-bool XMLReader::skipIfQuote(XMLCh& chGotten)
-{
-    if (fCharIndex == fCharsAvail && !refreshCharBuffer())
-        return false;
-    const XMLCh ch = fCharBuf[fCharIndex];
-    if (ch != u'"' && ch != u'\'')
-        return false;
-    chGotten = ch;
-    ++fCharIndex;
-    ++fCurCol;
-    return true;
-}
-
 bool XMLReader::skipSpaces(bool& skippedSomething, bool inDecl)
 {
     while (true) {
@@ -690,10 +677,14 @@ bool XMLReader::skipSpaces(bool& skippedSomething, bool inDecl)
                 return true;
             ++fCharIndex;
             skippedSomething = true;
-            if (ch & kNotLineEndMask)
+            if (ch & kNotLineEndMask) {
                 ++fCurCol;
-            else
+            } else if (ch == u'\n') {
+                fCurCol = 1;
+                ++fCurLine;
+            } else {
                 handleEOL(ch, inDecl);
+            }
         }
         if (!refreshCharBuffer())
             return false;
@@ -897,17 +888,54 @@ bool XMLReader::getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck)
     }
 }
 
+// Line feeds are delivered as they are, so they stay in the run; other line
+// ends end it.
 void XMLReader::movePlainContentChars(XMLBuffer& dest)
 {
     const XMLSize_t start = fCharIndex;
     XMLSize_t index = fCharIndex;
-    while (index < fCharsAvail && (fgCharCharsTable[fCharBuf[index]] & kPlainContent))
-        ++index;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    while (index < fCharsAvail) {
+        const XMLCh ch = fCharBuf[index];
+        if (fgCharCharsTable[ch] & kPlainContent) {
+            ++index;
+            continue;
+        }
+        if (ch != u'\n')
+            break;
+        ++fCurLine;
+        lineStart = ++index;
+        sawLineFeed = true;
+    }
     if (index != start) {
         dest.append(fCharBuf + start, index - start);
-        fCurCol += index - start;
+        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
         fCharIndex = index;
     }
+}
+
+// The run of an attribute value that needs no test: plain content up to the
+// quote, with tabs normalised to spaces.
+void XMLReader::movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh)
+{
+    const XMLSize_t first = fCharIndex;
+    XMLSize_t start = fCharIndex;
+    XMLSize_t index = fCharIndex;
+    while (index < fCharsAvail) {
+        const XMLCh ch = fCharBuf[index];
+        if (!(fgCharCharsTable[ch] & kPlainContent) || ch == quoteCh)
+            break;
+        if (ch == u'\t') {
+            dest.append(fCharBuf + start, index - start);
+            dest.append(u' ');
+            start = index + 1;
+        }
+        ++index;
+    }
+    dest.append(fCharBuf + start, index - start);
+    fCurCol += index - first;
+    fCharIndex = index;
 }
 
 } // namespace tarkelc_3_1

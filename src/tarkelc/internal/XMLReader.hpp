@@ -102,7 +102,24 @@ public:
     bool peekNextChar(XMLCh& chGotten);
     bool skippedChar(const XMLCh toSkip);
     bool skippedSpace();
-    bool skipIfQuote(XMLCh& chGotten);
+    bool skipIfQuote(XMLCh& chGotten)
+    {
+        if (fCharIndex == fCharsAvail && !refreshCharBuffer())
+            return false;
+        const XMLCh ch = fCharBuf[fCharIndex];
+        if (ch != u'"' && ch != u'\'')
+            return false;
+        chGotten = ch;
+        ++fCharIndex;
+        ++fCurCol;
+        return true;
+    }
+    // True when the next character is in the buffer and is not white space:
+    // a skip of spaces would do nothing.
+    bool atNonSpace() const
+    {
+        return fCharIndex < fCharsAvail && !(fgCharCharsTable[fCharBuf[fCharIndex]] & kWhitespace);
+    }
     bool skipSpaces(bool& skippedSomething, bool inDecl = false);
     bool skippedString(const XMLCh* const toSkip);
     bool skippedStringLong(const XMLCh* const toSkip);
@@ -115,6 +132,7 @@ public:
     bool getSpaces(XMLBuffer& toFill);
     bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
     void movePlainContentChars(XMLBuffer& dest);
+    void movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh);
 
     // State.
     XMLSize_t charsLeftInBuffer() const { return fCharsAvail - fCharIndex; }

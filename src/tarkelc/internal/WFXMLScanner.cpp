@@ -487,10 +487,9 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
                 fAttrNameHashList->addElement(attHash);
             }
             const XMLCh* attValue = fAttValueBuf.getRawBuffer();
-            if (Namespaces)
-                curAtt->set(fEmptyNamespaceId, attName, attValue, XMLAttDef::CData);
-            else
-                curAtt->set(0, attName, u"", attValue, XMLAttDef::CData);
+            // Without namespaces a colon is just part of the name.
+            curAtt->set(Namespaces ? fEmptyNamespaceId : 0, attName, fAttNameBuf.getLen(),
+                        Namespaces ? colonPosition : -1, attValue, fAttValueBuf.getLen());
             curAtt->setSpecified(true);
             if (attCount >= kDupCheckThreshold)
                 fAttrQNameRegistry->put(curAtt->getQName(), curAtt);

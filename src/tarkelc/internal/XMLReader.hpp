@@ -189,6 +189,17 @@ private:
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();
     void handleEOL(XMLCh& curCh, const bool inDecl);
+    // Counts a character just taken: the column for most, handleEOL for
+    // CR, LF, NEL and LSEP. The mask lets most characters through at once;
+    // the rest it passes on (space, quotes, '/'...) are sorted out inline.
+    void countChar(XMLCh& ch, const bool inDecl)
+    {
+        if ((ch & kNotLineEndMask)
+            || (ch != u'\n' && ch != u'\r' && ch != 0x85 && ch != 0x2028))
+            ++fCurCol;
+        else
+            handleEOL(ch, inDecl);
+    }
     bool scanName(XMLBuffer& toFill, const NameKind kind);
     bool ensureChars(const XMLSize_t count);
 
@@ -236,10 +247,7 @@ inline bool XMLReader::getNextChar(XMLCh& chGotten)
     if (fCharIndex == fCharsAvail && !refreshCharBuffer())
         return false;
     chGotten = fCharBuf[fCharIndex++];
-    if (chGotten & kNotLineEndMask)
-        ++fCurCol;
-    else
-        handleEOL(chGotten, false);
+    countChar(chGotten, false);
     return true;
 }
 
@@ -251,10 +259,7 @@ inline bool XMLReader::getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten)
     if (chGotten == chNotToGet)
         return false;
     ++fCharIndex;
-    if (chGotten & kNotLineEndMask)
-        ++fCurCol;
-    else
-        handleEOL(chGotten, false);
+    countChar(chGotten, false);
     return true;
 }
 

@@ -104,13 +104,9 @@ void QName::cleanUp()
     fPrefixBufSz = fLocalPartBufSz = fRawNameBufSz = 0;
 }
 
-const XMLCh* QName::getRawName() const
+// Joins prefix and local part into the raw name buffer (there is a prefix).
+const XMLCh* QName::buildRawName() const
 {
-    if (fRawName && *fRawName)
-        return fRawName;
-    if (isEmptyText(fPrefix))
-        return fLocalPart;
-
     const XMLSize_t prefixLen = XMLString::stringLen(fPrefix);
     const XMLSize_t localLen = XMLString::stringLen(fLocalPart);
     const XMLSize_t needed = prefixLen + 1 + localLen;

@@ -616,10 +616,7 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
 
     // A name that only begins with the open element's is caught below by
     // the missing '>'.
-    const bool nameMatches = XMLString::stringLen(elemName) < XMLReader::kCharBufSize
-                                 ? fReaderMgr.skippedString(elemName)
-                                 : fReaderMgr.skippedStringLong(elemName);
-    if (!nameMatches) {
+    if (!fReaderMgr.skippedName(elemName)) {
         emitError(XMLErrs::ExpectedEndOfTag, elemName);
         fReaderMgr.skipPastChar(u'>');
         return false;

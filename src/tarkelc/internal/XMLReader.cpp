@@ -698,6 +698,12 @@ bool XMLReader::skippedString(const XMLCh* const toSkip)
     return true;
 }
 
+bool XMLReader::skippedNameSlow(const XMLCh* const name)
+{
+    return XMLString::stringLen(name) < kCharBufSize ? skippedString(name)
+                                                     : skippedStringLong(name);
+}
+
 bool XMLReader::skippedStringLong(const XMLCh* const toSkip)
 {
     const XMLSize_t len = XMLString::stringLen(toSkip);

@@ -5,6 +5,7 @@
 
 #include <tarkelc/dom/DOMTypeInfo.hpp>
 #include <tarkelc/dom/impl/DOMAttrImpl.hpp>
+#include <tarkelc/dom/impl/DOMAttrMapImpl.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMDocumentTypeImpl.hpp>
 #include <tarkelc/dom/impl/DOMElementNSImpl.hpp>
@@ -15,6 +16,7 @@
 #include <tarkelc/util/RuntimeException.hpp>
 
 #include <string>
+#include <vector>
 
 namespace domtest {
 
@@ -192,6 +194,45 @@ TEST_F(DOMElementAttrTest, AttributeValueFromChildren)
     ASSERT_EQ(b->getChildNodes()->getLength(), 1u);
     EXPECT_EQ(b->getFirstChild()->getNodeType(), DOMNode::TEXT_NODE);
     EXPECT_EQ(str(b->getValue()), u"new");
+}
+
+// The parser's one-go insertion ends as inserting one by one would.
+TEST_F(DOMElementAttrTest, ParsedAttributesInOneGoMatchOneByOne)
+{
+    struct Case {
+        bool namespaces;
+        std::vector<std::pair<const XMLCh*, const XMLCh*>> attrs; // URI, qualified name
+    };
+    const Case cases[] = {
+        {true, {{nullptr, u"m"}, {nullptr, u"b"}, {u"urn:x", u"p:z"}, {nullptr, u"a"}}},
+        // The same URI and local name twice: the later takes the earlier's slot.
+        {true, {{u"urn:x", u"p:k"}, {nullptr, u"c"}, {u"urn:x", u"q:k"}, {nullptr, u"a"}}},
+        {false, {{nullptr, u"y"}, {nullptr, u"x"}, {nullptr, u"y"}, {nullptr, u"w"}}},
+    };
+    for (const Case& c : cases) {
+        DOMElementImpl* one = static_cast<DOMElementImpl*>(doc->createElement(u"e"));
+        DOMElementImpl* all = static_cast<DOMElementImpl*>(doc->createElement(u"e"));
+        std::vector<DOMNode*> made;
+        for (const auto& a : c.attrs) {
+            DOMNode* x = c.namespaces ? doc->createAttributeNS(a.first, a.second)
+                                      : doc->createAttribute(a.second);
+            DOMNode* y = c.namespaces ? doc->createAttributeNS(a.first, a.second)
+                                      : doc->createAttribute(a.second);
+            if (c.namespaces)
+                one->attributeMap()->setNamedItemNSFast(x);
+            else
+                one->attributeMap()->setNamedItemFast(x);
+            made.push_back(y);
+        }
+        all->attributeMap()->addParsedAttributes(made.data(), made.size(), c.namespaces);
+        const DOMNamedNodeMap* a = one->getAttributes();
+        const DOMNamedNodeMap* b = all->getAttributes();
+        ASSERT_EQ(a->getLength(), b->getLength());
+        for (XMLSize_t i = 0; i < a->getLength(); ++i) {
+            EXPECT_EQ(str(a->item(i)->getNodeName()), str(b->item(i)->getNodeName())) << i;
+            EXPECT_EQ(static_cast<DOMAttr*>(b->item(i))->getOwnerElement(), all);
+        }
+    }
 }
 
 TEST_F(DOMElementAttrTest, DefaultAttributesComeBack)

@@ -153,6 +153,26 @@ TEST_F(DOMHeapTest, BufferGrowthAndOwnTextEdits)
     EXPECT_EQ(str(b->getRawBuffer()), u"xy");
 }
 
+TEST_F(DOMHeapTest, ParsedTextHasExactRoomAndGrowsWhereItLies)
+{
+    DOMDocumentImpl* d = implOf(doc);
+    DOMBuffer* b = new (d) DOMBuffer(d, u"abcdef", 3);
+    EXPECT_EQ(b->getCapacity(), 3u);
+    EXPECT_EQ(str(b->getRawBuffer()), u"abc");
+    const XMLCh* before = b->getRawBuffer();
+    b->appendParsed(u"&", 1);
+    b->appendParsed(u"defgh", 5);
+    EXPECT_EQ(b->getRawBuffer(), before) << "the last allocation grows in place";
+    EXPECT_EQ(b->getCapacity(), 9u);
+    EXPECT_EQ(str(b->getRawBuffer()), u"abc&defgh");
+    // With something allocated behind it, the text moves.
+    d->allocate(8);
+    b->appendParsed(u"ij", 2);
+    EXPECT_NE(b->getRawBuffer(), before);
+    EXPECT_EQ(str(b->getRawBuffer()), u"abc&defghij");
+    EXPECT_GE(b->getCapacity(), 11u);
+}
+
 TEST(DOMHeapInit, SevenArgumentInitializeSetsHeapSizesOnFirstCallOnly)
 {
     XMLPlatformUtils::Initialize(0x1000, 0x2000, 0x80);

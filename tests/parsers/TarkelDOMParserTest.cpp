@@ -12,6 +12,7 @@
 #include <tarkelc/dom/DOMEntity.hpp>
 #include <tarkelc/dom/DOMException.hpp>
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
+#include <tarkelc/dom/DOMNodeList.hpp>
 #include <tarkelc/dom/DOMNotation.hpp>
 #include <tarkelc/dom/DOMProcessingInstruction.hpp>
 #include <tarkelc/dom/DOMText.hpp>
@@ -132,6 +133,57 @@ TEST_F(DOMParserTest, NamespacesOffGivesPlainNodes)
     EXPECT_EQ(root->getNamespaceURI(), nullptr);
     EXPECT_EQ(str(root->getAttribute(u"p:a")), u"1");
     EXPECT_EQ(str(root->getAttribute(u"xmlns:p")), u"urn:p");
+}
+
+// A parsed attribute's value is its one text child, whichever way it is reached.
+TEST_F(DOMParserTest, ParsedAttributeValuesAreTheirTextChildren)
+{
+    parser->setDoNamespaces(true);
+    DOMDocument* doc = parse("<r a='x&amp;y' e='' b='x&amp;y' c='other'/>");
+    DOMElement* r = doc->getDocumentElement();
+    DOMAttr* a = r->getAttributeNode(u"a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->hasChildNodes());
+    EXPECT_EQ(a->getChildNodes()->getLength(), 1u);
+    DOMNode* text = a->getFirstChild();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getNodeType(), DOMNode::TEXT_NODE);
+    EXPECT_EQ(str(text->getNodeValue()), u"x&y");
+    EXPECT_EQ(a->getLastChild(), text);
+    EXPECT_EQ(text->getParentNode(), a);
+    EXPECT_EQ(str(a->getValue()), u"x&y");
+
+    // An empty value is one empty text child.
+    DOMAttr* e = r->getAttributeNode(u"e");
+    ASSERT_NE(e->getFirstChild(), nullptr);
+    EXPECT_EQ(str(e->getFirstChild()->getNodeValue()), u"");
+    EXPECT_EQ(e->getFirstChild()->getNextSibling(), nullptr);
+
+    // Equality and clones, before and after the children were looked at.
+    DOMAttr* b = r->getAttributeNode(u"b");
+    DOMAttr* c = r->getAttributeNode(u"c");
+    EXPECT_FALSE(b->isEqualNode(c));
+    DOMNode* b2 = doc->createAttributeNS(nullptr, u"b");
+    b2->appendChild(doc->createTextNode(u"x&y"));
+    EXPECT_TRUE(b->isEqualNode(b2));
+    EXPECT_FALSE(a->isEqualNode(b));
+    DOMAttr* copy = static_cast<DOMAttr*>(c->cloneNode(false));
+    EXPECT_TRUE(copy->isEqualNode(c));
+    copy->setValue(u"changed");
+    EXPECT_EQ(str(c->getValue()), u"other");
+    ASSERT_NE(copy->getFirstChild(), nullptr);
+    EXPECT_EQ(str(copy->getFirstChild()->getNodeValue()), u"changed");
+    DOMNode* c2 = c->cloneNode(true);
+    EXPECT_EQ(str(c2->getFirstChild()->getNodeValue()), u"other");
+    EXPECT_NE(c2->getFirstChild(), c->getFirstChild());
+
+    // Editing the children edits the value.
+    c->appendChild(doc->createTextNode(u"!"));
+    EXPECT_EQ(str(c->getValue()), u"other!");
+    EXPECT_EQ(str(r->getAttribute(u"c")), u"other!");
+    b->removeChild(b->getFirstChild());
+    EXPECT_EQ(str(b->getValue()), u"");
+    EXPECT_FALSE(b->hasChildNodes());
 }
 
 TEST_F(DOMParserTest, CommentNodesCanBeLeftOut)

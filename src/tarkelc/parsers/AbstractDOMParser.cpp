@@ -576,6 +576,10 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         DOMAttrMapImpl* map = elemImpl->attributeMap();
         map->reserve(attrCount);
         const unsigned int xmlnsId = fScanner->getXMLNSNamespaceId();
+        // The attributes of a start tag go into the map together.
+        const XMLSize_t kBatch = 64;
+        DOMNode* made[kBatch];
+        const bool batch = attrCount <= kBatch && map->getLength() == 0;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
             DOMAttrImpl* attr;
@@ -587,11 +591,15 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                 const XMLCh* namespaceURI =
                     attrURIId == emptyId ? nullptr : fScanner->getURIText(attrURIId);
                 attr = createAttrNS(namespaceURI, prefix, oneAttrib->getName(), oneAttrib->getQName());
-                map->setNamedItemNSFast(attr);
+                if (!batch)
+                    map->setNamedItemNSFast(attr);
             } else {
                 attr = createAttr(oneAttrib->getQName());
-                map->setNamedItemFast(attr);
+                if (!batch)
+                    map->setNamedItemFast(attr);
             }
+            if (batch)
+                made[index] = attr;
             attr->setValueFast(oneAttrib->getValue());
             const XMLAttDef::AttTypes type = oneAttrib->getType();
             if (type == XMLAttDef::ID) {
@@ -602,6 +610,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             if (fCreateSchemaInfo)
                 attr->setSchemaTypeInfo(dtdTypeInfo(type));
         }
+        if (batch)
+            map->addParsedAttributes(made, attrCount, doNamespaces);
     }
 
     // Defaults of the declaration come back when a defaulted attribute is removed.

@@ -15,7 +15,7 @@ const XMLCh kEmpty[] = u"";
 }
 
 DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name)
-    : fNode(ownerDoc), fParent(ownerDoc), fName(nullptr), fSchemaType(nullptr)
+    : fNode(ownerDoc), fParent(ownerDoc), fName(nullptr), fSchemaType(nullptr), fValue(nullptr)
 {
     fName = castToDocumentImpl(ownerDoc)->getPooledString(name);
     fNode.isSpecified(true);
@@ -23,12 +23,88 @@ DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name)
 
 DOMAttrImpl::DOMAttrImpl(const DOMAttrImpl& other)
     : DOMNodeBase<DOMAttr, DOMAttrImpl>(other), fNode(other.fNode, other.fParent.fOwnerDocument),
-      fParent(other.fParent), fName(other.fName), fSchemaType(other.fSchemaType)
+      fParent(other.fParent), fName(other.fName), fSchemaType(other.fSchemaType),
+      fValue(other.fValue)
 {
+}
+
+void DOMAttrImpl::makeValueChildSlow() const
+{
+    DOMAttrImpl* self = const_cast<DOMAttrImpl*>(this);
+    DOMDocument* doc = fParent.fOwnerDocument;
+    DOMNode* text = doc->createTextNode(fValue);
+    fValue = nullptr;
+    self->fParent.appendChildFast(self, text);
+}
+
+DOMNodeList* DOMAttrImpl::getChildNodes() const
+{
+    makeValueChild();
+    return fParent.getChildNodes();
+}
+
+DOMNode* DOMAttrImpl::getFirstChild() const
+{
+    makeValueChild();
+    return fParent.getFirstChild();
+}
+
+DOMNode* DOMAttrImpl::getLastChild() const
+{
+    makeValueChild();
+    return fParent.getLastChild();
+}
+
+bool DOMAttrImpl::hasChildNodes() const
+{
+    return fValue || fParent.hasChildNodes();
+}
+
+DOMNode* DOMAttrImpl::insertBefore(DOMNode* newChild, DOMNode* refChild)
+{
+    makeValueChild();
+    return fParent.insertBefore(this, newChild, refChild);
+}
+
+DOMNode* DOMAttrImpl::replaceChild(DOMNode* newChild, DOMNode* oldChild)
+{
+    makeValueChild();
+    return fParent.replaceChild(this, newChild, oldChild);
+}
+
+DOMNode* DOMAttrImpl::removeChild(DOMNode* oldChild)
+{
+    makeValueChild();
+    return fParent.removeChild(this, oldChild);
+}
+
+DOMNode* DOMAttrImpl::appendChild(DOMNode* newChild)
+{
+    makeValueChild();
+    return fParent.insertBefore(this, newChild, nullptr);
+}
+
+void DOMAttrImpl::normalize()
+{
+    // A value held as a string is a single text child: nothing to merge.
+    if (!fValue)
+        fParent.normalize(this);
+}
+
+bool DOMAttrImpl::isEqualNode(const DOMNode* arg) const
+{
+    // Two values held as strings are single text children, equal exactly
+    // when the values are.
+    if (fValue && arg && arg->getNodeType() == ATTRIBUTE_NODE &&
+        static_cast<const DOMAttrImpl*>(arg)->fValue)
+        return DOMNodeImpl::isEqualNode(this, arg);
+    return DOMParentNode::isEqualNode(this, arg);
 }
 
 const XMLCh* DOMAttrImpl::getValue() const
 {
+    if (fValue)
+        return fValue;
     const DOMNode* first = fParent.fFirstChild;
     if (!first)
         return kEmpty;
@@ -85,6 +161,7 @@ void DOMAttrImpl::setValue(const XMLCh* value)
     const bool wasId = fNode.isIdAttr();
     if (wasId)
         removeAttrFromIDNodeMap();
+    fValue = nullptr;
     while (DOMNode* kid = fParent.fFirstChild) {
         fParent.removeChild(this, kid);
         kid->release();
@@ -99,8 +176,15 @@ void DOMAttrImpl::setValue(const XMLCh* value)
 
 void DOMAttrImpl::setValueFast(const XMLCh* value)
 {
-    if (value)
-        fParent.appendChildFast(this, fParent.fOwnerDocument->createTextNode(value));
+    if (value) {
+        if (!fValue && !fParent.fFirstChild) {
+            // The only child it would get: keep the text as a string.
+            fValue = castToDocumentImpl(fParent.fOwnerDocument)->cloneString(value);
+        } else {
+            makeValueChild();
+            fParent.appendChildFast(this, fParent.fOwnerDocument->createTextNode(value));
+        }
+    }
     fNode.isSpecified(true);
 }
 
@@ -142,8 +226,10 @@ void DOMAttrImpl::removeAttrFromIDNodeMap()
 
 void DOMAttrImpl::finishClone(DOMAttrImpl* copy) const
 {
-    // The value is the children, so they always come along.
-    copy->fParent.cloneChildren(copy, this);
+    // The value is the children, so they always come along (a value held
+    // as a string is shared: it never changes).
+    if (!fValue)
+        copy->fParent.cloneChildren(copy, this);
     if (fNode.isIdAttr())
         copy->addAttrToIDNodeMap();
     DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_CLONED, this, copy);
@@ -182,6 +268,8 @@ DOMNode* DOMAttrImpl::rename(const XMLCh* namespaceURI, const XMLCh* name)
     if (namespaceURI && *namespaceURI) {
         DOMAttrImpl* newAttr = static_cast<DOMAttrImpl*>(doc->createAttributeNS(namespaceURI, name));
         doc->transferUserData(&fNode, &newAttr->fNode);
+        newAttr->fValue = fValue;
+        fValue = nullptr;
         while (DOMNode* kid = fParent.fFirstChild) {
             fParent.removeChild(this, kid);
             newAttr->fParent.appendChildFast(newAttr, kid);

@@ -1,4 +1,7 @@
 // An attribute without namespace information; its value is its children.
+// An attribute built by a parser keeps its value as a plain string until the
+// application asks for the children: the text child is made then, and from
+// that point on the children are the value.
 #ifndef TARKELC_DOMATTRIMPL_HPP
 #define TARKELC_DOMATTRIMPL_HPP
 
@@ -25,6 +28,16 @@ public:
     const XMLCh* getNodeValue() const override { return getValue(); }
     void setNodeValue(const XMLCh* value) override { setValue(value); }
     DOMNode* cloneNode(bool deep) const override;
+    DOMNodeList* getChildNodes() const override;
+    DOMNode* getFirstChild() const override;
+    DOMNode* getLastChild() const override;
+    bool hasChildNodes() const override;
+    DOMNode* insertBefore(DOMNode* newChild, DOMNode* refChild) override;
+    DOMNode* replaceChild(DOMNode* newChild, DOMNode* oldChild) override;
+    DOMNode* removeChild(DOMNode* oldChild) override;
+    DOMNode* appendChild(DOMNode* newChild) override;
+    void normalize() override;
+    bool isEqualNode(const DOMNode* arg) const override;
     // "DOMPSVITypeInfo" gives the schema results when validation set them.
     void* getFeature(const XMLCh* feature, const XMLCh* version) const override;
     void release() override;
@@ -47,16 +60,29 @@ public:
     // Parser use: appends the value as a text child and marks it specified.
     virtual void setValueFast(const XMLCh* value);
 
+    // The value while it is held as a string (no children made yet), else null.
+    const XMLCh* getStringValue() const { return fValue; }
+    // Turns a value held as a string into the text child it stands for.
+    void makeValueChild() const
+    {
+        if (fValue)
+            makeValueChildSlow();
+    }
+
     DOMNodeImpl fNode;
     DOMParentNode fParent;
     const XMLCh* fName;
     const DOMTypeInfoImpl* fSchemaType;
+    // The value as a string on the document heap while it has no children;
+    // immutable, so clones in the same document share it.
+    mutable const XMLCh* fValue;
 
 protected:
     DOMDocumentImpl* releaseParts();
     void finishClone(DOMAttrImpl* copy) const;
 
 private:
+    void makeValueChildSlow() const;
     DOMAttrImpl& operator=(const DOMAttrImpl&) = delete;
 };
 

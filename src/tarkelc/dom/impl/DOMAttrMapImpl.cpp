@@ -9,6 +9,8 @@
 #include <tarkelc/dom/impl/DOMNodeVector.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -59,7 +61,11 @@ bool DOMAttrMapImpl::readOnly() const
 
 void DOMAttrMapImpl::reserve(XMLSize_t n)
 {
-    ensureNodes();
+    // A map made for a known number of attributes gets exactly that room.
+    if (!fNodes && n)
+        fNodes = new (document()) DOMNodeVector(document(), n);
+    else
+        ensureNodes();
     fNodes->reserve(n);
 }
 
@@ -199,6 +205,74 @@ void DOMAttrMapImpl::setNamedItemNSFast(DOMNode* arg)
         return;
     }
     insertSorted(arg);
+}
+
+namespace {
+bool sameName(const XMLCh* a, const XMLCh* b)
+{
+    return a == b || XMLString::equals(a, b);
+}
+} // namespace
+
+void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces)
+{
+    struct Entry {
+        DOMNode* node;
+        const XMLCh* key;  // the name the slot is sorted by
+        const XMLCh* uri;
+        const XMLCh* local;
+    };
+    const XMLSize_t kMax = 64;
+    if (count > kMax || getLength() != 0) {
+        for (XMLSize_t i = 0; i < count; ++i) {
+            if (namespaces)
+                setNamedItemNSFast(attrs[i]);
+            else
+                setNamedItemFast(attrs[i]);
+        }
+        return;
+    }
+    Entry kept[kMax];
+    XMLSize_t order[kMax];
+    XMLSize_t n = 0;
+    for (XMLSize_t i = 0; i < count; ++i) {
+        DOMNode* arg = attrs[i];
+        attachNode(arg, fOwnerNode);
+        const XMLCh* key = arg->getNodeName();
+        const XMLCh* uri = namespaces ? arg->getNamespaceURI() : nullptr;
+        const XMLCh* local = namespaces ? matchName(arg) : nullptr;
+        // A repeated name takes the slot of the first one.
+        XMLSize_t j = 0;
+        for (; j < n; ++j) {
+            if (namespaces ? sameName(kept[j].local, local) && sameName(kept[j].uri, uri)
+                           : sameName(kept[j].key, key))
+                break;
+        }
+        if (j < n) {
+            kept[j].node = arg;
+            kept[j].key = key;
+            continue;
+        }
+        kept[n] = Entry{arg, key, uri, local};
+        // Sorted position among the kept names: before an equal one, as the
+        // one-by-one insertion would put it.
+        XMLSize_t lo = 0;
+        XMLSize_t hi = n;
+        while (lo < hi) {
+            const XMLSize_t mid = lo + (hi - lo) / 2;
+            if (XMLString::compareString(kept[order[mid]].key, key) < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        std::memmove(order + lo + 1, order + lo, (n - lo) * sizeof(XMLSize_t));
+        order[lo] = n;
+        ++n;
+    }
+    ensureNodes();
+    fNodes->reserve(n);
+    for (XMLSize_t i = 0; i < n; ++i)
+        fNodes->addElement(kept[order[i]].node);
 }
 
 void DOMAttrMapImpl::bringBackDefault(DOMNode* removed, bool byNamespace)

@@ -47,6 +47,11 @@ public:
     // Parser use: attach and insert or replace, no checks.
     void setNamedItemFast(DOMNode* arg);
     void setNamedItemNSFast(DOMNode* arg);
+    // Parser use: the attributes of one start tag into a map that holds
+    // none yet, in one go; the result is that of setNamedItemNSFast (or
+    // setNamedItemFast without namespaces) on each in turn. Names of parsed
+    // nodes are pooled, so equal names are mostly equal pointers.
+    void addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces);
     void reserve(XMLSize_t n);
     // After a rename: drop the unspecified attributes and bring in defaults.
     void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);

@@ -16,13 +16,13 @@ XMLCh* allocChars(DOMDocumentImpl* doc, XMLSize_t capacity)
 {
     if (capacity > kMaxChars)
         throw OutOfMemoryException();
-    return static_cast<XMLCh*>(doc->allocate((capacity + 1) * sizeof(XMLCh)));
+    return static_cast<XMLCh*>(doc->heapAllocate((capacity + 1) * sizeof(XMLCh)));
 }
 } // namespace
 
 void* DOMBuffer::operator new(std::size_t size, DOMDocumentImpl* doc)
 {
-    return doc->allocate(size);
+    return doc->heapAllocate(size);
 }
 
 DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity)
@@ -42,6 +42,15 @@ DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* string)
         std::memcpy(fBuffer, string, len * sizeof(XMLCh));
     fIndex = len;
     fBuffer[len] = 0;
+}
+
+DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
+    : fBuffer(nullptr), fIndex(count), fCapacity(count), fDoc(doc)
+{
+    fBuffer = allocChars(doc, count);
+    if (count)
+        std::memcpy(fBuffer, chars, count * sizeof(XMLCh));
+    fBuffer[count] = 0;
 }
 
 void DOMBuffer::expandCapacity(XMLSize_t extraNeeded)
@@ -68,6 +77,24 @@ void DOMBuffer::append(const XMLCh* chars, XMLSize_t count)
 {
     if (count >= fCapacity - fIndex)
         expandCapacity(count);
+    if (count)
+        std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
+    fIndex += count;
+    fBuffer[fIndex] = 0;
+}
+
+void DOMBuffer::appendParsed(const XMLCh* chars, XMLSize_t count)
+{
+    // The array is usually the last thing taken from the document's heap
+    // (text growing chunk by chunk while it is parsed): it just gets longer.
+    if (count > fCapacity - fIndex) {
+        if (count <= kMaxChars - fIndex &&
+            fDoc->growInPlace(fBuffer, (fCapacity + 1) * sizeof(XMLCh),
+                              (fIndex + count + 1) * sizeof(XMLCh)))
+            fCapacity = fIndex + count;
+        else
+            expandCapacity(count);
+    }
     if (count)
         std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
     fIndex += count;

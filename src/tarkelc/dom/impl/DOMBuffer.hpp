@@ -14,9 +14,14 @@ class TARKELC_EXPORT DOMBuffer {
 public:
     DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity);
     DOMBuffer(DOMDocumentImpl* doc, const XMLCh* string);
+    // Exactly the room for the count characters given (text a parser built:
+    // it is rarely edited, and appends grow it where it lies when they can).
+    DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
 
     void append(const XMLCh* chars);
     void append(const XMLCh* chars, XMLSize_t count);
+    // append for a parser: grows the array where it lies when it can.
+    void appendParsed(const XMLCh* chars, XMLSize_t count);
     void set(const XMLCh* chars);
     void set(const XMLCh* chars, XMLSize_t count);
     void reset()

@@ -101,12 +101,12 @@ DOMDocumentImpl* documentOf(const DOMNode* node)
 void* allocateNodeStorage(DOMDocumentImpl* doc, std::size_t size,
                           DOMMemoryManager::NodeObjectType type)
 {
-    return doc->allocate(size, type);
+    return doc->heapAllocate(size, type);
 }
 
 void* allocateDocStorage(DOMDocumentImpl* doc, std::size_t size)
 {
-    return doc->allocate(size);
+    return doc->heapAllocate(size);
 }
 
 void throwDOMError(short code, const DOMNode* context)

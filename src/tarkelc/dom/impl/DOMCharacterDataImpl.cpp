@@ -32,8 +32,15 @@ DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* da
 }
 
 DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len)
-    : fDataBuf(makeBuffer(doc, data, len))
+    : fDataBuf(nullptr)
 {
+    // Text given with its length comes from a parser: no spare room.
+    if (DOMBuffer* buf = doc->popBuffer(len + 1)) {
+        buf->set(data, len);
+        fDataBuf = buf;
+    } else {
+        fDataBuf = new (doc) DOMBuffer(doc, data, len);
+    }
 }
 
 DOMCharacterDataImpl::DOMCharacterDataImpl(const DOMCharacterDataImpl& other)

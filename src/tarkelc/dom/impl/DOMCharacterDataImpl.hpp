@@ -15,6 +15,7 @@ class DOMDocumentImpl;
 class TARKELC_EXPORT DOMCharacterDataImpl {
 public:
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data);
+    // Given its length, the text comes from a parser and gets no spare room.
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len);
     // The copy gets its own buffer with the same text.
     DOMCharacterDataImpl(const DOMCharacterDataImpl& other);

@@ -167,6 +167,11 @@ void* DOMDocumentImpl::allocateBlock(XMLSize_t size)
 
 void* DOMDocumentImpl::allocate(XMLSize_t amount)
 {
+    return heapAllocate(amount);
+}
+
+void* DOMDocumentImpl::allocateSlow(XMLSize_t amount)
+{
     if (amount > kMaxRequest)
         throw OutOfMemoryException();
     const XMLSize_t size = roundUp8(amount);
@@ -251,7 +256,7 @@ void* DOMDocumentImpl::allocate(XMLSize_t amount, NodeObjectType type)
         if (stack.count)
             return stack.items[--stack.count];
     }
-    return allocate(amount);
+    return heapAllocate(amount);
 }
 
 void DOMDocumentImpl::release(DOMNode* object, NodeObjectType type)
@@ -272,7 +277,7 @@ XMLCh* DOMDocumentImpl::cloneString(const XMLCh* src)
         return nullptr;
     const XMLSize_t len = XMLString::stringLen(src);
     const XMLSize_t bytes = ((len + 1) * sizeof(XMLCh) + 3) & ~XMLSize_t(3);
-    XMLCh* copy = static_cast<XMLCh*>(allocate(bytes));
+    XMLCh* copy = static_cast<XMLCh*>(heapAllocate(bytes));
     std::memcpy(copy, src, (len + 1) * sizeof(XMLCh));
     return copy;
 }
@@ -308,7 +313,7 @@ const XMLCh* DOMDocumentImpl::getPooledNString(const XMLCh* src, XMLSize_t n)
     if (n > kMaxRequest / sizeof(XMLCh))
         throw OutOfMemoryException();
     PoolEntry* e =
-        static_cast<PoolEntry*>(allocate(offsetof(PoolEntry, chars) + (n + 1) * sizeof(XMLCh)));
+        static_cast<PoolEntry*>(heapAllocate(offsetof(PoolEntry, chars) + (n + 1) * sizeof(XMLCh)));
     e->next = nullptr;
     std::memcpy(e->chars, src, n * sizeof(XMLCh));
     e->chars[n] = 0;

@@ -8,6 +8,7 @@
 #include <tarkelc/dom/DOMMemoryManager.hpp>
 #include <tarkelc/dom/DOMUserDataHandler.hpp>
 #include <tarkelc/dom/impl/DOMNodeBase.hpp>
+#include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMemory.hpp>
 
 namespace tarkelc_3_1 {
@@ -127,6 +128,43 @@ public:
     void setMemoryAllocationBlockSize(XMLSize_t size) override;
     void* allocate(XMLSize_t amount) override;
     void* allocate(XMLSize_t amount, NodeObjectType type) override;
+    // allocate without the virtual call: the common case, room in the
+    // current block, is handled inline.
+    void* heapAllocate(XMLSize_t amount)
+    {
+        if (amount <= XMLInitializer::fgDOMHeapMaxSubAllocSize) {
+            const XMLSize_t size = (amount + 7) & ~XMLSize_t(7);
+            if (size <= fFreeBytesRemaining && size <= XMLInitializer::fgDOMHeapMaxSubAllocSize) {
+                void* p = fFreePtr;
+                fFreePtr += size;
+                fFreeBytesRemaining -= size;
+                return p;
+            }
+        }
+        return allocateSlow(amount);
+    }
+    void* heapAllocate(XMLSize_t amount, NodeObjectType type)
+    {
+        if (fRecycleNodePtr)
+            return allocate(amount, type);
+        return heapAllocate(amount);
+    }
+    // Grows the most recent allocation p (of oldAmount bytes) to newAmount
+    // bytes where it lies, when it is the last one taken from the current
+    // block and the block has room; false otherwise (nothing changes).
+    bool growInPlace(void* p, XMLSize_t oldAmount, XMLSize_t newAmount)
+    {
+        const XMLSize_t oldSize = (oldAmount + 7) & ~XMLSize_t(7);
+        if (static_cast<char*>(p) + oldSize != fFreePtr || newAmount < oldAmount ||
+            newAmount - oldAmount > fFreeBytesRemaining)
+            return false;
+        const XMLSize_t newSize = (newAmount + 7) & ~XMLSize_t(7);
+        if (newSize - oldSize > fFreeBytesRemaining)
+            return false;
+        fFreePtr += newSize - oldSize;
+        fFreeBytesRemaining -= newSize - oldSize;
+        return true;
+    }
     void release(DOMNode* object, NodeObjectType type) override;
     XMLCh* cloneString(const XMLCh* src) override;
 
@@ -191,6 +229,7 @@ private:
 
     void initialise();
     void* allocateBlock(XMLSize_t size);
+    void* allocateSlow(XMLSize_t amount);
     void checkName(const XMLCh* name) const;
     UserDataRecord** findUserData(const DOMNodeImpl* n, const XMLCh* key) const;
     void removeAllUserData(const DOMNodeImpl* n);

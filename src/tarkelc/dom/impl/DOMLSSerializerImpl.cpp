@@ -10,6 +10,7 @@
 #include <tarkelc/dom/DOMLSSerializerFilter.hpp>
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
 #include <tarkelc/dom/DOMProcessingInstruction.hpp>
+#include <tarkelc/dom/impl/DOMAttrImpl.hpp>
 #include <tarkelc/dom/impl/DOMErrorImpl.hpp>
 #include <tarkelc/dom/impl/DOMImplementationImpl.hpp>
 #include <tarkelc/dom/impl/DOMLSOutputImpl.hpp>
@@ -661,8 +662,8 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
     const bool discardDefaults = getFeature(DISCARD_DEFAULT_CONTENT_ID);
     // The attribute nodes are asked for first, so that fetching them from
     // memory overlaps; the writing below then finds them in the cache. A
-    // parsed attribute's value node and text follow it in the document's
-    // heap, so the lines after the node are fetched too.
+    // parsed attribute's value follows it in the document's heap, so the
+    // lines after the node are fetched too.
     const DOMNode* local[64];
     const DOMNode** nodes = count <= 64 ? local : nullptr;
     if (nodes) {
@@ -673,7 +674,6 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
             __builtin_prefetch(at);
             __builtin_prefetch(at + 64);
             __builtin_prefetch(at + 128);
-            __builtin_prefetch(at + 192);
         }
     }
     for (XMLSize_t i = 0; i < count; ++i) {
@@ -711,7 +711,9 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
 
 void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr)
 {
-    if (getFeature(ENTITIES_ID)) {
+    // A value still held as a string is one text child: no reference to keep.
+    const XMLCh* plain = static_cast<const DOMAttrImpl*>(attr)->getStringValue();
+    if (!plain && getFeature(ENTITIES_ID)) {
         for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
             if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE) {
                 markup(u"&", 1);
@@ -725,7 +727,7 @@ void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr)
         }
         return;
     }
-    const XMLCh* value = attr->getNodeValue();
+    const XMLCh* value = plain ? plain : attr->getNodeValue();
     fFormatter->formatBuf(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr,
                           XMLFormatter::UnRepCharRef);
 }

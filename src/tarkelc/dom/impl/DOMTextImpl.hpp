@@ -25,7 +25,7 @@ public:
     // Set by the parser for text it reported as ignorable white space.
     void setIgnorableWhitespace(bool ignorable) { fNode.ignorableWhitespace(ignorable); }
     // Parser use: appends to the data without the read-only check.
-    void appendData(const XMLCh* arg, XMLSize_t n) { fCharacterData.fDataBuf->append(arg, n); }
+    void appendData(const XMLCh* arg, XMLSize_t n) { fCharacterData.fDataBuf->appendParsed(arg, n); }
     using DOMCharacterDataBase<DOMText, DOMTextImpl>::appendData;
 
     DOMNodeImpl fNode;

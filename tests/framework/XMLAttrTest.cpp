@@ -61,6 +61,42 @@ TEST_F(XMLAttrTest, ReusedAttributeFollowsEachNewName)
     EXPECT_TRUE(XMLString::equals(attr.getName(), u"a"));
 }
 
+// The scanner's form gives the lengths and the colon position; a name read
+// without namespaces (no colon position) keeps its colon in the local part.
+TEST_F(XMLAttrTest, ScannedFormFollowsEachNewNameAndValue)
+{
+    struct Step {
+        const XMLCh* qName;
+        int colon;
+        const XMLCh* prefix;
+        const XMLCh* local;
+        const XMLCh* value;
+    };
+    const Step steps[] = {
+        {u"p:a", 1, u"p", u"a", u"1"},     {u"p:a", 1, u"p", u"a", u""},
+        {u"p:a", -1, u"", u"p:a", u"two"}, {u"p:a", -1, u"", u"p:a", u"2"},
+        {u"p:a", 1, u"p", u"a", u"3"},     {u"p:ab", 1, u"p", u"ab", u"4"},
+        {u"pa", -1, u"", u"pa", u"5"},     {u"p", -1, u"", u"p", u"a longer value here"},
+        {u"pab", -1, u"", u"pab", u"6"},   {u"x:y", 1, u"x", u"y", u"7"},
+    };
+    XMLAttr attr;
+    unsigned int uri = 20;
+    for (const Step& step : steps) {
+        attr.set(++uri, step.qName, XMLString::stringLen(step.qName), step.colon, step.value,
+                 XMLString::stringLen(step.value), XMLAttDef::NmToken);
+        EXPECT_TRUE(XMLString::equals(attr.getQName(), step.qName)) << uri;
+        EXPECT_TRUE(XMLString::equals(attr.getPrefix(), step.prefix)) << uri;
+        EXPECT_TRUE(XMLString::equals(attr.getName(), step.local)) << uri;
+        EXPECT_TRUE(XMLString::equals(attr.getValue(), step.value)) << uri;
+        EXPECT_EQ(uri, attr.getURIId());
+        EXPECT_EQ(XMLAttDef::NmToken, attr.getType());
+    }
+    // Only the given lengths are taken.
+    attr.set(1, u"name:rest", 4, -1, u"value!", 5);
+    EXPECT_TRUE(XMLString::equals(attr.getQName(), u"name"));
+    EXPECT_TRUE(XMLString::equals(attr.getValue(), u"value"));
+}
+
 TEST_F(XMLAttrTest, ValueBufferIsReusedUntilAValueOutgrowsIt)
 {
     XMLAttr attr;

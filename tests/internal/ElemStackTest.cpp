@@ -445,3 +445,54 @@ TYPED_TEST(BothStacks, BindingsFarBelowInADeepStack)
     EXPECT_EQ(this->map(u"a"), bound(kURI_A));
     EXPECT_EQ(this->map(u"b"), kUnknown);
 }
+
+// Declarations on every level of a deep stack: a prefix bound only at the
+// root stays visible through all of them, and each pop gives back exactly
+// the bindings the level below had.
+TYPED_TEST(BothStacks, BindingsOnEveryLevelOfADeepStack)
+{
+    auto& stack = this->fStack;
+    const unsigned int depth = 3000;
+    const XMLCh* const rotating[] = { u"p0", u"p1", u"p2", u"p3", u"p4" };
+    stack.addLevel();
+    stack.addPrefix(u"r", kURI_A);
+    for (unsigned int level = 1; level < depth; ++level) {
+        stack.addLevel();
+        stack.addPrefix(u"", 1000 + level);
+        stack.addPrefix(rotating[level % 5], 5000 + level);
+        ASSERT_EQ(this->map(u"r"), bound(kURI_A)) << level;
+    }
+    for (unsigned int level = depth - 1; level > 0; --level) {
+        ASSERT_EQ(this->map(u"r"), bound(kURI_A)) << level;
+        ASSERT_EQ(this->map(u""), bound(1000 + level)) << level;
+        for (unsigned int back = 0; back < 5; ++back) {
+            // The latest level at or below this one that bound the prefix.
+            const unsigned int owner = level >= back ? level - back : 0;
+            if (owner == 0)
+                ASSERT_EQ(this->map(rotating[(level - back + 5) % 5]), kUnknown) << level;
+            else
+                ASSERT_EQ(this->map(rotating[owner % 5]), bound(5000 + owner)) << level;
+        }
+        stack.popTop();
+    }
+    EXPECT_EQ(this->map(u""), bound(kEmptyNS));
+    EXPECT_EQ(this->map(u"r"), bound(kURI_A));
+    stack.popTop();
+    EXPECT_EQ(this->map(u"r"), kUnknown);
+}
+
+// On one element the first binding of a prefix wins; popping the element
+// puts back what the prefix meant before it.
+TEST_F(ElemStackTest, RepeatedBindingOnOneElementIsUndoneOnPop)
+{
+    fStack.addLevel();
+    fStack.addPrefix(u"p", kURI_A);
+    fStack.addLevel();
+    fStack.addPrefix(u"p", kURI_B);
+    fStack.addPrefix(u"p", kURI_C);
+    EXPECT_EQ(uriOf(u"p"), kURI_B);
+    fStack.popTop();
+    EXPECT_EQ(uriOf(u"p"), kURI_A);
+    fStack.popTop();
+    EXPECT_EQ(map(u"p"), kUnknown);
+}

@@ -474,6 +474,28 @@ TEST_F(WFXMLScannerNSTest, ManyAttributesSharingAnExpandedNameAreFound)
               rec.codes());
 }
 
+// A repeated qualified name is also a repeated expanded name, and both are
+// reported; a repeat of the expanded name alone is reported once.
+TEST_F(WFXMLScannerNSTest, RepeatsAreReportedByNameAndByExpandedName)
+{
+    scanner->setExitOnFirstFatal(false);
+    const unsigned int repeat = XMLErrs::AttributeIsAlreadySpecifiedForElement;
+    const struct {
+        const char* doc;
+        std::vector<unsigned int> codes;
+    } cases[] = {
+        { "<a x='1' y='2' z='3'/>", {} },
+        { "<a x='1' y='2' x='3'/>", { repeat, repeat } },
+        { "<a xmlns:p='urn:x' xmlns:q='urn:x' x='0' p:x='1' q:x='2'/>", { repeat } },
+        { "<a xmlns:p='urn:x' p:x='1' p:x='2'/>", { repeat, repeat } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        parse(c.doc);
+        EXPECT_EQ(c.codes, rec.codes());
+    }
+}
+
 TEST_F(WFXMLScannerNSTest, WithoutNamespacesPrefixesAreJustNames)
 {
     scanner->setDoNamespaces(false);

@@ -616,6 +616,39 @@ TEST_F(XMLReaderTest, LongStringsAreMatchedChunkByChunk)
     EXPECT_FALSE(mismatch->skippedStringLong(other.c_str()));
 }
 
+// End tag names: matched in place or across refills, taken only whole, and
+// a mismatch or the end of the text leaves the position where it was.
+TEST_F(XMLReaderTest, NamesAreSkippedWholeOrNotAtAll)
+{
+    const std::u16string big(2 * XMLReader::kCharBufSize + 5, u'q');
+    std::u16string bigOther = big;
+    bigOther[XMLReader::kCharBufSize + 3] = u'r';
+    const struct {
+        std::u16string text;
+        std::u16string name;
+        bool taken;
+    } cases[] = {
+        {u"abc>", u"abc", true},       {u"abd>", u"abc", false}, {u"abc", u"abc", true},
+        {u"ab", u"abc", false},        {u"x:y>", u"x:y", true},  {big + u">", big, true},
+        {big + u">", bigOther, false},
+    };
+    for (const auto& blocks : chunkings()) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(chunkName(blocks) + " " + std::to_string(c.name.size()));
+            ReaderPtr reader = autoReader(utf8(c.text), blocks);
+            const bool taken = reader->skippedName(c.name.c_str());
+            EXPECT_EQ(taken, c.taken);
+            if (taken) {
+                EXPECT_EQ(reader->getColumnNumber(), 1 + c.name.size());
+                EXPECT_EQ(readRest(*reader), c.text.substr(c.name.size()));
+            } else if (c.name.size() < XMLReader::kCharBufSize) {
+                EXPECT_EQ(reader->getColumnNumber(), 1u);
+                EXPECT_EQ(readRest(*reader), c.text);
+            }
+        }
+    }
+}
+
 TEST_F(XMLReaderTest, CharacterClassesFollowTheVersion)
 {
     ReaderOpts v11;

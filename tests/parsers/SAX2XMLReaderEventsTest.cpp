@@ -57,6 +57,21 @@ TEST_F(SAX2XMLReaderEventsTest, NamespacePrefixesKeepTheXmlnsAttributes)
               run(kNsDoc));
 }
 
+// Attributes before the first declaration stay in place; a second document
+// on the same reader reports its own URIs, whatever ids they get.
+TEST_F(SAX2XMLReaderEventsTest, DeclarationsAmongAttributesAndNamespacesOfTheNextDocument)
+{
+    EXPECT_EQ(Events({"doc", "map =urn:one", "map p=urn:p",
+                      "<{urn:one}r|r {}a|a=1 {}b|b=2 {urn:p}c|p:c=3>",
+                      "<{urn:one}s|s {}d|d=4>", "</{urn:one}s|s>", "</{urn:one}r|r>", "unmap p",
+                      "unmap ", "/doc"}),
+              run("<r a='1' xmlns='urn:one' b='2' xmlns:p='urn:p' p:c='3'><s d='4'/></r>"));
+    rec.events.clear();
+    EXPECT_EQ(Events({"doc", "map =urn:two", "<{urn:two}r|r>", "<{urn:two}s|s>", "</{urn:two}s|s>",
+                      "</{urn:two}r|r>", "unmap ", "/doc"}),
+              run("<r xmlns='urn:two'><s/></r>"));
+}
+
 TEST_F(SAX2XMLReaderEventsTest, WithoutNamespacesNamesAreRawAndNothingIsMapped)
 {
     reader.setFeature(XMLUni::fgSAX2CoreNameSpaces, false);

@@ -44,6 +44,12 @@ public:
     void set(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue,
              XMLAttDef::AttTypes type = XMLAttDef::CData,
              DatatypeValidator* datatypeValidator = nullptr, bool isSchema = false);
+    // The scanner's form: the qualified name with its length and the
+    // position of its colon (-1 for none: the whole name is the local part),
+    // and the value with its length.
+    void set(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
+             const XMLCh* attrValue, XMLSize_t valueLen,
+             XMLAttDef::AttTypes type = XMLAttDef::CData);
     void setName(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix);
     void setURIId(unsigned int uriId) { fAttName->setURI(uriId); }
     // Reuses the buffer when the value fits.

@@ -17,6 +17,9 @@ const XMLSize_t kNamespaceMapCapacity = 16;
 const XMLSize_t kNoReader = ~XMLSize_t(0);
 const int kTopLevelScope = -2;
 const XMLCh kEmptyPrefix[] = { 0 };
+// Marks a binding that did not take effect: its prefix was already bound on
+// the same element, where the first binding wins.
+const unsigned int kShadowedBinding = ~0u;
 
 // Every array here grows by a quarter (truncated), so a run of pushes costs
 // amortised constant time each; the +1 only matters for tiny capacities.
@@ -122,6 +125,8 @@ ElemStack::ElemStack(MemoryManager* manager)
     , fXMLNSNamespaceId(0)
     , fXMLNSPoolId(0)
     , fNamespaceMap(nullptr)
+    , fBindings(nullptr)
+    , fBindingCapacity(0)
     , fMemoryManager(manager)
 {
     fStack = growPointerArray<StackElem>(nullptr, 0, fStackCapacity, fMemoryManager);
@@ -140,6 +145,7 @@ ElemStack::~ElemStack()
         deleteEntry(fStack[index]);
     deleteEntry(fGlobalNamespaces);
     fMemoryManager->deallocate(fStack);
+    fMemoryManager->deallocate(fBindings);
     delete fNamespaceMap;
 }
 
@@ -165,13 +171,6 @@ ElemStack::StackElem* ElemStack::pushEntry()
     // The prefix colon position is left for the scanner to set.
     entry->fChildCount = 0;
     entry->fMapCount = 0;
-    // Bindings are only added to the top entry, so the one below is final.
-    if (fStackTop == 0) {
-        entry->fPrevMapLevel = 0;
-    } else {
-        const StackElem* below = fStack[fStackTop - 1];
-        entry->fPrevMapLevel = below->fMapCount ? fStackTop : below->fPrevMapLevel;
-    }
     entry->fValidationFlag = false;
     entry->fCommentOrPISeen = false;
     entry->fReferenceEscaped = false;
@@ -197,7 +196,17 @@ XMLSize_t ElemStack::addLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
 
 const ElemStack::StackElem* ElemStack::popTop()
 {
-    return popEntry(fStack, fStackTop, fMemoryManager);
+    const StackElem* entry = popEntry(fStack, fStackTop, fMemoryManager);
+    // Put back what the element's bindings covered, latest first.
+    for (XMLSize_t index = entry->fMapCount; index > 0; --index) {
+        const PrefMapElem& binding = entry->fMap[index - 1];
+        if (binding.fPrevLevel == kShadowedBinding)
+            continue;
+        Binding& current = fBindings[binding.fPrefId];
+        current.fURIId = binding.fPrevURIId;
+        current.fLevel = binding.fPrevLevel;
+    }
+    return entry;
 }
 
 const ElemStack::StackElem* ElemStack::topElement() const
@@ -233,9 +242,18 @@ XMLSize_t ElemStack::addChild(QName* child, bool toParent)
     return entry->fChildCount++;
 }
 
-void ElemStack::bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId)
+PrefMapElem& ElemStack::bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId)
 {
     const unsigned int prefId = fPrefixPool.addOrFind(orEmpty(prefix));
+    if (prefId >= fBindingCapacity) {
+        XMLSize_t newCapacity = fBindingCapacity ? fBindingCapacity : kInitialMapCapacity;
+        while (newCapacity <= prefId)
+            newCapacity *= 2;
+        fBindings = growArray(fBindings, fBindingCapacity, newCapacity, fMemoryManager);
+        std::memset(fBindings + fBindingCapacity, 0,
+                    (newCapacity - fBindingCapacity) * sizeof(Binding));
+        fBindingCapacity = newCapacity;
+    }
     if (entry->fMapCount == entry->fMapCapacity) {
         const XMLSize_t newCapacity =
             entry->fMapCapacity ? grownCapacity(entry->fMapCapacity) : kInitialMapCapacity;
@@ -245,11 +263,28 @@ void ElemStack::bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId)
     PrefMapElem& binding = entry->fMap[entry->fMapCount++];
     binding.fPrefId = prefId;
     binding.fURIId = uriId;
+    binding.fPrevURIId = 0;
+    binding.fPrevLevel = kShadowedBinding;
+    return binding;
 }
 
 void ElemStack::addPrefix(const XMLCh* prefixToAdd, unsigned int uriId)
 {
-    bind(top(), prefixToAdd, uriId);
+    PrefMapElem& binding = bind(top(), prefixToAdd, uriId);
+    Binding& current = fBindings[binding.fPrefId];
+    const unsigned int level = static_cast<unsigned int>(fStackTop);
+    if (current.fLevel == level)
+        return;
+    binding.fPrevURIId = current.fURIId;
+    binding.fPrevLevel = current.fLevel;
+    current.fURIId = uriId;
+    current.fLevel = level;
+}
+
+void ElemStack::unbindAll()
+{
+    if (fBindingCapacity)
+        std::memset(fBindings, 0, fBindingCapacity * sizeof(Binding));
 }
 
 void ElemStack::addGlobalPrefix(const XMLCh* prefixToAdd, unsigned int uriId)
@@ -275,14 +310,8 @@ unsigned int ElemStack::mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown) 
         if (prefId == fXMLNSPoolId)
             return fXMLNSNamespaceId;
 
-        for (XMLSize_t level = fStackTop; level > 0;) {
-            const StackElem* entry = fStack[level - 1];
-            for (XMLSize_t index = 0; index < entry->fMapCount; ++index) {
-                if (entry->fMap[index].fPrefId == prefId)
-                    return entry->fMap[index].fURIId;
-            }
-            level = entry->fPrevMapLevel;
-        }
+        if (prefId < fBindingCapacity && fBindings[prefId].fLevel)
+            return fBindings[prefId].fURIId;
         if (fGlobalNamespaces) {
             for (XMLSize_t index = 0; index < fGlobalNamespaces->fMapCount; ++index) {
                 if (fGlobalNamespaces->fMap[index].fPrefId == prefId)
@@ -317,6 +346,7 @@ void ElemStack::reset(unsigned int emptyId, unsigned int unknownId, unsigned int
 {
     addFixedPrefixes(fPrefixPool, fGlobalPoolId, fXMLPoolId, fXMLNSPoolId);
     fStackTop = 0;
+    unbindAll();
     deleteEntry(fGlobalNamespaces);
     fGlobalNamespaces = nullptr;
     fEmptyNamespaceId = emptyId;

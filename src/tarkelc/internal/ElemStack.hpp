@@ -15,9 +15,13 @@ class QName;
 class XMLElementDecl;
 
 // One binding: the prefix's id in the stack's prefix pool and the URI id.
+// ElemStack also keeps there the binding the prefix had before, put back
+// when the element is popped.
 struct PrefMapElem {
     unsigned int fPrefId;
     unsigned int fURIId;
+    unsigned int fPrevURIId;
+    unsigned int fPrevLevel;
 };
 
 class TARKELC_EXPORT ElemStack : public XMemory {
@@ -31,9 +35,6 @@ public:
         PrefMapElem* fMap;
         XMLSize_t fMapCapacity;
         XMLSize_t fMapCount;
-        // Level (counted from 1) of the nearest lower entry that binds
-        // prefixes, 0 for none; lets prefix look-ups skip unbinding levels.
-        XMLSize_t fPrevMapLevel;
         bool fValidationFlag;
         bool fCommentOrPISeen;
         bool fReferenceEscaped;
@@ -104,10 +105,18 @@ private:
     ElemStack(const ElemStack&) = delete;
     ElemStack& operator=(const ElemStack&) = delete;
 
+    // The binding in scope for one prefix id; level 0 when the open
+    // elements bind it nowhere (the global bindings are searched then).
+    struct Binding {
+        unsigned int fURIId;
+        unsigned int fLevel;
+    };
+
     StackElem* top() const;
     StackElem* pushEntry();
-    void bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId);
+    PrefMapElem& bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId);
     void deleteEntry(StackElem* entry);
+    void unbindAll();
 
     unsigned int fEmptyNamespaceId;
     unsigned int fGlobalPoolId;
@@ -122,6 +131,9 @@ private:
     unsigned int fXMLNSNamespaceId;
     unsigned int fXMLNSPoolId;
     ValueVectorOf<PrefMapElem*>* fNamespaceMap;
+    // Indexed by prefix id, so a look-up costs the same at any depth.
+    Binding* fBindings;
+    XMLSize_t fBindingCapacity;
     MemoryManager* fMemoryManager;
 };
 

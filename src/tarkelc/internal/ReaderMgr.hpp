@@ -55,6 +55,10 @@ public:
     bool getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten);
     bool skippedString(const XMLCh* const toSkip);
     bool skippedStringLong(const XMLCh* const toSkip);
+    bool skippedName(const XMLCh* const name)
+    {
+        return fCurReader && fCurReader->skippedName(name);
+    }
     bool peekString(const XMLCh* const toPeek);
     void movePlainContentChars(XMLBuffer& dest);
     void movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh);

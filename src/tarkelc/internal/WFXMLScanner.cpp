@@ -317,7 +317,7 @@ XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* qName, bool namespaces)
     return elemDecl;
 }
 
-void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash,
+bool WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash,
                                       XMLSize_t attCount, const XMLCh* elemName)
 {
     if (attCount < kDupCheckThreshold) {
@@ -326,10 +326,10 @@ void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
             if (hashes[index] == attHash
                 && XMLString::equals(fAttrList->elementAt(index)->getQName(), attName)) {
                 emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
-                return;
+                return true;
             }
         }
-        return;
+        return false;
     }
 
     // Many attributes: a table of the names seen so far, filled here once
@@ -345,8 +345,10 @@ void WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
             fAttrQNameRegistry->put(seen->getQName(), seen);
         }
     }
-    if (fAttrQNameRegistry->containsKey(attName))
-        emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
+    if (!fAttrQNameRegistry->containsKey(attName))
+        return false;
+    emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
+    return true;
 }
 
 void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
@@ -421,6 +423,10 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 
     bool isEmpty = false;
     XMLSize_t attCount = 0;
+    // Unprefixed attributes all have the empty namespace, so their expanded
+    // names repeat only where their qualified names do, and a repeat there
+    // is reported by both checks; a tag with neither skips the second one.
+    bool expandedCheckNeeded = false;
     while (true) {
         XMLCh nextCh = fReaderMgr.peekNextChar();
 
@@ -461,7 +467,10 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 
             const unsigned int attHash =
                 static_cast<unsigned int>(XMLString::hash(attName, kAttrNameModulus));
-            checkRepeatedQName(attName, attHash, attCount, elemName);
+            if (checkRepeatedQName(attName, attHash, attCount, elemName))
+                expandedCheckNeeded = true;
+            if (colonPosition >= 0)
+                expandedCheckNeeded = true;
 
             fReaderMgr.skipPastSpaces();
             if (!scanAttValue(attName, fAttValueBuf)) {
@@ -487,10 +496,9 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
                 fAttrNameHashList->addElement(attHash);
             }
             const XMLCh* attValue = fAttValueBuf.getRawBuffer();
-            if (Namespaces)
-                curAtt->set(fEmptyNamespaceId, attName, attValue, XMLAttDef::CData);
-            else
-                curAtt->set(0, attName, u"", attValue, XMLAttDef::CData);
+            // Without namespaces a colon is just part of the name.
+            curAtt->set(Namespaces ? fEmptyNamespaceId : 0, attName, fAttNameBuf.getLen(),
+                        Namespaces ? colonPosition : -1, attValue, fAttValueBuf.getLen());
             curAtt->setSpecified(true);
             if (attCount >= kDupCheckThreshold)
                 fAttrQNameRegistry->put(curAtt->getQName(), curAtt);
@@ -574,7 +582,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
             XMLAttr* curAtt = fAttrNSList->elementAt(index);
             curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::AttributeMode));
         }
-        if (attCount)
+        if (attCount && expandedCheckNeeded)
             checkExpandedNames(attCount, elemName);
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
@@ -617,10 +625,7 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
 
     // A name that only begins with the open element's is caught below by
     // the missing '>'.
-    const bool nameMatches = XMLString::stringLen(elemName) < XMLReader::kCharBufSize
-                                 ? fReaderMgr.skippedString(elemName)
-                                 : fReaderMgr.skippedStringLong(elemName);
-    if (!nameMatches) {
+    if (!fReaderMgr.skippedName(elemName)) {
         emitError(XMLErrs::ExpectedEndOfTag, elemName);
         fReaderMgr.skipPastChar(u'>');
         return false;

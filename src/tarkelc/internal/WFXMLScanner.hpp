@@ -67,8 +67,9 @@ private:
 
     // The declaration that carries an element name in this parse.
     XMLElementDecl* elementFor(const XMLCh* qName, bool namespaces);
-    // Reports a repeated qualified name among the first attCount attributes.
-    void checkRepeatedQName(const XMLCh* attName, unsigned int attHash, XMLSize_t attCount,
+    // Reports a repeated qualified name among the first attCount attributes;
+    // true when it did.
+    bool checkRepeatedQName(const XMLCh* attName, unsigned int attHash, XMLSize_t attCount,
                             const XMLCh* elemName);
     // Reports attributes whose URI id and local name repeat.
     void checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName);

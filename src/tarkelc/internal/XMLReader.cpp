@@ -661,10 +661,7 @@ bool XMLReader::skippedSpace()
     if (!(fgCharCharsTable[ch] & kWhitespace))
         return false;
     ++fCharIndex;
-    if (ch & kNotLineEndMask)
-        ++fCurCol;
-    else
-        handleEOL(ch, false);
+    countChar(ch, false);
     return true;
 }
 
@@ -677,13 +674,11 @@ bool XMLReader::skipSpaces(bool& skippedSomething, bool inDecl)
                 return true;
             ++fCharIndex;
             skippedSomething = true;
-            if (ch & kNotLineEndMask) {
-                ++fCurCol;
-            } else if (ch == u'\n') {
+            if (ch == u'\n') {
                 fCurCol = 1;
                 ++fCurLine;
             } else {
-                handleEOL(ch, inDecl);
+                countChar(ch, inDecl);
             }
         }
         if (!refreshCharBuffer())
@@ -701,6 +696,12 @@ bool XMLReader::skippedString(const XMLCh* const toSkip)
     fCharIndex += len;
     fCurCol += len;
     return true;
+}
+
+bool XMLReader::skippedNameSlow(const XMLCh* const name)
+{
+    return XMLString::stringLen(name) < kCharBufSize ? skippedString(name)
+                                                     : skippedStringLong(name);
 }
 
 bool XMLReader::skippedStringLong(const XMLCh* const toSkip)

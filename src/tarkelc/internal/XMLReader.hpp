@@ -123,6 +123,22 @@ public:
     bool skipSpaces(bool& skippedSomething, bool inDecl = false);
     bool skippedString(const XMLCh* const toSkip);
     bool skippedStringLong(const XMLCh* const toSkip);
+    // An end tag's name: compared in place while the buffer holds it, and
+    // taken only when it matches whole. Names the buffer cannot show at once
+    // go through skippedString or skippedStringLong.
+    bool skippedName(const XMLCh* const name)
+    {
+        XMLSize_t count = 0;
+        for (const XMLCh* at = fCharBuf + fCharIndex; name[count]; ++count) {
+            if (fCharIndex + count == fCharsAvail)
+                return skippedNameSlow(name);
+            if (at[count] != name[count])
+                return false;
+        }
+        fCharIndex += count;
+        fCurCol += count;
+        return true;
+    }
     bool peekString(const XMLCh* const toPeek);
 
     // Runs appended to a buffer (never reset here).
@@ -188,7 +204,19 @@ private:
     XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();
+    bool skippedNameSlow(const XMLCh* const name);
     void handleEOL(XMLCh& curCh, const bool inDecl);
+    // Counts a character just taken: the column for most, handleEOL for
+    // CR, LF, NEL and LSEP. The mask lets most characters through at once;
+    // the rest it passes on (space, quotes, '/'...) are sorted out inline.
+    void countChar(XMLCh& ch, const bool inDecl)
+    {
+        if ((ch & kNotLineEndMask)
+            || (ch != u'\n' && ch != u'\r' && ch != 0x85 && ch != 0x2028))
+            ++fCurCol;
+        else
+            handleEOL(ch, inDecl);
+    }
     bool scanName(XMLBuffer& toFill, const NameKind kind);
     bool ensureChars(const XMLSize_t count);
 
@@ -236,10 +264,7 @@ inline bool XMLReader::getNextChar(XMLCh& chGotten)
     if (fCharIndex == fCharsAvail && !refreshCharBuffer())
         return false;
     chGotten = fCharBuf[fCharIndex++];
-    if (chGotten & kNotLineEndMask)
-        ++fCurCol;
-    else
-        handleEOL(chGotten, false);
+    countChar(chGotten, false);
     return true;
 }
 
@@ -251,10 +276,7 @@ inline bool XMLReader::getNextCharIfNot(const XMLCh chNotToGet, XMLCh& chGotten)
     if (chGotten == chNotToGet)
         return false;
     ++fCharIndex;
-    if (chGotten & kNotLineEndMask)
-        ++fCurCol;
-    else
-        handleEOL(chGotten, false);
+    countChar(chGotten, false);
     return true;
 }
 

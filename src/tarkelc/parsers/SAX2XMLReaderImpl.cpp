@@ -159,7 +159,8 @@ private:
 // ---------------------------------------------------------------------------
 SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPool* const gramPool)
     : fNamespacePrefix(false), fAutoValidation(false), fValidation(false), fParseInProgress(false),
-      fHasExternalSubset(false), fElemDepth(0), fAdvDHCount(0), fAdvDHListSize(kAdvHandlerListSize),
+      fHasExternalSubset(false), fElemDepth(0), fCachedURIId(0),
+      fCachedURIText(nullptr), fAdvDHCount(0), fAdvDHListSize(kAdvHandlerListSize),
       fDocHandler(nullptr), fTempAttrVec(nullptr), fPrefixes(nullptr), fPrefixesStorage(nullptr),
       fPrefixCounts(nullptr), fTempQName(nullptr), fDTDHandler(nullptr), fEntityResolver(nullptr),
       fXMLEntityResolver(nullptr), fErrorHandler(nullptr), fPSVIHandler(nullptr),
@@ -746,6 +747,7 @@ void SAX2XMLReaderImpl::resetDocument()
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
         fAdvDHList[i]->resetDocument();
     fElemDepth = 0;
+    fCachedURIText = nullptr;
     fPrefixCounts->removeAllElements();
     fPrefixesStorage->removeAllElements();
     fPrefixes->flushAll();
@@ -765,6 +767,15 @@ const XMLCh* SAX2XMLReaderImpl::qualifiedName(const XMLElementDecl& elemDecl, co
     fTempQName->append(u':');
     fTempQName->append(name->getLocalPart());
     return fTempQName->getRawBuffer();
+}
+
+inline const XMLCh* SAX2XMLReaderImpl::uriText(unsigned int uriId)
+{
+    if (!fCachedURIText || uriId != fCachedURIId) {
+        fCachedURIText = fScanner->getURIText(uriId);
+        fCachedURIId = uriId;
+    }
+    return fCachedURIText;
 }
 
 // Ends the mappings of the element being closed, the last declared first.
@@ -791,10 +802,12 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
         if (fScanner->getDoNamespaces()) {
             const XMLCh* localName = elemDecl.getElementName()->getLocalPart();
             const XMLCh* qName = qualifiedName(elemDecl, elemPrefix);
-            if (!fNamespacePrefix)
-                fTempAttrVec->removeAllElements();
 
+            // Without the namespace-prefixes feature the declarations are
+            // left out of the attributes; the list is only copied once one
+            // turns up.
             XMLSize_t mapped = 0;
+            bool filtered = false;
             for (XMLSize_t i = 0; i < attrCount; ++i) {
                 const XMLAttr* attr = attrList.elementAt(i);
                 const XMLCh* prefix = attr->getPrefix();
@@ -808,18 +821,24 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                     fDocHandler->startPrefixMapping(declared, attr->getValue());
                     fPrefixesStorage->push(fPrefixes->addOrFind(declared));
                     ++mapped;
-                } else if (!fNamespacePrefix) {
+                    if (!fNamespacePrefix && !filtered) {
+                        filtered = true;
+                        fTempAttrVec->removeAllElements();
+                        for (XMLSize_t before = 0; before < i; ++before)
+                            fTempAttrVec->addElement(const_cast<XMLAttr*>(attrList.elementAt(before)));
+                    }
+                } else if (filtered) {
                     fTempAttrVec->addElement(const_cast<XMLAttr*>(attr));
                 }
             }
             fPrefixCounts->push(mapped);
 
-            if (fNamespacePrefix)
-                fAttrList.setVector(&attrList, attrCount, fScanner);
-            else
+            if (filtered)
                 fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);
+            else
+                fAttrList.setVector(&attrList, attrCount, fScanner);
 
-            const XMLCh* uri = fScanner->getURIText(uriId);
+            const XMLCh* uri = uriText(uriId);
             fDocHandler->startElement(uri, localName, qName, fAttrList);
             if (isEmpty) {
                 fDocHandler->endElement(uri, localName, qName);
@@ -843,7 +862,7 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
 {
     if (fDocHandler) {
         if (fScanner->getDoNamespaces()) {
-            fDocHandler->endElement(fScanner->getURIText(uriId),
+            fDocHandler->endElement(uriText(uriId),
                                     elemDecl.getElementName()->getLocalPart(),
                                     qualifiedName(elemDecl, elemPrefix));
             endPrefixMappings();

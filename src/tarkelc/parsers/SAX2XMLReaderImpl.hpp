@@ -164,6 +164,7 @@ private:
     void applyValidationScheme();
     void useScanner(const XMLCh* const scannerName);
     const XMLCh* qualifiedName(const XMLElementDecl& elemDecl, const XMLCh* elemPrefix);
+    const XMLCh* uriText(unsigned int uriId);
     void endPrefixMappings();
     void updateDocHandler();
     void updateDocTypeHandler();
@@ -175,6 +176,10 @@ private:
     bool fParseInProgress;
     bool fHasExternalSubset;
     XMLSize_t fElemDepth;
+    // The text of the URI id last reported: elements mostly share their
+    // parent's namespace. Cleared when a document starts.
+    unsigned int fCachedURIId;
+    const XMLCh* fCachedURIText;
     XMLSize_t fAdvDHCount;
     XMLSize_t fAdvDHListSize;
     VecAttributesImpl fAttrList;

@@ -36,8 +36,14 @@ void copyInto(XMLCh*& buf, XMLSize_t& bufSize, const XMLCh* text, XMLSize_t coun
         bufSize = newSize;
         return;
     }
-    if (count)
+    // `text` may lie further on in `buf` itself, never before it, so a
+    // forward copy is safe; short names skip the library call.
+    if (count < 16) {
+        for (XMLSize_t index = 0; index < count; ++index)
+            buf[index] = text[index];
+    } else {
         std::memmove(buf, text, count * sizeof(XMLCh));
+    }
     buf[count] = 0;
 }
 
@@ -98,13 +104,9 @@ void QName::cleanUp()
     fPrefixBufSz = fLocalPartBufSz = fRawNameBufSz = 0;
 }
 
-const XMLCh* QName::getRawName() const
+// Joins prefix and local part into the raw name buffer (there is a prefix).
+const XMLCh* QName::buildRawName() const
 {
-    if (fRawName && *fRawName)
-        return fRawName;
-    if (isEmptyText(fPrefix))
-        return fLocalPart;
-
     const XMLSize_t prefixLen = XMLString::stringLen(fPrefix);
     const XMLSize_t localLen = XMLString::stringLen(fLocalPart);
     const XMLSize_t needed = prefixLen + 1 + localLen;

@@ -28,7 +28,14 @@ public:
     XMLCh* getLocalPart() { return fLocalPart; }
     unsigned int getURI() const { return fURIId; }
     // The local part when there is no prefix, else prefix:local.
-    const XMLCh* getRawName() const;
+    const XMLCh* getRawName() const
+    {
+        if (fRawName && *fRawName)
+            return fRawName;
+        if (!fPrefix || !*fPrefix)
+            return fLocalPart;
+        return buildRawName();
+    }
     XMLCh* getRawName() { return const_cast<XMLCh*>(static_cast<const QName*>(this)->getRawName()); }
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
 
@@ -53,6 +60,7 @@ public:
 private:
     QName& operator=(const QName&) = delete;
 
+    const XMLCh* buildRawName() const;
     void clearRawName() const
     {
         if (fRawName)

@@ -1,8 +1,11 @@
 #include "XmlConfManifest.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace xmlconf {
 
@@ -225,6 +228,45 @@ std::map<std::string, std::string> readExpectedFailures(const std::string& path)
         out[id] = reason;
     }
     return out;
+}
+
+bool appliesToThisLibrary(const TestCase& t)
+{
+    return t.edition.empty() || t.edition.find('4') != std::string::npos;
+}
+
+int setUpRunner(int argc, char** argv, RunnerSetup& setup)
+{
+    std::string suite;
+    std::string expectedPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--suite" && i + 1 < argc) suite = argv[++i];
+        else if (a == "--expected" && i + 1 < argc) expectedPath = argv[++i];
+        else if (a == "--only" && i + 1 < argc) setup.only = argv[++i];
+        else if (a == "--verbose" || a == "-v") setup.verbose = true;
+        else {
+            std::fprintf(stderr, "usage: %s [--suite DIR] [--expected FILE] [--only ID] [-v]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (const char* env = std::getenv("TARKELC_XMLCONF_DIR"))
+        suite = env;
+    struct stat st;
+    if (suite.empty() || ::stat(suite.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::printf("W3C XML conformance suite not found at '%s': set TARKELC_XMLCONF_DIR to the "
+                    "directory that holds xmlconf.xml. Skipping.\n", suite.c_str());
+        return kSuiteMissing;
+    }
+    try {
+        setup.tests = readManifest(suite + "/xmlconf.xml");
+        if (!expectedPath.empty())
+            setup.expected = readExpectedFailures(expectedPath);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+    return -1;
 }
 
 } // namespace xmlconf

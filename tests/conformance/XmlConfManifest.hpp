@@ -32,6 +32,26 @@ std::vector<TestCase> readManifest(const std::string& xmlconfPath);
 // Lines "ID reason"; blank lines and lines starting with '#' are ignored.
 std::map<std::string, std::string> readExpectedFailures(const std::string& path);
 
+// The library follows the 4th edition of XML 1.0 for names; tests written only
+// for the 5th edition do not apply.
+bool appliesToThisLibrary(const TestCase& t);
+
+// What every runner reads from its command line and the suite.
+struct RunnerSetup {
+    std::vector<TestCase> tests;
+    std::map<std::string, std::string> expected;
+    std::string only;   // run just this test id
+    bool verbose = false;
+};
+
+// Exit status of a runner that found no suite (CTest reports it as skipped).
+constexpr int kSuiteMissing = 77;
+
+// Parses "--suite DIR --expected FILE --only ID -v" (TARKELC_XMLCONF_DIR overrides
+// the suite) and reads the manifest and the expected-failure list. Returns -1 when
+// the run can go on, otherwise the status to exit with (a message was printed).
+int setUpRunner(int argc, char** argv, RunnerSetup& setup);
+
 } // namespace xmlconf
 
 #endif

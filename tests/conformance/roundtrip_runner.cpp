@@ -34,21 +34,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace tarkelc;
 
 namespace {
-
-const int kSkipped = 77;
 
 std::string narrow(const XMLCh* s)
 {
@@ -360,54 +356,17 @@ Outcome runTest(const xmlconf::TestCase& t, DOMLSSerializer* serializer)
     return o;
 }
 
-bool appliesToThisLibrary(const xmlconf::TestCase& t)
-{
-    return t.edition.empty() || t.edition.find('4') != std::string::npos;
-}
-
-bool isDirectory(const std::string& p)
-{
-    struct stat st;
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string suite;
-    std::string expectedPath;
-    std::string only;
-    bool verbose = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--suite" && i + 1 < argc) suite = argv[++i];
-        else if (a == "--expected" && i + 1 < argc) expectedPath = argv[++i];
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
-        else if (a == "--verbose" || a == "-v") verbose = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--suite DIR] [--expected FILE] [--only ID] [-v]\n", argv[0]);
-            return 2;
-        }
-    }
-    if (const char* env = std::getenv("TARKELC_XMLCONF_DIR"))
-        suite = env;
-    if (suite.empty() || !isDirectory(suite)) {
-        std::printf("W3C XML conformance suite not found at '%s': set TARKELC_XMLCONF_DIR to the "
-                    "directory that holds xmlconf.xml. Skipping.\n", suite.c_str());
-        return kSkipped;
-    }
-
-    std::vector<xmlconf::TestCase> tests;
-    std::map<std::string, std::string> expected;
-    try {
-        tests = xmlconf::readManifest(suite + "/xmlconf.xml");
-        if (!expectedPath.empty())
-            expected = xmlconf::readExpectedFailures(expectedPath);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 2;
-    }
+    xmlconf::RunnerSetup setup;
+    if (const int status = xmlconf::setUpRunner(argc, argv, setup); status >= 0)
+        return status;
+    const std::vector<xmlconf::TestCase>& tests = setup.tests;
+    const std::map<std::string, std::string>& expected = setup.expected;
+    const std::string& only = setup.only;
+    const bool verbose = setup.verbose;
 
     XMLPlatformUtils::Initialize();
     int accepted = 0, notAccepted = 0, skipped = 0;
@@ -437,7 +396,7 @@ int main(int argc, char** argv)
         for (const xmlconf::TestCase& t : tests) {
             if (!only.empty() && t.id != only)
                 continue;
-            if (!appliesToThisLibrary(t)) {
+            if (!xmlconf::appliesToThisLibrary(t)) {
                 ++skipped;
                 continue;
             }

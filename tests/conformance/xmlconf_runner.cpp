@@ -18,19 +18,15 @@
 #include <tarkelc/util/XMLUni.hpp>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 
 using namespace tarkelc;
 
 namespace {
-
-const int kSkipped = 77;
 
 class CountingErrors : public DefaultHandler {
 public:
@@ -85,15 +81,6 @@ Outcome parseTest(const xmlconf::TestCase& t)
     return out;
 }
 
-// The library follows the 4th edition of XML 1.0 for names; tests written only
-// for the 5th edition do not apply.
-bool appliesToThisLibrary(const xmlconf::TestCase& t)
-{
-    if (t.edition.empty())
-        return true;
-    return t.edition.find('4') != std::string::npos;
-}
-
 struct Tally {
     int passed = 0;
     int failed = 0;
@@ -110,49 +97,17 @@ void printTally(const char* heading, const std::map<std::string, Tally>& tallies
                     t.expectedFail, t.notJudged, t.skipped);
 }
 
-bool isDirectory(const std::string& p)
-{
-    struct stat st;
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string suite;
-    std::string expectedPath;
-    std::string only;
-    bool verbose = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--suite" && i + 1 < argc) suite = argv[++i];
-        else if (a == "--expected" && i + 1 < argc) expectedPath = argv[++i];
-        else if (a == "--only" && i + 1 < argc) only = argv[++i];
-        else if (a == "--verbose" || a == "-v") verbose = true;
-        else {
-            std::fprintf(stderr, "usage: %s [--suite DIR] [--expected FILE] [--only ID] [-v]\n", argv[0]);
-            return 2;
-        }
-    }
-    if (const char* env = std::getenv("TARKELC_XMLCONF_DIR"))
-        suite = env;
-    if (suite.empty() || !isDirectory(suite)) {
-        std::printf("W3C XML conformance suite not found at '%s': set TARKELC_XMLCONF_DIR to the "
-                    "directory that holds xmlconf.xml. Skipping.\n", suite.c_str());
-        return kSkipped;
-    }
-
-    std::vector<xmlconf::TestCase> tests;
-    std::map<std::string, std::string> expected;
-    try {
-        tests = xmlconf::readManifest(suite + "/xmlconf.xml");
-        if (!expectedPath.empty())
-            expected = xmlconf::readExpectedFailures(expectedPath);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 2;
-    }
+    xmlconf::RunnerSetup setup;
+    if (const int status = xmlconf::setUpRunner(argc, argv, setup); status >= 0)
+        return status;
+    const std::vector<xmlconf::TestCase>& tests = setup.tests;
+    const std::map<std::string, std::string>& expected = setup.expected;
+    const std::string& only = setup.only;
+    const bool verbose = setup.verbose;
 
     XMLPlatformUtils::Initialize();
     std::map<std::string, Tally> byCollection, byType;
@@ -164,7 +119,7 @@ int main(int argc, char** argv)
         seen.insert(t.id);
         Tally& c = byCollection[t.collection];
         Tally& ty = byType[t.type];
-        if (!appliesToThisLibrary(t)) {
+        if (!xmlconf::appliesToThisLibrary(t)) {
             c.skipped++;
             ty.skipped++;
             continue;

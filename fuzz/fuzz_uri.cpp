@@ -110,12 +110,7 @@ void checkUrl(const std::u16string& baseText, const std::u16string& relText)
         FUZZ_CHECK(*built == parsed);
         // With a protocol the rebuilt text parses to itself. (A relative URL
         // is rebuilt without the "//" before its host, so it may not.)
-        // Known fault, skipped unless TARKELC_FUZZ_KNOWN_FAULTS is set: an
-        // empty user name is dropped with its '@', so a host holding an '@'
-        // splits differently the second time.
-        const bool knownFault = built->getHost() && XMLString::indexOf(built->getHost(), u'@') >= 0 &&
-                                !std::getenv("TARKELC_FUZZ_KNOWN_FAULTS");
-        if (built->getProtocol() != XMLURL::Unknown && !knownFault) {
+        if (built->getProtocol() != XMLURL::Unknown) {
             const std::u16string rebuilt = copyOf(built->getURLText());
             XMLURL again;
             FUZZ_CHECK(XMLURL::parse(text(rebuilt), again));

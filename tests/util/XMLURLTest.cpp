@@ -91,6 +91,12 @@ TEST_F(URL, Components)
          u"http://h/?x=1", false},
         {u"http://h#top", XMLURL::HTTP, nullptr, nullptr, u"h", 80, u"/", nullptr, u"top",
          u"http://h/#top", false},
+        // User information runs to the last '@': the host never holds one, so the
+        // rebuilt text reads back the same.
+        {u"http://a@b@h/p", XMLURL::HTTP, u"a@b", nullptr, u"h", 80, u"/p", nullptr, nullptr,
+         u"http://a@b@h/p", false},
+        {u"http://@@h/", XMLURL::HTTP, u"@", nullptr, u"h", 80, u"/", nullptr, nullptr,
+         u"http://@@h/", false},
         // A bracketed IPv6 host keeps its colons.
         {u"http://[::1]:8080/p", XMLURL::HTTP, nullptr, nullptr, u"[::1]", 8080, u"/p", nullptr,
          nullptr, u"http://[::1]:8080/p", false},
@@ -118,6 +124,9 @@ TEST_F(URL, Components)
         XMLURL parsed;
         EXPECT_TRUE(XMLURL::parse(c.text, parsed));
         EXPECT_TRUE(parsed == url);
+        XMLURL again;
+        EXPECT_TRUE(XMLURL::parse(url.getURLText(), again));
+        EXPECT_EQ(u16(again.getURLText()), u16(url.getURLText()));
     }
 }
 

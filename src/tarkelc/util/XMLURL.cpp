@@ -308,7 +308,13 @@ bool XMLURL::parseText(const XMLCh* const urlText, bool useExceptions)
         index = authEnd;
 
         XMLSize_t hostStart = authStart;
-        const XMLSize_t at = findFirst(text, authStart, authEnd, u'@');
+        // User information ends at the last '@', so that the host never holds
+        // one (the rebuilt text must read back the same way).
+        XMLSize_t at = authEnd;
+        for (XMLSize_t i = authStart; i < authEnd; ++i) {
+            if (text[i] == u'@')
+                at = i;
+        }
         if (at < authEnd) {
             const XMLSize_t colon = findFirst(text, authStart, at, u':');
             fUser = copyOrNull(text, authStart, colon, fMemoryManager);

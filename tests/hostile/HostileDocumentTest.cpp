@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <ostream>
 #include <cstdio>
 #include <fcntl.h>
@@ -150,23 +149,12 @@ struct HostileCase {
     long expectFatals = -1;      // number of fatal errors, when checked
     long expectAttributes = -1;  // most attributes on one element, when checked
     long expectCharacters = -1;  // characters delivered, when checked
-    // A fault found here and not fixed yet, in code outside these tests:
-    // the case is skipped with this text unless TARKELC_HOSTILE_KNOWN_FAULTS
-    // is set in the environment.
-    const char* knownFault = nullptr;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
 {
     *os << c.name;
 }
-
-const char* const kQuadraticPrefixLookup =
-    "ElemStack::mapPrefixToURI searches the bindings of the open levels one by one, so a look-up "
-    "of a prefix bound nowhere (here the empty prefix of each element) costs one step per binding "
-    "in scope: n nested elements that each declare a prefix, or n declarations on the root above "
-    "n children, take O(n^2) time (100000 nested: more than 60 s; 100000 declarations and "
-    "children: 15 s, 300000: more than 60 s)";
 
 Options continuing()
 {
@@ -215,7 +203,6 @@ std::vector<HostileCase> hostileCases()
     c.push_back({"deep_nesting_declaring_namespaces",
                  [] { return nested(100000, false, "<a xmlns:p=\"urn:p\" p:x=\"1\">") + repeat("</a>", 100000); },
                  Outcome::WellFormed, nullptr, {}, 64, 100000});
-    c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"deep_nesting_wrong_end_tag", [] { return nested(100000, false) + "</b>"; },
                  Outcome::Fatal, "expected end of tag 'a'", {}, 64});
     c.push_back({"many_declarations_above_many_children",
@@ -226,7 +213,6 @@ std::vector<HostileCase> hostileCases()
                      return doc + ">" + repeat("<c/>", 300000) + "</r>";
                  },
                  Outcome::WellFormed, nullptr, {}, 32, 2});
-    c.back().knownFault = kQuadraticPrefixLookup;
     c.push_back({"many_siblings", [] { return "<r>" + repeat("<a/>", 1000000) + "</r>"; },
                  Outcome::WellFormed, nullptr, {}, 16, 2});
     // Attribute counts.
@@ -389,8 +375,6 @@ bool holdsAll(const std::string& text, const std::string& parts)
 TEST_P(HostileDocuments, EndsAsExpectedWithinTimeAndMemory)
 {
     const HostileCase& hc = GetParam();
-    if (hc.knownFault && !std::getenv("TARKELC_HOSTILE_KNOWN_FAULTS"))
-        GTEST_SKIP() << "known fault: " << hc.knownFault;
     const std::string doc = hc.make();
     const Options opts = hc.options;
     const Isolated run = runIsolated([&] { return parseDocument(doc, opts, gMemory); }, kDeadlineSeconds);

@@ -11,7 +11,6 @@
 #include <tarkelc/util/XMLURL.hpp>
 #include <tarkelc/util/XMLUri.hpp>
 
-#include <cstdlib>
 #include <memory>
 
 using namespace tarkelc;

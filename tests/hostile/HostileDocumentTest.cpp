@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <ostream>
 #include <cstdio>
 #include <fcntl.h>
@@ -150,10 +149,6 @@ struct HostileCase {
     long expectFatals = -1;      // number of fatal errors, when checked
     long expectAttributes = -1;  // most attributes on one element, when checked
     long expectCharacters = -1;  // characters delivered, when checked
-    // A fault found here and not fixed yet, in code outside these tests:
-    // the case is skipped with this text unless TARKELC_HOSTILE_KNOWN_FAULTS
-    // is set in the environment.
-    const char* knownFault = nullptr;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os)
@@ -380,8 +375,6 @@ bool holdsAll(const std::string& text, const std::string& parts)
 TEST_P(HostileDocuments, EndsAsExpectedWithinTimeAndMemory)
 {
     const HostileCase& hc = GetParam();
-    if (hc.knownFault && !std::getenv("TARKELC_HOSTILE_KNOWN_FAULTS"))
-        GTEST_SKIP() << "known fault: " << hc.knownFault;
     const std::string doc = hc.make();
     const Options opts = hc.options;
     const Isolated run = runIsolated([&] { return parseDocument(doc, opts, gMemory); }, kDeadlineSeconds);

@@ -618,6 +618,21 @@ void SAX2XMLReaderImpl::resetCachedGrammarPool()
 // ---------------------------------------------------------------------------
 //  Parsing
 // ---------------------------------------------------------------------------
+namespace {
+// Runs a scanner call under the parse-in-progress guard; an out-of-memory
+// exception passes through with the flag left set.
+template <class Guard, class Call>
+auto whileParsing(Guard& guard, Call call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const OutOfMemoryException&) {
+        guard.keepFlag();
+        throw;
+    }
+}
+} // namespace
+
 void SAX2XMLReaderImpl::refuseDuringParse() const
 {
     if (fParseInProgress)
@@ -627,34 +642,19 @@ void SAX2XMLReaderImpl::refuseDuringParse() const
 void SAX2XMLReaderImpl::parse(const InputSource& source)
 {
     ParseGuard guard(*this);
-    try {
-        fScanner->scanDocument(source);
-    } catch (const OutOfMemoryException&) {
-        guard.keepFlag();
-        throw;
-    }
+    whileParsing(guard, [&] { return fScanner->scanDocument(source); });
 }
 
 void SAX2XMLReaderImpl::parse(const XMLCh* const systemId)
 {
     ParseGuard guard(*this);
-    try {
-        fScanner->scanDocument(systemId);
-    } catch (const OutOfMemoryException&) {
-        guard.keepFlag();
-        throw;
-    }
+    whileParsing(guard, [&] { return fScanner->scanDocument(systemId); });
 }
 
 void SAX2XMLReaderImpl::parse(const char* const systemId)
 {
     ParseGuard guard(*this);
-    try {
-        fScanner->scanDocument(systemId);
-    } catch (const OutOfMemoryException&) {
-        guard.keepFlag();
-        throw;
-    }
+    whileParsing(guard, [&] { return fScanner->scanDocument(systemId); });
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const InputSource& source, XMLPScanToken& toFill)
@@ -689,36 +689,21 @@ Grammar* SAX2XMLReaderImpl::loadGrammar(const InputSource& source,
                                         const Grammar::GrammarType grammarType, const bool toCache)
 {
     ParseGuard guard(*this);
-    try {
-        return fScanner->loadGrammar(source, grammarType, toCache);
-    } catch (const OutOfMemoryException&) {
-        guard.keepFlag();
-        throw;
-    }
+    return whileParsing(guard, [&] { return fScanner->loadGrammar(source, grammarType, toCache); });
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const XMLCh* const systemId,
                                         const Grammar::GrammarType grammarType, const bool toCache)
 {
     ParseGuard guard(*this);
-    try {
-        return fScanner->loadGrammar(systemId, grammarType, toCache);
-    } catch (const OutOfMemoryException&) {
-        guard.keepFlag();
-        throw;
-    }
+    return whileParsing(guard, [&] { return fScanner->loadGrammar(systemId, grammarType, toCache); });
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId,
                                         const Grammar::GrammarType grammarType, const bool toCache)
 {
     ParseGuard guard(*this);
-    try {
-        return fScanner->loadGrammar(systemId, grammarType, toCache);
-    } catch (const OutOfMemoryException&) {
-        guard.keepFlag();
-        throw;
-    }
+    return whileParsing(guard, [&] { return fScanner->loadGrammar(systemId, grammarType, toCache); });
 }
 
 // ---------------------------------------------------------------------------

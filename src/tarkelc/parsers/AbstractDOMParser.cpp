@@ -37,6 +37,9 @@
 #include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
 #include <tarkelc/validators/common/GrammarResolver.hpp>
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -80,6 +83,206 @@ DOMAttrImpl* asAttrImpl(DOMNode* attr)
 
 } // namespace
 
+// The pooled names of the current document by what the scanner reports:
+// element declaration, attribute qualified name and namespace id. Entries
+// carry the generation of the document they were made for; a new document
+// starts a new generation, which empties every table at once.
+class AbstractDOMParser::NameCache : public XMemory {
+public:
+    struct ElemSlot {
+        XMLUInt32 gen;
+        unsigned int uriId;
+        const XMLElementDecl* decl;
+        bool namespaces;
+        // What the names were made from: the declaration's (local or full)
+        // name and the tag's prefix (null when empty), pooled.
+        const XMLCh* keyName;
+        const XMLCh* keyPrefix;
+        DOMPooledNames names;
+    };
+    struct AttrSlot {
+        XMLUInt32 gen;
+        unsigned int uriId;
+        XMLUInt32 hash;
+        XMLUInt32 length;
+        DOMPooledNames names;
+    };
+    struct UriSlot {
+        XMLUInt32 gen;
+        const XMLCh* uri;
+    };
+
+    explicit NameCache(MemoryManager* manager)
+        : fManager(manager), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
+          fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0)
+    {
+    }
+    ~NameCache()
+    {
+        fManager->deallocate(fElems);
+        fManager->deallocate(fAttrs);
+        fManager->deallocate(fUris);
+    }
+
+    // Forgets every entry (the names belong to a document no longer built).
+    void newGeneration()
+    {
+        fElemCount = 0;
+        fAttrCount = 0;
+        if (++fGen != 0)
+            return;
+        // After wrapping, stale entries could look current: clear them.
+        clearSlots(fElems, fElemMask ? fElemMask + 1 : 0);
+        clearSlots(fAttrs, fAttrMask ? fAttrMask + 1 : 0);
+        clearSlots(fUris, fUriSize);
+        fGen = 1;
+    }
+
+    // The slot of decl: the one holding it, or the free one it goes into.
+    ElemSlot& elemSlot(const XMLElementDecl* decl)
+    {
+        if (2 * (fElemCount + 1) > fElemMask + 1)
+            grow(fElems, fElemMask, fElemCount, &NameCache::elemHash);
+        const std::uintptr_t h = elemHash(decl);
+        for (XMLSize_t i = h & fElemMask;; i = (i + 1) & fElemMask) {
+            ElemSlot& s = fElems[i];
+            if (s.gen != fGen || s.decl == decl)
+                return s;
+        }
+    }
+    void claim(ElemSlot& s, const XMLElementDecl* decl)
+    {
+        if (s.gen != fGen) {
+            s.gen = fGen;
+            ++fElemCount;
+        }
+        s.decl = decl;
+    }
+
+    // The slot of (qualified name, uriId).
+    AttrSlot& attrSlot(const XMLCh* qname, XMLUInt32 length, XMLUInt32 hash, unsigned int uriId)
+    {
+        if (2 * (fAttrCount + 1) > fAttrMask + 1)
+            grow(fAttrs, fAttrMask, fAttrCount, &NameCache::attrHash);
+        for (XMLSize_t i = (hash ^ (uriId * 0x9e3779b9u)) & fAttrMask;; i = (i + 1) & fAttrMask) {
+            AttrSlot& s = fAttrs[i];
+            if (s.gen != fGen)
+                return s;
+            if (s.hash == hash && s.uriId == uriId && s.length == length &&
+                std::memcmp(s.names.qname, qname, length * sizeof(XMLCh)) == 0)
+                return s;
+        }
+    }
+    bool isCurrent(const AttrSlot& s) const { return s.gen == fGen; }
+    bool isCurrent(const ElemSlot& s) const { return s.gen == fGen; }
+    void claim(AttrSlot& s)
+    {
+        s.gen = fGen;
+        ++fAttrCount;
+    }
+
+    // The slot of a namespace id; null for ids too large to keep.
+    UriSlot* uriSlot(unsigned int uriId)
+    {
+        if (uriId >= fUriSize) {
+            if (uriId >= kMaxUriIds)
+                return nullptr;
+            XMLSize_t size = fUriSize ? fUriSize : 16;
+            while (size <= uriId)
+                size *= 2;
+            UriSlot* grown = static_cast<UriSlot*>(fManager->allocate(size * sizeof(UriSlot)));
+            std::memset(static_cast<void*>(grown), 0, size * sizeof(UriSlot));
+            if (fUriSize)
+                std::memcpy(static_cast<void*>(grown), fUris, fUriSize * sizeof(UriSlot));
+            fManager->deallocate(fUris);
+            fUris = grown;
+            fUriSize = size;
+        }
+        return &fUris[uriId];
+    }
+    XMLUInt32 generation() const { return fGen; }
+
+    static XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length)
+    {
+        XMLUInt32 h = 0x811c9dc5u;
+        const XMLCh* p = s;
+        for (; *p; ++p)
+            h = (h ^ *p) * 0x01000193u;
+        length = static_cast<XMLUInt32>(p - s);
+        return h ^ (h >> 15);
+    }
+
+private:
+    static const XMLSize_t kMaxUriIds = 1 << 20;
+
+    static std::uintptr_t elemHash(const ElemSlot& s) { return elemHash(s.decl); }
+    static std::uintptr_t elemHash(const XMLElementDecl* decl)
+    {
+        const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(decl);
+        return (v >> 4) ^ (v >> 13);
+    }
+    static std::uintptr_t attrHash(const AttrSlot& s) { return s.hash ^ (s.uriId * 0x9e3779b9u); }
+
+    template <class Slot>
+    void clearSlots(Slot* slots, XMLSize_t count)
+    {
+        if (slots)
+            std::memset(static_cast<void*>(slots), 0, count * sizeof(Slot));
+    }
+
+    // Doubles a table, keeping the entries of the current generation.
+    template <class Slot>
+    void grow(Slot*& slots, XMLSize_t& mask, XMLSize_t& count, std::uintptr_t (*hashOf)(const Slot&))
+    {
+        const XMLSize_t oldSize = slots ? mask + 1 : 0;
+        const XMLSize_t size = oldSize ? oldSize * 2 : 64;
+        Slot* grown = static_cast<Slot*>(fManager->allocate(size * sizeof(Slot)));
+        std::memset(static_cast<void*>(grown), 0, size * sizeof(Slot));
+        const XMLSize_t newMask = size - 1;
+        XMLSize_t kept = 0;
+        for (XMLSize_t i = 0; i < oldSize; ++i) {
+            if (slots[i].gen != fGen)
+                continue;
+            XMLSize_t j = hashOf(slots[i]) & newMask;
+            while (grown[j].gen == fGen)
+                j = (j + 1) & newMask;
+            grown[j] = slots[i];
+            ++kept;
+        }
+        fManager->deallocate(slots);
+        slots = grown;
+        mask = newMask;
+        count = kept;
+    }
+
+    MemoryManager* fManager;
+    XMLUInt32 fGen;
+    ElemSlot* fElems;
+    XMLSize_t fElemMask;
+    XMLSize_t fElemCount;
+    AttrSlot* fAttrs;
+    XMLSize_t fAttrMask;
+    XMLSize_t fAttrCount;
+    UriSlot* fUris;
+    XMLSize_t fUriSize;
+};
+
+namespace {
+// Equal texts, null standing for the empty one.
+bool sameText(const XMLCh* a, const XMLCh* b)
+{
+    if (!a || !*a)
+        return !b || !*b;
+    if (!b)
+        return false;
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+} // namespace
+
 // Marks a parse in progress for its lifetime.
 class AbstractDOMParser::ParseGuard {
 public:
@@ -109,7 +312,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(valToAdopt),
       fMemoryManager(manager), fGrammarPool(gramPool), fBufMgr(manager),
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
-      fCurrentText(nullptr)
+      fCurrentText(nullptr), fNameCache(nullptr), fNameHint(nullptr)
 {
     try {
         initialize();
@@ -137,6 +340,7 @@ void AbstractDOMParser::initialize()
         fOwnedURIStringPool = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
         fURIStringPool = fOwnedURIStringPool;
     }
+    fNameCache = new (fMemoryManager) NameCache(fMemoryManager);
     fScanner = XMLScannerResolver::getDefaultScanner(fValidator, fGrammarResolver, fMemoryManager);
     fScanner->setDocHandler(this);
     fScanner->setDocTypeHandler(this);
@@ -158,6 +362,8 @@ void AbstractDOMParser::cleanUp()
     fGrammarResolver = nullptr;
     delete fOwnedURIStringPool;
     fOwnedURIStringPool = nullptr;
+    delete fNameCache;
+    fNameCache = nullptr;
     fMemoryManager->deallocate(fImplementationFeatures);
     fImplementationFeatures = nullptr;
 }
@@ -213,6 +419,7 @@ DOMDocument* AbstractDOMParser::adoptDocument()
 void AbstractDOMParser::setDocument(DOMDocument* toSet)
 {
     fDocument = castToDocumentImpl(toSet);
+    fNameCache->newGeneration();
 }
 
 void AbstractDOMParser::useImplementation(const XMLCh* const implementationFeatures)
@@ -460,27 +667,45 @@ void AbstractDOMParser::parseReset(XMLPScanToken& token)
 // ---------------------------------------------------------------------------
 // Node factories
 // ---------------------------------------------------------------------------
+namespace {
+bool isHint(const DOMPooledNames* hint, const XMLCh* namespaceURI, const XMLCh* prefix,
+            const XMLCh* localName, const XMLCh* qName)
+{
+    return hint && hint->qname == qName && hint->local == localName && hint->prefix == prefix &&
+           hint->uri == namespaceURI;
+}
+} // namespace
+
 DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                                const XMLCh* localName, const XMLCh* qName)
 {
+    if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
+        return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
+            DOMElementNSImpl(fDocument, *fNameHint);
     return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
         DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
 
 DOMElement* AbstractDOMParser::createElement(const XMLCh* name)
 {
+    if (fNameHint && fNameHint->qname == name)
+        return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, *fNameHint);
     return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, name);
 }
 
 DOMAttrImpl* AbstractDOMParser::createAttrNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                              const XMLCh* localName, const XMLCh* qName)
 {
+    if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
+        return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT) DOMAttrNSImpl(fDocument, *fNameHint);
     return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT)
         DOMAttrNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
 
 DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
 {
+    if (fNameHint && fNameHint->qname == name)
+        return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, *fNameHint);
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
 
@@ -516,6 +741,7 @@ void AbstractDOMParser::startDocument()
     if (!impl)
         impl = DOMImplementation::getImplementation();
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
+    fNameCache->newGeneration();
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
     fCurrentText = nullptr;
@@ -544,6 +770,115 @@ void AbstractDOMParser::XMLDecl(const XMLCh* const versionStr, const XMLCh* cons
     fDocument->setInputEncoding(actualEncStr);
 }
 
+const XMLCh* AbstractDOMParser::pooledURI(unsigned int uriId)
+{
+    NameCache::UriSlot* slot = fNameCache->uriSlot(uriId);
+    if (slot && slot->gen == fNameCache->generation())
+        return slot->uri;
+    const XMLCh* uri = fDocument->getPooledString(fScanner->getURIText(uriId));
+    if (slot) {
+        slot->gen = fNameCache->generation();
+        slot->uri = uri;
+    }
+    return uri;
+}
+
+const DOMPooledNames& AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
+                                                      const unsigned int urlId,
+                                                      const XMLCh* const elemPrefix,
+                                                      const bool doNamespaces)
+{
+    const XMLCh* name = doNamespaces ? elemDecl.getBaseName() : elemDecl.getFullName();
+    NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
+    if (fNameCache->isCurrent(slot) && slot.uriId == urlId && slot.namespaces == doNamespaces &&
+        sameText(slot.keyName, name) && sameText(slot.keyPrefix, elemPrefix))
+        return slot.names;
+
+    DOMPooledNames names;
+    const XMLCh* keyName = fDocument->getPooledString(name);
+    const XMLCh* keyPrefix =
+        elemPrefix && *elemPrefix ? fDocument->getPooledString(elemPrefix) : nullptr;
+    if (!doNamespaces || urlId == fScanner->getEmptyNamespaceId()) {
+        // Without a namespace the element is known by its local name alone.
+        names = DOMPooledNames{keyName, keyName, nullptr, nullptr};
+    } else {
+        const XMLCh* text = pooledURI(urlId);
+        const XMLCh* uri = text && *text ? text : nullptr;
+        if (keyPrefix) {
+            names.qname = fDocument->getQualifiedName(keyPrefix, keyName);
+            names.local = keyName;
+            names.prefix = keyPrefix;
+        } else {
+            names = DOMPooledNames{keyName, keyName, nullptr, nullptr};
+        }
+        names.uri = fDocument->getPooledString(
+            DOMNodeImpl::mapPrefix(names.prefix, uri, DOMNode::ELEMENT_NODE));
+    }
+    fNameCache->claim(slot, &elemDecl);
+    slot.uriId = urlId;
+    slot.namespaces = doNamespaces;
+    slot.keyName = keyName;
+    slot.keyPrefix = keyPrefix;
+    slot.names = names;
+    return slot.names;
+}
+
+const DOMPooledNames& AbstractDOMParser::attributeNames(const XMLAttr& attr, const bool doNamespaces)
+{
+    const XMLCh* qname = attr.getQName();
+    XMLUInt32 length = 0;
+    const XMLUInt32 hash = NameCache::hashName(qname, length);
+    // Without namespaces the qualified name is the whole key.
+    const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
+    NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
+    if (fNameCache->isCurrent(slot))
+        return slot.names;
+
+    DOMPooledNames names;
+    names.qname = fDocument->getPooledNString(qname, length);
+    names.local = names.qname;
+    names.prefix = nullptr;
+    names.uri = nullptr;
+    if (doNamespaces) {
+        const XMLCh* prefix = attr.getPrefix();
+        unsigned int attrURIId = uriId;
+        if ((!prefix || !*prefix) && XMLString::equals(attr.getName(), kXmlns))
+            attrURIId = fScanner->getXMLNSNamespaceId();
+        const XMLCh* text =
+            attrURIId == fScanner->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
+        const XMLCh* uri = text && *text ? text : nullptr;
+        if (prefix && *prefix) {
+            names.prefix = fDocument->getPooledString(prefix);
+            names.local = fDocument->getPooledString(attr.getName());
+        }
+        names.uri = fDocument->getPooledString(
+            DOMNodeImpl::mapPrefix(names.prefix, uri, DOMNode::ATTRIBUTE_NODE));
+    }
+    fNameCache->claim(slot);
+    slot.uriId = uriId;
+    slot.hash = hash;
+    slot.length = length;
+    slot.names = names;
+    return slot.names;
+}
+
+// Clears the name hint whatever way the factory call ends.
+namespace {
+class HintScope {
+public:
+    HintScope(const DOMPooledNames*& hint, const DOMPooledNames& names) : fHint(hint)
+    {
+        hint = &names;
+    }
+    ~HintScope() { fHint = nullptr; }
+
+private:
+    HintScope(const HintScope&) = delete;
+    HintScope& operator=(const HintScope&) = delete;
+    const DOMPooledNames*& fHint;
+};
+} // namespace
+
 void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
                                      const XMLCh* const elemPrefix,
                                      const RefVectorOf<XMLAttr>& attrList,
@@ -553,49 +888,34 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     const bool doNamespaces = fScanner->getDoNamespaces();
     const unsigned int emptyId = fScanner->getEmptyNamespaceId();
     DOMElement* elem;
-    if (doNamespaces) {
-        const XMLCh* localName = elemDecl.getBaseName();
-        if (urlId == emptyId) {
-            elem = createElementNS(nullptr, nullptr, localName, localName);
-        } else if (elemPrefix && *elemPrefix) {
-            XMLBufBid qName(&fBufMgr);
-            qName.set(elemPrefix);
-            qName.append(u':');
-            qName.append(localName);
-            elem = createElementNS(fScanner->getURIText(urlId), elemPrefix, localName,
-                                   qName.getRawBuffer());
-        } else {
-            elem = createElementNS(fScanner->getURIText(urlId), nullptr, localName, localName);
-        }
-    } else {
-        elem = createElement(elemDecl.getFullName());
+    {
+        const DOMPooledNames& names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
+        HintScope hint(fNameHint, names);
+        elem = doNamespaces ? createElementNS(names.uri, names.prefix, names.local, names.qname)
+                            : createElement(names.qname);
     }
     DOMElementImpl* elemImpl = static_cast<DOMElementImpl*>(elem);
 
     if (attrCount) {
         DOMAttrMapImpl* map = elemImpl->attributeMap();
         map->reserve(attrCount);
-        const unsigned int xmlnsId = fScanner->getXMLNSNamespaceId();
         // The attributes of a start tag go into the map together.
         const XMLSize_t kBatch = 64;
         DOMNode* made[kBatch];
         const bool batch = attrCount <= kBatch && map->getLength() == 0;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
+            const DOMPooledNames& names = attributeNames(*oneAttrib, doNamespaces);
             DOMAttrImpl* attr;
-            if (doNamespaces) {
-                unsigned int attrURIId = oneAttrib->getURIId();
-                const XMLCh* prefix = oneAttrib->getPrefix();
-                if ((!prefix || !*prefix) && XMLString::equals(oneAttrib->getName(), kXmlns))
-                    attrURIId = xmlnsId;
-                const XMLCh* namespaceURI =
-                    attrURIId == emptyId ? nullptr : fScanner->getURIText(attrURIId);
-                attr = createAttrNS(namespaceURI, prefix, oneAttrib->getName(), oneAttrib->getQName());
-                if (!batch)
+            {
+                HintScope hint(fNameHint, names);
+                attr = doNamespaces ? createAttrNS(names.uri, names.prefix, names.local, names.qname)
+                                    : createAttr(names.qname);
+            }
+            if (!batch) {
+                if (doNamespaces)
                     map->setNamedItemNSFast(attr);
-            } else {
-                attr = createAttr(oneAttrib->getQName());
-                if (!batch)
+                else
                     map->setNamedItemFast(attr);
             }
             if (batch)

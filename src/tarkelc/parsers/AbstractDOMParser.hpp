@@ -29,6 +29,8 @@ class DOMEntityImpl;
 class DOMNode;
 class DOMText;
 class DOMTextImpl;
+class XMLAttr;
+struct DOMPooledNames;
 class GrammarResolver;
 class InputSource;
 class SecurityManager;
@@ -253,6 +255,7 @@ private:
     AbstractDOMParser& operator=(const AbstractDOMParser&) = delete;
 
     class ParseGuard;
+    class NameCache;
 
     void initialize();
     void endCurrentParent();
@@ -260,12 +263,22 @@ private:
     void appendQuoted(const XMLCh* text, bool escapeEntityValue);
     void appendExternalIds(const XMLCh* publicId, const XMLCh* systemId);
     void updatePSVIHandler();
+    // The pooled names of an element or attribute the scanner reported,
+    // computed on the first sight of each in the current document.
+    const DOMPooledNames& elementNames(const XMLElementDecl& elemDecl, unsigned int urlId,
+                                       const XMLCh* elemPrefix, bool doNamespaces);
+    const DOMPooledNames& attributeNames(const XMLAttr& attr, bool doNamespaces);
+    const XMLCh* pooledURI(unsigned int uriId);
 
     // The URI string pool of a parser without a grammar resolver.
     XMLStringPool* fOwnedURIStringPool;
     // The text node that consecutive character chunks go into, while it is
     // the current node.
     DOMTextImpl* fCurrentText;
+    NameCache* fNameCache;
+    // The names startElement hands to a node factory, so that the factory
+    // knows them pooled when it gets exactly these.
+    const DOMPooledNames* fNameHint;
 };
 
 } // namespace tarkelc_3_1

@@ -21,6 +21,12 @@ DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name)
     fNode.isSpecified(true);
 }
 
+DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
+    : fNode(ownerDoc), fParent(ownerDoc), fName(names.qname), fSchemaType(nullptr), fValue(nullptr)
+{
+    fNode.isSpecified(true);
+}
+
 DOMAttrImpl::DOMAttrImpl(const DOMAttrImpl& other)
     : DOMNodeBase<DOMAttr, DOMAttrImpl>(other), fNode(other.fNode, other.fParent.fOwnerDocument),
       fParent(other.fParent), fName(other.fName), fSchemaType(other.fSchemaType),

@@ -18,6 +18,8 @@ public:
     static constexpr bool kChildPart = false;
 
     DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name);
+    // Parser form: the name is already pooled in ownerDoc.
+    DOMAttrImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
     // A copy without children; cloneNode adds them.
     DOMAttrImpl(const DOMAttrImpl& other);
     ~DOMAttrImpl() override {}

@@ -24,6 +24,12 @@ DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
                                ATTRIBUTE_NODE, fPrefix, fLocalName, fNamespaceURI);
 }
 
+DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
+    : DOMAttrImpl(ownerDoc, names), fNamespaceURI(names.uri), fLocalName(names.local),
+      fPrefix(names.prefix)
+{
+}
+
 DOMAttrNSImpl::DOMAttrNSImpl(const DOMAttrNSImpl& other)
     : DOMAttrImpl(other), fNamespaceURI(other.fNamespaceURI), fLocalName(other.fLocalName),
       fPrefix(other.fPrefix)

@@ -12,6 +12,8 @@ public:
     // Parser form: the parts are trusted as given.
     DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
                   const XMLCh* localName, const XMLCh* qualifiedName);
+    // Parser form with the names pooled and checked already.
+    DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
     DOMAttrNSImpl(const DOMAttrNSImpl& other);
     ~DOMAttrNSImpl() override {}
 

@@ -51,6 +51,8 @@ XMLSize_t roundUp8(XMLSize_t n)
 
 struct DOMDocumentImpl::PoolEntry {
     PoolEntry* next;
+    XMLUInt32 hash;
+    XMLUInt32 length;
     XMLCh chars[1];
 };
 
@@ -94,6 +96,7 @@ DOMDocumentImpl::DOMDocumentImpl(const XMLCh* namespaceURI, const XMLCh* qualifi
             appendChild(root);
     } catch (...) {
         destroyUserDataTable();
+        freeNameTable();
         deleteHeap();
         throw;
     }
@@ -121,8 +124,9 @@ void DOMDocumentImpl::initialise()
     fNodeListPool = nullptr;
     fDocType = nullptr;
     fDocElement = nullptr;
-    for (XMLSize_t i = 0; i < kNameTableSize; ++i)
-        fNameTable[i] = nullptr;
+    fNameTable = nullptr;
+    fNameBuckets = 0;
+    fNameCount = 0;
     fChanges = 0;
 }
 
@@ -141,6 +145,7 @@ DOMDocumentImpl::~DOMDocumentImpl()
         fMemoryManager->deallocate(fRecycleBufferPtr);
         fRecycleBufferPtr = nullptr;
     }
+    freeNameTable();
     deleteHeap();
 }
 
@@ -293,31 +298,87 @@ const XMLCh* DOMDocumentImpl::getPooledString(const XMLCh* src)
 }
 
 namespace {
-// The pooled string equals the first n units of src and ends there.
-bool sameN(const XMLCh* pooled, const XMLCh* src, XMLSize_t n)
+// The hash of a pooled name: multiply-add over the units, then mixed so
+// that the low bits (the bucket) depend on every unit.
+XMLUInt32 nameHash(const XMLCh* src, XMLSize_t n)
 {
-    return XMLString::equalsN(pooled, src, n) && pooled[n] == 0;
+    XMLUInt32 h = 0x811c9dc5u;
+    for (XMLSize_t i = 0; i < n; ++i)
+        h = (h ^ src[i]) * 0x01000193u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return h;
 }
+
+const XMLSize_t kInitialNameBuckets = 256;
 } // namespace
+
+DOMDocumentImpl::PoolEntry* DOMDocumentImpl::findPoolEntry(const XMLCh* src, XMLSize_t n,
+                                                            XMLUInt32 hash) const
+{
+    if (!fNameTable)
+        return nullptr;
+    for (PoolEntry* e = fNameTable[hash & (fNameBuckets - 1)]; e; e = e->next) {
+        if (e->hash == hash && e->length == n &&
+            std::memcmp(e->chars, src, n * sizeof(XMLCh)) == 0)
+            return e;
+    }
+    return nullptr;
+}
+
+void DOMDocumentImpl::growNameTable()
+{
+    const XMLSize_t buckets = fNameBuckets ? fNameBuckets * 2 : kInitialNameBuckets;
+    PoolEntry** table =
+        static_cast<PoolEntry**>(fMemoryManager->allocate(buckets * sizeof(PoolEntry*)));
+    std::memset(table, 0, buckets * sizeof(PoolEntry*));
+    for (XMLSize_t i = 0; i < fNameBuckets; ++i) {
+        PoolEntry* e = fNameTable[i];
+        while (e) {
+            PoolEntry* next = e->next;
+            PoolEntry*& head = table[e->hash & (buckets - 1)];
+            e->next = head;
+            head = e;
+            e = next;
+        }
+    }
+    fMemoryManager->deallocate(fNameTable);
+    fNameTable = table;
+    fNameBuckets = buckets;
+}
+
+void DOMDocumentImpl::freeNameTable()
+{
+    fMemoryManager->deallocate(fNameTable);
+    fNameTable = nullptr;
+    fNameBuckets = 0;
+    fNameCount = 0;
+}
 
 const XMLCh* DOMDocumentImpl::getPooledNString(const XMLCh* src, XMLSize_t n)
 {
     if (!src)
         return nullptr;
-    PoolEntry** link = &fNameTable[XMLString::hashN(src, n, kNameTableSize)];
-    for (PoolEntry* e = *link; e; e = e->next) {
-        if (sameN(e->chars, src, n))
-            return e->chars;
-        link = &e->next;
-    }
-    if (n > kMaxRequest / sizeof(XMLCh))
+    // Longer names than a 32-bit length are never pooled twice alike; they
+    // are refused as the heap would refuse them.
+    if (n > kMaxRequest / sizeof(XMLCh) || n >= 0xffffffffu)
         throw OutOfMemoryException();
+    const XMLUInt32 hash = nameHash(src, n);
+    if (PoolEntry* found = findPoolEntry(src, n, hash))
+        return found->chars;
+    if (fNameCount >= fNameBuckets)
+        growNameTable();
     PoolEntry* e =
         static_cast<PoolEntry*>(heapAllocate(offsetof(PoolEntry, chars) + (n + 1) * sizeof(XMLCh)));
-    e->next = nullptr;
+    e->hash = hash;
+    e->length = static_cast<XMLUInt32>(n);
     std::memcpy(e->chars, src, n * sizeof(XMLCh));
     e->chars[n] = 0;
-    *link = e;
+    PoolEntry*& head = fNameTable[hash & (fNameBuckets - 1)];
+    e->next = head;
+    head = e;
+    ++fNameCount;
     return e->chars;
 }
 
@@ -326,11 +387,8 @@ const XMLCh* DOMDocumentImpl::findPooledString(const XMLCh* src) const
     if (!src)
         return nullptr;
     const XMLSize_t n = XMLString::stringLen(src);
-    for (PoolEntry* e = fNameTable[XMLString::hashN(src, n, kNameTableSize)]; e; e = e->next) {
-        if (sameN(e->chars, src, n))
-            return e->chars;
-    }
-    return nullptr;
+    const PoolEntry* e = findPoolEntry(src, n, nameHash(src, n));
+    return e ? e->chars : nullptr;
 }
 
 const XMLCh* DOMDocumentImpl::getQualifiedName(const XMLCh* prefix, const XMLCh* localName)

@@ -230,6 +230,9 @@ private:
     void initialise();
     void* allocateBlock(XMLSize_t size);
     void* allocateSlow(XMLSize_t amount);
+    PoolEntry* findPoolEntry(const XMLCh* src, XMLSize_t n, XMLUInt32 hash) const;
+    void growNameTable();
+    void freeNameTable();
     void checkName(const XMLCh* name) const;
     UserDataRecord** findUserData(const DOMNodeImpl* n, const XMLCh* key) const;
     void removeAllUserData(const DOMNodeImpl* n);
@@ -267,8 +270,11 @@ private:
     DOMDocumentType* fDocType;
     DOMElement* fDocElement;
 
-    enum { kNameTableSize = 257 };
-    PoolEntry* fNameTable[kNameTableSize];
+    // The name pool: chained buckets, a power of two of them, doubled when
+    // the pool holds as many names as there are buckets.
+    PoolEntry** fNameTable;
+    XMLSize_t fNameBuckets;
+    XMLSize_t fNameCount;
 
     MemoryManager* fMemoryManager;
     DOMImplementation* fDOMImplementation;

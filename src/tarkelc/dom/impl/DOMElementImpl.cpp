@@ -85,6 +85,15 @@ DOMElementImpl::DOMElementImpl(DOMDocument* ownerDoc, const XMLCh* name)
         fAttributes = new (doc) DOMAttrMapImpl(this, fDefaultAttributes);
 }
 
+DOMElementImpl::DOMElementImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
+    : fNode(ownerDoc), fParent(ownerDoc), fChild(), fAttributes(nullptr),
+      fDefaultAttributes(nullptr), fName(names.qname)
+{
+    setupDefaultAttributes();
+    if (fDefaultAttributes)
+        fAttributes = new (castToDocumentImpl(ownerDoc)) DOMAttrMapImpl(this, fDefaultAttributes);
+}
+
 DOMElementImpl::DOMElementImpl(const DOMElementImpl& other)
     : DOMNodeBase<DOMElement, DOMElementImpl>(other), fNode(other.fNode, other.fParent.fOwnerDocument),
       fParent(other.fParent), fChild(other.fChild), fAttributes(nullptr),

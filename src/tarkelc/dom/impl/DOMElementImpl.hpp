@@ -15,6 +15,8 @@ public:
     static constexpr bool kChildPart = true;
 
     DOMElementImpl(DOMDocument* ownerDoc, const XMLCh* name);
+    // Parser form: the name is already pooled in ownerDoc.
+    DOMElementImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
     // A shallow copy (attributes included); children are added by cloneNode.
     DOMElementImpl(const DOMElementImpl& other);
     ~DOMElementImpl() override {}

@@ -26,6 +26,12 @@ DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespace
                                ELEMENT_NODE, fPrefix, fLocalName, fNamespaceURI);
 }
 
+DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
+    : DOMElementImpl(ownerDoc, names), fNamespaceURI(names.uri), fLocalName(names.local),
+      fPrefix(names.prefix), fSchemaType(nullptr)
+{
+}
+
 DOMElementNSImpl::DOMElementNSImpl(const DOMElementNSImpl& other)
     : DOMElementImpl(other), fNamespaceURI(other.fNamespaceURI), fLocalName(other.fLocalName),
       fPrefix(other.fPrefix), fSchemaType(other.fSchemaType)

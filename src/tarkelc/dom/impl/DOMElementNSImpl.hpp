@@ -15,6 +15,8 @@ public:
     // Parser form: the parts are trusted as given.
     DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
                      const XMLCh* localName, const XMLCh* qualifiedName);
+    // Parser form with the names pooled and checked already.
+    DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
     DOMElementNSImpl(const DOMElementNSImpl& other);
     ~DOMElementNSImpl() override {}
 

@@ -14,6 +14,16 @@ class DOMDocumentImpl;
 class DOMElement;
 class DOMNodeList;
 
+// The names of a node as a parser hands them over, already pooled in the
+// node's document and checked: qualified name, local name, prefix (null
+// without one) and namespace URI (null without one).
+struct DOMPooledNames {
+    const XMLCh* qname;
+    const XMLCh* local;
+    const XMLCh* prefix;
+    const XMLCh* uri;
+};
+
 class TARKELC_EXPORT DOMNodeImpl {
 public:
     enum Flags : XMLUInt16 {

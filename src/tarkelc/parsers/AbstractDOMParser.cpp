@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 
 namespace tarkelc_3_1 {
 
@@ -98,14 +99,14 @@ public:
         // name and the tag's prefix (null when empty), pooled.
         const XMLCh* keyName;
         const XMLCh* keyPrefix;
-        DOMPooledNames names;
+        const DOMPooledNames* names;
     };
     struct AttrSlot {
         XMLUInt32 gen;
         unsigned int uriId;
         XMLUInt32 hash;
         XMLUInt32 length;
-        DOMPooledNames names;
+        const DOMPooledNames* names;
     };
     struct UriSlot {
         XMLUInt32 gen;
@@ -141,8 +142,14 @@ public:
     // The slot of decl: the one holding it, or the free one it goes into.
     ElemSlot& elemSlot(const XMLElementDecl* decl)
     {
-        if (2 * (fElemCount + 1) > fElemMask + 1)
-            grow(fElems, fElemMask, fElemCount, &NameCache::elemHash);
+        if (2 * (fElemCount + 1) > fElemMask + 1) {
+            if (fElems && fElemMask + 1 >= kMaxSlots) {
+                clearSlots(fElems, fElemMask + 1);
+                fElemCount = 0;
+            } else {
+                grow(fElems, fElemMask, fElemCount, &NameCache::elemHash);
+            }
+        }
         const std::uintptr_t h = elemHash(decl);
         for (XMLSize_t i = h & fElemMask;; i = (i + 1) & fElemMask) {
             ElemSlot& s = fElems[i];
@@ -162,14 +169,22 @@ public:
     // The slot of (qualified name, uriId).
     AttrSlot& attrSlot(const XMLCh* qname, XMLUInt32 length, XMLUInt32 hash, unsigned int uriId)
     {
-        if (2 * (fAttrCount + 1) > fAttrMask + 1)
-            grow(fAttrs, fAttrMask, fAttrCount, &NameCache::attrHash);
+        if (2 * (fAttrCount + 1) > fAttrMask + 1) {
+            // Names seen once each (one namespace per record, say) must not
+            // make the table huge: past its largest size it starts over.
+            if (fAttrs && fAttrMask + 1 >= kMaxSlots) {
+                clearSlots(fAttrs, fAttrMask + 1);
+                fAttrCount = 0;
+            } else {
+                grow(fAttrs, fAttrMask, fAttrCount, &NameCache::attrHash);
+            }
+        }
         for (XMLSize_t i = (hash ^ (uriId * 0x9e3779b9u)) & fAttrMask;; i = (i + 1) & fAttrMask) {
             AttrSlot& s = fAttrs[i];
             if (s.gen != fGen)
                 return s;
             if (s.hash == hash && s.uriId == uriId && s.length == length &&
-                std::memcmp(s.names.qname, qname, length * sizeof(XMLCh)) == 0)
+                std::memcmp(s.names->qname, qname, length * sizeof(XMLCh)) == 0)
                 return s;
         }
     }
@@ -214,6 +229,8 @@ public:
 
 private:
     static const XMLSize_t kMaxUriIds = 1 << 20;
+    // The largest size of the element and attribute tables.
+    static const XMLSize_t kMaxSlots = 1024;
 
     static std::uintptr_t elemHash(const ElemSlot& s) { return elemHash(s.decl); }
     static std::uintptr_t elemHash(const XMLElementDecl* decl)
@@ -283,6 +300,34 @@ bool sameText(const XMLCh* a, const XMLCh* b)
 }
 } // namespace
 
+// Gives pending text to its node when a scanner call returns or throws, so
+// that the application always sees whole text nodes.
+class AbstractDOMParser::TextFlush {
+public:
+    explicit TextFlush(AbstractDOMParser& parser) : fParser(parser) {}
+    ~TextFlush() noexcept(false)
+    {
+        // During unwinding a failure to copy must not end the program: the
+        // node keeps the text it had.
+        if (std::uncaught_exceptions() > fUncaught) {
+            try {
+                fParser.flushText();
+            } catch (...) {
+                fParser.fTextPending = false;
+                fParser.fPendingText.reset();
+            }
+            return;
+        }
+        fParser.flushText();
+    }
+
+private:
+    TextFlush(const TextFlush&) = delete;
+    TextFlush& operator=(const TextFlush&) = delete;
+    AbstractDOMParser& fParser;
+    const int fUncaught = std::uncaught_exceptions();
+};
+
 // Marks a parse in progress for its lifetime.
 class AbstractDOMParser::ParseGuard {
 public:
@@ -312,7 +357,8 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(valToAdopt),
       fMemoryManager(manager), fGrammarPool(gramPool), fBufMgr(manager),
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
-      fCurrentText(nullptr), fNameCache(nullptr), fNameHint(nullptr)
+      fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
+      fNameCache(nullptr), fNameHint(nullptr)
 {
     try {
         initialize();
@@ -379,7 +425,7 @@ void AbstractDOMParser::reset()
     fDocumentType = nullptr;
     fCurrentParent = nullptr;
     fCurrentNode = nullptr;
-    fCurrentText = nullptr;
+    endText();
     fCurrentEntity = nullptr;
     fWithinElement = false;
     fDocumentAdoptedByUser = false;
@@ -412,12 +458,14 @@ DOMDocument* AbstractDOMParser::getDocument()
 
 DOMDocument* AbstractDOMParser::adoptDocument()
 {
+    flushText();
     fDocumentAdoptedByUser = true;
     return fDocument;
 }
 
 void AbstractDOMParser::setDocument(DOMDocument* toSet)
 {
+    endText();
     fDocument = castToDocumentImpl(toSet);
     fNameCache->newGeneration();
 }
@@ -620,41 +668,48 @@ XMLValidator* AbstractDOMParser::getValidator() const
 void AbstractDOMParser::parse(const InputSource& source)
 {
     ParseGuard guard(*this);
+    TextFlush flush(*this);
     fScanner->scanDocument(source);
 }
 
 void AbstractDOMParser::parse(const XMLCh* const systemId)
 {
     ParseGuard guard(*this);
+    TextFlush flush(*this);
     fScanner->scanDocument(systemId);
 }
 
 void AbstractDOMParser::parse(const char* const systemId)
 {
     ParseGuard guard(*this);
+    TextFlush flush(*this);
     fScanner->scanDocument(systemId);
 }
 
 bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
     refuseDuringParse();
+    TextFlush flush(*this);
     return fScanner->scanFirst(source, toFill);
 }
 
 bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
+    TextFlush flush(*this);
     return fScanner->scanFirst(systemId, toFill);
 }
 
 bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
+    TextFlush flush(*this);
     return fScanner->scanFirst(systemId, toFill);
 }
 
 bool AbstractDOMParser::parseNext(XMLPScanToken& token)
 {
+    TextFlush flush(*this);
     return fScanner->scanNext(token);
 }
 
@@ -681,7 +736,7 @@ DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const 
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
         return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
-            DOMElementNSImpl(fDocument, *fNameHint);
+            DOMElementNSImpl(fDocument, fNameHint);
     return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
         DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
@@ -697,7 +752,7 @@ DOMAttrImpl* AbstractDOMParser::createAttrNS(const XMLCh* namespaceURI, const XM
                                              const XMLCh* localName, const XMLCh* qName)
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
-        return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT) DOMAttrNSImpl(fDocument, *fNameHint);
+        return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT) DOMAttrNSImpl(fDocument, fNameHint);
     return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT)
         DOMAttrNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
@@ -744,7 +799,7 @@ void AbstractDOMParser::startDocument()
     fNameCache->newGeneration();
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
-    fCurrentText = nullptr;
+    endText();
     // The scanner has checked what the document's checks would.
     fDocument->setErrorChecking(false);
     fDocument->setDocumentURI(fScanner->getLocator()->getSystemId());
@@ -783,7 +838,7 @@ const XMLCh* AbstractDOMParser::pooledURI(unsigned int uriId)
     return uri;
 }
 
-const DOMPooledNames& AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
+const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
                                                       const unsigned int urlId,
                                                       const XMLCh* const elemPrefix,
                                                       const bool doNamespaces)
@@ -819,11 +874,11 @@ const DOMPooledNames& AbstractDOMParser::elementNames(const XMLElementDecl& elem
     slot.namespaces = doNamespaces;
     slot.keyName = keyName;
     slot.keyPrefix = keyPrefix;
-    slot.names = names;
+    slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
     return slot.names;
 }
 
-const DOMPooledNames& AbstractDOMParser::attributeNames(const XMLAttr& attr, const bool doNamespaces)
+const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr, const bool doNamespaces)
 {
     const XMLCh* qname = attr.getQName();
     XMLUInt32 length = 0;
@@ -858,7 +913,7 @@ const DOMPooledNames& AbstractDOMParser::attributeNames(const XMLAttr& attr, con
     slot.uriId = uriId;
     slot.hash = hash;
     slot.length = length;
-    slot.names = names;
+    slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
     return slot.names;
 }
 
@@ -866,9 +921,9 @@ const DOMPooledNames& AbstractDOMParser::attributeNames(const XMLAttr& attr, con
 namespace {
 class HintScope {
 public:
-    HintScope(const DOMPooledNames*& hint, const DOMPooledNames& names) : fHint(hint)
+    HintScope(const DOMPooledNames*& hint, const DOMPooledNames* names) : fHint(hint)
     {
-        hint = &names;
+        hint = names;
     }
     ~HintScope() { fHint = nullptr; }
 
@@ -889,10 +944,10 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     const unsigned int emptyId = fScanner->getEmptyNamespaceId();
     DOMElement* elem;
     {
-        const DOMPooledNames& names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
+        const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
         HintScope hint(fNameHint, names);
-        elem = doNamespaces ? createElementNS(names.uri, names.prefix, names.local, names.qname)
-                            : createElement(names.qname);
+        elem = doNamespaces ? createElementNS(names->uri, names->prefix, names->local, names->qname)
+                            : createElement(names->qname);
     }
     DOMElementImpl* elemImpl = static_cast<DOMElementImpl*>(elem);
 
@@ -905,12 +960,13 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         const bool batch = attrCount <= kBatch && map->getLength() == 0;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
-            const DOMPooledNames& names = attributeNames(*oneAttrib, doNamespaces);
+            const DOMPooledNames* names = attributeNames(*oneAttrib, doNamespaces);
             DOMAttrImpl* attr;
             {
                 HintScope hint(fNameHint, names);
-                attr = doNamespaces ? createAttrNS(names.uri, names.prefix, names.local, names.qname)
-                                    : createAttr(names.qname);
+                attr = doNamespaces
+                           ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
+                           : createAttr(names->qname);
             }
             if (!batch) {
                 if (doNamespaces)
@@ -980,7 +1036,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         appendToCurrentParent(elem);
     fCurrentParent = elem;
     fCurrentNode = elem;
-    fCurrentText = nullptr;
+    endText();
     fWithinElement = true;
 
     if (isEmpty)
@@ -990,7 +1046,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
 void AbstractDOMParser::endCurrentParent()
 {
     fCurrentNode = fCurrentParent;
-    fCurrentText = nullptr;
+    endText();
     fCurrentParent = fCurrentNode->getParentNode();
     // More ends than starts (a parse going on after errors): stay at the root.
     if (!fCurrentParent && fDocument) {
@@ -1016,12 +1072,12 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         DOMCDATASection* node = createCDATASection(chars, length);
         appendToCurrentParent(node);
         fCurrentNode = node;
-        fCurrentText = nullptr;
+        endText();
         return;
     }
     // Consecutive chunks (text, a character reference, text...) make one node.
     if (fCurrentText && fCurrentNode == static_cast<DOMNode*>(fCurrentText)) {
-        fCurrentText->appendData(chars, length);
+        appendToText(chars, length);
         return;
     }
     DOMText* node = createText(chars, length);
@@ -1031,13 +1087,35 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
                                                               : nullptr;
 }
 
+void AbstractDOMParser::appendToText(const XMLCh* const chars, const XMLSize_t length)
+{
+    if (fTextPending) {
+        fPendingText.append(chars, length);
+        return;
+    }
+    if (fCurrentText->appendDataInPlace(chars, length))
+        return;
+    // The text no longer grows where it lies: gather the run and copy it
+    // once at its end, rather than regrowing the node's array chunk by chunk.
+    fPendingText.set(fCurrentText->getData(), fCurrentText->getLength());
+    fPendingText.append(chars, length);
+    fTextPending = true;
+}
+
+void AbstractDOMParser::flushPendingText()
+{
+    fTextPending = false;
+    fCurrentText->setParsedData(fPendingText.getRawBuffer(), fPendingText.getLen());
+    fPendingText.reset();
+}
+
 void AbstractDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length,
                                             const bool)
 {
     if (!fWithinElement || !fIncludeIgnorableWhitespace)
         return;
     if (fCurrentText && fCurrentNode == static_cast<DOMNode*>(fCurrentText)) {
-        fCurrentText->appendData(chars, length);
+        appendToText(chars, length);
         return;
     }
     DOMTextImpl* node =
@@ -1055,7 +1133,7 @@ void AbstractDOMParser::docComment(const XMLCh* const comment)
     DOMNode* node = fDocument->createComment(comment);
     appendToCurrentParent(node);
     fCurrentNode = node;
-    fCurrentText = nullptr;
+    endText();
 }
 
 void AbstractDOMParser::docPI(const XMLCh* const target, const XMLCh* const data)
@@ -1063,7 +1141,7 @@ void AbstractDOMParser::docPI(const XMLCh* const target, const XMLCh* const data
     DOMNode* node = fDocument->createProcessingInstruction(target, data);
     appendToCurrentParent(node);
     fCurrentNode = node;
-    fCurrentText = nullptr;
+    endText();
 }
 
 void AbstractDOMParser::startEntityReference(const XMLEntityDecl& entDecl)
@@ -1085,7 +1163,7 @@ void AbstractDOMParser::startEntityReference(const XMLEntityDecl& entDecl)
     appendToCurrentParent(ref);
     fCurrentParent = ref;
     fCurrentNode = ref;
-    fCurrentText = nullptr;
+    endText();
     if (entity)
         entity->setEntityRef(ref);
 }

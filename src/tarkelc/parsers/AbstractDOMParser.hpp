@@ -67,7 +67,11 @@ public:
     bool isDocumentAdopted() const { return fDocumentAdoptedByUser; }
     void setDocument(DOMDocument* toSet);
     DOMNode* getCurrentNode() { return fCurrentNode; }
-    void setCurrentNode(DOMNode* toSet) { fCurrentNode = toSet; }
+    void setCurrentNode(DOMNode* toSet)
+    {
+        flushText();
+        fCurrentNode = toSet;
+    }
 
     // Settings kept by the parser.
     bool getCreateEntityReferenceNodes() const { return fCreateEntityReferenceNodes; }
@@ -223,6 +227,14 @@ protected:
     void cleanUp();
     // Raises IOException "parsing in progress" during a parse.
     void refuseDuringParse() const;
+    // Text that came in several chunks is gathered in fPendingText and given
+    // to its node, in one exact array, when the run of text ends (or before
+    // anything outside the parser may look at the tree).
+    void flushText()
+    {
+        if (fTextPending)
+            flushPendingText();
+    }
 
     // Parse state.
     bool fCreateEntityReferenceNodes;
@@ -256,6 +268,7 @@ private:
 
     class ParseGuard;
     class NameCache;
+    class TextFlush;
 
     void initialize();
     void endCurrentParent();
@@ -263,11 +276,19 @@ private:
     void appendQuoted(const XMLCh* text, bool escapeEntityValue);
     void appendExternalIds(const XMLCh* publicId, const XMLCh* systemId);
     void updatePSVIHandler();
+    void flushPendingText();
+    // The run of text ends: the next text makes a new node.
+    void endText()
+    {
+        flushText();
+        fCurrentText = nullptr;
+    }
+    void appendToText(const XMLCh* chars, XMLSize_t length);
     // The pooled names of an element or attribute the scanner reported,
     // computed on the first sight of each in the current document.
-    const DOMPooledNames& elementNames(const XMLElementDecl& elemDecl, unsigned int urlId,
+    const DOMPooledNames* elementNames(const XMLElementDecl& elemDecl, unsigned int urlId,
                                        const XMLCh* elemPrefix, bool doNamespaces);
-    const DOMPooledNames& attributeNames(const XMLAttr& attr, bool doNamespaces);
+    const DOMPooledNames* attributeNames(const XMLAttr& attr, bool doNamespaces);
     const XMLCh* pooledURI(unsigned int uriId);
 
     // The URI string pool of a parser without a grammar resolver.
@@ -275,6 +296,8 @@ private:
     // The text node that consecutive character chunks go into, while it is
     // the current node.
     DOMTextImpl* fCurrentText;
+    XMLBuffer& fPendingText;
+    bool fTextPending;
     NameCache* fNameCache;
     // The names startElement hands to a node factory, so that the factory
     // knows them pooled when it gets exactly these.

@@ -65,6 +65,8 @@ void TarkelDOMParser::error(const unsigned int, const XMLCh* const,
     SAXParseException toThrow(errorText, publicId, systemId, lineNum, colNum, fMemoryManager);
     if (!fErrorHandler)
         throw toThrow;
+    // The handler may look at the tree.
+    flushText();
     if (errType == XMLErrorReporter::ErrWarning)
         fErrorHandler->warning(toThrow);
     else if (errType == XMLErrorReporter::ErrFatal)
@@ -75,6 +77,8 @@ void TarkelDOMParser::error(const unsigned int, const XMLCh* const,
 
 InputSource* TarkelDOMParser::resolveEntity(XMLResourceIdentifier* resourceIdentifier)
 {
+    // The application may look at the tree from its resolver.
+    flushText();
     if (fEntityResolver)
         return fEntityResolver->resolveEntity(resourceIdentifier->getPublicId(),
                                               resourceIdentifier->getSystemId());

@@ -6,7 +6,7 @@
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMElementImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeImpl.hpp>
-#include <tarkelc/dom/impl/DOMNodeVector.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 #include <cstring>
@@ -30,12 +30,12 @@ void* DOMAttrMapImpl::operator new(std::size_t size, DOMDocumentImpl* doc)
 }
 
 DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode)
-    : fOwnerNode(ownerNode), fNodes(nullptr), fHasDefaults(false)
+    : fOwnerNode(ownerNode), fData(nullptr), fSize(0), fCapacity(0), fHasDefaults(false)
 {
 }
 
 DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults)
-    : fOwnerNode(ownerNode), fNodes(nullptr), fHasDefaults(false)
+    : fOwnerNode(ownerNode), fData(nullptr), fSize(0), fCapacity(0), fHasDefaults(false)
 {
     if (defaults && defaults->getLength() > 0)
         cloneContent(defaults);
@@ -48,10 +48,43 @@ DOMDocumentImpl* DOMAttrMapImpl::document() const
 
 void DOMAttrMapImpl::ensureNodes()
 {
-    // Most elements have few attributes: start small, the vector grows by
+    // Most elements have few attributes: start small, the array grows by
     // ten slots at a time while it is short.
-    if (!fNodes)
-        fNodes = new (document()) DOMNodeVector(document(), kInitialAttributeSlots);
+    if (!fData)
+        resizeSlots(kInitialAttributeSlots);
+}
+
+void DOMAttrMapImpl::resizeSlots(XMLSize_t newSize)
+{
+    if (newSize > 0xffffffffu)
+        throw OutOfMemoryException();
+    DOMNode** grown = static_cast<DOMNode**>(document()->allocate(newSize * sizeof(DOMNode*)));
+    if (fSize)
+        std::memcpy(grown, fData, fSize * sizeof(DOMNode*));
+    // The old array stays in the heap until the document goes.
+    fData = grown;
+    fCapacity = static_cast<XMLUInt32>(newSize);
+}
+
+void DOMAttrMapImpl::reserveSlots(XMLSize_t n)
+{
+    if (n > fCapacity)
+        resizeSlots(n);
+}
+
+void DOMAttrMapImpl::insertAt(DOMNode* arg, XMLSize_t index)
+{
+    if (fSize == fCapacity)
+        resizeSlots(fCapacity < 20 ? fCapacity + 10 : fCapacity + fCapacity / 2);
+    std::memmove(fData + index + 1, fData + index, (fSize - index) * sizeof(DOMNode*));
+    fData[index] = arg;
+    ++fSize;
+}
+
+void DOMAttrMapImpl::removeAt(XMLSize_t index)
+{
+    std::memmove(fData + index, fData + index + 1, (fSize - index - 1) * sizeof(DOMNode*));
+    --fSize;
 }
 
 bool DOMAttrMapImpl::readOnly() const
@@ -62,32 +95,32 @@ bool DOMAttrMapImpl::readOnly() const
 void DOMAttrMapImpl::reserve(XMLSize_t n)
 {
     // A map made for a known number of attributes gets exactly that room.
-    if (!fNodes && n)
-        fNodes = new (document()) DOMNodeVector(document(), n);
+    if (!fData && n)
+        resizeSlots(n);
     else
         ensureNodes();
-    fNodes->reserve(n);
+    reserveSlots(n);
 }
 
 XMLSize_t DOMAttrMapImpl::getLength() const
 {
-    return fNodes ? fNodes->size() : 0;
+    return fSize;
 }
 
 DOMNode* DOMAttrMapImpl::item(XMLSize_t index) const
 {
-    return fNodes && index < fNodes->size() ? fNodes->elementAt(index) : nullptr;
+    return index < fSize ? fData[index] : nullptr;
 }
 
 int DOMAttrMapImpl::findNamePoint(const XMLCh* name) const
 {
-    if (!fNodes)
+    if (!fSize)
         return -1;
     int lo = 0;
-    int hi = static_cast<int>(fNodes->size()) - 1;
+    int hi = static_cast<int>(fSize) - 1;
     while (lo <= hi) {
         const int mid = lo + (hi - lo) / 2;
-        const int cmp = XMLString::compareString(name, fNodes->elementAt(mid)->getNodeName());
+        const int cmp = XMLString::compareString(name, fData[mid]->getNodeName());
         if (cmp == 0)
             return mid;
         if (cmp < 0)
@@ -100,11 +133,11 @@ int DOMAttrMapImpl::findNamePoint(const XMLCh* name) const
 
 int DOMAttrMapImpl::findNamePoint(const XMLCh* namespaceURI, const XMLCh* localName) const
 {
-    if (!fNodes)
+    if (!fSize)
         return -1;
-    const XMLSize_t count = fNodes->size();
+    const XMLSize_t count = fSize;
     for (XMLSize_t i = 0; i < count; ++i) {
-        const DOMNode* a = fNodes->elementAt(i);
+        const DOMNode* a = fData[i];
         if (XMLString::equals(a->getNamespaceURI(), namespaceURI) &&
             XMLString::equals(matchName(a), localName))
             return static_cast<int>(i);
@@ -115,13 +148,13 @@ int DOMAttrMapImpl::findNamePoint(const XMLCh* namespaceURI, const XMLCh* localN
 DOMNode* DOMAttrMapImpl::getNamedItem(const XMLCh* name) const
 {
     const int i = findNamePoint(name);
-    return i < 0 ? nullptr : fNodes->elementAt(i);
+    return i < 0 ? nullptr : fData[i];
 }
 
 DOMNode* DOMAttrMapImpl::getNamedItemNS(const XMLCh* namespaceURI, const XMLCh* localName) const
 {
     const int i = findNamePoint(namespaceURI, localName);
-    return i < 0 ? nullptr : fNodes->elementAt(i);
+    return i < 0 ? nullptr : fData[i];
 }
 
 void DOMAttrMapImpl::checkSettable(DOMNode* arg) const
@@ -140,7 +173,7 @@ void DOMAttrMapImpl::insertSorted(DOMNode* arg)
     int i = findNamePoint(arg->getNodeName());
     if (i < 0)
         i = -1 - i;
-    fNodes->insertElementAt(arg, static_cast<XMLSize_t>(i));
+    insertAt(arg, static_cast<XMLSize_t>(i));
 }
 
 DOMNode* DOMAttrMapImpl::setNamedItem(DOMNode* arg)
@@ -152,17 +185,17 @@ DOMNode* DOMAttrMapImpl::setNamedItem(DOMNode* arg)
 
     const int i = findNamePoint(arg->getNodeName());
     if (i >= 0) {
-        DOMNode* previous = fNodes->elementAt(i);
+        DOMNode* previous = fData[i];
         if (previous == arg)
             return arg;
         attachNode(arg, fOwnerNode);
-        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        fData[static_cast<XMLSize_t>(i)] = arg;
         detachNode(previous, document());
         return previous;
     }
     attachNode(arg, fOwnerNode);
     ensureNodes();
-    fNodes->insertElementAt(arg, static_cast<XMLSize_t>(-1 - i));
+    insertAt(arg, static_cast<XMLSize_t>(-1 - i));
     return nullptr;
 }
 
@@ -175,8 +208,8 @@ DOMNode* DOMAttrMapImpl::setNamedItemNS(DOMNode* arg)
     attachNode(arg, fOwnerNode);
     const int i = findNamePoint(arg->getNamespaceURI(), matchName(arg));
     if (i >= 0) {
-        DOMNode* previous = fNodes->elementAt(i);
-        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        DOMNode* previous = fData[i];
+        fData[static_cast<XMLSize_t>(i)] = arg;
         detachNode(previous, document());
         return previous;
     }
@@ -189,11 +222,11 @@ void DOMAttrMapImpl::setNamedItemFast(DOMNode* arg)
     attachNode(arg, fOwnerNode);
     const int i = findNamePoint(arg->getNodeName());
     if (i >= 0) {
-        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        fData[static_cast<XMLSize_t>(i)] = arg;
         return;
     }
     ensureNodes();
-    fNodes->insertElementAt(arg, static_cast<XMLSize_t>(-1 - i));
+    insertAt(arg, static_cast<XMLSize_t>(-1 - i));
 }
 
 void DOMAttrMapImpl::setNamedItemNSFast(DOMNode* arg)
@@ -201,7 +234,7 @@ void DOMAttrMapImpl::setNamedItemNSFast(DOMNode* arg)
     attachNode(arg, fOwnerNode);
     const int i = findNamePoint(arg->getNamespaceURI(), matchName(arg));
     if (i >= 0) {
-        fNodes->setElementAt(arg, static_cast<XMLSize_t>(i));
+        fData[static_cast<XMLSize_t>(i)] = arg;
         return;
     }
     insertSorted(arg);
@@ -270,9 +303,9 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
         ++n;
     }
     ensureNodes();
-    fNodes->reserve(n);
+    reserveSlots(n);
     for (XMLSize_t i = 0; i < n; ++i)
-        fNodes->addElement(kept[order[i]].node);
+        insertAt(kept[order[i]].node, fSize);
 }
 
 void DOMAttrMapImpl::bringBackDefault(DOMNode* removed, bool byNamespace)
@@ -300,10 +333,10 @@ DOMNode* DOMAttrMapImpl::removeNamedItemAt(XMLSize_t index)
 {
     if (readOnly())
         throwDOMError(DOMException::NO_MODIFICATION_ALLOWED_ERR, fOwnerNode);
-    if (!fNodes || index >= fNodes->size())
+    if (index >= fSize)
         throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
-    DOMNode* removed = fNodes->elementAt(index);
-    fNodes->removeElementAt(index);
+    DOMNode* removed = fData[index];
+    removeAt(index);
     detachNode(removed, document());
     bringBackDefault(removed, false);
     return removed;
@@ -326,8 +359,8 @@ DOMNode* DOMAttrMapImpl::removeNamedItemNS(const XMLCh* namespaceURI, const XMLC
     const int i = findNamePoint(namespaceURI, localName);
     if (i < 0)
         throwDOMError(DOMException::NOT_FOUND_ERR, fOwnerNode);
-    DOMNode* removed = fNodes->elementAt(i);
-    fNodes->removeElementAt(static_cast<XMLSize_t>(i));
+    DOMNode* removed = fData[i];
+    removeAt(static_cast<XMLSize_t>(i));
     detachNode(removed, document());
     bringBackDefault(removed, true);
     return removed;
@@ -339,9 +372,9 @@ void DOMAttrMapImpl::cloneContent(const DOMAttrMapImpl* srcmap)
     if (!count)
         return;
     ensureNodes();
-    fNodes->reserve(fNodes->size() + count);
+    reserveSlots(fSize + count);
     for (XMLSize_t i = 0; i < count; ++i) {
-        const DOMNode* src = srcmap->fNodes->elementAt(i);
+        const DOMNode* src = srcmap->fData[i];
         DOMNode* copy = src->cloneNode(true);
         castToNodeImpl(copy)->isSpecified(castToNodeImpl(src)->isSpecified());
         attachNode(copy, fOwnerNode);
@@ -359,20 +392,20 @@ DOMAttrMapImpl* DOMAttrMapImpl::cloneAttrMap(DOMNode* ownerNode) const
 
 void DOMAttrMapImpl::setReadOnly(bool readOnly, bool deep)
 {
-    if (!deep || !fNodes)
+    if (!deep)
         return;
-    for (XMLSize_t i = 0; i < fNodes->size(); ++i)
-        DOMNodeImpl::setReadOnly(fNodes->elementAt(i), readOnly, true);
+    for (XMLSize_t i = 0; i < fSize; ++i)
+        DOMNodeImpl::setReadOnly(fData[i], readOnly, true);
 }
 
 void DOMAttrMapImpl::reconcileDefaultAttributes(const DOMAttrMapImpl* defaults)
 {
     fHasDefaults = false;
-    if (fNodes) {
-        for (XMLSize_t i = fNodes->size(); i-- > 0;) {
-            DOMNode* a = fNodes->elementAt(i);
+    {
+        for (XMLSize_t i = fSize; i-- > 0;) {
+            DOMNode* a = fData[i];
             if (!castToNodeImpl(a)->isSpecified()) {
-                fNodes->removeElementAt(i);
+                removeAt(i);
                 detachNode(a, document());
             }
         }
@@ -397,13 +430,13 @@ void DOMAttrMapImpl::reconcileDefaultAttributes(const DOMAttrMapImpl* defaults)
 
 void DOMAttrMapImpl::moveSpecifiedAttributes(DOMAttrMapImpl* srcmap)
 {
-    if (!srcmap || !srcmap->fNodes)
+    if (!srcmap)
         return;
-    for (XMLSize_t i = srcmap->fNodes->size(); i-- > 0;) {
-        DOMNode* a = srcmap->fNodes->elementAt(i);
+    for (XMLSize_t i = srcmap->fSize; i-- > 0;) {
+        DOMNode* a = srcmap->fData[i];
         if (!castToNodeImpl(a)->isSpecified())
             continue;
-        srcmap->fNodes->removeElementAt(i);
+        srcmap->removeAt(i);
         detachNode(a, srcmap->document());
         if (a->getLocalName())
             setNamedItemNS(a);
@@ -415,11 +448,9 @@ void DOMAttrMapImpl::moveSpecifiedAttributes(DOMAttrMapImpl* srcmap)
 void DOMAttrMapImpl::removeAllForRelease()
 {
     fHasDefaults = false;
-    if (!fNodes)
-        return;
-    for (XMLSize_t i = fNodes->size(); i-- > 0;) {
-        DOMNode* a = fNodes->elementAt(i);
-        fNodes->removeElementAt(i);
+    for (XMLSize_t i = fSize; i-- > 0;) {
+        DOMNode* a = fData[i];
+        removeAt(i);
         detachNode(a, document());
         a->release();
     }

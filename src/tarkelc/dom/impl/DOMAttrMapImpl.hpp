@@ -4,13 +4,13 @@
 #define TARKELC_DOMATTRMAPIMPL_HPP
 
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
+#include <tarkelc/util/TarkelDefs.hpp>
 
 #include <cstddef>
 
 namespace tarkelc_3_1 {
 
 class DOMDocumentImpl;
-class DOMNodeVector;
 
 class TARKELC_EXPORT DOMAttrMapImpl : public DOMNamedNodeMap {
 public:
@@ -67,9 +67,17 @@ private:
     void checkSettable(DOMNode* arg) const;
     void insertSorted(DOMNode* arg);
     void bringBackDefault(DOMNode* removed, bool byNamespace);
+    // The sorted array of attributes on the document heap; growth leaves
+    // the old array there.
+    void resizeSlots(XMLSize_t newSize);
+    void reserveSlots(XMLSize_t n);
+    void insertAt(DOMNode* arg, XMLSize_t index);
+    void removeAt(XMLSize_t index);
 
     DOMNode* fOwnerNode;
-    DOMNodeVector* fNodes;
+    DOMNode** fData;
+    XMLUInt32 fSize;
+    XMLUInt32 fCapacity;
     bool fHasDefaults;
 };
 

@@ -8,8 +8,7 @@ namespace tarkelc_3_1 {
 
 DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
                              const XMLCh* qualifiedName)
-    : DOMAttrImpl(ownerDoc, qualifiedName), fNamespaceURI(nullptr), fLocalName(nullptr),
-      fPrefix(nullptr)
+    : DOMAttrImpl(ownerDoc, qualifiedName), fNames(nullptr)
 {
     setName(namespaceURI, qualifiedName);
 }
@@ -17,39 +16,31 @@ DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
 DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
                              const XMLCh* prefix, const XMLCh* localName,
                              const XMLCh* qualifiedName)
-    : DOMAttrImpl(ownerDoc, qualifiedName), fNamespaceURI(nullptr), fLocalName(nullptr),
-      fPrefix(nullptr)
+    : DOMAttrImpl(ownerDoc, qualifiedName), fNames(nullptr)
 {
-    DOMNodeImpl::setParsedName(castToDocumentImpl(ownerDoc), prefix, localName, fName, namespaceURI,
-                               ATTRIBUTE_NODE, fPrefix, fLocalName, fNamespaceURI);
+    DOMDocumentImpl* doc = castToDocumentImpl(ownerDoc);
+    const XMLCh* outPrefix;
+    const XMLCh* outLocal;
+    const XMLCh* outUri;
+    DOMNodeImpl::setParsedName(doc, prefix, localName, fName, namespaceURI, ATTRIBUTE_NODE,
+                               outPrefix, outLocal, outUri);
+    fNames = doc->makeNames(fName, outLocal, outPrefix, outUri);
 }
 
-DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
-    : DOMAttrImpl(ownerDoc, names), fNamespaceURI(names.uri), fLocalName(names.local),
-      fPrefix(names.prefix)
+DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names)
+    : DOMAttrImpl(ownerDoc, *names), fNames(names)
 {
 }
 
 DOMAttrNSImpl::DOMAttrNSImpl(const DOMAttrNSImpl& other)
-    : DOMAttrImpl(other), fNamespaceURI(other.fNamespaceURI), fLocalName(other.fLocalName),
-      fPrefix(other.fPrefix)
+    : DOMAttrImpl(other), fNames(other.fNames)
 {
 }
 
 void DOMAttrNSImpl::setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName)
 {
-    DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    fName = doc->getPooledString(qualifiedName);
-    DOMNodeImpl::splitQualifiedName(doc, this, qualifiedName, fPrefix, fLocalName);
-    const XMLCh* uri = namespaceURI && *namespaceURI ? namespaceURI : nullptr;
-    if (!fPrefix && XMLString::equals(fName, DOMNodeImpl::getXmlnsString())) {
-        // The default namespace declaration belongs to the XMLNS namespace.
-        if (!XMLString::equals(uri, DOMNodeImpl::getXmlnsURIString()))
-            throwDOMError(DOMException::NAMESPACE_ERR, this);
-        fNamespaceURI = doc->getPooledString(DOMNodeImpl::getXmlnsURIString());
-        return;
-    }
-    fNamespaceURI = doc->getPooledString(DOMNodeImpl::mapPrefix(fPrefix, uri, ATTRIBUTE_NODE));
+    DOMNodeImpl::setNamespaceName(castToDocumentImpl(fParent.fOwnerDocument), this, namespaceURI,
+                                  qualifiedName, ATTRIBUTE_NODE, fName, fNames);
 }
 
 DOMNode* DOMAttrNSImpl::cloneNode(bool) const
@@ -64,10 +55,10 @@ void DOMAttrNSImpl::setPrefix(const XMLCh* prefix)
 {
     if (fNode.isReadOnly())
         throwDOMError(DOMException::NO_MODIFICATION_ALLOWED_ERR, this);
-    if (!fNamespaceURI || !*fNamespaceURI ||
-        XMLString::equals(fLocalName, DOMNodeImpl::getXmlnsString()))
+    if (!fNames->uri || !*fNames->uri ||
+        XMLString::equals(fNames->local, DOMNodeImpl::getXmlnsString()))
         throwDOMError(DOMException::NAMESPACE_ERR, this);
-    DOMNodeImpl::applyNewPrefix(this, prefix, fLocalName, fPrefix, fName);
+    DOMNodeImpl::setNamespacePrefix(this, prefix, fName, fNames);
 }
 
 void DOMAttrNSImpl::release()

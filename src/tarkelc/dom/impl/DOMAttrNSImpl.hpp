@@ -13,23 +13,23 @@ public:
     DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
                   const XMLCh* localName, const XMLCh* qualifiedName);
     // Parser form with the names pooled and checked already.
-    DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
+    DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names);
     DOMAttrNSImpl(const DOMAttrNSImpl& other);
     ~DOMAttrNSImpl() override {}
 
     DOMNode* cloneNode(bool deep) const override;
-    const XMLCh* getNamespaceURI() const override { return fNamespaceURI; }
-    const XMLCh* getPrefix() const override { return fPrefix; }
-    const XMLCh* getLocalName() const override { return fLocalName; }
+    const XMLCh* getNamespaceURI() const override { return fNames->uri; }
+    const XMLCh* getPrefix() const override { return fNames->prefix; }
+    const XMLCh* getLocalName() const override { return fNames->local; }
     void setPrefix(const XMLCh* prefix) override;
     void release() override;
     DOMNode* rename(const XMLCh* namespaceURI, const XMLCh* name) override;
 
     void setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName);
 
-    const XMLCh* fNamespaceURI;
-    const XMLCh* fLocalName;
-    const XMLCh* fPrefix;
+    // Local name, prefix and namespace URI, shared by the nodes of the
+    // same name (the qualified name is fName).
+    const DOMPooledNames* fNames;
 
 private:
     DOMAttrNSImpl& operator=(const DOMAttrNSImpl&) = delete;

@@ -101,6 +101,34 @@ void DOMBuffer::appendParsed(const XMLCh* chars, XMLSize_t count)
     fBuffer[fIndex] = 0;
 }
 
+bool DOMBuffer::appendInPlace(const XMLCh* chars, XMLSize_t count)
+{
+    if (count > fCapacity - fIndex) {
+        if (count > kMaxChars - fIndex ||
+            !fDoc->growInPlace(fBuffer, (fCapacity + 1) * sizeof(XMLCh),
+                               (fIndex + count + 1) * sizeof(XMLCh)))
+            return false;
+        fCapacity = fIndex + count;
+    }
+    if (count)
+        std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
+    fIndex += count;
+    fBuffer[fIndex] = 0;
+    return true;
+}
+
+void DOMBuffer::setExact(const XMLCh* chars, XMLSize_t count)
+{
+    XMLCh* newBuf = allocChars(fDoc, count);
+    if (count)
+        std::memcpy(newBuf, chars, count * sizeof(XMLCh));
+    newBuf[count] = 0;
+    // The old array stays in the heap until the document goes.
+    fBuffer = newBuf;
+    fIndex = count;
+    fCapacity = count;
+}
+
 void DOMBuffer::set(const XMLCh* chars)
 {
     set(chars, XMLString::stringLen(chars));

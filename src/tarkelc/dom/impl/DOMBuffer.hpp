@@ -22,6 +22,11 @@ public:
     void append(const XMLCh* chars, XMLSize_t count);
     // append for a parser: grows the array where it lies when it can.
     void appendParsed(const XMLCh* chars, XMLSize_t count);
+    // append when there is room or the array can grow where it lies; false
+    // (and nothing changed) otherwise.
+    bool appendInPlace(const XMLCh* chars, XMLSize_t count);
+    // Replaces the text by count characters in an array of exactly that room.
+    void setExact(const XMLCh* chars, XMLSize_t count);
     void set(const XMLCh* chars);
     void set(const XMLCh* chars, XMLSize_t count);
     void reset()

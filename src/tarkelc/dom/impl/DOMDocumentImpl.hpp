@@ -177,6 +177,14 @@ public:
     const XMLCh* getPooledNString(const XMLCh* src, XMLSize_t n);
     // Null when the string was never pooled (no allocation).
     const XMLCh* findPooledString(const XMLCh* src) const;
+    // A record of pooled names on the heap, for namespace-aware nodes.
+    const DOMPooledNames* makeNames(const XMLCh* qname, const XMLCh* local, const XMLCh* prefix,
+                                    const XMLCh* uri)
+    {
+        DOMPooledNames* names = static_cast<DOMPooledNames*>(heapAllocate(sizeof(DOMPooledNames)));
+        *names = DOMPooledNames{qname, local, prefix, uri};
+        return names;
+    }
     // The pooled "prefix:localName".
     const XMLCh* getQualifiedName(const XMLCh* prefix, const XMLCh* localName);
     // A copy in file-URI form (see setDocumentURI); null for null or empty.

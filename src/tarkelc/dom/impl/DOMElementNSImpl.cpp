@@ -10,8 +10,7 @@ namespace tarkelc_3_1 {
 
 DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
                                    const XMLCh* qualifiedName)
-    : DOMElementImpl(ownerDoc, qualifiedName), fNamespaceURI(nullptr), fLocalName(nullptr),
-      fPrefix(nullptr), fSchemaType(nullptr)
+    : DOMElementImpl(ownerDoc, qualifiedName), fNames(nullptr), fSchemaType(nullptr)
 {
     setName(namespaceURI, qualifiedName);
 }
@@ -19,32 +18,31 @@ DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespace
 DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
                                    const XMLCh* prefix, const XMLCh* localName,
                                    const XMLCh* qualifiedName)
-    : DOMElementImpl(ownerDoc, qualifiedName), fNamespaceURI(nullptr), fLocalName(nullptr),
-      fPrefix(nullptr), fSchemaType(nullptr)
+    : DOMElementImpl(ownerDoc, qualifiedName), fNames(nullptr), fSchemaType(nullptr)
 {
-    DOMNodeImpl::setParsedName(castToDocumentImpl(ownerDoc), prefix, localName, fName, namespaceURI,
-                               ELEMENT_NODE, fPrefix, fLocalName, fNamespaceURI);
+    DOMDocumentImpl* doc = castToDocumentImpl(ownerDoc);
+    const XMLCh* outPrefix;
+    const XMLCh* outLocal;
+    const XMLCh* outUri;
+    DOMNodeImpl::setParsedName(doc, prefix, localName, fName, namespaceURI, ELEMENT_NODE, outPrefix,
+                               outLocal, outUri);
+    fNames = doc->makeNames(fName, outLocal, outPrefix, outUri);
 }
 
-DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
-    : DOMElementImpl(ownerDoc, names), fNamespaceURI(names.uri), fLocalName(names.local),
-      fPrefix(names.prefix), fSchemaType(nullptr)
+DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names)
+    : DOMElementImpl(ownerDoc, *names), fNames(names), fSchemaType(nullptr)
 {
 }
 
 DOMElementNSImpl::DOMElementNSImpl(const DOMElementNSImpl& other)
-    : DOMElementImpl(other), fNamespaceURI(other.fNamespaceURI), fLocalName(other.fLocalName),
-      fPrefix(other.fPrefix), fSchemaType(other.fSchemaType)
+    : DOMElementImpl(other), fNames(other.fNames), fSchemaType(other.fSchemaType)
 {
 }
 
 void DOMElementNSImpl::setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName)
 {
-    DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    fName = doc->getPooledString(qualifiedName);
-    DOMNodeImpl::splitQualifiedName(doc, this, qualifiedName, fPrefix, fLocalName);
-    const XMLCh* uri = namespaceURI && *namespaceURI ? namespaceURI : nullptr;
-    fNamespaceURI = doc->getPooledString(DOMNodeImpl::mapPrefix(fPrefix, uri, ELEMENT_NODE));
+    DOMNodeImpl::setNamespaceName(castToDocumentImpl(fParent.fOwnerDocument), this, namespaceURI,
+                                  qualifiedName, ELEMENT_NODE, fName, fNames);
 }
 
 DOMNode* DOMElementNSImpl::cloneNode(bool deep) const
@@ -58,9 +56,9 @@ DOMNode* DOMElementNSImpl::cloneNode(bool deep) const
 void DOMElementNSImpl::setPrefix(const XMLCh* prefix)
 {
     checkWritable();
-    if (!fNamespaceURI || !*fNamespaceURI)
+    if (!fNames->uri || !*fNames->uri)
         throwDOMError(DOMException::NAMESPACE_ERR, this);
-    DOMNodeImpl::applyNewPrefix(this, prefix, fLocalName, fPrefix, fName);
+    DOMNodeImpl::setNamespacePrefix(this, prefix, fName, fNames);
 }
 
 const DOMTypeInfo* DOMElementNSImpl::getSchemaTypeInfo() const

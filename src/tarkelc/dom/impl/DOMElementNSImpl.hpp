@@ -16,14 +16,14 @@ public:
     DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
                      const XMLCh* localName, const XMLCh* qualifiedName);
     // Parser form with the names pooled and checked already.
-    DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
+    DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names);
     DOMElementNSImpl(const DOMElementNSImpl& other);
     ~DOMElementNSImpl() override {}
 
     DOMNode* cloneNode(bool deep) const override;
-    const XMLCh* getNamespaceURI() const override { return fNamespaceURI; }
-    const XMLCh* getPrefix() const override { return fPrefix; }
-    const XMLCh* getLocalName() const override { return fLocalName; }
+    const XMLCh* getNamespaceURI() const override { return fNames->uri; }
+    const XMLCh* getPrefix() const override { return fNames->prefix; }
+    const XMLCh* getLocalName() const override { return fNames->local; }
     void setPrefix(const XMLCh* prefix) override;
     void release() override;
     const DOMTypeInfo* getSchemaTypeInfo() const override;
@@ -34,9 +34,9 @@ public:
     virtual void setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo);
     void setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName);
 
-    const XMLCh* fNamespaceURI;
-    const XMLCh* fLocalName;
-    const XMLCh* fPrefix;
+    // Local name, prefix and namespace URI, shared by the nodes of the
+    // same name (the qualified name is fName).
+    const DOMPooledNames* fNames;
     const DOMTypeInfoImpl* fSchemaType;
 
 private:

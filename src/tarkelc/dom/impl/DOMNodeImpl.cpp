@@ -9,6 +9,7 @@
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
 #include <tarkelc/dom/DOMText.hpp>
 #include <tarkelc/dom/impl/DOMCasts.hpp>
+#include <tarkelc/dom/impl/DOMParentNode.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMDocumentTypeImpl.hpp>
 #include <tarkelc/dom/impl/DOMElementImpl.hpp>
@@ -27,6 +28,7 @@ const XMLCh kXmlURI[] = u"http://www.w3.org/XML/1998/namespace";
 const XMLCh kXmlns[] = u"xmlns";
 const XMLCh kXmlnsURI[] = u"http://www.w3.org/2000/xmlns/";
 
+DOMParentNode* gEmptyParent = nullptr;
 DOMNodeList* gEmptyNodeList = nullptr;
 
 bool isTreeChild(const DOMNode* n)
@@ -38,15 +40,18 @@ bool isTreeChild(const DOMNode* n)
 
 void XMLInitializer::initializeDOMNodeListImpl()
 {
-    void* mem = XMLPlatformUtils::fgMemoryManager->allocate(sizeof(DOMNodeListImpl));
-    gEmptyNodeList = new (mem) DOMNodeListImpl(nullptr);
+    // The child list of a parent part that never gets children.
+    void* mem = XMLPlatformUtils::fgMemoryManager->allocate(sizeof(DOMParentNode));
+    gEmptyParent = new (mem) DOMParentNode(nullptr);
+    gEmptyNodeList = gEmptyParent->getChildNodes();
 }
 
 void XMLInitializer::terminateDOMNodeListImpl()
 {
-    if (gEmptyNodeList) {
-        gEmptyNodeList->~DOMNodeList();
-        XMLPlatformUtils::fgMemoryManager->deallocate(gEmptyNodeList);
+    if (gEmptyParent) {
+        gEmptyParent->~DOMParentNode();
+        XMLPlatformUtils::fgMemoryManager->deallocate(gEmptyParent);
+        gEmptyParent = nullptr;
         gEmptyNodeList = nullptr;
     }
 }
@@ -532,6 +537,44 @@ void DOMNodeImpl::splitQualifiedName(DOMDocumentImpl* doc, const DOMNode* self,
     localName = doc->getPooledString(qualifiedName + index + 1);
     if (!doc->isXMLName(prefix) || !doc->isXMLName(localName))
         throwDOMError(DOMException::NAMESPACE_ERR, self);
+}
+
+void DOMNodeImpl::setNamespaceName(DOMDocumentImpl* doc, const DOMNode* self,
+                                   const XMLCh* namespaceURI, const XMLCh* qualifiedName,
+                                   short nodeType, const XMLCh*& name,
+                                   const DOMPooledNames*& names)
+{
+    name = doc->getPooledString(qualifiedName);
+    const XMLCh* prefix = names ? names->prefix : nullptr;
+    const XMLCh* local = names ? names->local : nullptr;
+    const XMLCh* mapped = names ? names->uri : nullptr;
+    try {
+        splitQualifiedName(doc, self, qualifiedName, prefix, local);
+        const XMLCh* uri = namespaceURI && *namespaceURI ? namespaceURI : nullptr;
+        if (nodeType == DOMNode::ATTRIBUTE_NODE && !prefix &&
+            XMLString::equals(name, getXmlnsString())) {
+            // The default namespace declaration belongs to the XMLNS namespace.
+            if (!XMLString::equals(uri, getXmlnsURIString()))
+                throwDOMError(DOMException::NAMESPACE_ERR, self);
+            mapped = doc->getPooledString(getXmlnsURIString());
+        } else {
+            mapped = doc->getPooledString(mapPrefix(prefix, uri, nodeType));
+        }
+    } catch (...) {
+        names = doc->makeNames(name, local, prefix, mapped);
+        throw;
+    }
+    names = doc->makeNames(name, local, prefix, mapped);
+}
+
+void DOMNodeImpl::setNamespacePrefix(const DOMNode* self, const XMLCh* prefix, const XMLCh*& name,
+                                     const DOMPooledNames*& names)
+{
+    const XMLCh* newPrefix = names->prefix;
+    const XMLCh* newName = name;
+    applyNewPrefix(self, prefix, names->local, newPrefix, newName);
+    name = newName;
+    names = documentOf(self)->makeNames(newName, names->local, newPrefix, names->uri);
 }
 
 void DOMNodeImpl::setParsedName(DOMDocumentImpl* doc, const XMLCh* prefix, const XMLCh* localName,

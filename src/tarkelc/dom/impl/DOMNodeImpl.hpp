@@ -161,6 +161,17 @@ public:
                               const XMLCh* pooledQName, const XMLCh* namespaceURI, short nodeType,
                               const XMLCh*& outPrefix, const XMLCh*& outLocal,
                               const XMLCh*& outNamespace);
+    // The names of a namespace-aware element or attribute from a qualified
+    // name, as createElementNS / createAttributeNS give them: name gets the
+    // pooled qualified name, names a new record of the parts. A failure
+    // leaves in names the parts already made, as field-by-field updates would.
+    static void setNamespaceName(DOMDocumentImpl* doc, const DOMNode* self,
+                                 const XMLCh* namespaceURI, const XMLCh* qualifiedName,
+                                 short nodeType, const XMLCh*& name,
+                                 const DOMPooledNames*& names);
+    // setPrefix on a namespace-aware element or attribute.
+    static void setNamespacePrefix(const DOMNode* self, const XMLCh* prefix, const XMLCh*& name,
+                                   const DOMPooledNames*& names);
     // The checks setPrefix makes on a non-empty new prefix.
     static void checkNewPrefix(const DOMNode* self, const XMLCh* prefix);
     // Gives self a new prefix (none for null or empty) and the name that

@@ -15,12 +15,12 @@ class DOMDocumentImpl;
 class TARKELC_EXPORT DOMParentNode {
 public:
     explicit DOMParentNode(DOMDocument* ownerDocument)
-        : fOwnerDocument(ownerDocument), fFirstChild(nullptr), fChildNodeList(this)
+        : fOwnerDocument(ownerDocument), fFirstChild(nullptr), fChildNodeList()
     {
     }
     // A copy has the same document and no children (see cloneChildren).
     DOMParentNode(const DOMParentNode& other)
-        : fOwnerDocument(other.fOwnerDocument), fFirstChild(nullptr), fChildNodeList(this)
+        : fOwnerDocument(other.fOwnerDocument), fFirstChild(nullptr), fChildNodeList()
     {
     }
 

@@ -27,6 +27,13 @@ public:
     // Parser use: appends to the data without the read-only check.
     void appendData(const XMLCh* arg, XMLSize_t n) { fCharacterData.fDataBuf->appendParsed(arg, n); }
     using DOMCharacterDataBase<DOMText, DOMTextImpl>::appendData;
+    // Parser use: appendData when the text can grow where it lies.
+    bool appendDataInPlace(const XMLCh* arg, XMLSize_t n)
+    {
+        return fCharacterData.fDataBuf->appendInPlace(arg, n);
+    }
+    // Parser use: the whole data, in exactly the room it needs.
+    void setParsedData(const XMLCh* arg, XMLSize_t n) { fCharacterData.fDataBuf->setExact(arg, n); }
 
     DOMNodeImpl fNode;
     DOMChildNode fChild;

@@ -47,6 +47,9 @@ namespace {
 
 const XMLCh kXmlns[] = u"xmlns";
 const XMLCh kYes[] = u"yes";
+// Text longer than this (the most the document heap puts in a shared block)
+// is gathered whole before its node is made.
+const XMLSize_t kDeferredTextChars = 128;
 
 // The documents of earlier parses, released with the vector.
 class DocumentVector : public BaseRefVectorOf<DOMDocumentImpl> {
@@ -314,6 +317,7 @@ public:
                 fParser.flushText();
             } catch (...) {
                 fParser.fTextPending = false;
+                fParser.fTextDeferred = false;
                 fParser.fPendingText.reset();
             }
             return;
@@ -358,6 +362,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fMemoryManager(manager), fGrammarPool(gramPool), fBufMgr(manager),
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
       fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
+      fTextDeferred(false),
       fNameCache(nullptr), fNameHint(nullptr)
 {
     try {
@@ -808,6 +813,7 @@ void AbstractDOMParser::startDocument()
 
 void AbstractDOMParser::endDocument()
 {
+    endText();
     fDocument->setErrorChecking(true);
     if (fDocumentType && fScanner->getDoNamespaces())
         fDocumentType->setReadOnly(true, true);
@@ -940,6 +946,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                                      const XMLSize_t attrCount, const bool isEmpty,
                                      const bool isRoot)
 {
+    endText();
     const bool doNamespaces = fScanner->getDoNamespaces();
     const unsigned int emptyId = fScanner->getEmptyNamespaceId();
     DOMElement* elem;
@@ -1036,7 +1043,6 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         appendToCurrentParent(elem);
     fCurrentParent = elem;
     fCurrentNode = elem;
-    endText();
     fWithinElement = true;
 
     if (isEmpty)
@@ -1045,8 +1051,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
 
 void AbstractDOMParser::endCurrentParent()
 {
-    fCurrentNode = fCurrentParent;
     endText();
+    fCurrentNode = fCurrentParent;
     fCurrentParent = fCurrentNode->getParentNode();
     // More ends than starts (a parse going on after errors): stay at the root.
     if (!fCurrentParent && fDocument) {
@@ -1069,15 +1075,27 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
     if (!fWithinElement)
         return;
     if (cdataSection) {
+        endText();
         DOMCDATASection* node = createCDATASection(chars, length);
         appendToCurrentParent(node);
         fCurrentNode = node;
-        endText();
         return;
     }
     // Consecutive chunks (text, a character reference, text...) make one node.
+    if (fTextDeferred) {
+        fPendingText.append(chars, length);
+        return;
+    }
     if (fCurrentText && fCurrentNode == static_cast<DOMNode*>(fCurrentText)) {
         appendToText(chars, length);
+        return;
+    }
+    if (length > kDeferredTextChars) {
+        // Long text is gathered before its node is made: its array would
+        // have a heap block of its own, which cannot grow where it lies.
+        fPendingText.set(chars, length);
+        fTextPending = true;
+        fTextDeferred = true;
         return;
     }
     DOMText* node = createText(chars, length);
@@ -1105,6 +1123,16 @@ void AbstractDOMParser::appendToText(const XMLCh* const chars, const XMLSize_t l
 void AbstractDOMParser::flushPendingText()
 {
     fTextPending = false;
+    if (fTextDeferred) {
+        fTextDeferred = false;
+        DOMText* node = createText(fPendingText.getRawBuffer(), fPendingText.getLen());
+        fPendingText.reset();
+        appendToCurrentParent(node);
+        fCurrentNode = node;
+        fCurrentText = node->getNodeType() == DOMNode::TEXT_NODE ? static_cast<DOMTextImpl*>(node)
+                                                                  : nullptr;
+        return;
+    }
     fCurrentText->setParsedData(fPendingText.getRawBuffer(), fPendingText.getLen());
     fPendingText.reset();
 }
@@ -1114,6 +1142,10 @@ void AbstractDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLS
 {
     if (!fWithinElement || !fIncludeIgnorableWhitespace)
         return;
+    if (fTextDeferred) {
+        fPendingText.append(chars, length);
+        return;
+    }
     if (fCurrentText && fCurrentNode == static_cast<DOMNode*>(fCurrentText)) {
         appendToText(chars, length);
         return;
@@ -1130,18 +1162,18 @@ void AbstractDOMParser::docComment(const XMLCh* const comment)
 {
     if (!fCreateCommentNodes)
         return;
+    endText();
     DOMNode* node = fDocument->createComment(comment);
     appendToCurrentParent(node);
     fCurrentNode = node;
-    endText();
 }
 
 void AbstractDOMParser::docPI(const XMLCh* const target, const XMLCh* const data)
 {
+    endText();
     DOMNode* node = fDocument->createProcessingInstruction(target, data);
     appendToCurrentParent(node);
     fCurrentNode = node;
-    endText();
 }
 
 void AbstractDOMParser::startEntityReference(const XMLEntityDecl& entDecl)
@@ -1157,13 +1189,13 @@ void AbstractDOMParser::startEntityReference(const XMLEntityDecl& entDecl)
     fCurrentEntity = entity;
     if (!fCreateEntityReferenceNodes)
         return;
+    endText();
     DOMEntityReference* ref = fDocument->createEntityReferenceByParser(entName);
     // Writable while its replacement text is added; read-only again at its end.
     static_cast<DOMEntityReferenceImpl*>(ref)->setReadOnly(false, true);
     appendToCurrentParent(ref);
     fCurrentParent = ref;
     fCurrentNode = ref;
-    endText();
     if (entity)
         entity->setEntityRef(ref);
 }

@@ -298,6 +298,8 @@ private:
     DOMTextImpl* fCurrentText;
     XMLBuffer& fPendingText;
     bool fTextPending;
+    // The pending text has no node yet (it is made when the run ends).
+    bool fTextDeferred;
     NameCache* fNameCache;
     // The names startElement hands to a node factory, so that the factory
     // knows them pooled when it gets exactly these.

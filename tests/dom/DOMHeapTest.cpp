@@ -143,11 +143,11 @@ TEST_F(DOMHeapTest, BufferGrowthAndOwnTextEdits)
     DOMDocumentImpl* d = implOf(doc);
     DOMBuffer* b = new (d) DOMBuffer(d, u"abc");
     EXPECT_EQ(b->getCapacity(), 18u);
-    b->append(u"0123456789012345");
+    b->append(d, u"0123456789012345");
     EXPECT_EQ(b->getLen(), 19u);
     EXPECT_EQ(b->getCapacity(), 23u); // (16 + 3) * 1.25, truncated
-    b->set(u"xy");
-    b->insert(1, b->getRawBuffer(), 2);
+    b->set(d, u"xy");
+    b->insert(d, 1, b->getRawBuffer(), 2);
     EXPECT_EQ(str(b->getRawBuffer()), u"xxyy");
     b->erase(1, 2);
     EXPECT_EQ(str(b->getRawBuffer()), u"xy");
@@ -160,14 +160,14 @@ TEST_F(DOMHeapTest, ParsedTextHasExactRoomAndGrowsWhereItLies)
     EXPECT_EQ(b->getCapacity(), 3u);
     EXPECT_EQ(str(b->getRawBuffer()), u"abc");
     const XMLCh* before = b->getRawBuffer();
-    b->appendParsed(u"&", 1);
-    b->appendParsed(u"defgh", 5);
+    b->appendParsed(d, u"&", 1);
+    b->appendParsed(d, u"defgh", 5);
     EXPECT_EQ(b->getRawBuffer(), before) << "the last allocation grows in place";
     EXPECT_EQ(b->getCapacity(), 9u);
     EXPECT_EQ(str(b->getRawBuffer()), u"abc&defgh");
     // With something allocated behind it, the text moves.
     d->allocate(8);
-    b->appendParsed(u"ij", 2);
+    b->appendParsed(d, u"ij", 2);
     EXPECT_NE(b->getRawBuffer(), before);
     EXPECT_EQ(str(b->getRawBuffer()), u"abc&defghij");
     EXPECT_GE(b->getCapacity(), 11u);

@@ -10,7 +10,8 @@
 namespace tarkelc_3_1 {
 
 namespace {
-const XMLSize_t kMaxChars = std::numeric_limits<XMLSize_t>::max() / (2 * sizeof(XMLCh)) - 16;
+// Lengths and capacities are kept in 32 bits.
+const XMLSize_t kMaxChars = std::numeric_limits<XMLUInt32>::max() - 16;
 
 XMLCh* allocChars(DOMDocumentImpl* doc, XMLSize_t capacity)
 {
@@ -26,139 +27,144 @@ void* DOMBuffer::operator new(std::size_t size, DOMDocumentImpl* doc)
 }
 
 DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity)
-    : fBuffer(nullptr), fIndex(0), fCapacity(capacity), fDoc(doc)
+    : fBuffer(nullptr), fIndex(0), fCapacity(0)
 {
     fBuffer = allocChars(doc, capacity);
+    fCapacity = static_cast<XMLUInt32>(capacity);
     fBuffer[0] = 0;
 }
 
 DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* string)
-    : fBuffer(nullptr), fIndex(0), fCapacity(0), fDoc(doc)
+    : fBuffer(nullptr), fIndex(0), fCapacity(0)
 {
     const XMLSize_t len = XMLString::stringLen(string);
-    fCapacity = len + 15;
-    fBuffer = allocChars(doc, fCapacity);
+    fBuffer = allocChars(doc, len + 15);
+    fCapacity = static_cast<XMLUInt32>(len + 15);
     if (len)
         std::memcpy(fBuffer, string, len * sizeof(XMLCh));
-    fIndex = len;
+    fIndex = static_cast<XMLUInt32>(len);
     fBuffer[len] = 0;
 }
 
 DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
-    : fBuffer(nullptr), fIndex(count), fCapacity(count), fDoc(doc)
+    : fBuffer(nullptr), fIndex(0), fCapacity(0)
 {
     fBuffer = allocChars(doc, count);
+    fIndex = static_cast<XMLUInt32>(count);
+    fCapacity = static_cast<XMLUInt32>(count);
     if (count)
         std::memcpy(fBuffer, chars, count * sizeof(XMLCh));
     fBuffer[count] = 0;
 }
 
-void DOMBuffer::expandCapacity(XMLSize_t extraNeeded)
+void DOMBuffer::expandCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded)
 {
     if (extraNeeded > kMaxChars - fIndex)
         throw OutOfMemoryException();
     const XMLSize_t needed = extraNeeded + fIndex;
     // Grow by a quarter so that repeated appends rarely reallocate.
-    const XMLSize_t newCap = needed + needed / 4;
-    XMLCh* newBuf = allocChars(fDoc, newCap);
+    XMLSize_t newCap = needed + needed / 4;
+    if (newCap > kMaxChars)
+        newCap = kMaxChars;
+    XMLCh* newBuf = allocChars(doc, newCap);
     std::memcpy(newBuf, fBuffer, fIndex * sizeof(XMLCh));
     newBuf[fIndex] = 0;
     // The old array stays in the heap until the document goes.
     fBuffer = newBuf;
-    fCapacity = newCap;
+    fCapacity = static_cast<XMLUInt32>(newCap);
 }
 
-void DOMBuffer::append(const XMLCh* chars)
+void DOMBuffer::append(DOMDocumentImpl* doc, const XMLCh* chars)
 {
-    append(chars, XMLString::stringLen(chars));
+    append(doc, chars, XMLString::stringLen(chars));
 }
 
-void DOMBuffer::append(const XMLCh* chars, XMLSize_t count)
+void DOMBuffer::append(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
 {
     if (count >= fCapacity - fIndex)
-        expandCapacity(count);
+        expandCapacity(doc, count);
     if (count)
         std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
-    fIndex += count;
+    fIndex += static_cast<XMLUInt32>(count);
     fBuffer[fIndex] = 0;
 }
 
-void DOMBuffer::appendParsed(const XMLCh* chars, XMLSize_t count)
+void DOMBuffer::appendParsed(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
 {
     // The array is usually the last thing taken from the document's heap
     // (text growing chunk by chunk while it is parsed): it just gets longer.
     if (count > fCapacity - fIndex) {
         if (count <= kMaxChars - fIndex &&
-            fDoc->growInPlace(fBuffer, (fCapacity + 1) * sizeof(XMLCh),
-                              (fIndex + count + 1) * sizeof(XMLCh)))
-            fCapacity = fIndex + count;
+            doc->growInPlace(fBuffer, (fCapacity + 1) * sizeof(XMLCh),
+                             (fIndex + count + 1) * sizeof(XMLCh)))
+            fCapacity = static_cast<XMLUInt32>(fIndex + count);
         else
-            expandCapacity(count);
+            expandCapacity(doc, count);
     }
     if (count)
         std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
-    fIndex += count;
+    fIndex += static_cast<XMLUInt32>(count);
     fBuffer[fIndex] = 0;
 }
 
-bool DOMBuffer::appendInPlace(const XMLCh* chars, XMLSize_t count)
+bool DOMBuffer::appendInPlace(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
 {
     if (count > fCapacity - fIndex) {
         if (count > kMaxChars - fIndex ||
-            !fDoc->growInPlace(fBuffer, (fCapacity + 1) * sizeof(XMLCh),
-                               (fIndex + count + 1) * sizeof(XMLCh)))
+            !doc->growInPlace(fBuffer, (fCapacity + 1) * sizeof(XMLCh),
+                              (fIndex + count + 1) * sizeof(XMLCh)))
             return false;
-        fCapacity = fIndex + count;
+        fCapacity = static_cast<XMLUInt32>(fIndex + count);
     }
     if (count)
         std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
-    fIndex += count;
+    fIndex += static_cast<XMLUInt32>(count);
     fBuffer[fIndex] = 0;
     return true;
 }
 
-void DOMBuffer::setExact(const XMLCh* chars, XMLSize_t count)
+void DOMBuffer::setExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
 {
-    XMLCh* newBuf = allocChars(fDoc, count);
+    XMLCh* newBuf = allocChars(doc, count);
     if (count)
         std::memcpy(newBuf, chars, count * sizeof(XMLCh));
     newBuf[count] = 0;
     // The old array stays in the heap until the document goes.
     fBuffer = newBuf;
-    fIndex = count;
-    fCapacity = count;
+    fIndex = static_cast<XMLUInt32>(count);
+    fCapacity = static_cast<XMLUInt32>(count);
 }
 
-void DOMBuffer::set(const XMLCh* chars)
+void DOMBuffer::set(DOMDocumentImpl* doc, const XMLCh* chars)
 {
-    set(chars, XMLString::stringLen(chars));
+    set(doc, chars, XMLString::stringLen(chars));
 }
 
-void DOMBuffer::set(const XMLCh* chars, XMLSize_t count)
+void DOMBuffer::set(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
 {
     // Grown arrays are abandoned, not freed, so a source inside this buffer
     // stays readable; memmove covers a source inside the current array.
     if (count >= fCapacity) {
         fIndex = 0;
-        expandCapacity(count);
+        expandCapacity(doc, count);
     }
     if (count)
         std::memmove(fBuffer, chars, count * sizeof(XMLCh));
-    fIndex = count;
+    fIndex = static_cast<XMLUInt32>(count);
     fBuffer[fIndex] = 0;
 }
 
-void DOMBuffer::insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count)
+void DOMBuffer::insert(DOMDocumentImpl* doc, XMLSize_t offset, const XMLCh* chars, XMLSize_t count)
 {
     // Text taken from this very buffer would move under the copy: work from
     // a fresh array then (the old one stays intact in the heap).
     const bool fromSelf = chars >= fBuffer && chars <= fBuffer + fCapacity;
     if (fromSelf || count >= fCapacity - fIndex)
-        expandCapacity(count);
+        expandCapacity(doc, count);
     std::memmove(fBuffer + offset + count, fBuffer + offset, (fIndex - offset) * sizeof(XMLCh));
     if (count)
         std::memcpy(fBuffer + offset, chars, count * sizeof(XMLCh));
-    fIndex += count;
+    fIndex += static_cast<XMLUInt32>(count);
     fBuffer[fIndex] = 0;
 }
 
@@ -166,7 +172,7 @@ void DOMBuffer::erase(XMLSize_t offset, XMLSize_t count)
 {
     std::memmove(fBuffer + offset, fBuffer + offset + count,
                  (fIndex - offset - count) * sizeof(XMLCh));
-    fIndex -= count;
+    fIndex -= static_cast<XMLUInt32>(count);
     fBuffer[fIndex] = 0;
 }
 

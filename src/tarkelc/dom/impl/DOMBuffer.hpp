@@ -1,6 +1,7 @@
 // The growable character array of a character-data node. The array lives on
-// the document heap, has room for capacity + 1 characters and always ends
-// with a zero. Released buffers are kept by the document for reuse.
+// the heap of the document given to every operation that may grow it, has
+// room for capacity + 1 characters and always ends with a zero. Released
+// buffers are kept by the document for reuse.
 #ifndef TARKELC_DOMBUFFER_HPP
 #define TARKELC_DOMBUFFER_HPP
 
@@ -18,31 +19,31 @@ public:
     // it is rarely edited, and appends grow it where it lies when they can).
     DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
 
-    void append(const XMLCh* chars);
-    void append(const XMLCh* chars, XMLSize_t count);
+    void append(DOMDocumentImpl* doc, const XMLCh* chars);
+    void append(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
     // append for a parser: grows the array where it lies when it can.
-    void appendParsed(const XMLCh* chars, XMLSize_t count);
+    void appendParsed(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
     // append when there is room or the array can grow where it lies; false
     // (and nothing changed) otherwise.
-    bool appendInPlace(const XMLCh* chars, XMLSize_t count);
+    bool appendInPlace(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
     // Replaces the text by count characters in an array of exactly that room.
-    void setExact(const XMLCh* chars, XMLSize_t count);
-    void set(const XMLCh* chars);
-    void set(const XMLCh* chars, XMLSize_t count);
+    void setExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
+    void set(DOMDocumentImpl* doc, const XMLCh* chars);
+    void set(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
     void reset()
     {
         fIndex = 0;
         fBuffer[0] = 0;
     }
     // Inserts count characters at offset (offset at most the length).
-    void insert(XMLSize_t offset, const XMLCh* chars, XMLSize_t count);
+    void insert(DOMDocumentImpl* doc, XMLSize_t offset, const XMLCh* chars, XMLSize_t count);
     // Removes count characters at offset; both must lie within the text.
     void erase(XMLSize_t offset, XMLSize_t count);
     // Cuts the text to its first count characters.
     void chop(XMLSize_t count)
     {
         if (count < fIndex) {
-            fIndex = count;
+            fIndex = static_cast<XMLUInt32>(count);
             fBuffer[count] = 0;
         }
     }
@@ -50,7 +51,6 @@ public:
     const XMLCh* getRawBuffer() const { return fBuffer; }
     XMLSize_t getLen() const { return fIndex; }
     XMLSize_t getCapacity() const { return fCapacity; }
-    DOMDocumentImpl* getDocument() const { return fDoc; }
 
     void* operator new(std::size_t size, DOMDocumentImpl* doc);
     void operator delete(void*, DOMDocumentImpl*) {}
@@ -58,12 +58,11 @@ public:
 private:
     DOMBuffer(const DOMBuffer&) = delete;
     DOMBuffer& operator=(const DOMBuffer&) = delete;
-    void expandCapacity(XMLSize_t extraNeeded);
+    void expandCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded);
 
     XMLCh* fBuffer;
-    XMLSize_t fIndex;
-    XMLSize_t fCapacity;
-    DOMDocumentImpl* fDoc;
+    XMLUInt32 fIndex;
+    XMLUInt32 fCapacity;
 };
 
 } // namespace tarkelc_3_1

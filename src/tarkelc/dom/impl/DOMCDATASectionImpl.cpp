@@ -23,7 +23,7 @@ DOMCDATASectionImpl::DOMCDATASectionImpl(DOMDocument* ownerDoc, const XMLCh* dat
 DOMCDATASectionImpl::DOMCDATASectionImpl(const DOMCDATASectionImpl& other)
     : DOMTextBase<DOMCDATASection, DOMCDATASectionImpl>(other),
       fNode(other.fNode, other.fNode.getLeafOwnerDocument()), fChild(other.fChild),
-      fCharacterData(other.fCharacterData)
+      fCharacterData(other.fCharacterData, documentOf(&other))
 {
 }
 

@@ -11,11 +11,11 @@ namespace {
 DOMBuffer* makeBuffer(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len)
 {
     if (DOMBuffer* buf = doc->popBuffer(len + 1)) {
-        buf->set(data, len);
+        buf->set(doc, data, len);
         return buf;
     }
     DOMBuffer* buf = new (doc) DOMBuffer(doc, len + 15);
-    buf->set(data, len);
+    buf->set(doc, data, len);
     return buf;
 }
 
@@ -36,23 +36,22 @@ DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* da
 {
     // Text given with its length comes from a parser: no spare room.
     if (DOMBuffer* buf = doc->popBuffer(len + 1)) {
-        buf->set(data, len);
+        buf->set(doc, data, len);
         fDataBuf = buf;
     } else {
         fDataBuf = new (doc) DOMBuffer(doc, data, len);
     }
 }
 
-DOMCharacterDataImpl::DOMCharacterDataImpl(const DOMCharacterDataImpl& other)
-    : fDataBuf(makeBuffer(other.fDataBuf->getDocument(), other.fDataBuf->getRawBuffer(),
-                          other.fDataBuf->getLen()))
+DOMCharacterDataImpl::DOMCharacterDataImpl(const DOMCharacterDataImpl& other, DOMDocumentImpl* doc)
+    : fDataBuf(makeBuffer(doc, other.fDataBuf->getRawBuffer(), other.fDataBuf->getLen()))
 {
 }
 
 void DOMCharacterDataImpl::setNodeValue(const DOMNode* self, const XMLCh* value)
 {
     checkWritable(self);
-    fDataBuf->set(value);
+    fDataBuf->set(documentOf(self), value);
 }
 
 void DOMCharacterDataImpl::appendData(const DOMNode* self, const XMLCh* data)
@@ -63,7 +62,7 @@ void DOMCharacterDataImpl::appendData(const DOMNode* self, const XMLCh* data)
 void DOMCharacterDataImpl::appendData(const DOMNode* self, const XMLCh* data, XMLSize_t count)
 {
     checkWritable(self);
-    fDataBuf->append(data, count);
+    fDataBuf->append(documentOf(self), data, count);
 }
 
 void DOMCharacterDataImpl::insertData(const DOMNode* self, XMLSize_t offset, const XMLCh* data)
@@ -71,7 +70,7 @@ void DOMCharacterDataImpl::insertData(const DOMNode* self, XMLSize_t offset, con
     checkWritable(self);
     if (offset > fDataBuf->getLen())
         throwDOMError(DOMException::INDEX_SIZE_ERR, self);
-    fDataBuf->insert(offset, data, XMLString::stringLen(data));
+    fDataBuf->insert(documentOf(self), offset, data, XMLString::stringLen(data));
 }
 
 void DOMCharacterDataImpl::deleteData(const DOMNode* self, XMLSize_t offset, XMLSize_t count)
@@ -103,7 +102,7 @@ const XMLCh* DOMCharacterDataImpl::substringData(const DOMNode* self, XMLSize_t 
         throwDOMError(DOMException::INDEX_SIZE_ERR, self);
     if (count > len - offset)
         count = len - offset;
-    return fDataBuf->getDocument()->getPooledNString(fDataBuf->getRawBuffer() + offset, count);
+    return documentOf(self)->getPooledNString(fDataBuf->getRawBuffer() + offset, count);
 }
 
 void DOMCharacterDataImpl::checkSplit(const DOMNode* self, XMLSize_t offset) const
@@ -120,16 +119,16 @@ void DOMCharacterDataImpl::finishSplit(DOMNode* self, DOMNode* newNode, XMLSize_
     fDataBuf->chop(offset);
 }
 
-void DOMCharacterDataImpl::releaseBuffer()
+void DOMCharacterDataImpl::releaseBuffer(DOMDocumentImpl* doc)
 {
-    fDataBuf->getDocument()->releaseBuffer(fDataBuf);
+    doc->releaseBuffer(fDataBuf);
     fDataBuf = nullptr;
 }
 
 DOMDocumentImpl* DOMCharacterDataImpl::releaseNode(DOMNode* self, const DOMNodeImpl& node)
 {
     DOMDocumentImpl* doc = DOMNodeImpl::beginRelease(self, node, node.getLeafOwnerDocument());
-    releaseBuffer();
+    releaseBuffer(doc);
     return doc;
 }
 

@@ -17,8 +17,8 @@ public:
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data);
     // Given its length, the text comes from a parser and gets no spare room.
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len);
-    // The copy gets its own buffer with the same text.
-    DOMCharacterDataImpl(const DOMCharacterDataImpl& other);
+    // The copy gets its own buffer with the same text, on doc's heap.
+    DOMCharacterDataImpl(const DOMCharacterDataImpl& other, DOMDocumentImpl* doc);
 
     const XMLCh* getNodeValue() const { return fDataBuf->getRawBuffer(); }
     const XMLCh* getData() const { return fDataBuf->getRawBuffer(); }
@@ -39,7 +39,7 @@ public:
     // Inserts the new node after self (when self has a parent) and cuts self.
     void finishSplit(DOMNode* self, DOMNode* newNode, XMLSize_t offset);
     // Hands the buffer back to the document for reuse.
-    void releaseBuffer();
+    void releaseBuffer(DOMDocumentImpl* doc);
     // The release protocol of a character-data node up to giving back its
     // storage, which the caller does with its kind; returns the document.
     DOMDocumentImpl* releaseNode(DOMNode* self, const DOMNodeImpl& node);

@@ -17,7 +17,7 @@ DOMCommentImpl::DOMCommentImpl(DOMDocument* ownerDoc, const XMLCh* data)
 DOMCommentImpl::DOMCommentImpl(const DOMCommentImpl& other)
     : DOMCharacterDataBase<DOMComment, DOMCommentImpl>(other),
       fNode(other.fNode, other.fNode.getLeafOwnerDocument()), fChild(other.fChild),
-      fCharacterData(other.fCharacterData)
+      fCharacterData(other.fCharacterData, documentOf(&other))
 {
 }
 

@@ -16,7 +16,7 @@ DOMProcessingInstructionImpl::DOMProcessingInstructionImpl(DOMDocument* ownerDoc
 DOMProcessingInstructionImpl::DOMProcessingInstructionImpl(const DOMProcessingInstructionImpl& other)
     : DOMNodeBase<DOMProcessingInstruction, DOMProcessingInstructionImpl>(other),
       fNode(other.fNode, other.fNode.getLeafOwnerDocument()), fChild(other.fChild),
-      fCharacterData(other.fCharacterData), fTarget(other.fTarget), fBaseURI(other.fBaseURI)
+      fCharacterData(other.fCharacterData, documentOf(&other)), fTarget(other.fTarget), fBaseURI(other.fBaseURI)
 {
 }
 

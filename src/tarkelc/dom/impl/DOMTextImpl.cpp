@@ -22,7 +22,7 @@ DOMTextImpl::DOMTextImpl(DOMDocument* ownerDoc, const XMLCh* data, XMLSize_t n)
 
 DOMTextImpl::DOMTextImpl(const DOMTextImpl& other)
     : DOMTextBase<DOMText, DOMTextImpl>(other), fNode(other.fNode, other.fNode.getLeafOwnerDocument()),
-      fChild(other.fChild), fCharacterData(other.fCharacterData)
+      fChild(other.fChild), fCharacterData(other.fCharacterData, documentOf(&other))
 {
 }
 

@@ -25,15 +25,21 @@ public:
     // Set by the parser for text it reported as ignorable white space.
     void setIgnorableWhitespace(bool ignorable) { fNode.ignorableWhitespace(ignorable); }
     // Parser use: appends to the data without the read-only check.
-    void appendData(const XMLCh* arg, XMLSize_t n) { fCharacterData.fDataBuf->appendParsed(arg, n); }
+    void appendData(const XMLCh* arg, XMLSize_t n)
+    {
+        fCharacterData.fDataBuf->appendParsed(documentOf(this), arg, n);
+    }
     using DOMCharacterDataBase<DOMText, DOMTextImpl>::appendData;
     // Parser use: appendData when the text can grow where it lies.
     bool appendDataInPlace(const XMLCh* arg, XMLSize_t n)
     {
-        return fCharacterData.fDataBuf->appendInPlace(arg, n);
+        return fCharacterData.fDataBuf->appendInPlace(documentOf(this), arg, n);
     }
     // Parser use: the whole data, in exactly the room it needs.
-    void setParsedData(const XMLCh* arg, XMLSize_t n) { fCharacterData.fDataBuf->setExact(arg, n); }
+    void setParsedData(const XMLCh* arg, XMLSize_t n)
+    {
+        fCharacterData.fDataBuf->setExact(documentOf(this), arg, n);
+    }
 
     DOMNodeImpl fNode;
     DOMChildNode fChild;

@@ -87,23 +87,37 @@ DOMAttrImpl* asAttrImpl(DOMNode* attr)
 
 } // namespace
 
+namespace {
+// Attributes remembered per element (see ElemSlot::lastAttrs).
+const XMLSize_t kElemAttrMemo = 6;
+} // namespace
+
+struct AbstractDOMParser::ElemSlot {
+    XMLUInt32 gen;
+    unsigned int uriId;
+    const XMLElementDecl* decl;
+    bool namespaces;
+    // What the names were made from: the declaration's (local or full)
+    // name and the tag's prefix (null when empty), pooled.
+    const XMLCh* keyName;
+    const XMLCh* keyPrefix;
+    const DOMPooledNames* names;
+    // The attributes of the last start tag of this element, by position,
+    // with the namespace id each had: tags of one element mostly repeat
+    // them, and a match needs no hashing.
+    const DOMPooledNames* lastAttrs[kElemAttrMemo];
+    unsigned int lastAttrURIs[kElemAttrMemo];
+};
+
 // The pooled names of the current document by what the scanner reports:
 // element declaration, attribute qualified name and namespace id. Entries
 // carry the generation of the document they were made for; a new document
 // starts a new generation, which empties every table at once.
 class AbstractDOMParser::NameCache : public XMemory {
 public:
-    struct ElemSlot {
-        XMLUInt32 gen;
-        unsigned int uriId;
-        const XMLElementDecl* decl;
-        bool namespaces;
-        // What the names were made from: the declaration's (local or full)
-        // name and the tag's prefix (null when empty), pooled.
-        const XMLCh* keyName;
-        const XMLCh* keyPrefix;
-        const DOMPooledNames* names;
-    };
+    static const XMLSize_t kAttrMemo = kElemAttrMemo;
+
+    using ElemSlot = AbstractDOMParser::ElemSlot;
     struct AttrSlot {
         XMLUInt32 gen;
         unsigned int uriId;
@@ -363,7 +377,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
       fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
       fTextDeferred(false),
-      fNameCache(nullptr), fNameHint(nullptr)
+      fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false)
 {
     try {
         initialize();
@@ -740,7 +754,8 @@ DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const 
                                                const XMLCh* localName, const XMLCh* qName)
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
-        return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
+        return new (fDocument->heapAllocate(sizeof(DOMElementNSImpl),
+                                            DOMMemoryManager::ELEMENT_NS_OBJECT))
             DOMElementNSImpl(fDocument, fNameHint);
     return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
         DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
@@ -749,29 +764,37 @@ DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const 
 DOMElement* AbstractDOMParser::createElement(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name)
-        return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, *fNameHint);
+        return new (fDocument->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
+            DOMElementImpl(fDocument, *fNameHint);
     return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, name);
 }
 
 DOMAttrImpl* AbstractDOMParser::createAttrNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                              const XMLCh* localName, const XMLCh* qName)
 {
-    if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
-        return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT) DOMAttrNSImpl(fDocument, fNameHint);
+    if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName)) {
+        fHintTaken = true;
+        return new (fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT))
+            DOMAttrNSImpl(fDocument, fNameHint);
+    }
     return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT)
         DOMAttrNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
 
 DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
 {
-    if (fNameHint && fNameHint->qname == name)
-        return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, *fNameHint);
+    if (fNameHint && fNameHint->qname == name) {
+        fHintTaken = true;
+        return new (fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT))
+            DOMAttrImpl(fDocument, *fNameHint);
+    }
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
 
 DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
 {
-    return new (fDocument, DOMMemoryManager::TEXT_OBJECT) DOMTextImpl(fDocument, s, len);
+    return new (fDocument->heapAllocate(sizeof(DOMTextImpl), DOMMemoryManager::TEXT_OBJECT))
+        DOMTextImpl(fDocument, s, len);
 }
 
 DOMCDATASection* AbstractDOMParser::createCDATASection(const XMLCh* s, XMLSize_t len)
@@ -851,6 +874,7 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
 {
     const XMLCh* name = doNamespaces ? elemDecl.getBaseName() : elemDecl.getFullName();
     NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
+    fElemSlot = &slot;
     if (fNameCache->isCurrent(slot) && slot.uriId == urlId && slot.namespaces == doNamespaces &&
         sameText(slot.keyName, name) && sameText(slot.keyPrefix, elemPrefix))
         return slot.names;
@@ -876,6 +900,8 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
             DOMNodeImpl::mapPrefix(names.prefix, uri, DOMNode::ELEMENT_NODE));
     }
     fNameCache->claim(slot, &elemDecl);
+    for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
+        slot.lastAttrs[i] = nullptr;
     slot.uriId = urlId;
     slot.namespaces = doNamespaces;
     slot.keyName = keyName;
@@ -884,7 +910,27 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
     return slot.names;
 }
 
-const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr, const bool doNamespaces)
+const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr, XMLSize_t index,
+                                                       const bool doNamespaces)
+{
+    const XMLCh* qname = attr.getQName();
+    const unsigned int memoURI = doNamespaces ? attr.getURIId() : ~0u;
+    ElemSlot* memo = index < NameCache::kAttrMemo ? fElemSlot : nullptr;
+    if (memo) {
+        const DOMPooledNames* last = memo->lastAttrs[index];
+        if (last && memo->lastAttrURIs[index] == memoURI && sameText(last->qname, qname))
+            return last;
+    }
+    const DOMPooledNames* found = lookUpAttributeNames(attr, doNamespaces);
+    if (memo) {
+        memo->lastAttrs[index] = found;
+        memo->lastAttrURIs[index] = memoURI;
+    }
+    return found;
+}
+
+const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& attr,
+                                                             const bool doNamespaces)
 {
     const XMLCh* qname = attr.getQName();
     XMLUInt32 length = 0;
@@ -964,13 +1010,16 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         // The attributes of a start tag go into the map together.
         const XMLSize_t kBatch = 64;
         DOMNode* made[kBatch];
+        const DOMPooledNames* madeNames[kBatch];
+        bool allPooled = true;
         const bool batch = attrCount <= kBatch && map->getLength() == 0;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
-            const DOMPooledNames* names = attributeNames(*oneAttrib, doNamespaces);
+            const DOMPooledNames* names = attributeNames(*oneAttrib, index, doNamespaces);
             DOMAttrImpl* attr;
             {
                 HintScope hint(fNameHint, names);
+                fHintTaken = false;
                 attr = doNamespaces
                            ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
                            : createAttr(names->qname);
@@ -981,19 +1030,35 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                 else
                     map->setNamedItemFast(attr);
             }
-            if (batch)
+            if (batch) {
                 made[index] = attr;
-            attr->setValueFast(oneAttrib->getValue());
+                madeNames[index] = names;
+                allPooled = allPooled && fHintTaken;
+            }
+            // A node of this library's own, fresh from the factory, takes its
+            // value as a string directly.
+            const bool own = fHintTaken;
+            if (own) {
+                if (const XMLCh* value = oneAttrib->getValue())
+                    attr->fValue = fDocument->cloneString(value);
+            } else {
+                attr->setValueFast(oneAttrib->getValue());
+            }
             const XMLAttDef::AttTypes type = oneAttrib->getType();
             if (type == XMLAttDef::ID) {
                 fDocument->getOrCreateNodeIDMap()->add(attr);
                 attr->fNode.isIdAttr(true);
             }
-            attr->setSpecified(oneAttrib->getSpecified());
+            if (own)
+                attr->fNode.isSpecified(oneAttrib->getSpecified());
+            else
+                attr->setSpecified(oneAttrib->getSpecified());
             if (fCreateSchemaInfo)
                 attr->setSchemaTypeInfo(dtdTypeInfo(type));
         }
-        if (batch)
+        if (batch && allPooled)
+            map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
+        else if (batch)
             map->addParsedAttributes(made, attrCount, doNamespaces);
     }
 
@@ -1040,7 +1105,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     if (fCurrentParent == fDocument)
         fCurrentParent->appendChild(elem);
     else
-        appendToCurrentParent(elem);
+        castToParentImpl(fCurrentParent)
+            ->appendChildParts(fCurrentParent, elem, elemImpl->fNode, elemImpl->fChild);
     fCurrentParent = elem;
     fCurrentNode = elem;
     fWithinElement = true;
@@ -1099,10 +1165,16 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         return;
     }
     DOMText* node = createText(chars, length);
-    appendToCurrentParent(node);
     fCurrentNode = node;
-    fCurrentText = node->getNodeType() == DOMNode::TEXT_NODE ? static_cast<DOMTextImpl*>(node)
-                                                              : nullptr;
+    if (node->getNodeType() == DOMNode::TEXT_NODE) {
+        DOMTextImpl* text = static_cast<DOMTextImpl*>(node);
+        castToParentImpl(fCurrentParent)
+            ->appendChildParts(fCurrentParent, node, text->fNode, text->fChild);
+        fCurrentText = text;
+    } else {
+        appendToCurrentParent(node);
+        fCurrentText = nullptr;
+    }
 }
 
 void AbstractDOMParser::appendToText(const XMLCh* const chars, const XMLSize_t length)

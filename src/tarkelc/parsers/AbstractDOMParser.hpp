@@ -268,6 +268,7 @@ private:
 
     class ParseGuard;
     class NameCache;
+    struct ElemSlot;
     class TextFlush;
 
     void initialize();
@@ -288,7 +289,9 @@ private:
     // computed on the first sight of each in the current document.
     const DOMPooledNames* elementNames(const XMLElementDecl& elemDecl, unsigned int urlId,
                                        const XMLCh* elemPrefix, bool doNamespaces);
-    const DOMPooledNames* attributeNames(const XMLAttr& attr, bool doNamespaces);
+    // index is the attribute's place in its start tag.
+    const DOMPooledNames* attributeNames(const XMLAttr& attr, XMLSize_t index, bool doNamespaces);
+    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces);
     const XMLCh* pooledURI(unsigned int uriId);
 
     // The URI string pool of a parser without a grammar resolver.
@@ -301,9 +304,13 @@ private:
     // The pending text has no node yet (it is made when the run ends).
     bool fTextDeferred;
     NameCache* fNameCache;
+    // The cache entry of the element whose start tag is being built.
+    ElemSlot* fElemSlot;
     // The names startElement hands to a node factory, so that the factory
     // knows them pooled when it gets exactly these.
     const DOMPooledNames* fNameHint;
+    // Set by a node factory that made its node from the hint.
+    bool fHintTaken;
 };
 
 } // namespace tarkelc_3_1

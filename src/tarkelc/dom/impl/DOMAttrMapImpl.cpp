@@ -2,6 +2,7 @@
 
 #include <tarkelc/dom/DOMAttr.hpp>
 #include <tarkelc/dom/DOMException.hpp>
+#include <tarkelc/dom/impl/DOMAttrImpl.hpp>
 #include <tarkelc/dom/impl/DOMCasts.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMElementImpl.hpp>
@@ -306,6 +307,51 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
     reserveSlots(n);
     for (XMLSize_t i = 0; i < n; ++i)
         insertAt(kept[order[i]].node, fSize);
+}
+
+void DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
+                                         XMLSize_t count, bool namespaces)
+{
+    const XMLSize_t kMax = 64;
+    if (count > kMax || fSize != 0) {
+        addParsedAttributes(attrs, count, namespaces);
+        return;
+    }
+    DOMNode* kept[kMax];
+    const DOMPooledNames* keptNames[kMax];
+    XMLSize_t n = 0;
+    for (XMLSize_t i = 0; i < count; ++i) {
+        DOMNode* arg = attrs[i];
+        const DOMPooledNames* name = names[i];
+        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(arg))->fNode.attachTo(fOwnerNode);
+        // A repeated name takes the slot of the first one.
+        XMLSize_t j = 0;
+        for (; j < n; ++j) {
+            if (namespaces ? keptNames[j]->local == name->local && keptNames[j]->uri == name->uri
+                           : keptNames[j]->qname == name->qname)
+                break;
+        }
+        if (j < n) {
+            kept[j] = arg;
+            keptNames[j] = name;
+            continue;
+        }
+        // Sorted by qualified name; before an equal one, as one-by-one
+        // insertion would put it.
+        XMLSize_t pos = n;
+        while (pos > 0 && XMLString::compareString(keptNames[pos - 1]->qname, name->qname) >= 0) {
+            kept[pos] = kept[pos - 1];
+            keptNames[pos] = keptNames[pos - 1];
+            --pos;
+        }
+        kept[pos] = arg;
+        keptNames[pos] = name;
+        ++n;
+    }
+    if (!fData || fCapacity < n)
+        resizeSlots(n);
+    std::memcpy(fData, kept, n * sizeof(DOMNode*));
+    fSize = static_cast<XMLUInt32>(n);
 }
 
 void DOMAttrMapImpl::bringBackDefault(DOMNode* removed, bool byNamespace)

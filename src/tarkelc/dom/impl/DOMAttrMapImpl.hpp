@@ -11,6 +11,7 @@
 namespace tarkelc_3_1 {
 
 class DOMDocumentImpl;
+struct DOMPooledNames;
 
 class TARKELC_EXPORT DOMAttrMapImpl : public DOMNamedNodeMap {
 public:
@@ -52,6 +53,10 @@ public:
     // setNamedItemFast without namespaces) on each in turn. Names of parsed
     // nodes are pooled, so equal names are mostly equal pointers.
     void addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces);
+    // addParsedAttributes for attributes of this library made with the
+    // pooled names given (equal names are then equal pointers).
+    void addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
+                             XMLSize_t count, bool namespaces);
     void reserve(XMLSize_t n);
     // After a rename: drop the unspecified attributes and bring in defaults.
     void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);

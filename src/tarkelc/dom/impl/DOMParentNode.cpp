@@ -165,6 +165,26 @@ DOMNode* DOMParentNode::appendChildFast(DOMNode* self, DOMNode* newChild)
     return newChild;
 }
 
+void DOMParentNode::appendChildParts(DOMNode* self, DOMNode* newChild, DOMNodeImpl& node,
+                                     DOMChildNode& kid)
+{
+    node.fOwnerNode = self;
+    node.isOwned(true);
+    kid.nextSibling = nullptr;
+    if (!fFirstChild) {
+        fFirstChild = newChild;
+        node.isFirstChild(true);
+        kid.previousSibling = newChild;
+        return;
+    }
+    DOMChildNode* firstKid = castToChildImpl(fFirstChild);
+    DOMNode* last = firstKid->previousSibling;
+    DOMChildNode* lastKid = last == fFirstChild ? firstKid : castToChildImpl(last);
+    lastKid->nextSibling = newChild;
+    kid.previousSibling = last;
+    firstKid->previousSibling = newChild;
+}
+
 void DOMParentNode::normalize(DOMNode* self)
 {
     // Merge adjacent text in every element of the subtree, in document order.

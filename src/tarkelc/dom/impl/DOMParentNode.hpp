@@ -9,8 +9,10 @@
 
 namespace tarkelc_3_1 {
 
+class DOMChildNode;
 class DOMDocument;
 class DOMDocumentImpl;
+class DOMNodeImpl;
 
 class TARKELC_EXPORT DOMParentNode {
 public:
@@ -46,6 +48,8 @@ public:
     DOMNode* replaceChild(DOMNode* self, DOMNode* newChild, DOMNode* oldChild);
     // Parser use: links at the end without checks or bookkeeping.
     DOMNode* appendChildFast(DOMNode* self, DOMNode* newChild);
+    // appendChildFast for a child whose node and child parts are known.
+    void appendChildParts(DOMNode* self, DOMNode* newChild, DOMNodeImpl& node, DOMChildNode& kid);
     void normalize(DOMNode* self);
     // Node-part equality plus pairwise equal children.
     static bool isEqualNode(const DOMNode* self, const DOMNode* arg);

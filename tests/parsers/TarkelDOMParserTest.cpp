@@ -30,6 +30,7 @@
 #include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
 #include <tarkelc/framework/XMLNotationDecl.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,156 @@ TEST_F(DOMParserTest, ParsedAttributeValuesAreTheirTextChildren)
     b->removeChild(b->getFirstChild());
     EXPECT_EQ(str(b->getValue()), u"");
     EXPECT_FALSE(b->hasChildNodes());
+}
+
+TEST_F(DOMParserTest, NamesOfManyNamespacesStayApartAndEqualNamesAreShared)
+{
+    // Thousands of namespaces, each on an element and an attribute, with the
+    // same prefix and names: every node keeps its own URI.
+    parser->setDoNamespaces(true);
+    const int kCount = 3000;
+    std::string text = "<r xmlns:q='urn:fixed'>";
+    for (int i = 0; i < kCount; ++i) {
+        const std::string n = std::to_string(i);
+        text += "<x:e xmlns:x='urn:n" + n + "' x:a='" + n + "' q:b='" + n + "'/>";
+    }
+    text += "</r>";
+    DOMDocument* doc = parse(text);
+    int checked = 0;
+    const XMLCh* firstLocal = nullptr;
+    const XMLCh* firstFixed = nullptr;
+    for (DOMElement* e = doc->getDocumentElement()->getFirstElementChild(); e;
+         e = e->getNextElementSibling(), ++checked) {
+        const std::string n = std::to_string(checked);
+        const std::u16string uri = u"urn:n" + std::u16string(n.begin(), n.end());
+        EXPECT_EQ(str(e->getNamespaceURI()), uri);
+        EXPECT_EQ(str(e->getAttributeNS(uri.c_str(), u"a")), std::u16string(n.begin(), n.end()));
+        EXPECT_EQ(str(e->getPrefix()), u"x");
+        EXPECT_EQ(str(e->getTagName()), u"x:e");
+        DOMAttr* a = e->getAttributeNodeNS(e->getNamespaceURI(), u"a");
+        ASSERT_NE(a, nullptr) << checked;
+        EXPECT_EQ(str(a->getNamespaceURI()), uri);
+        EXPECT_EQ(str(a->getName()), u"x:a");
+        DOMAttr* b = e->getAttributeNodeNS(u"urn:fixed", u"b");
+        ASSERT_NE(b, nullptr) << checked;
+        EXPECT_EQ(str(b->getValue()), str(a->getValue()));
+        // Names are kept once per document.
+        if (!firstLocal) {
+            firstLocal = e->getLocalName();
+            firstFixed = b->getNamespaceURI();
+        }
+        EXPECT_EQ(e->getLocalName(), firstLocal);
+        EXPECT_EQ(b->getNamespaceURI(), firstFixed);
+    }
+    EXPECT_EQ(checked, kCount);
+}
+
+TEST_F(DOMParserTest, ParsedNodesSharingNamesChangeAlone)
+{
+    // Nodes of one name share what the parser made for it; renaming,
+    // re-prefixing, editing or removing one leaves the others as parsed.
+    parser->setDoNamespaces(true);
+    DOMDocument* doc = parse("<r xmlns:p='urn:p' xmlns:o='urn:o'>"
+                             "<p:e p:a='1' b='2'/><p:e p:a='3' b='4'/><p:e p:a='5' b='6'/></r>");
+    DOMElement* e1 = doc->getDocumentElement()->getFirstElementChild();
+    DOMElement* e2 = e1->getNextElementSibling();
+    DOMElement* e3 = e2->getNextElementSibling();
+    ASSERT_NE(e3, nullptr);
+
+    e1->setPrefix(u"o2");
+    EXPECT_EQ(str(e1->getTagName()), u"o2:e");
+    EXPECT_EQ(str(e2->getTagName()), u"p:e");
+    EXPECT_EQ(str(e2->getPrefix()), u"p");
+
+    DOMAttr* a1 = e1->getAttributeNodeNS(u"urn:p", u"a");
+    a1->setPrefix(u"z");
+    EXPECT_EQ(str(a1->getName()), u"z:a");
+    EXPECT_EQ(str(e2->getAttributeNodeNS(u"urn:p", u"a")->getName()), u"p:a");
+    a1->setValue(u"changed");
+    EXPECT_EQ(str(e2->getAttributeNS(u"urn:p", u"a")), u"3");
+
+    DOMNode* renamed = doc->renameNode(e2->getAttributeNodeNS(u"urn:p", u"a"), u"urn:o", u"o:c");
+    EXPECT_EQ(str(renamed->getNamespaceURI()), u"urn:o");
+    EXPECT_EQ(str(static_cast<DOMAttr*>(renamed)->getValue()), u"3");
+    EXPECT_EQ(e2->getAttributeNodeNS(u"urn:p", u"a"), nullptr);
+    EXPECT_EQ(e2->getAttributeNodeNS(u"urn:o", u"c"), renamed);
+    EXPECT_EQ(str(e3->getAttributeNodeNS(u"urn:p", u"a")->getName()), u"p:a");
+
+    DOMNode* renamedElem = doc->renameNode(e3, u"urn:o", u"o:f");
+    EXPECT_EQ(str(renamedElem->getNodeName()), u"o:f");
+    EXPECT_EQ(str(e2->getLocalName()), u"e");
+    EXPECT_EQ(str(e2->getNamespaceURI()), u"urn:p");
+
+    e3->removeAttribute(u"b");
+    EXPECT_FALSE(e3->hasAttribute(u"b"));
+    EXPECT_EQ(str(e2->getAttribute(u"b")), u"4");
+    e2->setAttribute(u"b", u"new");
+    EXPECT_EQ(str(e2->getAttribute(u"b")), u"new");
+    EXPECT_EQ(e2->getAttributes()->getLength(), 2u);
+}
+
+TEST_F(DOMParserTest, RepeatedParsesTakeFreshNames)
+{
+    // Each document has its own names, also when an earlier one is released
+    // or the pool is reset between parses.
+    parser->setDoNamespaces(true);
+    const std::string text = "<p:r xmlns:p='urn:p' p:a='1'><p:c p:a='2'/></p:r>";
+    for (int round = 0; round < 3; ++round) {
+        DOMDocument* doc = parse(text);
+        DOMElement* r = doc->getDocumentElement();
+        EXPECT_EQ(str(r->getNamespaceURI()), u"urn:p");
+        EXPECT_EQ(str(r->getFirstElementChild()->getAttributeNS(u"urn:p", u"a")), u"2");
+        if (round == 0) {
+            parser->adoptDocument()->release();
+        } else {
+            parser->resetDocumentPool();
+        }
+    }
+}
+
+TEST_F(DOMParserTest, TextInManyPiecesIsOneExactNode)
+{
+    // Text broken by references into many pieces, short and long (over the
+    // size the document heap shares blocks for), makes one node per run.
+    std::u16string expected;
+    std::string text = "<r>";
+    for (int i = 0; i < 400; ++i) {
+        text += "abcdefghij&amp;&#x4E2D;";
+        expected += u"abcdefghij&\u4E2D";
+    }
+    text += "<e/>tail&lt;<![CDATA[c]]>" + std::string(300, 'x') + "&gt;</r>";
+    DOMDocument* doc = parse(text);
+    DOMNode* first = doc->getDocumentElement()->getFirstChild();
+    ASSERT_EQ(first->getNodeType(), DOMNode::TEXT_NODE);
+    EXPECT_EQ(str(first->getNodeValue()), expected);
+    EXPECT_EQ(static_cast<DOMText*>(first)->getLength(), expected.size());
+    DOMNode* tail = first->getNextSibling()->getNextSibling();
+    EXPECT_EQ(str(tail->getNodeValue()), u"tail<");
+    DOMNode* last = tail->getNextSibling()->getNextSibling();
+    EXPECT_EQ(str(last->getNodeValue()), std::u16string(300, u'x') + u">");
+    EXPECT_EQ(last->getNextSibling(), nullptr);
+    // The parsed text edits like any other.
+    static_cast<DOMText*>(last)->appendData(u"!");
+    EXPECT_EQ(static_cast<DOMText*>(last)->getLength(), 302u);
+
+    // Text cut by a fatal error holds what came before it.
+    std::string broken = "<r>" + std::string(200, 'y') + "&amp;z<a></b></r>";
+    EXPECT_THROW(parse(broken), SAXParseException);
+    DOMNode* partial = parser->getDocument()->getDocumentElement()->getFirstChild();
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(str(partial->getNodeValue()), std::u16string(200, u'y') + u"&z");
+
+    // An error handler sees the text of the run it interrupts.
+    CountingErrors handler;
+    std::u16string seen;
+    handler.onFatal = [&] {
+        DOMNode* t = parser->getDocument()->getDocumentElement()->getFirstChild();
+        seen = t ? str(t->getNodeValue()) : u"";
+    };
+    parser->setErrorHandler(&handler);
+    parse("<r>" + std::string(150, 'w') + "&amp;v&#1;</r>");
+    EXPECT_EQ(handler.fatals, 1);
+    EXPECT_EQ(seen, std::u16string(150, u'w') + u"&v");
 }
 
 TEST_F(DOMParserTest, CommentNodesCanBeLeftOut)

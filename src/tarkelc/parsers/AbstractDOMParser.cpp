@@ -252,8 +252,9 @@ private:
     static std::uintptr_t elemHash(const ElemSlot& s) { return elemHash(s.decl); }
     static std::uintptr_t elemHash(const XMLElementDecl* decl)
     {
-        const std::uintptr_t v = reinterpret_cast<std::uintptr_t>(decl);
-        return (v >> 4) ^ (v >> 13);
+        // Fibonacci hashing: the high half of the product mixes every bit.
+        const std::uint64_t v = reinterpret_cast<std::uintptr_t>(decl);
+        return static_cast<std::uintptr_t>((v * 0x9e3779b97f4a7c15ull) >> 32);
     }
     static std::uintptr_t attrHash(const AttrSlot& s) { return s.hash ^ (s.uriId * 0x9e3779b9u); }
 
@@ -303,8 +304,10 @@ private:
 
 namespace {
 // Equal texts, null standing for the empty one.
-bool sameText(const XMLCh* a, const XMLCh* b)
+inline bool sameText(const XMLCh* a, const XMLCh* b)
 {
+    if (a == b)
+        return true;
     if (!a || !*a)
         return !b || !*b;
     if (!b)

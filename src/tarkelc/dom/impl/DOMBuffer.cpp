@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace tarkelc_3_1 {
 
@@ -55,6 +56,20 @@ DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
     if (count)
         std::memcpy(fBuffer, chars, count * sizeof(XMLCh));
     fBuffer[count] = 0;
+}
+
+DOMBuffer* DOMBuffer::makeExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
+{
+    if (count > kMaxChars)
+        throw OutOfMemoryException();
+    // The array comes last, so that parsed text can still grow where it lies.
+    static_assert(sizeof(DOMBuffer) % 8 == 0, "the array follows at heap alignment");
+    char* mem = static_cast<char*>(doc->heapAllocate(sizeof(DOMBuffer) + (count + 1) * sizeof(XMLCh)));
+    XMLCh* array = reinterpret_cast<XMLCh*>(mem + sizeof(DOMBuffer));
+    if (count)
+        std::memcpy(array, chars, count * sizeof(XMLCh));
+    array[count] = 0;
+    return ::new (mem) DOMBuffer(array, count);
 }
 
 void DOMBuffer::expandCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded)

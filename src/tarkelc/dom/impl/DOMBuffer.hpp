@@ -18,6 +18,9 @@ public:
     // Exactly the room for the count characters given (text a parser built:
     // it is rarely edited, and appends grow it where it lies when they can).
     DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
+    // The count characters given, with exactly their room, in one piece of
+    // the heap together with the buffer itself.
+    static DOMBuffer* makeExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
 
     void append(DOMDocumentImpl* doc, const XMLCh* chars);
     void append(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
@@ -56,6 +59,8 @@ public:
     void operator delete(void*, DOMDocumentImpl*) {}
 
 private:
+    DOMBuffer(XMLCh* array, XMLSize_t count) : fBuffer(array), fIndex(static_cast<XMLUInt32>(count)),
+        fCapacity(static_cast<XMLUInt32>(count)) {}
     DOMBuffer(const DOMBuffer&) = delete;
     DOMBuffer& operator=(const DOMBuffer&) = delete;
     void expandCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded);

@@ -39,7 +39,7 @@ DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* da
         buf->set(doc, data, len);
         fDataBuf = buf;
     } else {
-        fDataBuf = new (doc) DOMBuffer(doc, data, len);
+        fDataBuf = DOMBuffer::makeExact(doc, data, len);
     }
 }
 

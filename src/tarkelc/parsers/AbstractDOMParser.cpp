@@ -888,7 +888,7 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
         elemPrefix && *elemPrefix ? fDocument->getPooledString(elemPrefix) : nullptr;
     if (!doNamespaces || urlId == fScanner->getEmptyNamespaceId()) {
         // Without a namespace the element is known by its local name alone.
-        names = DOMPooledNames{keyName, keyName, nullptr, nullptr};
+        names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
     } else {
         const XMLCh* text = pooledURI(urlId);
         const XMLCh* uri = text && *text ? text : nullptr;
@@ -897,7 +897,7 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
             names.local = keyName;
             names.prefix = keyPrefix;
         } else {
-            names = DOMPooledNames{keyName, keyName, nullptr, nullptr};
+            names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
         }
         names.uri = fDocument->getPooledString(
             DOMNodeImpl::mapPrefix(names.prefix, uri, DOMNode::ELEMENT_NODE));
@@ -1008,8 +1008,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     DOMElementImpl* elemImpl = static_cast<DOMElementImpl*>(elem);
 
     if (attrCount) {
-        DOMAttrMapImpl* map = elemImpl->attributeMap();
-        map->reserve(attrCount);
+        DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
         // The attributes of a start tag go into the map together.
         const XMLSize_t kBatch = 64;
         DOMNode* made[kBatch];

@@ -15,23 +15,36 @@ const XMLCh kEmpty[] = u"";
 }
 
 DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name)
-    : fNode(ownerDoc), fParent(ownerDoc), fName(nullptr), fSchemaType(nullptr), fValue(nullptr)
+    : fNode(ownerDoc), fParent(ownerDoc), fName(nullptr), fValue(nullptr)
 {
     fName = castToDocumentImpl(ownerDoc)->getPooledString(name);
     fNode.isSpecified(true);
 }
 
 DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
-    : fNode(ownerDoc), fParent(ownerDoc), fName(names.qname), fSchemaType(nullptr), fValue(nullptr)
+    : fNode(ownerDoc), fParent(ownerDoc), fName(names.qname), fValue(nullptr)
 {
     fNode.isSpecified(true);
 }
 
 DOMAttrImpl::DOMAttrImpl(const DOMAttrImpl& other)
     : DOMNodeBase<DOMAttr, DOMAttrImpl>(other), fNode(other.fNode, other.fParent.fOwnerDocument),
-      fParent(other.fParent), fName(other.fName), fSchemaType(other.fSchemaType),
-      fValue(other.fValue)
+      fParent(other.fParent), fName(other.fName), fValue(other.fValue)
 {
+    if (const DOMTypeInfoImpl* type = other.schemaType())
+        castToDocumentImpl(fParent.fOwnerDocument)->setSchemaType(&fNode, type);
+}
+
+const DOMTypeInfoImpl* DOMAttrImpl::schemaType() const
+{
+    return fNode.hasSchemaType()
+               ? castToDocumentImpl(fParent.fOwnerDocument)->getSchemaType(&fNode)
+               : nullptr;
+}
+
+void DOMAttrImpl::setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo)
+{
+    castToDocumentImpl(fParent.fOwnerDocument)->setSchemaType(&fNode, typeInfo);
 }
 
 void DOMAttrImpl::makeValueChildSlow() const
@@ -201,15 +214,16 @@ DOMElement* DOMAttrImpl::getOwnerElement() const
 
 const DOMTypeInfo* DOMAttrImpl::getSchemaTypeInfo() const
 {
-    if (fSchemaType)
-        return fSchemaType;
+    if (const DOMTypeInfoImpl* type = schemaType())
+        return type;
     return &DOMTypeInfoImpl::g_DtdNotValidatedAttribute;
 }
 
 void* DOMAttrImpl::getFeature(const XMLCh* feature, const XMLCh*) const
 {
-    if (fSchemaType && XMLString::equals(feature, XMLUni::fgTarkelcInterfacePSVITypeInfo))
-        return static_cast<DOMPSVITypeInfo*>(const_cast<DOMTypeInfoImpl*>(fSchemaType));
+    const DOMTypeInfoImpl* type = schemaType();
+    if (type && XMLString::equals(feature, XMLUni::fgTarkelcInterfacePSVITypeInfo))
+        return static_cast<DOMPSVITypeInfo*>(const_cast<DOMTypeInfoImpl*>(type));
     return nullptr;
 }
 

@@ -56,7 +56,9 @@ public:
     // Implementation
     virtual void setSpecified(bool specified) { fNode.isSpecified(specified); }
     virtual DOMNode* rename(const XMLCh* namespaceURI, const XMLCh* name);
-    virtual void setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo) { fSchemaType = typeInfo; }
+    virtual void setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo);
+    // The type information given, else null.
+    const DOMTypeInfoImpl* schemaType() const;
     virtual void addAttrToIDNodeMap();
     virtual void removeAttrFromIDNodeMap();
     // Parser use: appends the value as a text child and marks it specified.
@@ -74,7 +76,6 @@ public:
     DOMNodeImpl fNode;
     DOMParentNode fParent;
     const XMLCh* fName;
-    const DOMTypeInfoImpl* fSchemaType;
     // The value as a string on the document heap while it has no children;
     // immutable, so clones in the same document share it.
     mutable const XMLCh* fValue;

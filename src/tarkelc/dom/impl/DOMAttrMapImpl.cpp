@@ -11,6 +11,7 @@
 #include <tarkelc/util/XMLString.hpp>
 
 #include <cstring>
+#include <new>
 
 namespace tarkelc_3_1 {
 
@@ -101,6 +102,18 @@ void DOMAttrMapImpl::reserve(XMLSize_t n)
     else
         ensureNodes();
     reserveSlots(n);
+}
+
+DOMAttrMapImpl* DOMAttrMapImpl::makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n)
+{
+    if (n > 0xffffffffu)
+        throw OutOfMemoryException();
+    const XMLSize_t mapBytes = (sizeof(DOMAttrMapImpl) + 7) & ~XMLSize_t(7);
+    char* mem = static_cast<char*>(doc->heapAllocate(mapBytes + n * sizeof(DOMNode*)));
+    DOMAttrMapImpl* map = ::new (mem) DOMAttrMapImpl(ownerNode);
+    map->fData = reinterpret_cast<DOMNode**>(mem + mapBytes);
+    map->fCapacity = static_cast<XMLUInt32>(n);
+    return map;
 }
 
 XMLSize_t DOMAttrMapImpl::getLength() const
@@ -317,6 +330,12 @@ void DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
         addParsedAttributes(attrs, count, namespaces);
         return;
     }
+    if (count == 1 && fCapacity) {
+        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(attrs[0]))->fNode.attachTo(fOwnerNode);
+        fData[0] = attrs[0];
+        fSize = 1;
+        return;
+    }
     DOMNode* kept[kMax];
     const DOMPooledNames* keptNames[kMax];
     XMLSize_t n = 0;
@@ -339,7 +358,9 @@ void DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
         // Sorted by qualified name; before an equal one, as one-by-one
         // insertion would put it.
         XMLSize_t pos = n;
-        while (pos > 0 && XMLString::compareString(keptNames[pos - 1]->qname, name->qname) >= 0) {
+        while (pos > 0 && !(keptNames[pos - 1]->sortKey < name->sortKey) &&
+               (keptNames[pos - 1]->sortKey > name->sortKey ||
+                XMLString::compareString(keptNames[pos - 1]->qname, name->qname) >= 0)) {
             kept[pos] = kept[pos - 1];
             keptNames[pos] = keptNames[pos - 1];
             --pos;

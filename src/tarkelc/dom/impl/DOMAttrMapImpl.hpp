@@ -58,6 +58,9 @@ public:
     void addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
                              XMLSize_t count, bool namespaces);
     void reserve(XMLSize_t n);
+    // Parser use: a new map of doc's for ownerNode with exactly n slots,
+    // taken from the heap together with the map.
+    static DOMAttrMapImpl* makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n);
     // After a rename: drop the unspecified attributes and bring in defaults.
     void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);
     void moveSpecifiedAttributes(DOMAttrMapImpl* srcmap);

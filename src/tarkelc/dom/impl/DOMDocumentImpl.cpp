@@ -96,6 +96,7 @@ DOMDocumentImpl::DOMDocumentImpl(const XMLCh* namespaceURI, const XMLCh* qualifi
             appendChild(root);
     } catch (...) {
         destroyUserDataTable();
+        fMemoryManager->deallocate(fSchemaTypes);
         freeNameTable();
         deleteHeap();
         throw;
@@ -115,6 +116,9 @@ void DOMDocumentImpl::initialise()
     fUserDataTable = nullptr;
     fUserDataBuckets = 0;
     fUserDataCount = 0;
+    fSchemaTypes = nullptr;
+    fSchemaTypeMask = 0;
+    fSchemaTypeCount = 0;
     fCurrentBlock = nullptr;
     fFreePtr = nullptr;
     fFreeBytesRemaining = 0;
@@ -145,6 +149,7 @@ DOMDocumentImpl::~DOMDocumentImpl()
         fMemoryManager->deallocate(fRecycleBufferPtr);
         fRecycleBufferPtr = nullptr;
     }
+    fMemoryManager->deallocate(fSchemaTypes);
     freeNameTable();
     deleteHeap();
 }
@@ -1074,6 +1079,70 @@ DOMNode* DOMDocumentImpl::renameNode(DOMNode* n, const XMLCh* namespaceURI, cons
     default:
         throwDOMError(DOMException::NOT_SUPPORTED_ERR, this);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Type information
+
+struct DOMDocumentImpl::SchemaTypeSlot {
+    const DOMNodeImpl* node;
+    const DOMTypeInfoImpl* type;
+};
+
+namespace {
+XMLSize_t schemaTypeHash(const DOMNodeImpl* n)
+{
+    const std::uint64_t v = reinterpret_cast<std::uintptr_t>(n);
+    return static_cast<XMLSize_t>((v * 0x9e3779b97f4a7c15ull) >> 32);
+}
+} // namespace
+
+const DOMTypeInfoImpl* DOMDocumentImpl::findSchemaType(const DOMNodeImpl* n) const
+{
+    if (!fSchemaTypes)
+        return nullptr;
+    for (XMLSize_t i = schemaTypeHash(n) & fSchemaTypeMask;; i = (i + 1) & fSchemaTypeMask) {
+        if (fSchemaTypes[i].node == n)
+            return fSchemaTypes[i].type;
+        if (!fSchemaTypes[i].node)
+            return nullptr;
+    }
+}
+
+void DOMDocumentImpl::setSchemaType(DOMNodeImpl* n, const DOMTypeInfoImpl* typeInfo)
+{
+    // A slot stays with its node part once made; without the mark it is
+    // not looked at (storage of a released node comes back for a node of
+    // the same kind, which then reuses the slot).
+    n->hasSchemaType(typeInfo != nullptr);
+    if (!typeInfo)
+        return;
+    if (2 * (fSchemaTypeCount + 1) > (fSchemaTypes ? fSchemaTypeMask + 1 : 0)) {
+        const XMLSize_t oldSize = fSchemaTypes ? fSchemaTypeMask + 1 : 0;
+        const XMLSize_t size = oldSize ? oldSize * 2 : 64;
+        SchemaTypeSlot* grown =
+            static_cast<SchemaTypeSlot*>(fMemoryManager->allocate(size * sizeof(SchemaTypeSlot)));
+        std::memset(static_cast<void*>(grown), 0, size * sizeof(SchemaTypeSlot));
+        for (XMLSize_t i = 0; i < oldSize; ++i) {
+            if (!fSchemaTypes[i].node)
+                continue;
+            XMLSize_t j = schemaTypeHash(fSchemaTypes[i].node) & (size - 1);
+            while (grown[j].node)
+                j = (j + 1) & (size - 1);
+            grown[j] = fSchemaTypes[i];
+        }
+        fMemoryManager->deallocate(fSchemaTypes);
+        fSchemaTypes = grown;
+        fSchemaTypeMask = size - 1;
+    }
+    XMLSize_t i = schemaTypeHash(n) & fSchemaTypeMask;
+    while (fSchemaTypes[i].node && fSchemaTypes[i].node != n)
+        i = (i + 1) & fSchemaTypeMask;
+    if (!fSchemaTypes[i].node) {
+        fSchemaTypes[i].node = n;
+        ++fSchemaTypeCount;
+    }
+    fSchemaTypes[i].type = typeInfo;
 }
 
 // ---------------------------------------------------------------------------

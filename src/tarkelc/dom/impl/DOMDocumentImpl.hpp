@@ -18,6 +18,7 @@ class DOMDeepNodeListImpl;
 class DOMDeepNodeListPool;
 class DOMNodeIDMap;
 class DOMNodeVector;
+class DOMTypeInfoImpl;
 class MemoryManager;
 
 class TARKELC_EXPORT DOMDocumentImpl : public XMemory,
@@ -63,6 +64,7 @@ public:
     DOMAttr* createAttribute(const XMLCh* name) override;
     DOMEntityReference* createEntityReference(const XMLCh* name) override;
     DOMDocumentType* getDoctype() const override { return fDocType; }
+    bool hasDoctype() const { return fDocType != nullptr; }
     DOMImplementation* getImplementation() const override { return fDOMImplementation; }
     DOMElement* getDocumentElement() const override { return fDocElement; }
     DOMNodeList* getElementsByTagName(const XMLCh* tagname) const override;
@@ -182,7 +184,7 @@ public:
                                     const XMLCh* uri)
     {
         DOMPooledNames* names = static_cast<DOMPooledNames*>(heapAllocate(sizeof(DOMPooledNames)));
-        *names = DOMPooledNames{qname, local, prefix, uri};
+        *names = DOMPooledNames{qname, local, prefix, uri, DOMPooledNames::sortKeyOf(qname)};
         return names;
     }
     // The pooled "prefix:localName".
@@ -209,6 +211,14 @@ public:
     DOMNodeList* getDeepNodeList(const DOMNode* rootNode, const XMLCh* tagName);
     DOMNodeList* getDeepNodeList(const DOMNode* rootNode, const XMLCh* namespaceURI,
                                  const XMLCh* localName);
+
+    // Type information of elements and attributes, kept here rather than in
+    // every node: few documents have any. Null when the node has none.
+    const DOMTypeInfoImpl* getSchemaType(const DOMNodeImpl* n) const
+    {
+        return n->hasSchemaType() ? findSchemaType(n) : nullptr;
+    }
+    void setSchemaType(DOMNodeImpl* n, const DOMTypeInfoImpl* typeInfo);
 
     // User data of the nodes of this document.
     void* setUserData(DOMNodeImpl* n, const XMLCh* key, void* data, DOMUserDataHandler* handler);
@@ -246,6 +256,8 @@ private:
     void removeAllUserData(const DOMNodeImpl* n);
     void growUserDataTable();
     void destroyUserDataTable();
+    const DOMTypeInfoImpl* findSchemaType(const DOMNodeImpl* n) const;
+    struct SchemaTypeSlot;
     void pushStack(PtrStack& stack, void* item);
     void freeStack(PtrStack& stack);
 
@@ -262,6 +274,12 @@ private:
     UserDataRecord** fUserDataTable;
     XMLSize_t fUserDataBuckets;
     XMLSize_t fUserDataCount;
+
+    // Type information by node part: open addressing, a power of two of
+    // slots, at most half of them used.
+    SchemaTypeSlot* fSchemaTypes;
+    XMLSize_t fSchemaTypeMask;
+    XMLSize_t fSchemaTypeCount;
 
     // Heap: current block, free pointer, bytes left, next block size.
     void* fCurrentBlock;

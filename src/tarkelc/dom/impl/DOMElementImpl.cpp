@@ -89,7 +89,9 @@ DOMElementImpl::DOMElementImpl(DOMDocument* ownerDoc, const DOMPooledNames& name
     : fNode(ownerDoc), fParent(ownerDoc), fChild(), fAttributes(nullptr),
       fDefaultAttributes(nullptr), fName(names.qname)
 {
-    setupDefaultAttributes();
+    // Defaults come from the document type; most documents have none.
+    if (castToDocumentImpl(ownerDoc)->hasDoctype())
+        setupDefaultAttributes();
     if (fDefaultAttributes)
         fAttributes = new (castToDocumentImpl(ownerDoc)) DOMAttrMapImpl(this, fDefaultAttributes);
 }
@@ -132,6 +134,18 @@ DOMAttrMapImpl* DOMElementImpl::attributeMap() const
         if (fDefaultAttributes)
             fAttributes->hasDefaults(true);
     }
+    return fAttributes;
+}
+
+DOMAttrMapImpl* DOMElementImpl::parsedAttributeMap(DOMDocumentImpl* doc, XMLSize_t n)
+{
+    if (fAttributes) {
+        fAttributes->reserve(n);
+        return fAttributes;
+    }
+    fAttributes = DOMAttrMapImpl::makeParsed(doc, this, n);
+    if (fDefaultAttributes)
+        fAttributes->hasDefaults(true);
     return fAttributes;
 }
 

@@ -71,6 +71,9 @@ public:
 
     // The attribute map, created on first use.
     DOMAttrMapImpl* attributeMap() const;
+    // Parser use: the attribute map, made with room for n attributes when
+    // there is none yet.
+    DOMAttrMapImpl* parsedAttributeMap(DOMDocumentImpl* doc, XMLSize_t n);
 
     DOMNodeImpl fNode;
     DOMParentNode fParent;

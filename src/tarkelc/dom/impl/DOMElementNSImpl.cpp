@@ -10,7 +10,7 @@ namespace tarkelc_3_1 {
 
 DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
                                    const XMLCh* qualifiedName)
-    : DOMElementImpl(ownerDoc, qualifiedName), fNames(nullptr), fSchemaType(nullptr)
+    : DOMElementImpl(ownerDoc, qualifiedName), fNames(nullptr)
 {
     setName(namespaceURI, qualifiedName);
 }
@@ -18,7 +18,7 @@ DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespace
 DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
                                    const XMLCh* prefix, const XMLCh* localName,
                                    const XMLCh* qualifiedName)
-    : DOMElementImpl(ownerDoc, qualifiedName), fNames(nullptr), fSchemaType(nullptr)
+    : DOMElementImpl(ownerDoc, qualifiedName), fNames(nullptr)
 {
     DOMDocumentImpl* doc = castToDocumentImpl(ownerDoc);
     const XMLCh* outPrefix;
@@ -30,13 +30,22 @@ DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespace
 }
 
 DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names)
-    : DOMElementImpl(ownerDoc, *names), fNames(names), fSchemaType(nullptr)
+    : DOMElementImpl(ownerDoc, *names), fNames(names)
 {
 }
 
 DOMElementNSImpl::DOMElementNSImpl(const DOMElementNSImpl& other)
-    : DOMElementImpl(other), fNames(other.fNames), fSchemaType(other.fSchemaType)
+    : DOMElementImpl(other), fNames(other.fNames)
 {
+    if (const DOMTypeInfoImpl* type = other.schemaType())
+        castToDocumentImpl(fParent.fOwnerDocument)->setSchemaType(&fNode, type);
+}
+
+const DOMTypeInfoImpl* DOMElementNSImpl::schemaType() const
+{
+    return fNode.hasSchemaType()
+               ? castToDocumentImpl(fParent.fOwnerDocument)->getSchemaType(&fNode)
+               : nullptr;
 }
 
 void DOMElementNSImpl::setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName)
@@ -63,21 +72,22 @@ void DOMElementNSImpl::setPrefix(const XMLCh* prefix)
 
 const DOMTypeInfo* DOMElementNSImpl::getSchemaTypeInfo() const
 {
-    if (fSchemaType)
-        return fSchemaType;
+    if (const DOMTypeInfoImpl* type = schemaType())
+        return type;
     return DOMElementImpl::getSchemaTypeInfo();
 }
 
 void* DOMElementNSImpl::getFeature(const XMLCh* feature, const XMLCh*) const
 {
-    if (fSchemaType && XMLString::equals(feature, XMLUni::fgTarkelcInterfacePSVITypeInfo))
-        return static_cast<DOMPSVITypeInfo*>(const_cast<DOMTypeInfoImpl*>(fSchemaType));
+    const DOMTypeInfoImpl* type = schemaType();
+    if (type && XMLString::equals(feature, XMLUni::fgTarkelcInterfacePSVITypeInfo))
+        return static_cast<DOMPSVITypeInfo*>(const_cast<DOMTypeInfoImpl*>(type));
     return nullptr;
 }
 
 void DOMElementNSImpl::setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo)
 {
-    fSchemaType = typeInfo;
+    castToDocumentImpl(fParent.fOwnerDocument)->setSchemaType(&fNode, typeInfo);
 }
 
 DOMNode* DOMElementNSImpl::rename(const XMLCh* namespaceURI, const XMLCh* name)

@@ -32,12 +32,13 @@ public:
     DOMNode* rename(const XMLCh* namespaceURI, const XMLCh* name) override;
 
     virtual void setSchemaTypeInfo(const DOMTypeInfoImpl* typeInfo);
+    // The type information validation or an import gave, else null.
+    const DOMTypeInfoImpl* schemaType() const;
     void setName(const XMLCh* namespaceURI, const XMLCh* qualifiedName);
 
     // Local name, prefix and namespace URI, shared by the nodes of the
     // same name (the qualified name is fName).
     const DOMPooledNames* fNames;
-    const DOMTypeInfoImpl* fSchemaType;
 
 private:
     DOMElementNSImpl& operator=(const DOMElementNSImpl&) = delete;

@@ -22,6 +22,18 @@ struct DOMPooledNames {
     const XMLCh* local;
     const XMLCh* prefix;
     const XMLCh* uri;
+    // The first four units of qname, most significant first (zeros past its
+    // end): unequal keys order qualified names as comparing them would.
+    XMLUInt64 sortKey;
+
+    static XMLUInt64 sortKeyOf(const XMLCh* name)
+    {
+        XMLUInt64 key = 0;
+        int i = 0;
+        for (; i < 4 && name && name[i]; ++i)
+            key = (key << 16) | name[i];
+        return key << (16 * (4 - i));
+    }
 };
 
 class TARKELC_EXPORT DOMNodeImpl {
@@ -39,7 +51,9 @@ public:
         USERDATA = 0x0200,
         LEAFNODETYPE = 0x0400,
         CHILDNODE = 0x0800,
-        TOBERELEASED = 0x1000
+        TOBERELEASED = 0x1000,
+        // The document holds type information for this node.
+        SCHEMATYPE = 0x2000
     };
 
     explicit DOMNodeImpl(DOMNode* ownerNode) : fOwnerNode(ownerNode), flags(0) {}
@@ -79,6 +93,8 @@ public:
     bool isChildNode() const { return (flags & CHILDNODE) != 0; }
     void setIsChildNode(bool v) { setFlag(CHILDNODE, v); }
     bool isToBeReleased() const { return (flags & TOBERELEASED) != 0; }
+    bool hasSchemaType() const { return (flags & SCHEMATYPE) != 0; }
+    void hasSchemaType(bool v) { setFlag(SCHEMATYPE, v); }
     void isToBeReleased(bool v) { setFlag(TOBERELEASED, v); }
 
     // Attaching to a parent (or an attribute to its element), and back to

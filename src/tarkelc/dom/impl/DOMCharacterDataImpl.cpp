@@ -35,7 +35,8 @@ DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* da
     : fDataBuf(nullptr)
 {
     // Text given with its length comes from a parser: no spare room.
-    if (DOMBuffer* buf = doc->popBuffer(len + 1)) {
+    DOMBuffer* buf = doc->hasReleasedBuffers() ? doc->popBuffer(len + 1) : nullptr;
+    if (buf) {
         buf->set(doc, data, len);
         fDataBuf = buf;
     } else {

@@ -171,6 +171,8 @@ public:
     XMLCh* cloneString(const XMLCh* src) override;
 
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
+    // castToDocumentImpl, inline for the node constructors.
+    static DOMDocumentImpl* of(DOMDocument* doc) { return static_cast<DOMDocumentImpl*>(doc); }
     // Returns every heap block to the memory manager.
     void deleteHeap();
 
@@ -198,6 +200,7 @@ public:
     void releaseBuffer(DOMBuffer* buffer);
     // A released buffer, preferably holding minCapacity; null when none.
     DOMBuffer* popBuffer(XMLSize_t minCapacity);
+    bool hasReleasedBuffers() const { return fRecycleBufferPtr != nullptr; }
 
     // Bookkeeping.
     void changed() { ++fChanges; }

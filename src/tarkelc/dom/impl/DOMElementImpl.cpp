@@ -90,7 +90,7 @@ DOMElementImpl::DOMElementImpl(DOMDocument* ownerDoc, const DOMPooledNames& name
       fDefaultAttributes(nullptr), fName(names.qname)
 {
     // Defaults come from the document type; most documents have none.
-    if (castToDocumentImpl(ownerDoc)->hasDoctype())
+    if (DOMDocumentImpl::of(ownerDoc)->hasDoctype())
         setupDefaultAttributes();
     if (fDefaultAttributes)
         fAttributes = new (castToDocumentImpl(ownerDoc)) DOMAttrMapImpl(this, fDefaultAttributes);

@@ -15,7 +15,7 @@ DOMTextImpl::DOMTextImpl(DOMDocument* ownerDoc, const XMLCh* data)
 }
 
 DOMTextImpl::DOMTextImpl(DOMDocument* ownerDoc, const XMLCh* data, XMLSize_t n)
-    : fNode(ownerDoc), fChild(), fCharacterData(castToDocumentImpl(ownerDoc), data, n)
+    : fNode(ownerDoc), fChild(), fCharacterData(DOMDocumentImpl::of(ownerDoc), data, n)
 {
     fNode.setIsLeafNode(true);
 }

@@ -759,7 +759,7 @@ DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const 
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
         return new (fDocument->heapAllocate(sizeof(DOMElementNSImpl),
                                             DOMMemoryManager::ELEMENT_NS_OBJECT))
-            DOMElementNSImpl(fDocument, fNameHint);
+            DOMElementNSImpl(fDocument, fNameHint, fDocument->hasDoctype());
     return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
         DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
@@ -768,7 +768,7 @@ DOMElement* AbstractDOMParser::createElement(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name)
         return new (fDocument->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
-            DOMElementImpl(fDocument, *fNameHint);
+            DOMElementImpl(fDocument, *fNameHint, fDocument->hasDoctype());
     return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, name);
 }
 

@@ -21,12 +21,6 @@ DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name)
     fNode.isSpecified(true);
 }
 
-DOMAttrImpl::DOMAttrImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
-    : fNode(ownerDoc), fParent(ownerDoc), fName(names.qname), fValue(nullptr)
-{
-    fNode.isSpecified(true);
-}
-
 DOMAttrImpl::DOMAttrImpl(const DOMAttrImpl& other)
     : DOMNodeBase<DOMAttr, DOMAttrImpl>(other), fNode(other.fNode, other.fParent.fOwnerDocument),
       fParent(other.fParent), fName(other.fName), fValue(other.fValue)

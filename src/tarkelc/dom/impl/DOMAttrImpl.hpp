@@ -6,6 +6,7 @@
 #define TARKELC_DOMATTRIMPL_HPP
 
 #include <tarkelc/dom/DOMAttr.hpp>
+#include <tarkelc/dom/DOMDocument.hpp>
 #include <tarkelc/dom/impl/DOMNodeBase.hpp>
 
 namespace tarkelc_3_1 {
@@ -19,7 +20,11 @@ public:
 
     DOMAttrImpl(DOMDocument* ownerDoc, const XMLCh* name);
     // Parser form: the name is already pooled in ownerDoc.
-    DOMAttrImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
+    DOMAttrImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
+        : fNode(ownerDoc), fParent(ownerDoc), fName(names.qname), fValue(nullptr)
+    {
+        fNode.isSpecified(true);
+    }
     // A copy without children; cloneNode adds them.
     DOMAttrImpl(const DOMAttrImpl& other);
     ~DOMAttrImpl() override {}

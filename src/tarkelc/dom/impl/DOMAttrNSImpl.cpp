@@ -27,11 +27,6 @@ DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
     fNames = doc->makeNames(fName, outLocal, outPrefix, outUri);
 }
 
-DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names)
-    : DOMAttrImpl(ownerDoc, *names), fNames(names)
-{
-}
-
 DOMAttrNSImpl::DOMAttrNSImpl(const DOMAttrNSImpl& other)
     : DOMAttrImpl(other), fNames(other.fNames)
 {

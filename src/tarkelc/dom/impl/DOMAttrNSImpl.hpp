@@ -13,7 +13,10 @@ public:
     DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
                   const XMLCh* localName, const XMLCh* qualifiedName);
     // Parser form with the names pooled and checked already.
-    DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names);
+    DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names)
+        : DOMAttrImpl(ownerDoc, *names), fNames(names)
+    {
+    }
     DOMAttrNSImpl(const DOMAttrNSImpl& other);
     ~DOMAttrNSImpl() override {}
 

@@ -85,15 +85,12 @@ DOMElementImpl::DOMElementImpl(DOMDocument* ownerDoc, const XMLCh* name)
         fAttributes = new (doc) DOMAttrMapImpl(this, fDefaultAttributes);
 }
 
-DOMElementImpl::DOMElementImpl(DOMDocument* ownerDoc, const DOMPooledNames& names)
-    : fNode(ownerDoc), fParent(ownerDoc), fChild(), fAttributes(nullptr),
-      fDefaultAttributes(nullptr), fName(names.qname)
+void DOMElementImpl::takeDefaultAttributes()
 {
-    // Defaults come from the document type; most documents have none.
-    if (DOMDocumentImpl::of(ownerDoc)->hasDoctype())
-        setupDefaultAttributes();
+    setupDefaultAttributes();
     if (fDefaultAttributes)
-        fAttributes = new (castToDocumentImpl(ownerDoc)) DOMAttrMapImpl(this, fDefaultAttributes);
+        fAttributes =
+            new (castToDocumentImpl(fParent.fOwnerDocument)) DOMAttrMapImpl(this, fDefaultAttributes);
 }
 
 DOMElementImpl::DOMElementImpl(const DOMElementImpl& other)

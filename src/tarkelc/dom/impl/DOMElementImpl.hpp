@@ -2,6 +2,7 @@
 #ifndef TARKELC_DOMELEMENTIMPL_HPP
 #define TARKELC_DOMELEMENTIMPL_HPP
 
+#include <tarkelc/dom/DOMDocument.hpp>
 #include <tarkelc/dom/DOMElement.hpp>
 #include <tarkelc/dom/impl/DOMNodeBase.hpp>
 
@@ -15,8 +16,15 @@ public:
     static constexpr bool kChildPart = true;
 
     DOMElementImpl(DOMDocument* ownerDoc, const XMLCh* name);
-    // Parser form: the name is already pooled in ownerDoc.
-    DOMElementImpl(DOMDocument* ownerDoc, const DOMPooledNames& names);
+    // Parser form: the name is already pooled in ownerDoc; the defaults of
+    // the document type are looked for when it has one.
+    DOMElementImpl(DOMDocument* ownerDoc, const DOMPooledNames& names, bool hasDoctype)
+        : fNode(ownerDoc), fParent(ownerDoc), fChild(), fAttributes(nullptr),
+          fDefaultAttributes(nullptr), fName(names.qname)
+    {
+        if (hasDoctype)
+            takeDefaultAttributes();
+    }
     // A shallow copy (attributes included); children are added by cloneNode.
     DOMElementImpl(const DOMElementImpl& other);
     ~DOMElementImpl() override {}
@@ -83,6 +91,8 @@ public:
     const XMLCh* fName;
 
 protected:
+    // setupDefaultAttributes, and the attribute map they start.
+    void takeDefaultAttributes();
     // The common part of release: checks, handlers, children, attributes.
     DOMDocumentImpl* releaseParts();
     void checkWritable() const;

@@ -29,11 +29,6 @@ DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespace
     fNames = doc->makeNames(fName, outLocal, outPrefix, outUri);
 }
 
-DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names)
-    : DOMElementImpl(ownerDoc, *names), fNames(names)
-{
-}
-
 DOMElementNSImpl::DOMElementNSImpl(const DOMElementNSImpl& other)
     : DOMElementImpl(other), fNames(other.fNames)
 {

@@ -16,7 +16,10 @@ public:
     DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI, const XMLCh* prefix,
                      const XMLCh* localName, const XMLCh* qualifiedName);
     // Parser form with the names pooled and checked already.
-    DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names);
+    DOMElementNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names, bool hasDoctype)
+        : DOMElementImpl(ownerDoc, *names, hasDoctype), fNames(names)
+    {
+    }
     DOMElementNSImpl(const DOMElementNSImpl& other);
     ~DOMElementNSImpl() override {}
 

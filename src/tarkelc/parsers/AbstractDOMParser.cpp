@@ -1042,7 +1042,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             const bool own = fHintTaken;
             if (own) {
                 if (const XMLCh* value = oneAttrib->getValue())
-                    attr->fValue = fDocument->cloneString(value);
+                    attr->fValue = fDocument->copyString(value);
             } else {
                 attr->setValueFast(oneAttrib->getValue());
             }

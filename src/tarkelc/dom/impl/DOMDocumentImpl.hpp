@@ -11,6 +11,8 @@
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMemory.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 class DOMBuffer;
@@ -169,6 +171,16 @@ public:
     }
     void release(DOMNode* object, NodeObjectType type) override;
     XMLCh* cloneString(const XMLCh* src) override;
+    // cloneString of a non-null string, inline for the parser.
+    XMLCh* copyString(const XMLCh* src)
+    {
+        XMLSize_t len = 0;
+        while (src[len])
+            ++len;
+        XMLCh* copy = static_cast<XMLCh*>(heapAllocate((len + 1) * sizeof(XMLCh)));
+        std::memcpy(copy, src, (len + 1) * sizeof(XMLCh));
+        return copy;
+    }
 
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
     // castToDocumentImpl, inline for the node constructors.

@@ -337,6 +337,35 @@ TEST_F(DOMParserTest, TextInManyPiecesIsOneExactNode)
     EXPECT_EQ(seen, std::u16string(150, u'w') + u"&v");
 }
 
+TEST_F(DOMParserTest, ReleasedParsedNodesGiveTheirStorageBack)
+{
+    // Parsed nodes keep their parts in few pieces of the heap; released,
+    // each part is reused on its own without touching what stays.
+    parser->setDoNamespaces(true);
+    DOMDocument* doc = parse("<r><a x='1' y='2'>text one</a>middle<b z='3'>text two</b></r>");
+    DOMElement* r = doc->getDocumentElement();
+    DOMElement* a = r->getFirstElementChild();
+    DOMElement* b = a->getNextElementSibling();
+    DOMNode* middle = a->getNextSibling();
+    r->removeChild(a)->release();
+    r->removeChild(middle)->release();
+    for (int i = 0; i < 4; ++i) {
+        DOMElement* e = doc->createElementNS(nullptr, u"n");
+        e->setAttribute(u"k", u"v");
+        DOMText* t = doc->createTextNode(u"fresh");
+        t->appendData(u" and longer than it was");
+        e->appendChild(t);
+        r->appendChild(e);
+    }
+    EXPECT_EQ(str(b->getFirstChild()->getNodeValue()), u"text two");
+    EXPECT_EQ(str(b->getAttribute(u"z")), u"3");
+    EXPECT_EQ(r->getChildElementCount(), 5u);
+    for (DOMElement* e = b->getNextElementSibling(); e; e = e->getNextElementSibling()) {
+        EXPECT_EQ(str(e->getFirstChild()->getNodeValue()), u"fresh and longer than it was");
+        EXPECT_EQ(str(e->getAttribute(u"k")), u"v");
+    }
+}
+
 TEST_F(DOMParserTest, CommentNodesCanBeLeftOut)
 {
     parser->setCreateCommentNodes(false);

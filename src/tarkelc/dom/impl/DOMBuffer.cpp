@@ -58,13 +58,23 @@ DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
     fBuffer[count] = 0;
 }
 
+XMLSize_t DOMBuffer::maxChars()
+{
+    return kMaxChars;
+}
+
 DOMBuffer* DOMBuffer::makeExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
 {
     if (count > kMaxChars)
         throw OutOfMemoryException();
+    return placeExact(doc->heapAllocate(bytesFor(count)), chars, count);
+}
+
+DOMBuffer* DOMBuffer::placeExact(void* where, const XMLCh* chars, XMLSize_t count)
+{
     // The array comes last, so that parsed text can still grow where it lies.
     static_assert(sizeof(DOMBuffer) % 8 == 0, "the array follows at heap alignment");
-    char* mem = static_cast<char*>(doc->heapAllocate(sizeof(DOMBuffer) + (count + 1) * sizeof(XMLCh)));
+    char* mem = static_cast<char*>(where);
     XMLCh* array = reinterpret_cast<XMLCh*>(mem + sizeof(DOMBuffer));
     if (count)
         std::memcpy(array, chars, count * sizeof(XMLCh));

@@ -21,6 +21,14 @@ public:
     // The count characters given, with exactly their room, in one piece of
     // the heap together with the buffer itself.
     static DOMBuffer* makeExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
+    // makeExact into storage of bytesFor(count) bytes the caller took.
+    static std::size_t bytesFor(XMLSize_t count)
+    {
+        return sizeof(DOMBuffer) + (count + 1) * sizeof(XMLCh);
+    }
+    static DOMBuffer* placeExact(void* where, const XMLCh* chars, XMLSize_t count);
+    // The longest text a buffer holds.
+    static XMLSize_t maxChars();
 
     void append(DOMDocumentImpl* doc, const XMLCh* chars);
     void append(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);

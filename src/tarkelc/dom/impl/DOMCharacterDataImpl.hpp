@@ -17,6 +17,8 @@ public:
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data);
     // Given its length, the text comes from a parser and gets no spare room.
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len);
+    // Parser use: takes a buffer made for it.
+    explicit DOMCharacterDataImpl(DOMBuffer* buffer) : fDataBuf(buffer) {}
     // The copy gets its own buffer with the same text, on doc's heap.
     DOMCharacterDataImpl(const DOMCharacterDataImpl& other, DOMDocumentImpl* doc);
 

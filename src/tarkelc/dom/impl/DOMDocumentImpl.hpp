@@ -213,6 +213,7 @@ public:
     // A released buffer, preferably holding minCapacity; null when none.
     DOMBuffer* popBuffer(XMLSize_t minCapacity);
     bool hasReleasedBuffers() const { return fRecycleBufferPtr != nullptr; }
+    bool hasReleasedNodes() const { return fRecycleNodePtr != nullptr; }
 
     // Bookkeeping.
     void changed() { ++fChanges; }

@@ -2,6 +2,7 @@
 #ifndef TARKELC_DOMTEXTIMPL_HPP
 #define TARKELC_DOMTEXTIMPL_HPP
 
+#include <tarkelc/dom/DOMDocument.hpp>
 #include <tarkelc/dom/impl/DOMCharacterDataImpl.hpp>
 
 namespace tarkelc_3_1 {
@@ -13,6 +14,12 @@ public:
 
     DOMTextImpl(DOMDocument* ownerDoc, const XMLCh* data);
     DOMTextImpl(DOMDocument* ownerDoc, const XMLCh* data, XMLSize_t n);
+    // Parser use: the text is in a buffer made for the node.
+    DOMTextImpl(DOMDocument* ownerDoc, DOMBuffer* buffer)
+        : fNode(ownerDoc), fChild(), fCharacterData(buffer)
+    {
+        fNode.setIsLeafNode(true);
+    }
     DOMTextImpl(const DOMTextImpl& other);
     ~DOMTextImpl() override {}
 

@@ -271,6 +271,20 @@ TEST_F(DOMParserTest, ParsedNodesSharingNamesChangeAlone)
     e2->setAttribute(u"b", u"new");
     EXPECT_EQ(str(e2->getAttribute(u"b")), u"new");
     EXPECT_EQ(e2->getAttributes()->getLength(), 2u);
+
+    // Nodes made by the document share their names the same way.
+    DOMElement* made1 = doc->createElementNS(u"urn:p", u"p:e");
+    DOMElement* made2 = doc->createElementNS(u"urn:p", u"p:e");
+    made1->setPrefix(u"q");
+    EXPECT_EQ(str(made1->getTagName()), u"q:e");
+    EXPECT_EQ(str(made2->getTagName()), u"p:e");
+    EXPECT_EQ(str(made2->getPrefix()), u"p");
+    DOMAttr* attr1 = doc->createAttributeNS(u"urn:p", u"p:a");
+    DOMAttr* attr2 = doc->createAttributeNS(u"urn:p", u"p:a");
+    doc->renameNode(attr1, u"urn:o", u"o:b");
+    EXPECT_EQ(str(attr1->getName()), u"o:b");
+    EXPECT_EQ(str(attr2->getName()), u"p:a");
+    EXPECT_EQ(str(attr2->getNamespaceURI()), u"urn:p");
 }
 
 TEST_F(DOMParserTest, RepeatedParsesTakeFreshNames)

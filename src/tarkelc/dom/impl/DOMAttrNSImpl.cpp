@@ -24,7 +24,7 @@ DOMAttrNSImpl::DOMAttrNSImpl(DOMDocument* ownerDoc, const XMLCh* namespaceURI,
     const XMLCh* outUri;
     DOMNodeImpl::setParsedName(doc, prefix, localName, fName, namespaceURI, ATTRIBUTE_NODE,
                                outPrefix, outLocal, outUri);
-    fNames = doc->makeNames(fName, outLocal, outPrefix, outUri);
+    fNames = doc->sharedNames(fName, outLocal, outPrefix, outUri);
 }
 
 DOMAttrNSImpl::DOMAttrNSImpl(const DOMAttrNSImpl& other)

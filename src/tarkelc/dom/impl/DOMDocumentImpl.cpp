@@ -97,6 +97,7 @@ DOMDocumentImpl::DOMDocumentImpl(const XMLCh* namespaceURI, const XMLCh* qualifi
     } catch (...) {
         destroyUserDataTable();
         fMemoryManager->deallocate(fSchemaTypes);
+        fMemoryManager->deallocate(fNameRecords);
         freeNameTable();
         deleteHeap();
         throw;
@@ -117,6 +118,9 @@ void DOMDocumentImpl::initialise()
     fUserDataBuckets = 0;
     fUserDataCount = 0;
     fSchemaTypes = nullptr;
+    fNameRecords = nullptr;
+    fNameRecordMask = 0;
+    fNameRecordCount = 0;
     fSchemaTypeMask = 0;
     fSchemaTypeCount = 0;
     fCurrentBlock = nullptr;
@@ -150,6 +154,7 @@ DOMDocumentImpl::~DOMDocumentImpl()
         fRecycleBufferPtr = nullptr;
     }
     fMemoryManager->deallocate(fSchemaTypes);
+    fMemoryManager->deallocate(fNameRecords);
     freeNameTable();
     deleteHeap();
 }
@@ -394,6 +399,49 @@ const XMLCh* DOMDocumentImpl::findPooledString(const XMLCh* src) const
     const XMLSize_t n = XMLString::stringLen(src);
     const PoolEntry* e = findPoolEntry(src, n, nameHash(src, n));
     return e ? e->chars : nullptr;
+}
+
+namespace {
+XMLSize_t namesHash(const XMLCh* qname, const XMLCh* uri)
+{
+    const std::uint64_t v = reinterpret_cast<std::uintptr_t>(qname) * 31 +
+                            reinterpret_cast<std::uintptr_t>(uri);
+    return static_cast<XMLSize_t>((v * 0x9e3779b97f4a7c15ull) >> 32);
+}
+} // namespace
+
+const DOMPooledNames* DOMDocumentImpl::sharedNames(const XMLCh* qname, const XMLCh* local,
+                                                   const XMLCh* prefix, const XMLCh* uri)
+{
+    if (2 * (fNameRecordCount + 1) > (fNameRecords ? fNameRecordMask + 1 : 0)) {
+        const XMLSize_t oldSize = fNameRecords ? fNameRecordMask + 1 : 0;
+        const XMLSize_t size = oldSize ? oldSize * 2 : 64;
+        const DOMPooledNames** grown = static_cast<const DOMPooledNames**>(
+            fMemoryManager->allocate(size * sizeof(const DOMPooledNames*)));
+        std::memset(static_cast<void*>(grown), 0, size * sizeof(const DOMPooledNames*));
+        for (XMLSize_t i = 0; i < oldSize; ++i) {
+            const DOMPooledNames* r = fNameRecords[i];
+            if (!r)
+                continue;
+            XMLSize_t j = namesHash(r->qname, r->uri) & (size - 1);
+            while (grown[j])
+                j = (j + 1) & (size - 1);
+            grown[j] = r;
+        }
+        fMemoryManager->deallocate(fNameRecords);
+        fNameRecords = grown;
+        fNameRecordMask = size - 1;
+    }
+    XMLSize_t i = namesHash(qname, uri) & fNameRecordMask;
+    for (; fNameRecords[i]; i = (i + 1) & fNameRecordMask) {
+        const DOMPooledNames* r = fNameRecords[i];
+        if (r->qname == qname && r->uri == uri && r->local == local && r->prefix == prefix)
+            return r;
+    }
+    const DOMPooledNames* made = makeNames(qname, local, prefix, uri);
+    fNameRecords[i] = made;
+    ++fNameRecordCount;
+    return made;
 }
 
 const XMLCh* DOMDocumentImpl::getQualifiedName(const XMLCh* prefix, const XMLCh* localName)

@@ -201,6 +201,10 @@ public:
         *names = DOMPooledNames{qname, local, prefix, uri, DOMPooledNames::sortKeyOf(qname)};
         return names;
     }
+    // The record of these pooled names, shared by every node that asks for
+    // the same qualified name and namespace URI.
+    const DOMPooledNames* sharedNames(const XMLCh* qname, const XMLCh* local, const XMLCh* prefix,
+                                      const XMLCh* uri);
     // The pooled "prefix:localName".
     const XMLCh* getQualifiedName(const XMLCh* prefix, const XMLCh* localName);
     // A copy in file-URI form (see setDocumentURI); null for null or empty.
@@ -294,6 +298,11 @@ private:
     // Type information by node part: open addressing, a power of two of
     // slots, at most half of them used.
     SchemaTypeSlot* fSchemaTypes;
+    // Shared name records by (qualified name, URI): open addressing, at
+    // most half full.
+    const DOMPooledNames** fNameRecords;
+    XMLSize_t fNameRecordMask;
+    XMLSize_t fNameRecordCount;
     XMLSize_t fSchemaTypeMask;
     XMLSize_t fSchemaTypeCount;
 

@@ -26,7 +26,7 @@ DOMElementNSImpl::DOMElementNSImpl(DOMDocument* ownerDoc, const XMLCh* namespace
     const XMLCh* outUri;
     DOMNodeImpl::setParsedName(doc, prefix, localName, fName, namespaceURI, ELEMENT_NODE, outPrefix,
                                outLocal, outUri);
-    fNames = doc->makeNames(fName, outLocal, outPrefix, outUri);
+    fNames = doc->sharedNames(fName, outLocal, outPrefix, outUri);
 }
 
 DOMElementNSImpl::DOMElementNSImpl(const DOMElementNSImpl& other)

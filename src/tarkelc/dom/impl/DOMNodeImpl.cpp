@@ -564,7 +564,7 @@ void DOMNodeImpl::setNamespaceName(DOMDocumentImpl* doc, const DOMNode* self,
         names = doc->makeNames(name, local, prefix, mapped);
         throw;
     }
-    names = doc->makeNames(name, local, prefix, mapped);
+    names = doc->sharedNames(name, local, prefix, mapped);
 }
 
 void DOMNodeImpl::setNamespacePrefix(const DOMNode* self, const XMLCh* prefix, const XMLCh*& name,
@@ -574,7 +574,7 @@ void DOMNodeImpl::setNamespacePrefix(const DOMNode* self, const XMLCh* prefix, c
     const XMLCh* newName = name;
     applyNewPrefix(self, prefix, names->local, newPrefix, newName);
     name = newName;
-    names = documentOf(self)->makeNames(newName, names->local, newPrefix, names->uri);
+    names = documentOf(self)->sharedNames(newName, names->local, newPrefix, names->uri);
 }
 
 void DOMNodeImpl::setParsedName(DOMDocumentImpl* doc, const XMLCh* prefix, const XMLCh* localName,

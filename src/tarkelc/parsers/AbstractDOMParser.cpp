@@ -50,6 +50,9 @@ const XMLCh kYes[] = u"yes";
 // Text longer than this (the most the document heap puts in a shared block)
 // is gathered whole before its node is made.
 const XMLSize_t kDeferredTextChars = 128;
+// The attribute-name key of the parts of a qualified name, apart from any
+// namespace (namespace ids are small; no scanner reaches this one).
+const unsigned int kAnyURI = ~0u - 1;
 
 // The documents of earlier parses, released with the vector.
 class DocumentVector : public BaseRefVectorOf<DOMDocumentImpl> {
@@ -886,14 +889,17 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
     const XMLCh* name = doNamespaces ? elemDecl.getBaseName() : elemDecl.getFullName();
     NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
     fElemSlot = &slot;
-    if (fNameCache->isCurrent(slot) && slot.uriId == urlId && slot.namespaces == doNamespaces &&
-        sameText(slot.keyName, name) && sameText(slot.keyPrefix, elemPrefix))
+    // The same declaration and tag prefix: at most the namespace changed.
+    const bool sameName = fNameCache->isCurrent(slot) && sameText(slot.keyName, name) &&
+                          sameText(slot.keyPrefix, elemPrefix);
+    if (sameName && slot.uriId == urlId && slot.namespaces == doNamespaces)
         return slot.names;
 
     DOMPooledNames names;
-    const XMLCh* keyName = fDocument->getPooledString(name);
-    const XMLCh* keyPrefix =
-        elemPrefix && *elemPrefix ? fDocument->getPooledString(elemPrefix) : nullptr;
+    const XMLCh* keyName = sameName ? slot.keyName : fDocument->getPooledString(name);
+    const XMLCh* keyPrefix = sameName ? slot.keyPrefix
+                             : elemPrefix && *elemPrefix ? fDocument->getPooledString(elemPrefix)
+                                                         : nullptr;
     if (!doNamespaces || urlId == fScanner->getEmptyNamespaceId()) {
         // Without a namespace the element is known by its local name alone.
         names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
@@ -901,14 +907,16 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
         const XMLCh* text = pooledURI(urlId);
         const XMLCh* uri = text && *text ? text : nullptr;
         if (keyPrefix) {
-            names.qname = fDocument->getQualifiedName(keyPrefix, keyName);
+            // A prefixed name made before is prefix:local already.
+            names.qname = sameName && slot.names->prefix
+                              ? slot.names->qname
+                              : fDocument->getQualifiedName(keyPrefix, keyName);
             names.local = keyName;
             names.prefix = keyPrefix;
         } else {
             names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
         }
-        names.uri = fDocument->getPooledString(
-            DOMNodeImpl::mapPrefix(names.prefix, uri, DOMNode::ELEMENT_NODE));
+        names.uri = pooledMapped(names.prefix, uri, DOMNode::ELEMENT_NODE);
     }
     fNameCache->claim(slot, &elemDecl);
     for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
@@ -940,6 +948,40 @@ const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr, XML
     return found;
 }
 
+const XMLCh* AbstractDOMParser::pooledMapped(const XMLCh* prefix, const XMLCh* uri,
+                                             const short nodeType)
+{
+    // The URI the node stores is the one given (pooled already) unless a
+    // reserved prefix maps it to its own.
+    const XMLCh* mapped = DOMNodeImpl::mapPrefix(prefix, uri, nodeType);
+    return mapped == uri ? uri : fDocument->getPooledString(mapped);
+}
+
+const DOMPooledNames* AbstractDOMParser::qualifiedNameParts(const XMLAttr& attr, const XMLCh* qname,
+                                                           const XMLUInt32 length,
+                                                           const XMLUInt32 hash)
+{
+    {
+        NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, kAnyURI);
+        if (fNameCache->isCurrent(slot))
+            return slot.names;
+    }
+    const XMLCh* pooledQName = fDocument->getPooledNString(qname, length);
+    const XMLCh* prefix = attr.getPrefix();
+    const DOMPooledNames* parts =
+        prefix && *prefix
+            ? fDocument->makeNames(pooledQName, fDocument->getPooledString(attr.getName()),
+                                   fDocument->getPooledString(prefix), nullptr)
+            : fDocument->makeNames(pooledQName, pooledQName, nullptr, nullptr);
+    NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, kAnyURI);
+    fNameCache->claim(slot);
+    slot.uriId = kAnyURI;
+    slot.hash = hash;
+    slot.length = length;
+    slot.names = parts;
+    return parts;
+}
+
 const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& attr,
                                                              const bool doNamespaces)
 {
@@ -948,16 +990,17 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
     const XMLUInt32 hash = NameCache::hashName(qname, length);
     // Without namespaces the qualified name is the whole key.
     const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
-    NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
-    if (fNameCache->isCurrent(slot))
-        return slot.names;
+    {
+        NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
+        if (fNameCache->isCurrent(slot))
+            return slot.names;
+    }
 
     DOMPooledNames names;
-    names.qname = fDocument->getPooledNString(qname, length);
-    names.local = names.qname;
-    names.prefix = nullptr;
-    names.uri = nullptr;
     if (doNamespaces) {
+        // The parts of the qualified name, whatever its namespace, are kept
+        // under the name alone: a name seen in many namespaces splits once.
+        names = *qualifiedNameParts(attr, qname, length, hash);
         const XMLCh* prefix = attr.getPrefix();
         unsigned int attrURIId = uriId;
         if ((!prefix || !*prefix) && XMLString::equals(attr.getName(), kXmlns))
@@ -965,13 +1008,15 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
         const XMLCh* text =
             attrURIId == fScanner->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
         const XMLCh* uri = text && *text ? text : nullptr;
-        if (prefix && *prefix) {
-            names.prefix = fDocument->getPooledString(prefix);
-            names.local = fDocument->getPooledString(attr.getName());
-        }
-        names.uri = fDocument->getPooledString(
-            DOMNodeImpl::mapPrefix(names.prefix, uri, DOMNode::ATTRIBUTE_NODE));
+        names.uri = pooledMapped(names.prefix, uri, DOMNode::ATTRIBUTE_NODE);
+    } else {
+        names.qname = fDocument->getPooledNString(qname, length);
+        names.local = names.qname;
+        names.prefix = nullptr;
+        names.uri = nullptr;
     }
+    // Found again: the look-ups above may have moved the table.
+    NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
     fNameCache->claim(slot);
     slot.uriId = uriId;
     slot.hash = hash;

@@ -292,6 +292,12 @@ private:
     // index is the attribute's place in its start tag.
     const DOMPooledNames* attributeNames(const XMLAttr& attr, XMLSize_t index, bool doNamespaces);
     const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces);
+    // Pooled qualified name, local name and prefix of an attribute, apart
+    // from its namespace.
+    const DOMPooledNames* qualifiedNameParts(const XMLAttr& attr, const XMLCh* qname,
+                                             XMLUInt32 length, XMLUInt32 hash);
+    // The pooled URI a node of these names stores (see DOMNodeImpl::mapPrefix).
+    const XMLCh* pooledMapped(const XMLCh* prefix, const XMLCh* uri, short nodeType);
     const XMLCh* pooledURI(unsigned int uriId);
 
     // The URI string pool of a parser without a grammar resolver.

@@ -801,11 +801,11 @@ DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
 {
     if (!fDocument->hasReleasedNodes() && !fDocument->hasReleasedBuffers() &&
         len <= DOMBuffer::maxChars()) {
-        // Node, buffer and text in one piece of the heap, the text last.
+        // Node and text in one piece of the heap, the text last.
         const XMLSize_t nodeBytes = (sizeof(DOMTextImpl) + 7) & ~XMLSize_t(7);
-        char* mem = static_cast<char*>(fDocument->heapAllocate(nodeBytes + DOMBuffer::bytesFor(len)));
-        DOMBuffer* buffer = DOMBuffer::placeExact(mem + nodeBytes, s, len);
-        return new (mem) DOMTextImpl(fDocument, buffer);
+        char* mem =
+            static_cast<char*>(fDocument->heapAllocate(nodeBytes + (len + 1) * sizeof(XMLCh)));
+        return new (mem) DOMTextImpl(fDocument, reinterpret_cast<XMLCh*>(mem + nodeBytes), s, len);
     }
     return new (fDocument->heapAllocate(sizeof(DOMTextImpl), DOMMemoryManager::TEXT_OBJECT))
         DOMTextImpl(fDocument, s, len);

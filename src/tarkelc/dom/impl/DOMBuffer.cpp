@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace tarkelc_3_1 {
 
@@ -63,23 +62,22 @@ XMLSize_t DOMBuffer::maxChars()
     return kMaxChars;
 }
 
-DOMBuffer* DOMBuffer::makeExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
+void DOMBuffer::reserveArray(DOMDocumentImpl* doc, XMLSize_t capacity)
 {
-    if (count > kMaxChars)
-        throw OutOfMemoryException();
-    return placeExact(doc->heapAllocate(bytesFor(count)), chars, count);
+    fBuffer = allocChars(doc, capacity);
+    fBuffer[0] = 0;
+    fIndex = 0;
+    fCapacity = static_cast<XMLUInt32>(capacity);
 }
 
-DOMBuffer* DOMBuffer::placeExact(void* where, const XMLCh* chars, XMLSize_t count)
+void DOMBuffer::setArray(XMLCh* array, const XMLCh* chars, XMLSize_t count)
 {
-    // The array comes last, so that parsed text can still grow where it lies.
-    static_assert(sizeof(DOMBuffer) % 8 == 0, "the array follows at heap alignment");
-    char* mem = static_cast<char*>(where);
-    XMLCh* array = reinterpret_cast<XMLCh*>(mem + sizeof(DOMBuffer));
     if (count)
         std::memcpy(array, chars, count * sizeof(XMLCh));
     array[count] = 0;
-    return ::new (mem) DOMBuffer(array, count);
+    fBuffer = array;
+    fIndex = static_cast<XMLUInt32>(count);
+    fCapacity = static_cast<XMLUInt32>(count);
 }
 
 void DOMBuffer::expandCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded)

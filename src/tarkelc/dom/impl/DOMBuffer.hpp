@@ -13,22 +13,29 @@ class DOMDocumentImpl;
 
 class TARKELC_EXPORT DOMBuffer {
 public:
+    // No array: one is given by reserveArray, setArray or takeArray.
+    DOMBuffer() : fBuffer(nullptr), fIndex(0), fCapacity(0) {}
     DOMBuffer(DOMDocumentImpl* doc, XMLSize_t capacity);
     DOMBuffer(DOMDocumentImpl* doc, const XMLCh* string);
     // Exactly the room for the count characters given (text a parser built:
     // it is rarely edited, and appends grow it where it lies when they can).
     DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
-    // The count characters given, with exactly their room, in one piece of
-    // the heap together with the buffer itself.
-    static DOMBuffer* makeExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
-    // makeExact into storage of bytesFor(count) bytes the caller took.
-    static std::size_t bytesFor(XMLSize_t count)
-    {
-        return sizeof(DOMBuffer) + (count + 1) * sizeof(XMLCh);
-    }
-    static DOMBuffer* placeExact(void* where, const XMLCh* chars, XMLSize_t count);
     // The longest text a buffer holds.
     static XMLSize_t maxChars();
+    // An empty array of doc's with room for capacity characters.
+    void reserveArray(DOMDocumentImpl* doc, XMLSize_t capacity);
+    // The count characters copied into array, which has exactly their room.
+    void setArray(XMLCh* array, const XMLCh* chars, XMLSize_t count);
+    // Takes the array of from, which is left without one.
+    void takeArray(DOMBuffer& from)
+    {
+        fBuffer = from.fBuffer;
+        fIndex = from.fIndex;
+        fCapacity = from.fCapacity;
+        from.fBuffer = nullptr;
+        from.fIndex = 0;
+        from.fCapacity = 0;
+    }
 
     void append(DOMDocumentImpl* doc, const XMLCh* chars);
     void append(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
@@ -67,8 +74,6 @@ public:
     void operator delete(void*, DOMDocumentImpl*) {}
 
 private:
-    DOMBuffer(XMLCh* array, XMLSize_t count) : fBuffer(array), fIndex(static_cast<XMLUInt32>(count)),
-        fCapacity(static_cast<XMLUInt32>(count)) {}
     DOMBuffer(const DOMBuffer&) = delete;
     DOMBuffer& operator=(const DOMBuffer&) = delete;
     void expandCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded);

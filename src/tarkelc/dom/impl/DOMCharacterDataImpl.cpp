@@ -8,15 +8,23 @@
 namespace tarkelc_3_1 {
 
 namespace {
-DOMBuffer* makeBuffer(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len)
+// A released array with room for at least minCapacity characters into
+// buf, when the document has one; false otherwise.
+bool reuseArray(DOMDocumentImpl* doc, DOMBuffer& buf, XMLSize_t minCapacity)
 {
-    if (DOMBuffer* buf = doc->popBuffer(len + 1)) {
-        buf->set(doc, data, len);
-        return buf;
-    }
-    DOMBuffer* buf = new (doc) DOMBuffer(doc, len + 15);
-    buf->set(doc, data, len);
-    return buf;
+    DOMBuffer* released = doc->hasReleasedBuffers() ? doc->popBuffer(minCapacity) : nullptr;
+    if (!released)
+        return false;
+    buf.takeArray(*released);
+    doc->keepBufferHolder(released);
+    return true;
+}
+
+void makeBuffer(DOMDocumentImpl* doc, DOMBuffer& buf, const XMLCh* data, XMLSize_t len)
+{
+    if (!reuseArray(doc, buf, len + 1))
+        buf.reserveArray(doc, len + 15);
+    buf.set(doc, data, len);
 }
 
 void checkWritable(const DOMNode* self)
@@ -27,32 +35,28 @@ void checkWritable(const DOMNode* self)
 } // namespace
 
 DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data)
-    : fDataBuf(makeBuffer(doc, data, XMLString::stringLen(data)))
 {
+    makeBuffer(doc, fDataBuf, data, XMLString::stringLen(data));
 }
 
 DOMCharacterDataImpl::DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len)
-    : fDataBuf(nullptr)
 {
     // Text given with its length comes from a parser: no spare room.
-    DOMBuffer* buf = doc->hasReleasedBuffers() ? doc->popBuffer(len + 1) : nullptr;
-    if (buf) {
-        buf->set(doc, data, len);
-        fDataBuf = buf;
-    } else {
-        fDataBuf = DOMBuffer::makeExact(doc, data, len);
-    }
+    if (reuseArray(doc, fDataBuf, len + 1))
+        fDataBuf.set(doc, data, len);
+    else
+        fDataBuf.setExact(doc, data, len);
 }
 
 DOMCharacterDataImpl::DOMCharacterDataImpl(const DOMCharacterDataImpl& other, DOMDocumentImpl* doc)
-    : fDataBuf(makeBuffer(doc, other.fDataBuf->getRawBuffer(), other.fDataBuf->getLen()))
 {
+    makeBuffer(doc, fDataBuf, other.fDataBuf.getRawBuffer(), other.fDataBuf.getLen());
 }
 
 void DOMCharacterDataImpl::setNodeValue(const DOMNode* self, const XMLCh* value)
 {
     checkWritable(self);
-    fDataBuf->set(documentOf(self), value);
+    fDataBuf.set(documentOf(self), value);
 }
 
 void DOMCharacterDataImpl::appendData(const DOMNode* self, const XMLCh* data)
@@ -63,33 +67,33 @@ void DOMCharacterDataImpl::appendData(const DOMNode* self, const XMLCh* data)
 void DOMCharacterDataImpl::appendData(const DOMNode* self, const XMLCh* data, XMLSize_t count)
 {
     checkWritable(self);
-    fDataBuf->append(documentOf(self), data, count);
+    fDataBuf.append(documentOf(self), data, count);
 }
 
 void DOMCharacterDataImpl::insertData(const DOMNode* self, XMLSize_t offset, const XMLCh* data)
 {
     checkWritable(self);
-    if (offset > fDataBuf->getLen())
+    if (offset > fDataBuf.getLen())
         throwDOMError(DOMException::INDEX_SIZE_ERR, self);
-    fDataBuf->insert(documentOf(self), offset, data, XMLString::stringLen(data));
+    fDataBuf.insert(documentOf(self), offset, data, XMLString::stringLen(data));
 }
 
 void DOMCharacterDataImpl::deleteData(const DOMNode* self, XMLSize_t offset, XMLSize_t count)
 {
     checkWritable(self);
-    const XMLSize_t len = fDataBuf->getLen();
+    const XMLSize_t len = fDataBuf.getLen();
     if (offset > len)
         throwDOMError(DOMException::INDEX_SIZE_ERR, self);
     if (count > len - offset)
         count = len - offset;
-    fDataBuf->erase(offset, count);
+    fDataBuf.erase(offset, count);
 }
 
 void DOMCharacterDataImpl::replaceData(const DOMNode* self, XMLSize_t offset, XMLSize_t count,
                                        const XMLCh* data)
 {
     checkWritable(self);
-    if (offset > fDataBuf->getLen())
+    if (offset > fDataBuf.getLen())
         throwDOMError(DOMException::INDEX_SIZE_ERR, self);
     deleteData(self, offset, count);
     insertData(self, offset, data);
@@ -98,18 +102,18 @@ void DOMCharacterDataImpl::replaceData(const DOMNode* self, XMLSize_t offset, XM
 const XMLCh* DOMCharacterDataImpl::substringData(const DOMNode* self, XMLSize_t offset,
                                                  XMLSize_t count) const
 {
-    const XMLSize_t len = fDataBuf->getLen();
+    const XMLSize_t len = fDataBuf.getLen();
     if (offset > len)
         throwDOMError(DOMException::INDEX_SIZE_ERR, self);
     if (count > len - offset)
         count = len - offset;
-    return documentOf(self)->getPooledNString(fDataBuf->getRawBuffer() + offset, count);
+    return documentOf(self)->getPooledNString(fDataBuf.getRawBuffer() + offset, count);
 }
 
 void DOMCharacterDataImpl::checkSplit(const DOMNode* self, XMLSize_t offset) const
 {
     checkWritable(self);
-    if (offset > fDataBuf->getLen())
+    if (offset > fDataBuf.getLen())
         throwDOMError(DOMException::INDEX_SIZE_ERR, self);
 }
 
@@ -117,13 +121,14 @@ void DOMCharacterDataImpl::finishSplit(DOMNode* self, DOMNode* newNode, XMLSize_
 {
     if (DOMNode* parent = self->getParentNode())
         parent->insertBefore(newNode, self->getNextSibling());
-    fDataBuf->chop(offset);
+    fDataBuf.chop(offset);
 }
 
 void DOMCharacterDataImpl::releaseBuffer(DOMDocumentImpl* doc)
 {
-    doc->releaseBuffer(fDataBuf);
-    fDataBuf = nullptr;
+    DOMBuffer* holder = doc->takeBufferHolder();
+    holder->takeArray(fDataBuf);
+    doc->releaseBuffer(holder);
 }
 
 DOMDocumentImpl* DOMCharacterDataImpl::releaseNode(DOMNode* self, const DOMNodeImpl& node)

@@ -17,14 +17,18 @@ public:
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data);
     // Given its length, the text comes from a parser and gets no spare room.
     DOMCharacterDataImpl(DOMDocumentImpl* doc, const XMLCh* data, XMLSize_t len);
-    // Parser use: takes a buffer made for it.
-    explicit DOMCharacterDataImpl(DOMBuffer* buffer) : fDataBuf(buffer) {}
+    // Parser use: the count characters go into array, made for them with
+    // exactly their room.
+    DOMCharacterDataImpl(XMLCh* array, const XMLCh* chars, XMLSize_t count)
+    {
+        fDataBuf.setArray(array, chars, count);
+    }
     // The copy gets its own buffer with the same text, on doc's heap.
     DOMCharacterDataImpl(const DOMCharacterDataImpl& other, DOMDocumentImpl* doc);
 
-    const XMLCh* getNodeValue() const { return fDataBuf->getRawBuffer(); }
-    const XMLCh* getData() const { return fDataBuf->getRawBuffer(); }
-    XMLSize_t getLength() const { return fDataBuf->getLen(); }
+    const XMLCh* getNodeValue() const { return fDataBuf.getRawBuffer(); }
+    const XMLCh* getData() const { return fDataBuf.getRawBuffer(); }
+    XMLSize_t getLength() const { return fDataBuf.getLen(); }
 
     // Every editing operation takes the owning node for its read-only state
     // and for the memory of a failure.
@@ -50,7 +54,9 @@ public:
     static const XMLCh* getWholeText(const DOMNode* self);
     static DOMText* replaceWholeText(DOMText* self, const XMLCh* content);
 
-    DOMBuffer* fDataBuf;
+    // The buffer lives in the node; released, its array goes to the
+    // document's pool.
+    DOMBuffer fDataBuf;
 
 private:
     DOMCharacterDataImpl& operator=(const DOMCharacterDataImpl&) = delete;

@@ -129,6 +129,7 @@ void DOMDocumentImpl::initialise()
     fHeapAllocSize = XMLInitializer::fgDOMHeapInitialAllocSize;
     fRecycleNodePtr = nullptr;
     fRecycleBufferPtr = nullptr;
+    fSpareHolderPtr = nullptr;
     fNodeListPool = nullptr;
     fDocType = nullptr;
     fDocElement = nullptr;
@@ -152,6 +153,11 @@ DOMDocumentImpl::~DOMDocumentImpl()
         freeStack(*fRecycleBufferPtr);
         fMemoryManager->deallocate(fRecycleBufferPtr);
         fRecycleBufferPtr = nullptr;
+    }
+    if (fSpareHolderPtr) {
+        freeStack(*fSpareHolderPtr);
+        fMemoryManager->deallocate(fSpareHolderPtr);
+        fSpareHolderPtr = nullptr;
     }
     fMemoryManager->deallocate(fSchemaTypes);
     fMemoryManager->deallocate(fNameRecords);
@@ -471,6 +477,24 @@ const XMLCh* DOMDocumentImpl::getQualifiedName(const XMLCh* prefix, const XMLCh*
 
 // ---------------------------------------------------------------------------
 // Character buffers
+
+DOMBuffer* DOMDocumentImpl::takeBufferHolder()
+{
+    if (fSpareHolderPtr && fSpareHolderPtr->count)
+        return static_cast<DOMBuffer*>(fSpareHolderPtr->items[--fSpareHolderPtr->count]);
+    return new (this) DOMBuffer();
+}
+
+void DOMDocumentImpl::keepBufferHolder(DOMBuffer* holder)
+{
+    if (!fSpareHolderPtr) {
+        fSpareHolderPtr = static_cast<PtrStack*>(fMemoryManager->allocate(sizeof(PtrStack)));
+        fSpareHolderPtr->items = nullptr;
+        fSpareHolderPtr->count = 0;
+        fSpareHolderPtr->capacity = 0;
+    }
+    pushStack(*fSpareHolderPtr, holder);
+}
 
 void DOMDocumentImpl::releaseBuffer(DOMBuffer* buffer)
 {

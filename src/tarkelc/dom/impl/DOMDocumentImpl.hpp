@@ -217,6 +217,11 @@ public:
     // A released buffer, preferably holding minCapacity; null when none.
     DOMBuffer* popBuffer(XMLSize_t minCapacity);
     bool hasReleasedBuffers() const { return fRecycleBufferPtr != nullptr; }
+    // Buffer objects that carry a released array to the pool above (a
+    // character-data node holds its buffer in itself): one kept from an
+    // earlier reuse, or a new one.
+    DOMBuffer* takeBufferHolder();
+    void keepBufferHolder(DOMBuffer* holder);
     bool hasReleasedNodes() const { return fRecycleNodePtr != nullptr; }
 
     // Bookkeeping.
@@ -316,6 +321,7 @@ private:
     // made on first release), and released character buffers.
     PtrStack* fRecycleNodePtr;
     PtrStack* fRecycleBufferPtr;
+    PtrStack* fSpareHolderPtr;
 
     DOMDeepNodeListPool* fNodeListPool;
     DOMDocumentType* fDocType;

@@ -14,9 +14,9 @@ public:
 
     DOMTextImpl(DOMDocument* ownerDoc, const XMLCh* data);
     DOMTextImpl(DOMDocument* ownerDoc, const XMLCh* data, XMLSize_t n);
-    // Parser use: the text is in a buffer made for the node.
-    DOMTextImpl(DOMDocument* ownerDoc, DOMBuffer* buffer)
-        : fNode(ownerDoc), fChild(), fCharacterData(buffer)
+    // Parser use: the count characters go into array, made for them.
+    DOMTextImpl(DOMDocument* ownerDoc, XMLCh* array, const XMLCh* chars, XMLSize_t count)
+        : fNode(ownerDoc), fChild(), fCharacterData(array, chars, count)
     {
         fNode.setIsLeafNode(true);
     }
@@ -34,18 +34,18 @@ public:
     // Parser use: appends to the data without the read-only check.
     void appendData(const XMLCh* arg, XMLSize_t n)
     {
-        fCharacterData.fDataBuf->appendParsed(documentOf(this), arg, n);
+        fCharacterData.fDataBuf.appendParsed(documentOf(this), arg, n);
     }
     using DOMCharacterDataBase<DOMText, DOMTextImpl>::appendData;
     // Parser use: appendData when the text can grow where it lies.
     bool appendDataInPlace(const XMLCh* arg, XMLSize_t n)
     {
-        return fCharacterData.fDataBuf->appendInPlace(documentOf(this), arg, n);
+        return fCharacterData.fDataBuf.appendInPlace(documentOf(this), arg, n);
     }
     // Parser use: the whole data, in exactly the room it needs.
     void setParsedData(const XMLCh* arg, XMLSize_t n)
     {
-        fCharacterData.fDataBuf->setExact(documentOf(this), arg, n);
+        fCharacterData.fDataBuf.setExact(documentOf(this), arg, n);
     }
 
     DOMNodeImpl fNode;

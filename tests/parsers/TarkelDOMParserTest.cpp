@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace tarkelc;
 
@@ -285,6 +286,108 @@ TEST_F(DOMParserTest, ParsedNodesSharingNamesChangeAlone)
     EXPECT_EQ(str(attr1->getName()), u"o:b");
     EXPECT_EQ(str(attr2->getName()), u"p:a");
     EXPECT_EQ(str(attr2->getNamespaceURI()), u"urn:p");
+}
+
+TEST_F(DOMParserTest, AttributesOfRepeatedTagsAreSortedByName)
+{
+    // Tags of one element with the same names in the same or another order,
+    // another count, many names, a name in another namespace: each map lists
+    // its own attributes sorted by qualified name and finds them by name.
+    struct Case {
+        const char* tag;
+        std::vector<std::u16string> sorted;
+    };
+    const Case cases[] = {
+        {"<e b='1' a='2' c='3'/>", {u"a", u"b", u"c"}},
+        {"<e b='4' a='5' c='6'/>", {u"a", u"b", u"c"}},
+        {"<e c='7' b='8' a='9'/>", {u"a", u"b", u"c"}},
+        {"<e b='1' a='2'/>", {u"a", u"b"}},
+        {"<e b='1' a='2' c='3'/>", {u"a", u"b", u"c"}},
+        {"<e b='1' p:a='2' c='3'/>", {u"b", u"c", u"p:a"}},
+        {"<e zz='1' y='2' xx='3' w='4' vv='5' u='6' tt='7' s='8' rr='9' q='0' pp='1' o='2'/>",
+         {u"o", u"pp", u"q", u"rr", u"s", u"tt", u"u", u"vv", u"w", u"xx", u"y", u"zz"}},
+        {"<e attr2='1' attr10='2' attr1='3' attrib='4' at='5' attr='6' attr3='7' attr11='8' "
+         "attr20='9'/>",
+         {u"at", u"attr", u"attr1", u"attr10", u"attr11", u"attr2", u"attr20", u"attr3",
+          u"attrib"}},
+        {"<e b='4' a='5' c='6'/>", {u"a", u"b", u"c"}},
+    };
+    for (const bool namespaces : {true, false}) {
+        parser->setDoNamespaces(namespaces);
+        std::string text = "<r xmlns:p='urn:p'>";
+        for (const Case& c : cases)
+            text += c.tag;
+        text += "</r>";
+        DOMDocument* doc = parse(text);
+        DOMElement* e = doc->getDocumentElement()->getFirstElementChild();
+        for (const Case& c : cases) {
+            ASSERT_NE(e, nullptr);
+            DOMNamedNodeMap* attrs = e->getAttributes();
+            ASSERT_EQ(attrs->getLength(), c.sorted.size()) << c.tag;
+            for (XMLSize_t i = 0; i < c.sorted.size(); ++i) {
+                DOMNode* a = attrs->item(i);
+                EXPECT_EQ(str(a->getNodeName()), c.sorted[i]) << c.tag;
+                EXPECT_EQ(attrs->getNamedItem(c.sorted[i].c_str()), a) << c.tag;
+                EXPECT_EQ(static_cast<DOMAttr*>(a)->getOwnerElement(), e) << c.tag;
+            }
+            e = e->getNextElementSibling();
+        }
+        EXPECT_EQ(e, nullptr);
+        // Changing one map leaves the next tag of the same names as parsed.
+        DOMElement* first = doc->getDocumentElement()->getFirstElementChild();
+        first->removeAttribute(u"a");
+        first->setAttribute(u"aa", u"x");
+        EXPECT_EQ(str(first->getAttributes()->item(0)->getNodeName()), u"aa");
+        EXPECT_EQ(str(first->getNextElementSibling()->getAttribute(u"a")), u"5");
+    }
+}
+
+// A derived parser whose factories make the element and attribute nodes.
+class CountingFactoriesParser : public TarkelDOMParser {
+public:
+    int elements = 0;
+    int attrs = 0;
+
+protected:
+    DOMElement* createElementNS(const XMLCh* uri, const XMLCh* prefix, const XMLCh* local,
+                                const XMLCh* qname) override
+    {
+        ++elements;
+        return TarkelDOMParser::createElementNS(uri, prefix, local, qname);
+    }
+    DOMElement* createElement(const XMLCh* name) override
+    {
+        ++elements;
+        return TarkelDOMParser::createElement(name);
+    }
+    DOMAttrImpl* createAttrNS(const XMLCh* uri, const XMLCh* prefix, const XMLCh* local,
+                              const XMLCh* qname) override
+    {
+        ++attrs;
+        return TarkelDOMParser::createAttrNS(uri, prefix, local, qname);
+    }
+    DOMAttrImpl* createAttr(const XMLCh* name) override
+    {
+        ++attrs;
+        return TarkelDOMParser::createAttr(name);
+    }
+};
+
+TEST_F(DOMParserTest, DerivedFactoriesMakeTheNodes)
+{
+    for (const bool namespaces : {true, false}) {
+        CountingFactoriesParser counting;
+        counting.setDoNamespaces(namespaces);
+        const std::string text = "<r a='1'><e b='2' c='3'/><e b='4' c='5'/></r>";
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "f.xml");
+        counting.parse(src);
+        EXPECT_EQ(counting.elements, 3);
+        EXPECT_EQ(counting.attrs, 5);
+        DOMElement* e = counting.getDocument()->getDocumentElement()->getLastElementChild();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(str(e->getAttribute(u"c")), u"5");
+        EXPECT_EQ(str(e->getAttributes()->item(0)->getNodeName()), u"b");
+    }
 }
 
 TEST_F(DOMParserTest, RepeatedParsesTakeFreshNames)

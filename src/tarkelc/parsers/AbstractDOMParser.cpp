@@ -27,6 +27,7 @@
 #include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/parsers/TarkelDOMParser.hpp>
 #include <tarkelc/util/IOException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -40,6 +41,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 
 namespace tarkelc_3_1 {
 
@@ -92,7 +94,7 @@ DOMAttrImpl* asAttrImpl(DOMNode* attr)
 
 namespace {
 // Attributes remembered per element (see ElemSlot::lastAttrs).
-const XMLSize_t kElemAttrMemo = 6;
+const XMLSize_t kElemAttrMemo = 8;
 } // namespace
 
 struct AbstractDOMParser::ElemSlot {
@@ -104,12 +106,20 @@ struct AbstractDOMParser::ElemSlot {
     // name and the tag's prefix (null when empty), pooled.
     const XMLCh* keyName;
     const XMLCh* keyPrefix;
+    // The declaration's name string keyName was made from: the same string
+    // of the same declaration needs no comparing.
+    const XMLCh* declName;
     const DOMPooledNames* names;
     // The attributes of the last start tag of this element, by position,
     // with the namespace id each had: tags of one element mostly repeat
     // them, and a match needs no hashing.
     const DOMPooledNames* lastAttrs[kElemAttrMemo];
     unsigned int lastAttrURIs[kElemAttrMemo];
+    // The sorted order of the attributes of a tag that had orderCount of
+    // them, all of them those of lastAttrs (0: none known). A tag with the
+    // same names in the same places puts its attributes in the same order.
+    XMLUInt32 orderCount;
+    unsigned char order[kElemAttrMemo];
 };
 
 // The pooled names of the current document by what the scanner reports:
@@ -132,11 +142,21 @@ public:
         XMLUInt32 gen;
         const XMLCh* uri;
     };
+    // A recently found attribute name, by a hash of a few of its
+    // characters and its length (see recentSlot).
+    struct RecentSlot {
+        XMLUInt32 gen;
+        unsigned int uriId;
+        XMLUInt32 length;
+        const DOMPooledNames* names;
+    };
+    static const XMLSize_t kRecentBits = 8;
 
     explicit NameCache(MemoryManager* manager)
         : fManager(manager), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
           fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0)
     {
+        clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
     }
     ~NameCache()
     {
@@ -156,6 +176,7 @@ public:
         clearSlots(fElems, fElemMask ? fElemMask + 1 : 0);
         clearSlots(fAttrs, fAttrMask ? fAttrMask + 1 : 0);
         clearSlots(fUris, fUriSize);
+        clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
         fGen = 1;
     }
 
@@ -237,6 +258,15 @@ public:
     }
     XMLUInt32 generation() const { return fGen; }
 
+    // The one slot qname (of length units, at least one) may be in.
+    RecentSlot& recentSlot(const XMLCh* qname, XMLUInt32 length)
+    {
+        const XMLUInt32 mix = (XMLUInt32(qname[0]) << 16 ^ XMLUInt32(qname[length - 1]) << 8 ^
+                               XMLUInt32(qname[length >> 1]) << 4 ^ length) *
+                              0x9e3779b1u;
+        return fRecent[mix >> (32 - kRecentBits)];
+    }
+
     static XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length)
     {
         XMLUInt32 h = 0x811c9dc5u;
@@ -303,6 +333,7 @@ private:
     XMLSize_t fAttrCount;
     UriSlot* fUris;
     XMLSize_t fUriSize;
+    RecentSlot fRecent[XMLSize_t(1) << kRecentBits];
 };
 
 namespace {
@@ -383,7 +414,8 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
       fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
       fTextDeferred(false),
-      fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false)
+      fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
+      fOwnFactories(false)
 {
     try {
         initialize();
@@ -756,13 +788,32 @@ bool isHint(const DOMPooledNames* hint, const XMLCh* namespaceURI, const XMLCh* 
 }
 } // namespace
 
+inline DOMElementImpl* AbstractDOMParser::makeParsedElement(const DOMPooledNames* names,
+                                                           const bool doNamespaces)
+{
+    if (doNamespaces)
+        return new (fDocument->heapAllocate(sizeof(DOMElementNSImpl),
+                                            DOMMemoryManager::ELEMENT_NS_OBJECT))
+            DOMElementNSImpl(fDocument, names, fDocument->hasDoctype());
+    return new (fDocument->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
+        DOMElementImpl(fDocument, *names, fDocument->hasDoctype());
+}
+
+inline DOMAttrImpl* AbstractDOMParser::makeParsedAttr(const DOMPooledNames* names,
+                                                     const bool doNamespaces)
+{
+    if (doNamespaces)
+        return new (fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT))
+            DOMAttrNSImpl(fDocument, names);
+    return new (fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT))
+        DOMAttrImpl(fDocument, *names);
+}
+
 DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                                const XMLCh* localName, const XMLCh* qName)
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
-        return new (fDocument->heapAllocate(sizeof(DOMElementNSImpl),
-                                            DOMMemoryManager::ELEMENT_NS_OBJECT))
-            DOMElementNSImpl(fDocument, fNameHint, fDocument->hasDoctype());
+        return makeParsedElement(fNameHint, true);
     return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
         DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
@@ -770,8 +821,7 @@ DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const 
 DOMElement* AbstractDOMParser::createElement(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name)
-        return new (fDocument->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
-            DOMElementImpl(fDocument, *fNameHint, fDocument->hasDoctype());
+        return makeParsedElement(fNameHint, false);
     return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, name);
 }
 
@@ -780,8 +830,7 @@ DOMAttrImpl* AbstractDOMParser::createAttrNS(const XMLCh* namespaceURI, const XM
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName)) {
         fHintTaken = true;
-        return new (fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT))
-            DOMAttrNSImpl(fDocument, fNameHint);
+        return makeParsedAttr(fNameHint, true);
     }
     return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT)
         DOMAttrNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
@@ -791,8 +840,7 @@ DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name) {
         fHintTaken = true;
-        return new (fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT))
-            DOMAttrImpl(fDocument, *fNameHint);
+        return makeParsedAttr(fNameHint, false);
     }
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
@@ -839,6 +887,7 @@ void AbstractDOMParser::startDocument()
         impl = DOMImplementation::getImplementation();
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
     fNameCache->newGeneration();
+    fOwnFactories = typeid(*this) == typeid(TarkelDOMParser);
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
     endText();
@@ -890,7 +939,8 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
     NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
     fElemSlot = &slot;
     // The same declaration and tag prefix: at most the namespace changed.
-    const bool sameName = fNameCache->isCurrent(slot) && sameText(slot.keyName, name) &&
+    const bool sameName = fNameCache->isCurrent(slot) &&
+                          (slot.declName == name || sameText(slot.keyName, name)) &&
                           sameText(slot.keyPrefix, elemPrefix);
     if (sameName && slot.uriId == urlId && slot.namespaces == doNamespaces)
         return slot.names;
@@ -921,10 +971,12 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
     fNameCache->claim(slot, &elemDecl);
     for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
         slot.lastAttrs[i] = nullptr;
+    slot.orderCount = 0;
     slot.uriId = urlId;
     slot.namespaces = doNamespaces;
     slot.keyName = keyName;
     slot.keyPrefix = keyPrefix;
+    slot.declName = name;
     slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
     return slot.names;
 }
@@ -940,10 +992,30 @@ const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr, XML
         if (last && memo->lastAttrURIs[index] == memoURI && sameText(last->qname, qname))
             return last;
     }
-    const DOMPooledNames* found = lookUpAttributeNames(attr, doNamespaces);
+    // A name met lately, in whatever place of whatever tag.
+    XMLUInt32 length = 0;
+    while (qname[length])
+        ++length;
+    const DOMPooledNames* found = nullptr;
+    NameCache::RecentSlot* recent = length ? &fNameCache->recentSlot(qname, length) : nullptr;
+    if (recent && recent->gen == fNameCache->generation() && recent->uriId == memoURI &&
+        recent->length == length) {
+        const XMLCh* known = recent->names->qname;
+        XMLUInt32 i = 0;
+        while (i < length && known[i] == qname[i])
+            ++i;
+        if (i == length)
+            found = recent->names;
+    }
+    if (!found) {
+        found = lookUpAttributeNames(attr, doNamespaces);
+        if (recent)
+            *recent = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
+    }
     if (memo) {
         memo->lastAttrs[index] = found;
         memo->lastAttrURIs[index] = memoURI;
+        memo->orderCount = 0;
     }
     return found;
 }
@@ -1051,14 +1123,22 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     endText();
     const bool doNamespaces = fScanner->getDoNamespaces();
     const unsigned int emptyId = fScanner->getEmptyNamespaceId();
+    const bool ownFactories = fOwnFactories;
     DOMElement* elem;
+    DOMElementImpl* elemImpl;
     {
         const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
-        HintScope hint(fNameHint, names);
-        elem = doNamespaces ? createElementNS(names->uri, names->prefix, names->local, names->qname)
-                            : createElement(names->qname);
+        if (ownFactories) {
+            elemImpl = makeParsedElement(names, doNamespaces);
+            elem = elemImpl;
+        } else {
+            HintScope hint(fNameHint, names);
+            elem = doNamespaces
+                       ? createElementNS(names->uri, names->prefix, names->local, names->qname)
+                       : createElement(names->qname);
+            elemImpl = static_cast<DOMElementImpl*>(elem);
+        }
     }
-    DOMElementImpl* elemImpl = static_cast<DOMElementImpl*>(elem);
 
     if (attrCount) {
         DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
@@ -1072,7 +1152,10 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             const XMLAttr* oneAttrib = attrList.elementAt(index);
             const DOMPooledNames* names = attributeNames(*oneAttrib, index, doNamespaces);
             DOMAttrImpl* attr;
-            {
+            if (ownFactories) {
+                attr = makeParsedAttr(names, doNamespaces);
+                fHintTaken = true;
+            } else {
                 HintScope hint(fNameHint, names);
                 fHintTaken = false;
                 attr = doNamespaces
@@ -1111,7 +1194,17 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             if (fCreateSchemaInfo)
                 attr->setSchemaTypeInfo(dtdTypeInfo(type));
         }
-        if (batch && allPooled)
+        ElemSlot* slot = fElemSlot;
+        if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
+            // The names of every place came from the memo unless it was
+            // reset: the order of the tag that set it holds.
+            if (slot->orderCount != attrCount ||
+                !map->addPooledInOrder(made, slot->order, attrCount))
+                slot->orderCount =
+                    map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, slot->order)
+                        ? static_cast<XMLUInt32>(attrCount)
+                        : 0;
+        } else if (batch && allPooled)
             map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
         else if (batch)
             map->addParsedAttributes(made, attrCount, doNamespaces);

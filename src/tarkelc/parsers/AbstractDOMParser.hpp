@@ -25,6 +25,7 @@ class DOMDocument;
 class DOMDocumentImpl;
 class DOMDocumentTypeImpl;
 class DOMElement;
+class DOMElementImpl;
 class DOMEntityImpl;
 class DOMNode;
 class DOMText;
@@ -299,6 +300,10 @@ private:
     // The pooled URI a node of these names stores (see DOMNodeImpl::mapPrefix).
     const XMLCh* pooledMapped(const XMLCh* prefix, const XMLCh* uri, short nodeType);
     const XMLCh* pooledURI(unsigned int uriId);
+    // What createElementNS / createElement and createAttrNS / createAttr
+    // make from the names startElement hands them.
+    DOMElementImpl* makeParsedElement(const DOMPooledNames* names, bool doNamespaces);
+    DOMAttrImpl* makeParsedAttr(const DOMPooledNames* names, bool doNamespaces);
 
     // The URI string pool of a parser without a grammar resolver.
     XMLStringPool* fOwnedURIStringPool;
@@ -317,6 +322,9 @@ private:
     const DOMPooledNames* fNameHint;
     // Set by a node factory that made its node from the hint.
     bool fHintTaken;
+    // The node factories are this class's own (the parser's type overrides
+    // none of them): startElement makes its nodes without calling them.
+    bool fOwnFactories;
 };
 
 } // namespace tarkelc_3_1

@@ -10,6 +10,7 @@
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -322,57 +323,120 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
         insertAt(kept[order[i]].node, fSize);
 }
 
-void DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                                         XMLSize_t count, bool namespaces)
+bool DOMAttrMapImpl::addPooledInOrder(DOMNode* const* attrs, const unsigned char* order,
+                                      XMLSize_t count)
+{
+    if (fSize != 0 || fCapacity < count)
+        return false;
+    for (XMLSize_t i = 0; i < count; ++i) {
+        DOMNode* arg = attrs[order[i]];
+        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(arg))->fNode.attachTo(fOwnerNode);
+        fData[i] = arg;
+    }
+    fSize = static_cast<XMLUInt32>(count);
+    return true;
+}
+
+bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
+                                         XMLSize_t count, bool namespaces, unsigned char* orderOut)
 {
     const XMLSize_t kMax = 64;
     if (count > kMax || fSize != 0) {
         addParsedAttributes(attrs, count, namespaces);
-        return;
+        return false;
     }
     if (count == 1 && fCapacity) {
         static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(attrs[0]))->fNode.attachTo(fOwnerNode);
         fData[0] = attrs[0];
         fSize = 1;
-        return;
+        if (orderOut)
+            orderOut[0] = 0;
+        return true;
     }
-    DOMNode* kept[kMax];
-    const DOMPooledNames* keptNames[kMax];
+    // The attributes in tag order, and their sorted order by index.
+    struct Entry {
+        XMLUInt64 sortKey;
+        const DOMPooledNames* name;
+        DOMNode* node;
+    };
+    Entry kept[kMax];
+    unsigned char order[kMax];
+    // Many attributes find an earlier one of the same name through a small
+    // table (index + 1 by name, 0 when free) rather than pairwise.
+    const XMLSize_t kPairwise = 8;
+    const XMLSize_t kTableBits = 7;
+    unsigned char table[XMLSize_t(1) << kTableBits];
+    const bool hashed = count > kPairwise;
+    if (hashed)
+        std::memset(table, 0, sizeof(table));
     XMLSize_t n = 0;
     for (XMLSize_t i = 0; i < count; ++i) {
         DOMNode* arg = attrs[i];
         const DOMPooledNames* name = names[i];
         static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(arg))->fNode.attachTo(fOwnerNode);
         // A repeated name takes the slot of the first one.
-        XMLSize_t j = 0;
-        for (; j < n; ++j) {
-            if (namespaces ? keptNames[j]->local == name->local && keptNames[j]->uri == name->uri
-                           : keptNames[j]->qname == name->qname)
-                break;
+        XMLSize_t j = n;
+        XMLSize_t free = 0;
+        if (hashed) {
+            const std::uint64_t a = reinterpret_cast<std::uintptr_t>(namespaces ? name->local : name->qname);
+            const std::uint64_t b = namespaces ? reinterpret_cast<std::uintptr_t>(name->uri) : 0;
+            const XMLSize_t mask = (XMLSize_t(1) << kTableBits) - 1;
+            XMLSize_t h = static_cast<XMLSize_t>(((a ^ (b * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull) >> (64 - kTableBits));
+            for (;; h = (h + 1) & mask) {
+                const unsigned char at = table[h];
+                if (!at) {
+                    free = h;
+                    break;
+                }
+                const DOMPooledNames* other = kept[at - 1].name;
+                if (namespaces ? other->local == name->local && other->uri == name->uri
+                               : other->qname == name->qname) {
+                    j = at - 1;
+                    break;
+                }
+            }
+        } else {
+            for (j = 0; j < n; ++j) {
+                const DOMPooledNames* other = kept[j].name;
+                if (namespaces ? other->local == name->local && other->uri == name->uri
+                               : other->qname == name->qname)
+                    break;
+            }
         }
         if (j < n) {
-            kept[j] = arg;
-            keptNames[j] = name;
+            kept[j].node = arg;
+            kept[j].name = name;
+            kept[j].sortKey = name->sortKey;
             continue;
         }
+        if (hashed)
+            table[free] = static_cast<unsigned char>(n + 1);
+        kept[n] = Entry{name->sortKey, name, arg};
         // Sorted by qualified name; before an equal one, as one-by-one
         // insertion would put it.
+        const XMLUInt64 key = name->sortKey;
         XMLSize_t pos = n;
-        while (pos > 0 && !(keptNames[pos - 1]->sortKey < name->sortKey) &&
-               (keptNames[pos - 1]->sortKey > name->sortKey ||
-                XMLString::compareString(keptNames[pos - 1]->qname, name->qname) >= 0)) {
-            kept[pos] = kept[pos - 1];
-            keptNames[pos] = keptNames[pos - 1];
+        while (pos > 0) {
+            const Entry& prev = kept[order[pos - 1]];
+            if (prev.sortKey < key ||
+                (prev.sortKey == key && XMLString::compareString(prev.name->qname, name->qname) < 0))
+                break;
+            order[pos] = order[pos - 1];
             --pos;
         }
-        kept[pos] = arg;
-        keptNames[pos] = name;
+        order[pos] = static_cast<unsigned char>(n);
         ++n;
     }
     if (!fData || fCapacity < n)
         resizeSlots(n);
-    std::memcpy(fData, kept, n * sizeof(DOMNode*));
+    for (XMLSize_t i = 0; i < n; ++i)
+        fData[i] = kept[order[i]].node;
     fSize = static_cast<XMLUInt32>(n);
+    // Without repeats the places in kept are those in attrs.
+    if (!orderOut || n != count)
+        return false;
+    std::memcpy(orderOut, order, n);
+    return true;
 }
 
 void DOMAttrMapImpl::bringBackDefault(DOMNode* removed, bool byNamespace)

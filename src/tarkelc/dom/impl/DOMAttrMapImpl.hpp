@@ -55,8 +55,14 @@ public:
     void addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces);
     // addParsedAttributes for attributes of this library made with the
     // pooled names given (equal names are then equal pointers).
-    void addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                             XMLSize_t count, bool namespaces);
+    // With order given, true when no name repeats: order[i] is then the
+    // index in attrs of the attribute in place i.
+    bool addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
+                             XMLSize_t count, bool namespaces, unsigned char* order = nullptr);
+    // The attributes of a start tag with distinct names into a map that
+    // holds none and has room for them, in the order addPooledAttributes
+    // gave for the same names; false (nothing done) when the map is not so.
+    bool addPooledInOrder(DOMNode* const* attrs, const unsigned char* order, XMLSize_t count);
     void reserve(XMLSize_t n);
     // Parser use: a new map of doc's for ownerNode with exactly n slots,
     // taken from the heap together with the map.

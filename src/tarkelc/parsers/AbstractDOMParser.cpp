@@ -788,7 +788,7 @@ bool isHint(const DOMPooledNames* hint, const XMLCh* namespaceURI, const XMLCh* 
 }
 } // namespace
 
-inline DOMElementImpl* AbstractDOMParser::makeParsedElement(const DOMPooledNames* names,
+inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeParsedElement(const DOMPooledNames* names,
                                                            const bool doNamespaces)
 {
     if (doNamespaces)
@@ -799,7 +799,7 @@ inline DOMElementImpl* AbstractDOMParser::makeParsedElement(const DOMPooledNames
         DOMElementImpl(fDocument, *names, fDocument->hasDoctype());
 }
 
-inline DOMAttrImpl* AbstractDOMParser::makeParsedAttr(const DOMPooledNames* names,
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttr(const DOMPooledNames* names,
                                                      const bool doNamespaces)
 {
     if (doNamespaces)
@@ -930,14 +930,27 @@ const XMLCh* AbstractDOMParser::pooledURI(unsigned int uriId)
     return uri;
 }
 
-const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
-                                                      const unsigned int urlId,
-                                                      const XMLCh* const elemPrefix,
-                                                      const bool doNamespaces)
+inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
+                                                             const unsigned int urlId,
+                                                             const XMLCh* const elemPrefix,
+                                                             const bool doNamespaces)
 {
     const XMLCh* name = doNamespaces ? elemDecl.getBaseName() : elemDecl.getFullName();
     NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
     fElemSlot = &slot;
+    if (fNameCache->isCurrent(slot) && slot.declName == name && slot.uriId == urlId &&
+        slot.namespaces == doNamespaces && sameText(slot.keyPrefix, elemPrefix))
+        return slot.names;
+    return newElementNames(slot, elemDecl, name, urlId, elemPrefix, doNamespaces);
+}
+
+const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
+                                                         const XMLElementDecl& elemDecl,
+                                                         const XMLCh* const name,
+                                                         const unsigned int urlId,
+                                                         const XMLCh* const elemPrefix,
+                                                         const bool doNamespaces)
+{
     // The same declaration and tag prefix: at most the namespace changed.
     const bool sameName = fNameCache->isCurrent(slot) &&
                           (slot.declName == name || sameText(slot.keyName, name)) &&
@@ -981,17 +994,26 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
     return slot.names;
 }
 
-const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr, XMLSize_t index,
-                                                       const bool doNamespaces)
+inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr,
+                                                              const XMLSize_t index,
+                                                              const bool doNamespaces)
 {
-    const XMLCh* qname = attr.getQName();
     const unsigned int memoURI = doNamespaces ? attr.getURIId() : ~0u;
-    ElemSlot* memo = index < NameCache::kAttrMemo ? fElemSlot : nullptr;
-    if (memo) {
-        const DOMPooledNames* last = memo->lastAttrs[index];
-        if (last && memo->lastAttrURIs[index] == memoURI && sameText(last->qname, qname))
+    if (index < NameCache::kAttrMemo && fElemSlot) {
+        const DOMPooledNames* last = fElemSlot->lastAttrs[index];
+        if (last && fElemSlot->lastAttrURIs[index] == memoURI && sameText(last->qname, attr.getQName()))
             return last;
     }
+    return otherAttributeNames(attr, index, memoURI, doNamespaces);
+}
+
+const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr,
+                                                            const XMLSize_t index,
+                                                            const unsigned int memoURI,
+                                                            const bool doNamespaces)
+{
+    const XMLCh* qname = attr.getQName();
+    ElemSlot* memo = index < NameCache::kAttrMemo ? fElemSlot : nullptr;
     // A name met lately, in whatever place of whatever tag.
     XMLUInt32 length = 0;
     while (qname[length])
@@ -1141,13 +1163,18 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     }
 
     if (attrCount) {
-        DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
+        DOMAttrMapImpl* map = elemImpl->fAttributes;
+        if (!map)
+            map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
+                fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
+        else
+            map = elemImpl->parsedAttributeMap(fDocument, attrCount);
         // The attributes of a start tag go into the map together.
         const XMLSize_t kBatch = 64;
         DOMNode* made[kBatch];
         const DOMPooledNames* madeNames[kBatch];
         bool allPooled = true;
-        const bool batch = attrCount <= kBatch && map->getLength() == 0;
+        const bool batch = attrCount <= kBatch && map->length() == 0;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
             const DOMPooledNames* names = attributeNames(*oneAttrib, index, doNamespaces);

@@ -292,6 +292,13 @@ private:
                                        const XMLCh* elemPrefix, bool doNamespaces);
     // index is the attribute's place in its start tag.
     const DOMPooledNames* attributeNames(const XMLAttr& attr, XMLSize_t index, bool doNamespaces);
+    // elementNames and attributeNames when the slot or place memo does not
+    // give the names.
+    const DOMPooledNames* newElementNames(ElemSlot& slot, const XMLElementDecl& elemDecl,
+                                          const XMLCh* name, unsigned int urlId,
+                                          const XMLCh* elemPrefix, bool doNamespaces);
+    const DOMPooledNames* otherAttributeNames(const XMLAttr& attr, XMLSize_t index,
+                                              unsigned int memoURI, bool doNamespaces);
     const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces);
     // Pooled qualified name, local name and prefix of an attribute, apart
     // from its namespace.

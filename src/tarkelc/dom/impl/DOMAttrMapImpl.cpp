@@ -32,11 +32,6 @@ void* DOMAttrMapImpl::operator new(std::size_t size, DOMDocumentImpl* doc)
     return doc->allocate(size);
 }
 
-DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode)
-    : fOwnerNode(ownerNode), fData(nullptr), fSize(0), fCapacity(0), fHasDefaults(false)
-{
-}
-
 DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults)
     : fOwnerNode(ownerNode), fData(nullptr), fSize(0), fCapacity(0), fHasDefaults(false)
 {
@@ -103,18 +98,6 @@ void DOMAttrMapImpl::reserve(XMLSize_t n)
     else
         ensureNodes();
     reserveSlots(n);
-}
-
-DOMAttrMapImpl* DOMAttrMapImpl::makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n)
-{
-    if (n > 0xffffffffu)
-        throw OutOfMemoryException();
-    const XMLSize_t mapBytes = (sizeof(DOMAttrMapImpl) + 7) & ~XMLSize_t(7);
-    char* mem = static_cast<char*>(doc->heapAllocate(mapBytes + n * sizeof(DOMNode*)));
-    DOMAttrMapImpl* map = ::new (mem) DOMAttrMapImpl(ownerNode);
-    map->fData = reinterpret_cast<DOMNode**>(mem + mapBytes);
-    map->fCapacity = static_cast<XMLUInt32>(n);
-    return map;
 }
 
 XMLSize_t DOMAttrMapImpl::getLength() const

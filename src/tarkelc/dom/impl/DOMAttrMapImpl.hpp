@@ -4,6 +4,8 @@
 #define TARKELC_DOMATTRMAPIMPL_HPP
 
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
+#include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/TarkelDefs.hpp>
 
 #include <cstddef>
@@ -15,7 +17,10 @@ struct DOMPooledNames;
 
 class TARKELC_EXPORT DOMAttrMapImpl : public DOMNamedNodeMap {
 public:
-    explicit DOMAttrMapImpl(DOMNode* ownerNode);
+    explicit DOMAttrMapImpl(DOMNode* ownerNode)
+        : fOwnerNode(ownerNode), fData(nullptr), fSize(0), fCapacity(0), fHasDefaults(false)
+    {
+    }
     // A map for ownerNode holding deep copies of defaults' attributes.
     DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults);
     ~DOMAttrMapImpl() override {}
@@ -45,6 +50,8 @@ public:
     virtual void setReadOnly(bool readOnly, bool deep);
 
     bool readOnly() const;
+    // getLength without the virtual call.
+    XMLSize_t length() const { return fSize; }
     // Parser use: attach and insert or replace, no checks.
     void setNamedItemFast(DOMNode* arg);
     void setNamedItemNSFast(DOMNode* arg);
@@ -66,7 +73,19 @@ public:
     void reserve(XMLSize_t n);
     // Parser use: a new map of doc's for ownerNode with exactly n slots,
     // taken from the heap together with the map.
-    static DOMAttrMapImpl* makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n);
+    static DOMAttrMapImpl* makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n,
+                                      bool withDefaults = false)
+    {
+        if (n > 0xffffffffu)
+            throw OutOfMemoryException();
+        const XMLSize_t mapBytes = (sizeof(DOMAttrMapImpl) + 7) & ~XMLSize_t(7);
+        char* mem = static_cast<char*>(doc->heapAllocate(mapBytes + n * sizeof(DOMNode*)));
+        DOMAttrMapImpl* map = ::new (mem) DOMAttrMapImpl(ownerNode);
+        map->fData = reinterpret_cast<DOMNode**>(mem + mapBytes);
+        map->fCapacity = static_cast<XMLUInt32>(n);
+        map->fHasDefaults = withDefaults;
+        return map;
+    }
     // After a rename: drop the unspecified attributes and bring in defaults.
     void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);
     void moveSpecifiedAttributes(DOMAttrMapImpl* srcmap);

@@ -604,6 +604,75 @@ TEST_F(DOMParserTest, ProgressiveParseBuildsTheTreeStepByStep)
     EXPECT_EQ(str(doc->getDocumentElement()->getTagName()), u"x");
 }
 
+TEST_F(DOMParserTest, ChildrenChangedBetweenProgressiveStepsStayLinked)
+{
+    // Between steps the application removes and adds children of the
+    // element being built; what the parser appends afterwards links after
+    // the real last child, in both directions.
+    std::string text = "<r>";
+    for (int i = 0; i < 12; ++i)
+        text += "<e" + std::to_string(i) + "><k/>t<k/></e" + std::to_string(i) + ">t" +
+                std::to_string(i);
+    text += "</r>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "p");
+    XMLPScanToken token;
+    ASSERT_TRUE(parser->parseFirst(src, token));
+    int step = 0;
+    int added = 0;
+    while (parser->parseNext(token)) {
+        DOMDocument* doc = parser->getDocument();
+        DOMNode* parent = parser->getCurrentNode();
+        if (parent && parent->getNodeType() != DOMNode::ELEMENT_NODE)
+            parent = parent->getParentNode();
+        if (!doc || !parent || parent->getNodeType() != DOMNode::ELEMENT_NODE)
+            continue;
+        switch (step++ % 4) {
+        case 0:
+            if (DOMNode* last = parent->getLastChild())
+                parent->removeChild(last)->release();
+            break;
+        case 1:
+            parent->appendChild(doc->createElement(u"added"));
+            ++added;
+            break;
+        case 2:
+            if (DOMNode* first = parent->getFirstChild())
+                parent->removeChild(first)->release();
+            break;
+        default: break;
+        }
+    }
+    EXPECT_GT(added, 3);
+    DOMDocument* doc = parser->getDocument();
+    ASSERT_NE(doc, nullptr);
+    // Every element's children, forwards and backwards, are the same list.
+    int elements = 0;
+    for (DOMNode* n = doc->getDocumentElement(); n;) {
+        ++elements;
+        std::vector<DOMNode*> forward;
+        for (DOMNode* k = n->getFirstChild(); k; k = k->getNextSibling()) {
+            EXPECT_EQ(k->getParentNode(), n);
+            forward.push_back(k);
+        }
+        std::vector<DOMNode*> backward;
+        for (DOMNode* k = n->getLastChild(); k; k = k->getPreviousSibling())
+            backward.insert(backward.begin(), k);
+        EXPECT_EQ(forward, backward) << elements;
+        EXPECT_EQ(n->getChildNodes()->getLength(), forward.size());
+        // Next element in document order.
+        DOMNode* next = n->getFirstChild();
+        while (next && next->getNodeType() != DOMNode::ELEMENT_NODE)
+            next = next->getNextSibling();
+        for (DOMNode* up = n; !next && up && up != doc; up = up->getParentNode()) {
+            next = up->getNextSibling();
+            while (next && next->getNodeType() != DOMNode::ELEMENT_NODE)
+                next = next->getNextSibling();
+        }
+        n = next;
+    }
+    EXPECT_GT(elements, 12);
+}
+
 TEST_F(DOMParserTest, SettingsReachTheScanner)
 {
     struct Flag {

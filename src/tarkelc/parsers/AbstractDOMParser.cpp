@@ -151,12 +151,25 @@ public:
         const DOMPooledNames* names;
     };
     static const XMLSize_t kRecentBits = 8;
+    // A parent the parser appended to, with its first and last children
+    // then and their child parts (see appendParsedChild).
+    struct KidSlot {
+        XMLUInt32 gen;
+        DOMNode* parent;
+        DOMParentNode* parentPart;
+        DOMNode* first;
+        DOMChildNode* firstPart;
+        DOMNode* last;
+        DOMChildNode* lastPart;
+    };
+    static const XMLSize_t kKidBits = 6;
 
     explicit NameCache(MemoryManager* manager)
         : fManager(manager), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
           fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0)
     {
         clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
+        clearSlots(fKids, XMLSize_t(1) << kKidBits);
     }
     ~NameCache()
     {
@@ -177,6 +190,7 @@ public:
         clearSlots(fAttrs, fAttrMask ? fAttrMask + 1 : 0);
         clearSlots(fUris, fUriSize);
         clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
+        clearSlots(fKids, XMLSize_t(1) << kKidBits);
         fGen = 1;
     }
 
@@ -258,6 +272,12 @@ public:
     }
     XMLUInt32 generation() const { return fGen; }
 
+    KidSlot& kidSlot(const DOMNode* parent)
+    {
+        const std::uint64_t v = reinterpret_cast<std::uintptr_t>(parent);
+        return fKids[(v * 0x9e3779b97f4a7c15ull) >> (64 - kKidBits)];
+    }
+
     // The one slot qname (of length units, at least one) may be in.
     RecentSlot& recentSlot(const XMLCh* qname, XMLUInt32 length)
     {
@@ -334,6 +354,7 @@ private:
     UriSlot* fUris;
     XMLSize_t fUriSize;
     RecentSlot fRecent[XMLSize_t(1) << kRecentBits];
+    KidSlot fKids[XMLSize_t(1) << kKidBits];
 };
 
 namespace {
@@ -845,7 +866,8 @@ DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
 
-DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
+inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsedText(
+    const XMLCh* s, XMLSize_t len)
 {
     if (!fDocument->hasReleasedNodes() && !fDocument->hasReleasedBuffers() &&
         len <= DOMBuffer::maxChars()) {
@@ -859,6 +881,11 @@ DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
         DOMTextImpl(fDocument, s, len);
 }
 
+DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
+{
+    return makeParsedText(s, len);
+}
+
 DOMCDATASection* AbstractDOMParser::createCDATASection(const XMLCh* s, XMLSize_t len)
 {
     return new (fDocument, DOMMemoryManager::CDATA_SECTION_OBJECT)
@@ -868,6 +895,53 @@ DOMCDATASection* AbstractDOMParser::createCDATASection(const XMLCh* s, XMLSize_t
 void AbstractDOMParser::appendToCurrentParent(DOMNode* node)
 {
     castToParentImpl(fCurrentParent)->appendChildFast(fCurrentParent, node);
+}
+
+inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedChild(
+    DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid)
+{
+    DOMNode* parent = fCurrentParent;
+    NameCache::KidSlot& known = fNameCache->kidSlot(parent);
+    if (known.gen == fNameCache->generation() && known.parent == parent) {
+        DOMParentNode* parentPart = known.parentPart;
+        DOMNode* first = parentPart->fFirstChild;
+        if (!first) {
+            node.attachTo(parent);
+            node.isFirstChild(true);
+            kid.nextSibling = nullptr;
+            kid.previousSibling = child;
+            parentPart->fFirstChild = child;
+            known.first = child;
+            known.firstPart = &kid;
+            known.last = child;
+            known.lastPart = &kid;
+            return;
+        }
+        // The links are as the last append left them (the application may
+        // have changed the children since): link after the known last child.
+        if (first == known.first && known.firstPart->previousSibling == known.last) {
+            node.attachTo(parent);
+            kid.nextSibling = nullptr;
+            kid.previousSibling = known.last;
+            known.lastPart->nextSibling = child;
+            known.firstPart->previousSibling = child;
+            known.last = child;
+            known.lastPart = &kid;
+            return;
+        }
+    }
+    appendUnknownChild(child, node, kid);
+}
+
+void AbstractDOMParser::appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid)
+{
+    DOMNode* parent = fCurrentParent;
+    NameCache::KidSlot& known = fNameCache->kidSlot(parent);
+    DOMParentNode* parentPart = castToParentImpl(parent);
+    parentPart->appendChildParts(parent, child, node, kid);
+    DOMNode* first = parentPart->fFirstChild;
+    known = NameCache::KidSlot{fNameCache->generation(), parent, parentPart, first,
+                               first == child ? &kid : castToChildImpl(first), child, &kid};
 }
 
 // ---------------------------------------------------------------------------
@@ -1280,8 +1354,11 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     if (fCurrentParent == fDocument)
         fCurrentParent->appendChild(elem);
     else
-        castToParentImpl(fCurrentParent)
-            ->appendChildParts(fCurrentParent, elem, elemImpl->fNode, elemImpl->fChild);
+        appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+    // The new element has no children yet.
+    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
+                                                   &elemImpl->fParent, nullptr, nullptr,
+                                                   nullptr, nullptr};
     fCurrentParent = elem;
     fCurrentNode = elem;
     fWithinElement = true;
@@ -1339,12 +1416,11 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         fTextDeferred = true;
         return;
     }
-    DOMText* node = createText(chars, length);
+    DOMText* node = fOwnFactories ? makeParsedText(chars, length) : createText(chars, length);
     fCurrentNode = node;
-    if (node->getNodeType() == DOMNode::TEXT_NODE) {
+    if (fOwnFactories || node->getNodeType() == DOMNode::TEXT_NODE) {
         DOMTextImpl* text = static_cast<DOMTextImpl*>(node);
-        castToParentImpl(fCurrentParent)
-            ->appendChildParts(fCurrentParent, node, text->fNode, text->fChild);
+        appendParsedChild(node, text->fNode, text->fChild);
         fCurrentText = text;
     } else {
         appendToCurrentParent(node);

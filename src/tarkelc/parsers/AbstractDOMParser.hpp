@@ -21,6 +21,7 @@ namespace tarkelc_3_1 {
 
 class DOMAttrImpl;
 class DOMCDATASection;
+class DOMChildNode;
 class DOMDocument;
 class DOMDocumentImpl;
 class DOMDocumentTypeImpl;
@@ -28,6 +29,7 @@ class DOMElement;
 class DOMElementImpl;
 class DOMEntityImpl;
 class DOMNode;
+class DOMNodeImpl;
 class DOMText;
 class DOMTextImpl;
 class XMLAttr;
@@ -311,6 +313,13 @@ private:
     // make from the names startElement hands them.
     DOMElementImpl* makeParsedElement(const DOMPooledNames* names, bool doNamespaces);
     DOMAttrImpl* makeParsedAttr(const DOMPooledNames* names, bool doNamespaces);
+    // What createText makes.
+    DOMTextImpl* makeParsedText(const XMLCh* chars, XMLSize_t length);
+    // Appends a child, whose node and child parts are given, to the current
+    // parent (not the document), with the parent's first and last children
+    // remembered from the appends before.
+    void appendParsedChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
+    void appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
 
     // The URI string pool of a parser without a grammar resolver.
     XMLStringPool* fOwnedURIStringPool;

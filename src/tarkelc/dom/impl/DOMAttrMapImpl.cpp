@@ -306,20 +306,6 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
         insertAt(kept[order[i]].node, fSize);
 }
 
-bool DOMAttrMapImpl::addPooledInOrder(DOMNode* const* attrs, const unsigned char* order,
-                                      XMLSize_t count)
-{
-    if (fSize != 0 || fCapacity < count)
-        return false;
-    for (XMLSize_t i = 0; i < count; ++i) {
-        DOMNode* arg = attrs[order[i]];
-        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(arg))->fNode.attachTo(fOwnerNode);
-        fData[i] = arg;
-    }
-    fSize = static_cast<XMLUInt32>(count);
-    return true;
-}
-
 bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
                                          XMLSize_t count, bool namespaces, unsigned char* orderOut)
 {
@@ -329,7 +315,7 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
         return false;
     }
     if (count == 1 && fCapacity) {
-        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(attrs[0]))->fNode.attachTo(fOwnerNode);
+        attachParsed(attrs[0]);
         fData[0] = attrs[0];
         fSize = 1;
         if (orderOut)
@@ -356,7 +342,7 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
     for (XMLSize_t i = 0; i < count; ++i) {
         DOMNode* arg = attrs[i];
         const DOMPooledNames* name = names[i];
-        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(arg))->fNode.attachTo(fOwnerNode);
+        attachParsed(arg);
         // A repeated name takes the slot of the first one.
         XMLSize_t j = n;
         XMLSize_t free = 0;

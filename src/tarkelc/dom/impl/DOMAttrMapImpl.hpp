@@ -4,6 +4,7 @@
 #define TARKELC_DOMATTRMAPIMPL_HPP
 
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
+#include <tarkelc/dom/impl/DOMAttrImpl.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/TarkelDefs.hpp>
@@ -69,7 +70,18 @@ public:
     // The attributes of a start tag with distinct names into a map that
     // holds none and has room for them, in the order addPooledAttributes
     // gave for the same names; false (nothing done) when the map is not so.
-    bool addPooledInOrder(DOMNode* const* attrs, const unsigned char* order, XMLSize_t count);
+    bool addPooledInOrder(DOMNode* const* attrs, const unsigned char* order, XMLSize_t count)
+    {
+        if (fSize != 0 || fCapacity < count)
+            return false;
+        for (XMLSize_t i = 0; i < count; ++i) {
+            DOMNode* arg = attrs[order[i]];
+            attachParsed(arg);
+            fData[i] = arg;
+        }
+        fSize = static_cast<XMLUInt32>(count);
+        return true;
+    }
     void reserve(XMLSize_t n);
     // Parser use: a new map of doc's for ownerNode with exactly n slots,
     // taken from the heap together with the map.
@@ -94,6 +106,11 @@ public:
 
 private:
     DOMAttrMapImpl(const DOMAttrMapImpl&) = delete;
+    // Attaches an attribute of this library to the owner.
+    void attachParsed(DOMNode* attr)
+    {
+        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(attr))->fNode.attachTo(fOwnerNode);
+    }
     DOMAttrMapImpl& operator=(const DOMAttrMapImpl&) = delete;
     DOMDocumentImpl* document() const;
     void ensureNodes();

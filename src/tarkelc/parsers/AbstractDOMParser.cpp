@@ -278,13 +278,25 @@ public:
         return fKids[(v * 0x9e3779b97f4a7c15ull) >> (64 - kKidBits)];
     }
 
-    // The one slot qname (of length units, at least one) may be in.
-    RecentSlot& recentSlot(const XMLCh* qname, XMLUInt32 length)
+    // The first of the two slots qname (of length units, at least one) may
+    // be in; the newer name is kept in the first.
+    RecentSlot* recentSlots(const XMLCh* qname, XMLUInt32 length)
     {
         const XMLUInt32 mix = (XMLUInt32(qname[0]) << 16 ^ XMLUInt32(qname[length - 1]) << 8 ^
                                XMLUInt32(qname[length >> 1]) << 4 ^ length) *
                               0x9e3779b1u;
-        return fRecent[mix >> (32 - kRecentBits)];
+        return &fRecent[(mix >> (32 - kRecentBits + 1)) << 1];
+    }
+    bool holds(const RecentSlot& slot, const XMLCh* qname, XMLUInt32 length,
+               unsigned int uriId) const
+    {
+        if (slot.gen != fGen || slot.uriId != uriId || slot.length != length)
+            return false;
+        const XMLCh* known = slot.names->qname;
+        XMLUInt32 i = 0;
+        while (i < length && known[i] == qname[i])
+            ++i;
+        return i == length;
     }
 
     static XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length)
@@ -1093,20 +1105,19 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
     while (qname[length])
         ++length;
     const DOMPooledNames* found = nullptr;
-    NameCache::RecentSlot* recent = length ? &fNameCache->recentSlot(qname, length) : nullptr;
-    if (recent && recent->gen == fNameCache->generation() && recent->uriId == memoURI &&
-        recent->length == length) {
-        const XMLCh* known = recent->names->qname;
-        XMLUInt32 i = 0;
-        while (i < length && known[i] == qname[i])
-            ++i;
-        if (i == length)
-            found = recent->names;
+    NameCache::RecentSlot* recent = length ? fNameCache->recentSlots(qname, length) : nullptr;
+    if (recent) {
+        if (fNameCache->holds(recent[0], qname, length, memoURI))
+            found = recent[0].names;
+        else if (fNameCache->holds(recent[1], qname, length, memoURI))
+            found = recent[1].names;
     }
     if (!found) {
         found = lookUpAttributeNames(attr, doNamespaces);
-        if (recent)
-            *recent = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
+        if (recent) {
+            recent[1] = recent[0];
+            recent[0] = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
+        }
     }
     if (memo) {
         memo->lastAttrs[index] = found;

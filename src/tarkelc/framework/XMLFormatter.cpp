@@ -17,6 +17,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -274,21 +278,15 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
         // Plain characters below 0x80 are copied as bytes.
         if (fOutLen == kTmpBufSize)
             flushOut();
-        XMLByte* o = fTmpBuf + fOutLen;
         const XMLSize_t room = kTmpBufSize - fOutLen;
         const XMLSize_t left = static_cast<XMLSize_t>(end - p);
-        const XMLCh* const copyEnd = p + (left < room ? left : room);
-        while (p < copyEnd) {
-            const XMLCh c = *p;
-            if (c >= 0x80 || table[c])
-                break;
-            *o++ = static_cast<XMLByte>(c);
-            ++p;
-        }
-        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+        const XMLSize_t n = left < room ? left : room;
+        const XMLSize_t copied = copyPlainAscii(p, n, fTmpBuf + fOutLen, table);
+        fOutLen += copied;
+        p += copied;
         if (p == end)
             break;
-        if (p == copyEnd && *p < 0x80 && !table[*p])
+        if (copied == n)
             continue;  // the buffer is full
         const XMLCh c = *p;
         if (c < kEscTableSize && table[c]) {
@@ -323,6 +321,59 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
             ++p;
         }
     }
+}
+
+XMLSize_t XMLFormatter::copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* dst,
+                                       const unsigned char* table)
+{
+    XMLSize_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time are surely plain when they are printable ASCII
+    // other than the five characters some escape mode replaces; a block
+    // holding anything else goes on one unit at a time through the table.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i span = _mm_set1_epi16(0x7E - 0x20);
+    const __m128i amp = _mm_set1_epi16(u'&');
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i gt = _mm_set1_epi16(u'>');
+    const __m128i quot = _mm_set1_epi16(u'"');
+    const __m128i apos = _mm_set1_epi16(u'\'');
+    while (i + 8 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        // Nonzero where the unit lies outside 0x20..0x7E.
+        const __m128i outside = _mm_subs_epu16(_mm_sub_epi16(v, space), span);
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)),
+                                      _mm_cmpeq_epi16(v, apos)));
+        const unsigned plain = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(outside, special), zero)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, v));
+        if (plain == 0xFFFF) {
+            i += 8;
+            continue;
+        }
+        i += static_cast<unsigned>(__builtin_ctz(~plain)) / 2;
+        const XMLCh c = src[i];
+        if (c >= 0x80 || table[c])
+            return i;
+        dst[i] = static_cast<XMLByte>(c);
+        ++i;
+    }
+#endif
+    for (; i < n; ++i) {
+        const XMLCh c = src[i];
+        if (c >= 0x80 || table[c])
+            break;
+        dst[i] = static_cast<XMLByte>(c);
+    }
+    return i;
+}
+
+void XMLFormatter::formatMarkupRest(const XMLCh* toFormat)
+{
+    formatBuf(toFormat, XMLString::stringLen(toFormat), EscapeNone, UnRepFail);
 }
 
 void XMLFormatter::transcodeChunks(const XMLCh* src, XMLSize_t count, UnRepFlags unrep)

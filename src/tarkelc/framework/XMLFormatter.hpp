@@ -78,6 +78,55 @@ public:
         formatBuf(toFormat, count, EscapeNone, UnRepFail);
     }
 
+    // formatMarkup for a NUL-terminated text (a null pointer writes nothing),
+    // measured while it is copied.
+    void formatMarkup(const XMLCh* const toFormat)
+    {
+        if (fAsciiCompatible && fHold && toFormat) {
+            XMLByte* o = fTmpBuf + fOutLen;
+            XMLByte* const limit = fTmpBuf + kTmpBufSize;
+            const XMLCh* p = toFormat;
+            for (; o < limit; ++o, ++p) {
+                const XMLCh c = *p;
+                if (c >= 0x80)
+                    break;
+                if (!c) {
+                    fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                    return;
+                }
+                *o = static_cast<XMLByte>(c);
+            }
+            fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+            formatMarkupRest(p);
+            return;
+        }
+        formatMarkupRest(toFormat);
+    }
+
+    // formatBuf with UnRepCharRef, for character data and attribute values:
+    // a short text of plain ASCII goes straight into the buffer.
+    void formatContent(const XMLCh* const toFormat, const XMLSize_t count, const EscapeFlags escapeFlags)
+    {
+        if (fAsciiCompatible && fHold && count <= kShortText && count <= kTmpBufSize - fOutLen &&
+            escapeFlags < EscapeFlags_Count) {
+            const unsigned char* const table = fEscapes[escapeFlags];
+            XMLByte* const o = fTmpBuf + fOutLen;
+            XMLSize_t i = 0;
+            for (; i < count; ++i) {
+                const XMLCh c = toFormat[i];
+                if (c >= 0x80 || table[c])
+                    break;
+                o[i] = static_cast<XMLByte>(c);
+            }
+            fOutLen += i;
+            if (i == count)
+                return;
+            formatBuf(toFormat + i, count - i, escapeFlags, UnRepCharRef);
+            return;
+        }
+        formatBuf(toFormat, count, escapeFlags, UnRepCharRef);
+    }
+
     XMLFormatter& operator<<(const XMLCh* const toFormat);
     XMLFormatter& operator<<(const XMLCh toFormat);
     XMLFormatter& operator<<(const EscapeFlags newFlags);
@@ -107,7 +156,7 @@ private:
     XMLFormatter(const XMLFormatter&) = delete;
     XMLFormatter& operator=(const XMLFormatter&) = delete;
 
-    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0 };
+    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0, kShortText = 24 };
     // Entries of the escape tables: 0 plain, 1..5 an entity reference, 6 a
     // character reference.
     enum { kRefQuot = 1, kRefAmp, kRefApos, kRefLT, kRefGT, kCharRef, kRefCount = 5 };
@@ -118,6 +167,12 @@ private:
     // of the same value; lone surrogates become references when asked.
     void formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep,
                         bool loneSurrogatesAsRefs);
+    void formatMarkupRest(const XMLCh* toFormat);
+    // Copies the leading characters of src[0..n) below 0x80 that the table
+    // leaves plain into dst (room for n bytes, all of which may be written)
+    // and returns how many there were.
+    static XMLSize_t copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* dst,
+                                    const unsigned char* table);
     void transcodeChunks(const XMLCh* src, XMLSize_t count, UnRepFlags unrep);
     void writeEntityRef(unsigned which);
     void writeCharRef(XMLUInt32 codePoint);

@@ -122,7 +122,8 @@ struct DOMLSSerializerImpl::Frame {
     int lineAtStart;
     Kind kind;
     DOMNodeFilter::FilterAction action;
-    bool pushedTable;
+    // The number of namespace bindings in scope before the element's own.
+    XMLSize_t bindingMark;
     // Whether the node has an element child: 0 not known yet, 1 yes, 2 no.
     unsigned char elementChild;
 };
@@ -175,11 +176,11 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
       fDocumentVersion(kVersion10), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
       fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
       fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
-      fNamespaceStack(nullptr), fMemoryManager(manager)
+      fBindings(nullptr), fBindingCount(0), fBindingCapacity(0), fMemoryManager(manager)
 {
     for (int i = 0; i < FEATURE_COUNT; ++i)
         setFeature(i, kFeatureDefaults[i]);
-    fNamespaceStack = new (manager) RefVectorOf<RefHashTableOf<XMLCh> >(0, true, manager);
+    clearBindings();
     try {
         fSupportedParameters = new (manager) DOMStringListImpl(12, manager);
         fSupportedParameters->add(XMLUni::fgDOMErrorHandler);
@@ -187,7 +188,6 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
             fSupportedParameters->add(name);
     } catch (...) {
         delete fSupportedParameters;
-        delete fNamespaceStack;
         throw;
     }
 }
@@ -195,7 +195,7 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
 DOMLSSerializerImpl::~DOMLSSerializerImpl()
 {
     fMemoryManager->deallocate(fNewLine);
-    delete fNamespaceStack;
+    fMemoryManager->deallocate(fBindings);
     delete fSupportedParameters;
 }
 
@@ -325,7 +325,7 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     fCurrentLine = 0;
     fLineFeedInTextNodePrinted = false;
     fLastWhiteSpaceInTextNode = 0;
-    fNamespaceStack->removeAllElements();
+    clearBindings();
 
     try {
         fFormatter = new (fMemoryManager)
@@ -364,7 +364,7 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
         throw;
     }
     fFormatter = nullptr;
-    fNamespaceStack->removeAllElements();
+    clearBindings();
     return !aborted && fErrorCount == 0;
 }
 
@@ -439,7 +439,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
         f.lineAtStart = fCurrentLine;
         f.kind = kind;
         f.action = DOMNodeFilter::FILTER_ACCEPT;
-        f.pushedTable = false;
+        f.bindingMark = fBindingCount;
         f.elementChild = 0;
         return f;
     };
@@ -590,8 +590,7 @@ void DOMLSSerializerImpl::endNode(const Frame& frame)
             markup(frame.node->getNodeName());
             markup(u">", 1);
         }
-        if (frame.pushedTable)
-            popBindings();
+        popBindings(frame.bindingMark);
         break;
     case Frame::kExpansion:
         break;
@@ -606,7 +605,7 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
     startLine(level);
     const int lineAtStart = fCurrentLine;
     const bool accept = action == DOMNodeFilter::FILTER_ACCEPT;
-    bool pushedTable = false;
+    const XMLSize_t bindingMark = fBindingCount;
 
     if (accept) {
         markup(u"<", 1);
@@ -620,15 +619,15 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
         // The xml prefix is bound by definition and never declared.
         const bool xmlPrefix = !noPrefix && XMLString::equals(prefix, u"xml") &&
                                XMLString::equals(uri, XMLUni::fgXMLURIName);
-        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && isDefaultNamespaceDeclared()))) {
+        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && findBinding(kEmpty)))) {
             const XMLCh* p = noPrefix ? kEmpty : prefix;
             const XMLCh* bound = lookupBinding(p);
             if (!bound || !XMLString::equals(bound, uri)) {
-                recordBinding(pushedTable, p, orEmpty(uri));
+                recordBinding(p, orEmpty(uri));
                 writeNamespaceDecl(p, orEmpty(uri));
             }
         }
-        writeAttributes(node, pushedTable);
+        writeAttributes(node, bindingMark);
     }
 
     const DOMNode* firstChild = node->getFirstChild();
@@ -643,17 +642,16 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
         f.lineAtStart = lineAtStart;
         f.kind = Frame::kElement;
         f.action = action;
-        f.pushedTable = pushedTable;
+        f.bindingMark = bindingMark;
         f.elementChild = 0;
         return;
     }
     if (accept)
         markup(u"/>", 2);
-    if (pushedTable)
-        popBindings();
+    popBindings(bindingMark);
 }
 
-void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTable)
+void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bindingMark)
 {
     const DOMNamedNodeMap* attrs = element->getAttributes();
     const XMLSize_t count = attrs ? attrs->getLength() : 0;
@@ -686,16 +684,16 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
             const XMLCh* p =
                 XMLString::equals(attr->getNodeName(), kXmlns) ? kEmpty : orEmpty(attr->getLocalName());
             // A declaration the fixup already wrote for this element is not repeated.
-            if (pushedTable && fNamespaceStack->elementAt(fNamespaceStack->size() - 1)->containsKey(p))
+            if (findBinding(p) > bindingMark)
                 continue;
-            recordBinding(pushedTable, p, orEmpty(attr->getNodeValue()));
+            recordBinding(p, orEmpty(attr->getNodeValue()));
         } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
             const XMLCh* p = attr->getPrefix();
             if (isNonEmpty(p)) {
                 const XMLCh* bound = lookupBinding(p);
                 if (!bound || !XMLString::equals(bound, ns)) {
                     writeNamespaceDecl(p, ns);
-                    recordBinding(pushedTable, p, ns);
+                    recordBinding(p, ns);
                 }
             }
         }
@@ -721,15 +719,13 @@ void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr)
                 markup(u";", 1);
             } else {
                 const XMLCh* value = child->getNodeValue();
-                fFormatter->formatBuf(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr,
-                                      XMLFormatter::UnRepCharRef);
+                fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
             }
         }
         return;
     }
     const XMLCh* value = plain ? plain : attr->getNodeValue();
-    fFormatter->formatBuf(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr,
-                          XMLFormatter::UnRepCharRef);
+    fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
 }
 
 void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
@@ -770,7 +766,7 @@ void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
             fLastWhiteSpaceInTextNode = static_cast<unsigned int>(len - breakAt);
         }
     }
-    fFormatter->formatBuf(data, len, XMLFormatter::EscapeChar, XMLFormatter::UnRepCharRef);
+    fFormatter->formatContent(data, len, XMLFormatter::EscapeChar);
 }
 
 void DOMLSSerializerImpl::writeCDATA(const DOMNode* node)
@@ -960,7 +956,7 @@ void DOMLSSerializerImpl::writeBOM()
 // ---------------------------------------------------------------------------
 void DOMLSSerializerImpl::markup(const XMLCh* text)
 {
-    markup(text, XMLString::stringLen(text));
+    fFormatter->formatMarkup(text);
 }
 
 void DOMLSSerializerImpl::markup(const XMLCh* text, XMLSize_t len)
@@ -1011,39 +1007,59 @@ void DOMLSSerializerImpl::startLine(int level)
 // ---------------------------------------------------------------------------
 // Namespace bindings
 // ---------------------------------------------------------------------------
-bool DOMLSSerializerImpl::isDefaultNamespaceDeclared() const
+unsigned int DOMLSSerializerImpl::prefixHash(const XMLCh* prefix)
 {
-    for (XMLSize_t i = fNamespaceStack->size(); i > 0; --i) {
-        if (fNamespaceStack->elementAt(i - 1)->containsKey(kEmpty))
-            return true;
-    }
-    return false;
+    unsigned int h = 0;
+    for (const XMLCh* p = prefix; *p; ++p)
+        h = h * 31 + *p;
+    return h;
 }
 
-const XMLCh* DOMLSSerializerImpl::lookupBinding(const XMLCh* prefix) const
+XMLSize_t DOMLSSerializerImpl::findBinding(const XMLCh* prefix) const
 {
-    for (XMLSize_t i = fNamespaceStack->size(); i > 0; --i) {
-        if (const XMLCh* uri = fNamespaceStack->elementAt(i - 1)->get(prefix))
-            return uri;
+    const unsigned int h = prefixHash(prefix);
+    for (XMLSize_t at = fBindingBuckets[h % kBindingBuckets]; at; at = fBindings[at - 1].nextInBucket) {
+        const Binding& b = fBindings[at - 1];
+        if (b.prefix == prefix || (b.hash == h && XMLString::equals(b.prefix, prefix)))
+            return at;
     }
-    return nullptr;
+    return 0;
 }
 
-void DOMLSSerializerImpl::recordBinding(bool& pushedTable, const XMLCh* prefix, const XMLCh* uri)
+void DOMLSSerializerImpl::recordBinding(const XMLCh* prefix, const XMLCh* uri)
 {
-    if (!pushedTable) {
-        RefHashTableOf<XMLCh>* table =
-            new (fMemoryManager) RefHashTableOf<XMLCh>(12, false, fMemoryManager);
-        try {
-            fNamespaceStack->addElement(table);
-        } catch (...) {
-            delete table;
-            throw;
-        }
-        pushedTable = true;
+    if (fBindingCount == fBindingCapacity) {
+        const XMLSize_t newCap = fBindingCapacity ? fBindingCapacity * 2 : 16;
+        Binding* bigger = static_cast<Binding*>(fMemoryManager->allocate(newCap * sizeof(Binding)));
+        if (fBindingCount)
+            std::memcpy(bigger, fBindings, fBindingCount * sizeof(Binding));
+        fMemoryManager->deallocate(fBindings);
+        fBindings = bigger;
+        fBindingCapacity = newCap;
     }
-    fNamespaceStack->elementAt(fNamespaceStack->size() - 1)
-        ->put(prefix, const_cast<XMLCh*>(uri));
+    Binding& b = fBindings[fBindingCount];
+    b.prefix = prefix;
+    b.uri = uri;
+    b.hash = prefixHash(prefix);
+    XMLSize_t& head = fBindingBuckets[b.hash % kBindingBuckets];
+    b.nextInBucket = head;
+    head = ++fBindingCount;
+}
+
+void DOMLSSerializerImpl::popBindings(XMLSize_t mark)
+{
+    // The newest binding heads its bucket's chain.
+    while (fBindingCount > mark) {
+        const Binding& b = fBindings[--fBindingCount];
+        fBindingBuckets[b.hash % kBindingBuckets] = b.nextInBucket;
+    }
+}
+
+void DOMLSSerializerImpl::clearBindings()
+{
+    fBindingCount = 0;
+    for (XMLSize_t& head : fBindingBuckets)
+        head = 0;
 }
 
 void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri)
@@ -1054,23 +1070,15 @@ void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* u
         markup(prefix);
     }
     markup(u"=\"", 2);
-    fFormatter->formatBuf(uri, XMLString::stringLen(uri), XMLFormatter::EscapeAttr,
-                          XMLFormatter::UnRepCharRef);
+    fFormatter->formatContent(uri, XMLString::stringLen(uri), XMLFormatter::EscapeAttr);
     markup(u"\"", 1);
-}
-
-void DOMLSSerializerImpl::popBindings()
-{
-    fNamespaceStack->removeLastElement();
 }
 
 // ---------------------------------------------------------------------------
 // Filter and errors
 // ---------------------------------------------------------------------------
-DOMNodeFilter::FilterAction DOMLSSerializerImpl::checkFilter(const DOMNode* const node) const
+DOMNodeFilter::FilterAction DOMLSSerializerImpl::askFilter(const DOMNode* const node) const
 {
-    if (!fFilter)
-        return DOMNodeFilter::FILTER_ACCEPT;
     const unsigned long bit = 1ul << (node->getNodeType() - 1);
     if (!(fFilter->getWhatToShow() & bit))
         return DOMNodeFilter::FILTER_ACCEPT;

@@ -339,22 +339,25 @@ XMLSize_t XMLFormatter::copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* d
     const __m128i gt = _mm_set1_epi16(u'>');
     const __m128i quot = _mm_set1_epi16(u'"');
     const __m128i apos = _mm_set1_epi16(u'\'');
-    while (i + 8 <= n) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    while (n >= 8 && i < n) {
+        // The last block may overlap units already done: they count as plain.
+        const XMLSize_t base = i + 8 <= n ? i : n - 8;
+        const unsigned done = (1u << (2 * (i - base))) - 1;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base));
         // Nonzero where the unit lies outside 0x20..0x7E.
         const __m128i outside = _mm_subs_epu16(_mm_sub_epi16(v, space), span);
         const __m128i special =
             _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
                          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)),
                                       _mm_cmpeq_epi16(v, apos)));
-        const unsigned plain = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(outside, special), zero)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, v));
+        const unsigned plain = done | static_cast<unsigned>(_mm_movemask_epi8(
+                                          _mm_cmpeq_epi16(_mm_or_si128(outside, special), zero)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + base), _mm_packus_epi16(v, v));
         if (plain == 0xFFFF) {
-            i += 8;
+            i = base + 8;
             continue;
         }
-        i += static_cast<unsigned>(__builtin_ctz(~plain)) / 2;
+        i = base + static_cast<unsigned>(__builtin_ctz(~plain)) / 2;
         const XMLCh c = src[i];
         if (c >= 0x80 || table[c])
             return i;
@@ -374,6 +377,15 @@ XMLSize_t XMLFormatter::copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* d
 void XMLFormatter::formatMarkupRest(const XMLCh* toFormat)
 {
     formatBuf(toFormat, XMLString::stringLen(toFormat), EscapeNone, UnRepFail);
+}
+
+void XMLFormatter::formatContentRest(const XMLCh* toFormat, XMLSize_t count, EscapeFlags escapeFlags)
+{
+    // What formatBuf does with UnRepCharRef while buffering, less its setup.
+    if (fAllRepresentable)
+        formatAsciiRun(toFormat, count, escapeFlags, UnRepFail, true);
+    else
+        formatBuf(toFormat, count, escapeFlags, UnRepCharRef);
 }
 
 void XMLFormatter::transcodeChunks(const XMLCh* src, XMLSize_t count, UnRepFlags unrep)
@@ -427,14 +439,36 @@ void XMLFormatter::writeEntityRef(unsigned which)
         fRefs[index] = copy;
         fRefLens[index] = bytes;
     }
-    if (fOutLen + fRefLens[index] > kTmpBufSize)
+    const XMLSize_t len = fRefLens[index];
+    if (fOutLen + len > kTmpBufSize)
         flushOut();
-    std::memcpy(fTmpBuf + fOutLen, fRefs[index], fRefLens[index]);
-    fOutLen += fRefLens[index];
+    // A few bytes: copied in place rather than through a library call.
+    const XMLByte* from = fRefs[index];
+    XMLByte* to = fTmpBuf + fOutLen;
+    for (XMLSize_t i = 0; i < len; ++i)
+        to[i] = from[i];
+    fOutLen += len;
 }
 
 void XMLFormatter::writeCharRef(XMLUInt32 codePoint)
 {
+    if (fAsciiCompatible) {
+        // "&#x", at most eight hex digits and ';' are bytes of the same value.
+        if (fOutLen + 16 > kTmpBufSize)
+            flushOut();
+        XMLByte* o = fTmpBuf + fOutLen;
+        *o++ = '&';
+        *o++ = '#';
+        *o++ = 'x';
+        int shift = 28;
+        while (shift > 0 && !((codePoint >> shift) & 0xF))
+            shift -= 4;
+        for (; shift >= 0; shift -= 4)
+            *o++ = static_cast<XMLByte>("0123456789ABCDEF"[(codePoint >> shift) & 0xF]);
+        *o++ = ';';
+        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+        return;
+    }
     XMLCh buf[16];
     buf[0] = u'&';
     buf[1] = u'#';

@@ -104,24 +104,28 @@ public:
     }
 
     // formatBuf with UnRepCharRef, for character data and attribute values:
-    // a short text of plain ASCII goes straight into the buffer.
+    // a short text of plain ASCII goes straight into the buffer, and so
+    // does any text in UTF-8 that needs no reference.
     void formatContent(const XMLCh* const toFormat, const XMLSize_t count, const EscapeFlags escapeFlags)
     {
-        if (fAsciiCompatible && fHold && count <= kShortText && count <= kTmpBufSize - fOutLen &&
-            escapeFlags < EscapeFlags_Count) {
-            const unsigned char* const table = fEscapes[escapeFlags];
-            XMLByte* const o = fTmpBuf + fOutLen;
-            XMLSize_t i = 0;
-            for (; i < count; ++i) {
-                const XMLCh c = toFormat[i];
-                if (c >= 0x80 || table[c])
-                    break;
-                o[i] = static_cast<XMLByte>(c);
-            }
-            fOutLen += i;
-            if (i == count)
+        if (fAsciiCompatible && fHold && escapeFlags < EscapeFlags_Count) {
+            if (count <= kShortText && count <= kTmpBufSize - fOutLen) {
+                const unsigned char* const table = fEscapes[escapeFlags];
+                XMLByte* const o = fTmpBuf + fOutLen;
+                XMLSize_t i = 0;
+                for (; i < count; ++i) {
+                    const XMLCh c = toFormat[i];
+                    if (c >= 0x80 || table[c])
+                        break;
+                    o[i] = static_cast<XMLByte>(c);
+                }
+                fOutLen += i;
+                if (i == count)
+                    return;
+                formatContentRest(toFormat + i, count - i, escapeFlags);
                 return;
-            formatBuf(toFormat + i, count - i, escapeFlags, UnRepCharRef);
+            }
+            formatContentRest(toFormat, count, escapeFlags);
             return;
         }
         formatBuf(toFormat, count, escapeFlags, UnRepCharRef);
@@ -156,7 +160,7 @@ private:
     XMLFormatter(const XMLFormatter&) = delete;
     XMLFormatter& operator=(const XMLFormatter&) = delete;
 
-    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0, kShortText = 24 };
+    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0, kShortText = 8 };
     // Entries of the escape tables: 0 plain, 1..5 an entity reference, 6 a
     // character reference.
     enum { kRefQuot = 1, kRefAmp, kRefApos, kRefLT, kRefGT, kCharRef, kRefCount = 5 };
@@ -168,6 +172,7 @@ private:
     void formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep,
                         bool loneSurrogatesAsRefs);
     void formatMarkupRest(const XMLCh* toFormat);
+    void formatContentRest(const XMLCh* toFormat, XMLSize_t count, EscapeFlags escapeFlags);
     // Copies the leading characters of src[0..n) below 0x80 that the table
     // leaves plain into dst (room for n bytes, all of which may be written)
     // and returns how many there were.

@@ -38,11 +38,16 @@ XMLUInt32 combine(XMLCh high, XMLCh low)
 
 } // namespace
 
+const XMLByte XMLFormatter::kAsciiRefs[kRefCount + 1][8] = {
+    {0}, {'&', 'q', 'u', 'o', 't', ';'}, {'&', 'a', 'm', 'p', ';'}, {'&', 'a', 'p', 'o', 's', ';'},
+    {'&', 'l', 't', ';'}, {'&', 'g', 't', ';'}};
+const unsigned char XMLFormatter::kAsciiRefLens[kRefCount + 1] = {0, 6, 5, 6, 4, 4};
+
 XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, const XMLCh* const docVersion,
                            XMLFormatTarget* const target, const EscapeFlags escapeFlags,
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -53,7 +58,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, const char* docVersion
                            XMLFormatTarget* const target, const EscapeFlags escapeFlags,
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -68,7 +73,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, XMLFormatTarget* cons
                            const EscapeFlags escapeFlags, const UnRepFlags unrepFlags,
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -79,7 +84,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, XMLFormatTarget* const
                            const EscapeFlags escapeFlags, const UnRepFlags unrepFlags,
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -493,6 +498,7 @@ void XMLFormatter::flushOut()
     std::memset(fTmpBuf + fOutLen, 0, 4);
     const XMLSize_t n = fOutLen;
     fOutLen = 0;
+    ++fFlushCount;
     fTarget->writeChars(fTmpBuf, n, this);
 }
 

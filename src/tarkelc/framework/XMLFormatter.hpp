@@ -7,6 +7,8 @@
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/XMemory.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 class XMLFormatTarget;
@@ -104,22 +106,38 @@ public:
     }
 
     // formatBuf with UnRepCharRef, for character data and attribute values:
-    // a short text of plain ASCII goes straight into the buffer, and so
-    // does any text in UTF-8 that needs no reference.
+    // in an encoding that writes characters below 0x80 as bytes of the same
+    // value, a short text's ASCII characters and their references go
+    // straight into the buffer, and a longer one goes to the ASCII run.
     void formatContent(const XMLCh* const toFormat, const XMLSize_t count, const EscapeFlags escapeFlags)
     {
         if (fAsciiCompatible && fHold && escapeFlags < EscapeFlags_Count) {
-            if (count <= kShortText && count <= kTmpBufSize - fOutLen) {
+            // Six bytes at most per character, and eight for the fixed-size copy of a reference.
+            if (count <= kShortText && count * 6 + 8 <= kTmpBufSize - fOutLen) {
                 const unsigned char* const table = fEscapes[escapeFlags];
-                XMLByte* const o = fTmpBuf + fOutLen;
+                XMLByte* o = fTmpBuf + fOutLen;
                 XMLSize_t i = 0;
+                if (count >= kBlockText) {
+                    i = copyPlainAscii(toFormat, count, o, table);
+                    o += i;
+                }
                 for (; i < count; ++i) {
                     const XMLCh c = toFormat[i];
-                    if (c >= 0x80 || table[c])
+                    if (c >= 0x80)
                         break;
-                    o[i] = static_cast<XMLByte>(c);
+                    const unsigned char what = table[c];
+                    if (!what) {
+                        *o++ = static_cast<XMLByte>(c);
+                    } else if (what != kCharRef) {
+                        std::memcpy(o, kAsciiRefs[what], 8);
+                        o += kAsciiRefLens[what];
+                    } else {
+                        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                        writeCharRef(c);
+                        o = fTmpBuf + fOutLen;
+                    }
                 }
-                fOutLen += i;
+                fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
                 if (i == count)
                     return;
                 formatContentRest(toFormat + i, count - i, escapeFlags);
@@ -130,6 +148,22 @@ public:
         }
         formatBuf(toFormat, count, escapeFlags, UnRepCharRef);
     }
+
+    // While buffering in an encoding that writes characters below 0x80 as
+    // bytes of the same value: room for count (at most 64) such bytes at the
+    // end of the buffer, to be followed by commitAscii with the number
+    // written. Null otherwise.
+    XMLByte* reserveAscii(const XMLSize_t count)
+    {
+        if (!fAsciiCompatible || !fHold)
+            return nullptr;
+        if (count > kTmpBufSize - fOutLen)
+            flushOut();
+        return fTmpBuf + fOutLen;
+    }
+    void commitAscii(const XMLSize_t count) { fOutLen += count; }
+    // How many times bytes have been handed to the target.
+    XMLSize_t getFlushCount() const { return fFlushCount; }
 
     XMLFormatter& operator<<(const XMLCh* const toFormat);
     XMLFormatter& operator<<(const XMLCh toFormat);
@@ -160,10 +194,15 @@ private:
     XMLFormatter(const XMLFormatter&) = delete;
     XMLFormatter& operator=(const XMLFormatter&) = delete;
 
-    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0, kShortText = 8 };
+    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0, kShortText = 32, kBlockText = 8 };
     // Entries of the escape tables: 0 plain, 1..5 an entity reference, 6 a
     // character reference.
     enum { kRefQuot = 1, kRefAmp, kRefApos, kRefLT, kRefGT, kCharRef, kRefCount = 5 };
+
+    // The entity references as ASCII, by the numbers of the escape tables,
+    // padded to eight bytes.
+    static const XMLByte kAsciiRefs[kRefCount + 1][8];
+    static const unsigned char kAsciiRefLens[kRefCount + 1];
 
     void init(const XMLCh* outEncoding, const XMLCh* docVersion);
     void formatRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep);
@@ -190,6 +229,7 @@ private:
     XMLTranscoder* fXCoder;
     XMLByte fTmpBuf[kTmpBufSize + 4];
     XMLSize_t fOutLen;
+    XMLSize_t fFlushCount;
     // The five entity references in the output encoding, made on first use.
     XMLByte* fRefs[kRefCount];
     XMLSize_t fRefLens[kRefCount];

@@ -27,6 +27,7 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <cstdint>
 #include <cstring>
 
 namespace tarkelc_3_1 {
@@ -168,6 +169,37 @@ private:
     MemoryManager* fMemoryManager;
 };
 
+// Names reach the buffer from the cache when they can; the punctuation
+// around them is constant at every call, so the loops over it unroll.
+inline void DOMLSSerializerImpl::writeName(const char* lead, XMLSize_t leadLen, const XMLCh* name,
+                                           const char* tail, XMLSize_t tailLen)
+{
+    if (!fFilter && name) {
+        // A target is application code too: the cache lasts from one
+        // handing over of the buffer to the next.
+        if (fFormatter->getFlushCount() != fNameCacheFlushes) {
+            clearNameCache();
+            fNameCacheFlushes = fFormatter->getFlushCount();
+        }
+        const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(name);
+        CachedName& slot = fNameCache[((key >> 4) ^ (key >> 12)) % kNameCacheSize];
+        const CachedName* entry = slot.name == name ? &slot : fillCachedName(slot, name);
+        XMLByte* o = entry ? fFormatter->reserveAscii(leadLen + kCachedNameMax + tailLen) : nullptr;
+        if (o) {
+            for (XMLSize_t i = 0; i < leadLen; ++i)
+                o[i] = static_cast<XMLByte>(lead[i]);
+            // The whole entry is copied: a fixed size needs no loop.
+            std::memcpy(o + leadLen, entry->bytes, kCachedNameMax);
+            XMLByte* t = o + leadLen + entry->len;
+            for (XMLSize_t i = 0; i < tailLen; ++i)
+                t[i] = static_cast<XMLByte>(tail[i]);
+            fFormatter->commitAscii(leadLen + entry->len + tailLen);
+            return;
+        }
+    }
+    writeNameSlow(lead, leadLen, name, tail, tailLen);
+}
+
 // ---------------------------------------------------------------------------
 // Construction and parameters
 // ---------------------------------------------------------------------------
@@ -181,6 +213,7 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
     for (int i = 0; i < FEATURE_COUNT; ++i)
         setFeature(i, kFeatureDefaults[i]);
     clearBindings();
+    clearNameCache();
     try {
         fSupportedParameters = new (manager) DOMStringListImpl(12, manager);
         fSupportedParameters->add(XMLUni::fgDOMErrorHandler);
@@ -326,6 +359,7 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     fLineFeedInTextNodePrinted = false;
     fLastWhiteSpaceInTextNode = 0;
     clearBindings();
+    clearNameCache();
 
     try {
         fFormatter = new (fMemoryManager)
@@ -586,9 +620,7 @@ void DOMLSSerializerImpl::endNode(const Frame& frame)
                     printNewLine();
                 printIndent(frame.level);
             }
-            markup(u"</", 2);
-            markup(frame.node->getNodeName());
-            markup(u">", 1);
+            writeName("</", 2, frame.node->getNodeName(), ">", 1);
         }
         popBindings(frame.bindingMark);
         break;
@@ -608,8 +640,7 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
     const XMLSize_t bindingMark = fBindingCount;
 
     if (accept) {
-        markup(u"<", 1);
-        markup(node->getNodeName());
+        writeName("<", 1, node->getNodeName(), "", 0);
 
         // Namespace fixup: declare the element's namespace where the
         // bindings in scope do not already give it.
@@ -698,9 +729,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
             }
         }
         if (isNSDecl || checkFilter(attr) == DOMNodeFilter::FILTER_ACCEPT) {
-            markup(u" ", 1);
-            markup(attr->getNodeName());
-            markup(u"=\"", 2);
+            writeName(" ", 1, attr->getNodeName(), "=\"", 2);
             writeAttrValue(attr);
             markup(u"\"", 1);
         }
@@ -954,6 +983,44 @@ void DOMLSSerializerImpl::writeBOM()
 // ---------------------------------------------------------------------------
 // Output helpers
 // ---------------------------------------------------------------------------
+void DOMLSSerializerImpl::clearNameCache()
+{
+    for (CachedName& entry : fNameCache)
+        entry.name = nullptr;
+    fNameCacheFlushes = 0;
+}
+
+const DOMLSSerializerImpl::CachedName* DOMLSSerializerImpl::fillCachedName(CachedName& entry,
+                                                                          const XMLCh* name)
+{
+    // Only a short name of characters below 0x80 is kept.
+    entry.name = nullptr;
+    XMLSize_t len = 0;
+    for (; len < kCachedNameMax && name[len]; ++len) {
+        if (name[len] >= 0x80)
+            return nullptr;
+        entry.bytes[len] = static_cast<XMLByte>(name[len]);
+    }
+    if (name[len])
+        return nullptr;
+    entry.name = name;
+    entry.len = len;
+    return &entry;
+}
+
+void DOMLSSerializerImpl::writeNameSlow(const char* lead, XMLSize_t leadLen, const XMLCh* name,
+                                        const char* tail, XMLSize_t tailLen)
+{
+    XMLCh wide[4];
+    for (XMLSize_t i = 0; i < leadLen; ++i)
+        wide[i] = static_cast<XMLCh>(lead[i]);
+    markup(wide, leadLen);
+    markup(name);
+    for (XMLSize_t i = 0; i < tailLen; ++i)
+        wide[i] = static_cast<XMLCh>(tail[i]);
+    markup(wide, tailLen);
+}
+
 void DOMLSSerializerImpl::markup(const XMLCh* text)
 {
     fFormatter->formatMarkup(text);
@@ -1102,10 +1169,13 @@ bool DOMLSSerializerImpl::reportError(const DOMNode* const errorNode,
         try {
             toContinue = fErrorHandler->handleError(domError);
         } catch (const OutOfMemoryException&) {
+            clearNameCache();
             throw;
         } catch (...) {
             // The handler's own failures do not change the write.
         }
+        // The handler may have changed the tree.
+        clearNameCache();
     }
     if (errorType != DOMError::DOM_SEVERITY_WARNING)
         ++fErrorCount;

@@ -109,6 +109,12 @@ private:
     void writeXMLDecl(const DOMNode* doc);
     void writeBOM();
 
+    // Names written straight into the formatter's buffer when the encoding
+    // allows: "<" name (or "</" name, or " " name "=\"") followed by tail.
+    inline void writeName(const char* lead, XMLSize_t leadLen, const XMLCh* name, const char* tail,
+                          XMLSize_t tailLen);
+    void writeNameSlow(const char* lead, XMLSize_t leadLen, const XMLCh* name, const char* tail,
+                       XMLSize_t tailLen);
     void markup(const XMLCh* text);
     void markup(const XMLCh* text, XMLSize_t len);
     void printNewLine();
@@ -155,6 +161,20 @@ private:
     int fCurrentLine;
     bool fLineFeedInTextNodePrinted;
     unsigned int fLastWhiteSpaceInTextNode;
+    // Names already turned into output bytes during this write, by address:
+    // a name's text does not change while the tree is written, unless a
+    // filter or an error handler runs application code, which empties the
+    // cache (or, for a filter, keeps it off).
+    struct CachedName {
+        const XMLCh* name;
+        XMLSize_t len;
+        XMLByte bytes[32];
+    };
+    enum { kNameCacheSize = 256, kCachedNameMax = 32 };
+    const CachedName* fillCachedName(CachedName& entry, const XMLCh* name);
+    void clearNameCache();
+    CachedName fNameCache[kNameCacheSize];
+    XMLSize_t fNameCacheFlushes;
     Binding* fBindings;
     XMLSize_t fBindingCount;
     XMLSize_t fBindingCapacity;

@@ -696,6 +696,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
     const DOMNode* local[64];
     const DOMNode** nodes = count <= 64 ? local : nullptr;
     if (nodes) {
+        const char* last = nullptr;
         for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* n = attrs->item(i);
             nodes[i] = n;
@@ -703,6 +704,15 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
             __builtin_prefetch(at);
             __builtin_prefetch(at + 64);
             __builtin_prefetch(at + 128);
+            if (at > last)
+                last = at;
+        }
+        // A parsed document's next nodes usually follow these in memory:
+        // after an element with many attributes, fetching the next kilobyte
+        // now hides its latency behind the writing of this one.
+        if (count >= 8) {
+            for (int k = 3; k < 19; ++k)
+                __builtin_prefetch(last + 64 * k);
         }
     }
     for (XMLSize_t i = 0; i < count; ++i) {

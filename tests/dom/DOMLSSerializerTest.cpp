@@ -205,6 +205,12 @@ TEST_F(SerializerTest, NamesAndValuesOfManyLengthsAcrossBufferBoundaries)
     EXPECT_EQ(write(root, u"UTF-8", &ok), expected);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(errors.severities.empty());
+
+    // In a single-byte encoding the same names take that encoding's bytes.
+    DOMElement* latin = element(u"na\u00EFve");
+    latin->setAttribute(u"\u00E9", u"x");
+    latin->appendChild(element(u"na\u00EFve"));
+    EXPECT_EQ(write(latin, u"ISO-8859-1"), "<na\xEFve \xE9=\"x\"><na\xEFve/></na\xEFve>");
 }
 
 TEST_F(SerializerTest, XmlDeclarationCarriesVersionEncodingAndStandalone)

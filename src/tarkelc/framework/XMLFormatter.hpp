@@ -162,6 +162,9 @@ public:
         return fTmpBuf + fOutLen;
     }
     void commitAscii(const XMLSize_t count) { fOutLen += count; }
+    // Whether the output encoding is UTF-8, so that bytes written through
+    // reserveAscii may also be UTF-8 sequences.
+    bool writesUTF8() const { return fAllRepresentable && fAsciiCompatible; }
     // How many times bytes have been handed to the target.
     XMLSize_t getFlushCount() const { return fFlushCount; }
 

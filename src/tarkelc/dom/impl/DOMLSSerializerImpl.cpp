@@ -1003,16 +1003,30 @@ void DOMLSSerializerImpl::clearNameCache()
 const DOMLSSerializerImpl::CachedName* DOMLSSerializerImpl::fillCachedName(CachedName& entry,
                                                                           const XMLCh* name)
 {
-    // Only a short name of characters below 0x80 is kept.
+    // Only a short name is kept: characters below 0x80 in any encoding the
+    // cache is used with, other characters of the BMP in UTF-8.
     entry.name = nullptr;
+    const bool utf8 = fFormatter->writesUTF8();
     XMLSize_t len = 0;
-    for (; len < kCachedNameMax && name[len]; ++len) {
-        if (name[len] >= 0x80)
+    const XMLCh* p = name;
+    for (; *p; ++p) {
+        const XMLCh c = *p;
+        const XMLSize_t need = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (len + need > kCachedNameMax || (need > 1 && (!utf8 || (c >= 0xD800 && c <= 0xDFFF))))
             return nullptr;
-        entry.bytes[len] = static_cast<XMLByte>(name[len]);
+        XMLByte* o = entry.bytes + len;
+        if (need == 1) {
+            o[0] = static_cast<XMLByte>(c);
+        } else if (need == 2) {
+            o[0] = static_cast<XMLByte>(0xC0 | (c >> 6));
+            o[1] = static_cast<XMLByte>(0x80 | (c & 0x3F));
+        } else {
+            o[0] = static_cast<XMLByte>(0xE0 | (c >> 12));
+            o[1] = static_cast<XMLByte>(0x80 | ((c >> 6) & 0x3F));
+            o[2] = static_cast<XMLByte>(0x80 | (c & 0x3F));
+        }
+        len += need;
     }
-    if (name[len])
-        return nullptr;
     entry.name = name;
     entry.len = len;
     return &entry;

@@ -206,6 +206,23 @@ TEST_F(SerializerTest, NamesAndValuesOfManyLengthsAcrossBufferBoundaries)
     EXPECT_TRUE(ok);
     EXPECT_TRUE(errors.severities.empty());
 
+    // The same through an application's target, which sees every block.
+    struct StringTarget : XMLFormatTarget {
+        std::string bytes;
+        int blocks = 0;
+        void writeChars(const XMLByte* const toWrite, const XMLSize_t count, XMLFormatter* const) override
+        {
+            bytes.append(reinterpret_cast<const char*>(toWrite), count);
+            ++blocks;
+        }
+    } own;
+    output->setByteStream(&own);
+    output->setEncoding(u"UTF-8");
+    EXPECT_TRUE(serializer->write(root, output));
+    output->setByteStream(nullptr);
+    EXPECT_EQ(own.bytes, expected);
+    EXPECT_GT(own.blocks, 4);
+
     // In a single-byte encoding the same names take that encoding's bytes.
     DOMElement* latin = element(u"na\u00EFve");
     latin->setAttribute(u"\u00E9", u"x");

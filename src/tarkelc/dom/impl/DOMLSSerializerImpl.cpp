@@ -18,6 +18,7 @@
 #include <tarkelc/dom/impl/DOMStringListImpl.hpp>
 #include <tarkelc/framework/LocalFileFormatTarget.hpp>
 #include <tarkelc/framework/MemBufFormatTarget.hpp>
+#include <tarkelc/framework/StdOutFormatTarget.hpp>
 #include <tarkelc/framework/XMLFormatter.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
@@ -29,6 +30,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 namespace tarkelc_3_1 {
 
@@ -177,7 +179,7 @@ inline void DOMLSSerializerImpl::writeName(const char* lead, XMLSize_t leadLen, 
     if (!fFilter && name) {
         // A target is application code too: the cache lasts from one
         // handing over of the buffer to the next.
-        if (fFormatter->getFlushCount() != fNameCacheFlushes) {
+        if (!fTargetIsOwn && fFormatter->getFlushCount() != fNameCacheFlushes) {
             clearNameCache();
             fNameCacheFlushes = fFormatter->getFlushCount();
         }
@@ -208,7 +210,8 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
       fDocumentVersion(kVersion10), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
       fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
       fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
-      fBindings(nullptr), fBindingCount(0), fBindingCapacity(0), fMemoryManager(manager)
+      fNameCacheFlushes(0), fTargetIsOwn(false), fBindings(nullptr), fBindingCount(0),
+      fBindingCapacity(0), fMemoryManager(manager)
 {
     for (int i = 0; i < FEATURE_COUNT; ++i)
         setFeature(i, kFeatureDefaults[i]);
@@ -360,6 +363,9 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     fLastWhiteSpaceInTextNode = 0;
     clearBindings();
     clearNameCache();
+    const std::type_info& targetType = typeid(*target);
+    fTargetIsOwn = targetType == typeid(MemBufFormatTarget) || targetType == typeid(LocalFileFormatTarget) ||
+                   targetType == typeid(StdOutFormatTarget);
 
     try {
         fFormatter = new (fMemoryManager)

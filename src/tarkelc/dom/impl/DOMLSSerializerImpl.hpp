@@ -163,18 +163,21 @@ private:
     unsigned int fLastWhiteSpaceInTextNode;
     // Names already turned into output bytes during this write, by address:
     // a name's text does not change while the tree is written, unless a
-    // filter or an error handler runs application code, which empties the
-    // cache (or, for a filter, keeps it off).
+    // filter, an error handler or a target runs application code, which
+    // empties the cache (or, for a filter, keeps it off).
     struct CachedName {
         const XMLCh* name;
         XMLSize_t len;
         XMLByte bytes[32];
     };
-    enum { kNameCacheSize = 256, kCachedNameMax = 32 };
+    enum { kNameCacheSize = 1024, kCachedNameMax = 32 };
     const CachedName* fillCachedName(CachedName& entry, const XMLCh* name);
     void clearNameCache();
     CachedName fNameCache[kNameCacheSize];
     XMLSize_t fNameCacheFlushes;
+    // Whether the target is one of the library's own, which run no
+    // application code: the cache then outlives the handing over of bytes.
+    bool fTargetIsOwn;
     Binding* fBindings;
     XMLSize_t fBindingCount;
     XMLSize_t fBindingCapacity;

@@ -656,7 +656,7 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
         // The xml prefix is bound by definition and never declared.
         const bool xmlPrefix = !noPrefix && XMLString::equals(prefix, u"xml") &&
                                XMLString::equals(uri, XMLUni::fgXMLURIName);
-        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && findBinding(kEmpty)))) {
+        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && fBindingCount && findBinding(kEmpty)))) {
             const XMLCh* p = noPrefix ? kEmpty : prefix;
             const XMLCh* bound = lookupBinding(p);
             if (!bound || !XMLString::equals(bound, uri)) {

@@ -304,11 +304,14 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
         }
         // A run of other characters goes through the transcoder.
         const XMLCh* q = p;
+        bool surrogates = false;
         while (q < end) {
             const XMLCh d = *q;
             if (d < 0x80 || (d < kEscTableSize && table[d]) ||
                 (d == 0x2028 && fIsXML11 && esc != EscapeNone))
                 break;
+            if (d >= 0xD800 && d <= 0xDFFF)
+                surrogates = true;
             if (loneSurrogatesAsRefs && d >= 0xD800 && d <= 0xDFFF) {
                 if (isHighSurrogate(d) && q + 1 < end && isLowSurrogate(q[1])) {
                     q += 2;
@@ -319,6 +322,32 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
             ++q;
         }
         if (q > p) {
+            if (fAllRepresentable && !surrogates) {
+                // UTF-8 without surrogates: two or three bytes per
+                // character, encoded in place (a run with surrogates goes
+                // to the transcoder, which alone decides what they become).
+                XMLByte* o = fTmpBuf + fOutLen;
+                for (; p < q; ++p) {
+                    const XMLCh d = *p;
+                    if (o + 3 > fTmpBuf + kTmpBufSize) {
+                        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                        flushOut();
+                        o = fTmpBuf;
+                    }
+                    if (d < 0x800) {
+                        o[0] = static_cast<XMLByte>(0xC0 | (d >> 6));
+                        o[1] = static_cast<XMLByte>(0x80 | (d & 0x3F));
+                        o += 2;
+                    } else {
+                        o[0] = static_cast<XMLByte>(0xE0 | (d >> 12));
+                        o[1] = static_cast<XMLByte>(0x80 | ((d >> 6) & 0x3F));
+                        o[2] = static_cast<XMLByte>(0x80 | (d & 0x3F));
+                        o += 3;
+                    }
+                }
+                fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                continue;
+            }
             transcodeChunks(p, static_cast<XMLSize_t>(q - p), unrep);
             p = q;
         } else {

@@ -456,10 +456,10 @@ void DOMLSSerializerImpl::processNode(const DOMNode* const nodeToWrite, int leve
                 current = child;
                 startNode(stack, child, top.childLevel);
             } else {
-                const Frame done = top;
+                // endNode leaves the stack alone: the frame is popped after it.
+                current = top.node;
+                endNode(top);
                 stack.pop();
-                current = done.node;
-                endNode(done);
             }
         }
     } catch (const TranscodingException& e) {

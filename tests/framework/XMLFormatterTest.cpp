@@ -156,7 +156,8 @@ TEST_F(FormatterTest, BufferedContentMatchesTheModelAtEveryOffset)
     // text limit, so that every block, tail and fallback sees it.
     const std::u16string specials[] = {u"&",      u"<",      u">",      u"\"",   u"'",
                                        u"\t",     u"\n",     u"\r",     u"\u00E9", u"\u20AC",
-                                       u"\u6F22", u"\U0001F600", u"\xD800", u"\x7F", u"\x01"};
+                                       u"\u6F22", u"\U0001F600", u"\xD800", u"\x7F", u"\x01",
+                                       u"\u00E9\u6F22\u20AC", u"\u00E9\U0001F600\u6F22"};
     const struct {
         const char* name;
         XMLUInt32 limit;

@@ -658,8 +658,7 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
                                XMLString::equals(uri, XMLUni::fgXMLURIName);
         if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && fBindingCount && findBinding(kEmpty)))) {
             const XMLCh* p = noPrefix ? kEmpty : prefix;
-            const XMLCh* bound = lookupBinding(p);
-            if (!bound || !XMLString::equals(bound, uri)) {
+            if (!isBoundTo(p, uri)) {
                 recordBinding(p, orEmpty(uri));
                 writeNamespaceDecl(p, orEmpty(uri));
             }
@@ -737,8 +736,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
         } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
             const XMLCh* p = attr->getPrefix();
             if (isNonEmpty(p)) {
-                const XMLCh* bound = lookupBinding(p);
-                if (!bound || !XMLString::equals(bound, ns)) {
+                if (!isBoundTo(p, ns)) {
                     writeNamespaceDecl(p, ns);
                     recordBinding(p, ns);
                 }
@@ -1123,6 +1121,21 @@ XMLSize_t DOMLSSerializerImpl::findBinding(const XMLCh* prefix) const
     return 0;
 }
 
+bool DOMLSSerializerImpl::isBoundTo(const XMLCh* prefix, const XMLCh* uri)
+{
+    const XMLSize_t at = findBinding(prefix);
+    if (!at)
+        return false;
+    Binding& b = fBindings[at - 1];
+    if (uri && (b.uri == uri || b.alias == uri))
+        return true;
+    if (!XMLString::equals(b.uri, uri))
+        return false;
+    if (!fFilter)
+        b.alias = uri;
+    return true;
+}
+
 void DOMLSSerializerImpl::recordBinding(const XMLCh* prefix, const XMLCh* uri)
 {
     if (fBindingCount == fBindingCapacity) {
@@ -1137,6 +1150,7 @@ void DOMLSSerializerImpl::recordBinding(const XMLCh* prefix, const XMLCh* uri)
     Binding& b = fBindings[fBindingCount];
     b.prefix = prefix;
     b.uri = uri;
+    b.alias = nullptr;
     b.hash = prefixHash(prefix);
     XMLSize_t& head = fBindingBuckets[b.hash % kBindingBuckets];
     b.nextInBucket = head;
@@ -1206,6 +1220,8 @@ bool DOMLSSerializerImpl::reportError(const DOMNode* const errorNode,
         }
         // The handler may have changed the tree.
         clearNameCache();
+        for (XMLSize_t i = 0; i < fBindingCount; ++i)
+            fBindings[i].alias = nullptr;
     }
     if (errorType != DOMError::DOM_SEVERITY_WARNING)
         ++fErrorCount;

@@ -130,6 +130,9 @@ private:
     struct Binding {
         const XMLCh* prefix;
         const XMLCh* uri;
+        // Another text found equal to uri, so that the next comparison with
+        // it is one of addresses (emptied when application code has run).
+        const XMLCh* alias;
         XMLSize_t nextInBucket;  // index + 1 of the next older binding; 0 ends the chain
         unsigned int hash;
     };
@@ -137,11 +140,8 @@ private:
     static unsigned int prefixHash(const XMLCh* prefix);
     // The index + 1 of the innermost binding of the prefix, 0 when there is none.
     XMLSize_t findBinding(const XMLCh* prefix) const;
-    const XMLCh* lookupBinding(const XMLCh* prefix) const
-    {
-        const XMLSize_t at = findBinding(prefix);
-        return at ? fBindings[at - 1].uri : nullptr;
-    }
+    // Whether the innermost binding of the prefix is to uri.
+    bool isBoundTo(const XMLCh* prefix, const XMLCh* uri);
     void recordBinding(const XMLCh* prefix, const XMLCh* uri);
     void writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri);
     void popBindings(XMLSize_t mark);

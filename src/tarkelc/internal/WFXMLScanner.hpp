@@ -53,6 +53,8 @@ private:
 
     void commonInit();
     void cleanUp();
+    void clearElementSlots();
+    void growElementSlots();
 
     bool scanContent();
     // One markup construct after senseNextToken; gotData turns false when
@@ -62,11 +64,28 @@ private:
     bool scanStartTagNS(bool& gotData);
     template <bool Namespaces>
     bool scanStartTagImpl(bool& gotData);
+    // The start tag in one piece from the reader's buffer, when it is plain
+    // and the general code would report nothing while reading it; false,
+    // with nothing consumed, otherwise.
+    template <bool Namespaces>
+    bool scanPlainStartTag(bool& gotData);
+    // What both start-tag forms do once the '>' is read: resolves the
+    // prefixes, checks expanded names and hands the tag on.
+    template <bool Namespaces>
+    bool finishStartTag(XMLElementDecl* elemDecl, XMLSize_t attCount, bool expandedCheckNeeded,
+                        bool isEmpty, bool isRoot, bool& gotData);
+    // The attribute record at index, reused from earlier tags when there is one.
+    XMLAttr* attrAt(XMLSize_t index, unsigned int attHash);
+    // Namespace work on an attribute just set: binds declarations (with
+    // their checks) and sets the URI ids of the reserved prefixes.
+    void bindAttribute(XMLAttr* curAtt);
     bool scanEndTag(bool& gotData);
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
 
-    // The declaration that carries an element name in this parse.
-    XMLElementDecl* elementFor(const XMLCh* qName, bool namespaces);
+    // The declaration that carries an element name in this parse; hash is
+    // XMLReader::hashName of the name.
+    XMLElementDecl* elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                               bool namespaces);
     // Reports a repeated qualified name among the first attCount attributes;
     // true when it did.
     bool checkRepeatedQName(const XMLCh* attName, unsigned int attHash, XMLSize_t attCount,
@@ -79,9 +98,20 @@ private:
     ValueHashTableOf<XMLCh>* fEntityTable;
     ValueVectorOf<unsigned int>* fAttrNameHashList;
     ValueVectorOf<XMLAttr*>* fAttrNSList;
-    RefHashTableOf<XMLElementDecl>* fElementLookup;
     // Qualified names of the current tag once it has many attributes.
     RefHashTableOf<XMLAttr>* fAttrQNameRegistry;
+    // The declarations of this parse by name: open addressing, a power of
+    // two of slots, at most half of them used.
+    struct ElementSlot {
+        const XMLCh* name;
+        XMLSize_t len;
+        unsigned int hash;
+        XMLElementDecl* decl;
+    };
+    ElementSlot* fElementSlots;
+    XMLSize_t fElementSlotCapacity;
+    XMLSize_t fElementSlotCount;
+    XMLReader::PlainStartTag* fPlainTag;
 };
 
 } // namespace tarkelc_3_1

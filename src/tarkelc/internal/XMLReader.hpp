@@ -149,6 +149,84 @@ public:
     bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
     void movePlainContentChars(XMLBuffer& dest);
     void movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh);
+    // The run movePlainContentChars would move, taken without a copy: it
+    // stays in the buffer until the reader next reads. Returns its length.
+    XMLSize_t takePlainContentChars(const XMLCh*& run);
+
+    // Start tags read in one piece from the buffer (after the '<'), when
+    // every part of them is plain: names of the table in force, white space
+    // of spaces, tabs and line feeds, quoted values of plain content and
+    // (when asked for) references to characters and the five predefined
+    // entities. The texts point into the buffer and stay valid until the
+    // reader next reads.
+    struct PlainTagAttr {
+        const XMLCh* name;
+        const XMLCh* value;
+        XMLSize_t nameLen;
+        XMLSize_t valueLen;
+        int colonPos;
+        unsigned int hash;
+        // The value holds tabs or line feeds (each stands for a space) or
+        // references: decodePlainValue gives its text.
+        bool coded;
+    };
+    struct PlainStartTag {
+        enum { kMaxAttrs = 32 };
+        const XMLCh* name;
+        XMLSize_t nameLen;
+        int colonPos;
+        unsigned int hash;
+        XMLSize_t attCount;
+        bool isEmpty;
+        // Where the reader stands after the tag.
+        XMLSize_t endIndex;
+        XMLFileLoc endLine;
+        XMLFileLoc endCol;
+        PlainTagAttr attrs[kMaxAttrs];
+    };
+    // False, leaving the reader as it was, for a tag that ends beyond the
+    // buffer, has more attributes than fit, or anything the general start
+    // tag code must see (references, other line ends, errors...). With
+    // namespaces names are qualified names (colonPos at the colon, else -1).
+    bool scanPlainStartTag(PlainStartTag& tag, const bool namespaces, const bool entityRefs) const;
+    // The text of a coded value of the tag just scanned, into `out` (room
+    // for valueLen characters); returns its length.
+    XMLSize_t decodePlainValue(const PlainTagAttr& att, XMLCh* out) const;
+    // Moves past a tag scanPlainStartTag read.
+    void skipPlainStartTag(const PlainStartTag& tag)
+    {
+        fCharIndex = tag.endIndex;
+        fCurLine = tag.endLine;
+        fCurCol = tag.endCol;
+    }
+    // The name hash scanPlainStartTag computes.
+    static unsigned int hashNameChar(const unsigned int hash, const XMLCh ch)
+    {
+        return hash * 31u + ch;
+    }
+    static unsigned int hashName(const XMLCh* const name, const XMLSize_t len)
+    {
+        unsigned int hash = 0;
+        for (XMLSize_t index = 0; index < len; ++index)
+            hash = hashNameChar(hash, name[index]);
+        return hash;
+    }
+
+    // Markup ahead: when the buffer holds at least two characters, the
+    // first one and the second (through `second`); else 0.
+    XMLCh peekTwo(XMLCh& second) const
+    {
+        if (fCharsAvail - fCharIndex < 2)
+            return 0;
+        second = fCharBuf[fCharIndex + 1];
+        return fCharBuf[fCharIndex];
+    }
+    // Steps over characters just peeked that are no line ends.
+    void skipPeeked(const XMLSize_t count)
+    {
+        fCharIndex += count;
+        fCurCol += count;
+    }
 
     // State.
     XMLSize_t charsLeftInBuffer() const { return fCharsAvail - fCharIndex; }
@@ -205,6 +283,8 @@ private:
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();
     bool skippedNameSlow(const XMLCh* const name);
+    const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
+                                XMLCh& first, XMLCh& second) const;
     void handleEOL(XMLCh& curCh, const bool inDecl);
     // Counts a character just taken: the column for most, handleEOL for
     // CR, LF, NEL and LSEP. The mask lets most characters through at once;

@@ -23,6 +23,8 @@ constexpr XMLSize_t kAttrNameModulus = 109;
 // instead of comparing pairs.
 constexpr XMLSize_t kDupCheckThreshold = 100;
 constexpr XMLSize_t kInitialElementSlots = 128;
+// Declarations with attribute lists of their own.
+constexpr XMLSize_t kElementAttrLists = 256;
 
 inline XMLSize_t slotFor(const unsigned int hash, const XMLSize_t capacity)
 {
@@ -75,6 +77,7 @@ WFXMLScanner::WFXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fElementSlotCapacity(0)
     , fElementSlotCount(0)
     , fPlainTag(nullptr)
+    , fElementAttrLists(nullptr)
 {
     try {
         commonInit();
@@ -97,6 +100,8 @@ void WFXMLScanner::commonInit()
     clearElementSlots();
     fPlainTag = static_cast<XMLReader::PlainStartTag*>(
         fMemoryManager->allocate(sizeof(XMLReader::PlainStartTag)));
+    fElementAttrLists =
+        new (fMemoryManager) RefVectorOf<RefVectorOf<XMLAttr>>(16, true, fMemoryManager);
 
     // The predefined entities. The keys are the names held by the
     // process-wide pool, which outlives every scanner.
@@ -127,6 +132,8 @@ void WFXMLScanner::cleanUp()
     fElementSlotCapacity = 0;
     fMemoryManager->deallocate(fPlainTag);
     fPlainTag = nullptr;
+    delete fElementAttrLists;
+    fElementAttrLists = nullptr;
     delete fAttrQNameRegistry;
     fAttrQNameRegistry = nullptr;
     delete fElements;
@@ -355,14 +362,17 @@ void WFXMLScanner::growElementSlots()
 }
 
 XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len, unsigned int hash,
-                                         bool namespaces)
+                                         bool namespaces, RefVectorOf<XMLAttr>** attrList)
 {
     const XMLSize_t mask = fElementSlotCapacity - 1;
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
     for (; fElementSlots[index].decl; index = (index + 1) & mask) {
         const ElementSlot& slot = fElementSlots[index];
-        if (slot.hash == hash && slot.len == len && sameChars(slot.name, name, len))
+        if (slot.hash == hash && slot.len == len && sameChars(slot.name, name, len)) {
+            if (attrList)
+                *attrList = slot.attrs;
             return slot.decl;
+        }
     }
 
     // Declarations are reused from parse to parse; the pool only grows.
@@ -372,6 +382,13 @@ XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len, unsig
     } else {
         elemDecl = new (fMemoryManager) DTDElementDecl(fMemoryManager);
         fElements->addElement(elemDecl);
+    }
+    RefVectorOf<XMLAttr>* attrs = fAttrList;
+    if (fElementIndex < kElementAttrLists) {
+        if (fElementIndex == fElementAttrLists->size())
+            fElementAttrLists->addElement(
+                new (fMemoryManager) RefVectorOf<XMLAttr>(4, true, fMemoryManager));
+        attrs = fElementAttrLists->elementAt(fElementIndex);
     }
     ++fElementIndex;
 
@@ -400,18 +417,22 @@ XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len, unsig
     slot.len = len;
     slot.hash = hash;
     slot.decl = elemDecl;
+    slot.attrs = attrs;
     ++fElementSlotCount;
+    if (attrList)
+        *attrList = attrs;
     return elemDecl;
 }
 
-bool WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash,
-                                      XMLSize_t attCount, const XMLCh* elemName)
+bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
+                                      unsigned int attHash, XMLSize_t attCount,
+                                      const XMLCh* elemName)
 {
     if (attCount < kDupCheckThreshold) {
         const unsigned int* hashes = fAttrNameHashList->getRawBuffer();
         for (XMLSize_t index = 0; index < attCount; ++index) {
             if (hashes[index] == attHash
-                && XMLString::equals(fAttrList->elementAt(index)->getQName(), attName)) {
+                && XMLString::equals(attrList.elementAt(index)->getQName(), attName)) {
                 emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
                 return true;
             }
@@ -428,7 +449,7 @@ bool WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
         else
             fAttrQNameRegistry->removeAll();
         for (XMLSize_t index = 0; index < attCount; ++index) {
-            XMLAttr* seen = fAttrList->elementAt(index);
+            XMLAttr* seen = attrList.elementAt(index);
             fAttrQNameRegistry->put(seen->getQName(), seen);
         }
     }
@@ -438,13 +459,14 @@ bool WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
     return true;
 }
 
-void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
+void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
+                                      const XMLCh* elemName)
 {
     if (!setAttrDupChkRegistry(attCount)) {
         for (XMLSize_t index = 1; index < attCount; ++index) {
-            const XMLAttr* curAtt = fAttrList->elementAt(index);
+            const XMLAttr* curAtt = attrList.elementAt(index);
             for (XMLSize_t prior = 0; prior < index; ++prior) {
-                const XMLAttr* priorAtt = fAttrList->elementAt(prior);
+                const XMLAttr* priorAtt = attrList.elementAt(prior);
                 if (priorAtt->getURIId() == curAtt->getURIId()
                     && XMLString::equals(priorAtt->getName(), curAtt->getName())) {
                     emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
@@ -457,7 +479,7 @@ void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
     }
 
     for (XMLSize_t index = 0; index < attCount; ++index) {
-        XMLAttr* curAtt = fAttrList->elementAt(index);
+        XMLAttr* curAtt = attrList.elementAt(index);
         const int uriKey = static_cast<int>(curAtt->getURIId());
         if (fAttrDupChkRegistry->containsKey(curAtt->getName(), uriKey))
             emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(), elemName);
@@ -476,15 +498,18 @@ bool WFXMLScanner::scanStartTagNS(bool& gotData)
     return scanStartTagImpl<true>(gotData);
 }
 
-XMLAttr* WFXMLScanner::attrAt(XMLSize_t index, unsigned int attHash)
+XMLAttr* WFXMLScanner::attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index,
+                              unsigned int attHash)
 {
-    if (index < fAttrList->size()) {
+    // Attributes are taken in order, so the index is at most one past the end.
+    if (index < fAttrNameHashList->size())
         fAttrNameHashList->setElementAt(attHash, index);
-        return fAttrList->elementAt(index);
-    }
+    else
+        fAttrNameHashList->addElement(attHash);
+    if (index < attrList.size())
+        return attrList.elementAt(index);
     XMLAttr* curAtt = new (fMemoryManager) XMLAttr(fMemoryManager);
-    fAttrList->addElement(curAtt);
-    fAttrNameHashList->addElement(attHash);
+    attrList.addElement(curAtt);
     return curAtt;
 }
 
@@ -523,9 +548,9 @@ void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
 }
 
 template <bool Namespaces>
-bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, XMLSize_t attCount,
-                                  bool expandedCheckNeeded, bool isEmpty, bool isRoot,
-                                  bool& gotData)
+bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, RefVectorOf<XMLAttr>& attrList,
+                                  XMLSize_t attCount, bool expandedCheckNeeded, bool isEmpty,
+                                  bool isRoot, bool& gotData)
 {
     unsigned int uriId = fEmptyNamespaceId;
     const XMLCh* elemPrefix = nullptr;
@@ -537,7 +562,7 @@ bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, XMLSize_t attCount,
             curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::AttributeMode));
         }
         if (attCount && expandedCheckNeeded)
-            checkExpandedNames(attCount, elemDecl->getFullName());
+            checkExpandedNames(attrList, attCount, elemDecl->getFullName());
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
         uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
@@ -551,7 +576,7 @@ bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, XMLSize_t attCount,
     }
 
     if (fDocHandler)
-        fDocHandler->startElement(*elemDecl, uriId, elemPrefix, *fAttrList, attCount, isEmpty,
+        fDocHandler->startElement(*elemDecl, uriId, elemPrefix, attrList, attCount, isEmpty,
                                   isRoot);
     return true;
 }
@@ -608,14 +633,17 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     reader->skipPlainStartTag(tag);
     gotData = true;
     const bool isRoot = fElemStack.isEmpty();
-    XMLElementDecl* elemDecl = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
+    RefVectorOf<XMLAttr>* attrList = nullptr;
+    XMLElementDecl* elemDecl =
+        elementFor(tag.name, tag.nameLen, tag.hash, Namespaces, &attrList);
     fElemStack.addLevel(elemDecl, reader->getReaderNum());
     if (Namespaces)
         fAttrNSList->removeAllElements();
 
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        XMLAttr* curAtt = attrAt(index, 0);
+        XMLAttr* curAtt = index < attrList->size() ? attrList->elementAt(index)
+                                                   : attrAt(*attrList, index, 0);
         const XMLCh* value = att.value;
         XMLSize_t valueLen = att.valueLen;
         if (att.coded) {
@@ -632,7 +660,8 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
         if (Namespaces)
             bindAttribute(curAtt);
     }
-    return finishStartTag<Namespaces>(elemDecl, attCount, prefixed, tag.isEmpty, isRoot, gotData);
+    return finishStartTag<Namespaces>(elemDecl, *attrList, attCount, prefixed, tag.isEmpty, isRoot,
+                                      gotData);
 }
 
 // Both start-tag forms, after the '<'. The namespace form reads qualified
@@ -662,9 +691,10 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
         fReaderMgr.skipPastSpaces();
 
     const XMLCh* qName = fQNameBuf.getRawBuffer();
+    RefVectorOf<XMLAttr>* attrList = nullptr;
     XMLElementDecl* elemDecl = elementFor(qName, fQNameBuf.getLen(),
                                           XMLReader::hashName(qName, fQNameBuf.getLen()),
-                                          Namespaces);
+                                          Namespaces, &attrList);
     const XMLCh* elemName = elemDecl->getFullName();
     fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
     if (!Namespaces)
@@ -718,7 +748,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 
             const unsigned int attHash =
                 static_cast<unsigned int>(XMLString::hash(attName, kAttrNameModulus));
-            if (checkRepeatedQName(attName, attHash, attCount, elemName))
+            if (checkRepeatedQName(*attrList, attName, attHash, attCount, elemName))
                 expandedCheckNeeded = true;
             if (colonPosition >= 0)
                 expandedCheckNeeded = true;
@@ -737,7 +767,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
             }
 
             // Reuse the attribute objects of earlier tags.
-            XMLAttr* curAtt = attrAt(attCount, attHash);
+            XMLAttr* curAtt = attrAt(*attrList, attCount, attHash);
             // Without namespaces a colon is just part of the name.
             curAtt->set(Namespaces ? fEmptyNamespaceId : 0, attName, fAttNameBuf.getLen(),
                         Namespaces ? colonPosition : -1, fAttValueBuf.getRawBuffer(),
@@ -787,8 +817,8 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
         fReaderMgr.getNextChar();
     }
 
-    return finishStartTag<Namespaces>(elemDecl, attCount, expandedCheckNeeded, isEmpty, isRoot,
-                                      gotData);
+    return finishStartTag<Namespaces>(elemDecl, *attrList, attCount, expandedCheckNeeded, isEmpty,
+                                      isRoot, gotData);
 }
 
 template bool WFXMLScanner::scanStartTagImpl<false>(bool&);
@@ -922,10 +952,22 @@ void WFXMLScanner::sendCharData(XMLBuffer& toSend)
 
 void WFXMLScanner::scanCharData(XMLBuffer& toUse)
 {
+    toUse.reset();
+    // A run that ends at markup in the buffer goes to the handler from there.
+    if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
+        const XMLCh* run;
+        const XMLSize_t count = reader->takePlainContentChars(run);
+        if (count && reader->charsLeftInBuffer() && run[count] == u'<') {
+            if (fDocHandler)
+                fDocHandler->docCharacters(run, count, false);
+            return;
+        }
+        toUse.append(run, count);
+    }
+
     // The end of an entity inside the text must surface here.
     ThrowEOEJanitor janEOE(&fReaderMgr, true);
 
-    toUse.reset();
     // Length of the current run of ']' (capped at 2), for the ']]>' check.
     unsigned int bracketRun = 0;
     bool gotLeadingSurrogate = false;

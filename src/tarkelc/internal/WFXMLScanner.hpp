@@ -72,10 +72,12 @@ private:
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
     template <bool Namespaces>
-    bool finishStartTag(XMLElementDecl* elemDecl, XMLSize_t attCount, bool expandedCheckNeeded,
-                        bool isEmpty, bool isRoot, bool& gotData);
-    // The attribute record at index, reused from earlier tags when there is one.
-    XMLAttr* attrAt(XMLSize_t index, unsigned int attHash);
+    bool finishStartTag(XMLElementDecl* elemDecl, RefVectorOf<XMLAttr>& attrList,
+                        XMLSize_t attCount, bool expandedCheckNeeded, bool isEmpty, bool isRoot,
+                        bool& gotData);
+    // The attribute record at index of a list, reused from earlier tags
+    // when there is one; the general code keeps the name's hash with it.
+    XMLAttr* attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index, unsigned int attHash);
     // Namespace work on an attribute just set: binds declarations (with
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
@@ -83,15 +85,17 @@ private:
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
 
     // The declaration that carries an element name in this parse; hash is
-    // XMLReader::hashName of the name.
+    // XMLReader::hashName of the name. With attrList, also the list of
+    // attribute records the tags of this element use.
     XMLElementDecl* elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
-                               bool namespaces);
+                               bool namespaces, RefVectorOf<XMLAttr>** attrList = nullptr);
     // Reports a repeated qualified name among the first attCount attributes;
     // true when it did.
-    bool checkRepeatedQName(const XMLCh* attName, unsigned int attHash, XMLSize_t attCount,
-                            const XMLCh* elemName);
+    bool checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
+                            unsigned int attHash, XMLSize_t attCount, const XMLCh* elemName);
     // Reports attributes whose URI id and local name repeat.
-    void checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName);
+    void checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
+                            const XMLCh* elemName);
 
     XMLSize_t fElementIndex;
     RefVectorOf<XMLElementDecl>* fElements;
@@ -107,11 +111,16 @@ private:
         XMLSize_t len;
         unsigned int hash;
         XMLElementDecl* decl;
+        RefVectorOf<XMLAttr>* attrs;
     };
     ElementSlot* fElementSlots;
     XMLSize_t fElementSlotCapacity;
     XMLSize_t fElementSlotCount;
     XMLReader::PlainStartTag* fPlainTag;
+    // Attribute records of the first declarations, one list each: tags of
+    // one element mostly repeat their attribute names, which then stay in
+    // place from tag to tag. Later declarations share the general list.
+    RefVectorOf<RefVectorOf<XMLAttr>>* fElementAttrLists;
 };
 
 } // namespace tarkelc_3_1

@@ -8,6 +8,8 @@
 #include <tarkelc/framework/XMLAttDef.hpp>
 #include <tarkelc/util/QName.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 class DatatypeValidator;
@@ -49,7 +51,24 @@ public:
     // and the value with its length.
     void set(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
              const XMLCh* attrValue, XMLSize_t valueLen,
-             XMLAttDef::AttTypes type = XMLAttDef::CData);
+             XMLAttDef::AttTypes type = XMLAttDef::CData)
+    {
+        // Records reused from tag to tag mostly get the name they have and
+        // a value that fits.
+        if (!hasName(qName, qNameLen, colonPos)) {
+            setAnew(uriId, qName, qNameLen, colonPos, attrValue, valueLen, type);
+            return;
+        }
+        fAttName->setURI(uriId);
+        if (fValue && valueLen <= fValueBufSz) {
+            if (valueLen)
+                std::memcpy(fValue, attrValue, valueLen * sizeof(XMLCh));
+            fValue[valueLen] = 0;
+        } else {
+            setValue(attrValue, valueLen);
+        }
+        fType = type;
+    }
     void setName(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix);
     void setURIId(unsigned int uriId) { fAttName->setURI(uriId); }
     // Reuses the buffer when the value fits.
@@ -63,6 +82,25 @@ private:
     XMLAttr& operator=(const XMLAttr&) = delete;
 
     void cleanUp();
+    // The qualified name is the one given in the scanner's form.
+    bool hasName(const XMLCh* qName, XMLSize_t qNameLen, int colonPos) const
+    {
+        if (!fNameWhole || !qNameLen)
+            return false;
+        const XMLCh* prefix = fAttName->getPrefix();
+        if ((colonPos >= 0) != (prefix && *prefix))
+            return false;
+        // A shorter name ends in a mismatch on its terminator.
+        const XMLCh* raw = fAttName->getRawName();
+        if (!raw)
+            return false;
+        XMLSize_t index = 0;
+        while (index < qNameLen && raw[index] == qName[index])
+            ++index;
+        return index == qNameLen && !raw[index];
+    }
+    void setAnew(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
+                 const XMLCh* attrValue, XMLSize_t valueLen, XMLAttDef::AttTypes type);
 
     bool fSpecified;
     // False while the name is being changed: a change cut short by running

@@ -590,7 +590,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     XMLReader::PlainStartTag& tag = *fPlainTag;
     // Entity references count against the security manager's limit: with
     // one, they go the general way.
-    if (!reader->scanPlainStartTag(tag, Namespaces, !fSecurityManager))
+    if (!reader->scanPlainStartTag<Namespaces>(tag, !fSecurityManager))
         return false;
 
     // What the general code would report goes its way, so that the report
@@ -657,7 +657,8 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
         curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
                     Namespaces ? att.colonPos : -1, value, valueLen);
         curAtt->setSpecified(true);
-        if (Namespaces)
+        // Unprefixed names other than xmlns need no namespace work.
+        if (Namespaces && (att.colonPos >= 0 || att.nameLen == 5))
             bindAttribute(curAtt);
     }
     return finishStartTag<Namespaces>(elemDecl, *attrList, attCount, prefixed, tag.isEmpty, isRoot,

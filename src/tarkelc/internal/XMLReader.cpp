@@ -37,6 +37,16 @@ inline bool isLowSurrogate(const XMLCh ch)
     return ch >= 0xDC00 && ch <= 0xDFFF;
 }
 
+#if TARKELC_READER_SSE2
+// All ones in the lanes that hold 0x20 to 0x7E: moved by 0x7FE0 that range
+// is the lowest of the signed values.
+inline __m128i printableASCII(const __m128i v)
+{
+    return _mm_cmplt_epi16(_mm_add_epi16(v, _mm_set1_epi16(0x7FE0)),
+                           _mm_set1_epi16(static_cast<short>(0x7FE0 + 0x7F - 0x10000)));
+}
+#endif
+
 inline XMLUInt32 swap32(const XMLUInt32 v)
 {
     return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
@@ -908,27 +918,40 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     XMLSize_t lineStart = 0;
     bool sawLineFeed = false;
 #if TARKELC_READER_SSE2
-    const __m128i low = _mm_set1_epi16(0x20);
-    const __m128i high = _mm_set1_epi16(0x7E);
     const __m128i amp = _mm_set1_epi16(u'&');
     const __m128i lt = _mm_set1_epi16(u'<');
     const __m128i bracket = _mm_set1_epi16(u']');
-    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
 #endif
     while (index < avail) {
 #if TARKELC_READER_SSE2
+        // Line feeds are taken in the blocks too: counted, and the last one
+        // starts the line.
         while (index + 8 <= avail) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
-            const __m128i outside = _mm_or_si128(_mm_subs_epu16(low, v), _mm_subs_epu16(v, high));
             const __m128i special = _mm_or_si128(
                 _mm_cmpeq_epi16(v, amp), _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, bracket)));
-            const int plain =
-                _mm_movemask_epi8(_mm_andnot_si128(special, _mm_cmpeq_epi16(outside, zero)));
-            if (plain != 0xFFFF) {
-                index += static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
-                break;
+            const unsigned int plain = static_cast<unsigned int>(
+                _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v))));
+            if (plain == 0xFFFF) {
+                index += 8;
+                continue;
             }
-            index += 8;
+            const unsigned int feeds =
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lineFeed)));
+            const unsigned int taken = plain | feeds;
+            const unsigned int lanes =
+                taken == 0xFFFF ? 8 : static_cast<unsigned int>(__builtin_ctz(~taken)) / 2;
+            const unsigned int feedBits = feeds & ((1u << (2 * lanes)) - 1);
+            if (feedBits) {
+                for (unsigned int lanesFed = feedBits & 0x5555u; lanesFed; lanesFed &= lanesFed - 1)
+                    ++fCurLine;
+                lineStart = index + (31 - static_cast<unsigned int>(__builtin_clz(feedBits))) / 2 + 1;
+                sawLineFeed = true;
+            }
+            index += lanes;
+            if (lanes != 8)
+                break;
         }
 #endif
         // Up to eight characters one by one before the next block.
@@ -1095,11 +1118,12 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
     return static_cast<XMLSize_t>(out - start);
 }
 
-bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool namespaces,
-                                  const bool entityRefs) const
+template <bool Namespaces>
+bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs) const
 {
+    constexpr bool namespaces = Namespaces;
     const XMLByte* const table = fgCharCharsTable;
-    const XMLByte restMask = namespaces ? kNCNameChar : kNameChar;
+    constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
     const XMLCh* const start = fCharBuf + fCharIndex;
     TagCursor cur{start, fCharBuf + fCharsAvail, nullptr, 0};
 
@@ -1185,7 +1209,27 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool namespaces,
 
         const XMLCh* at = ++cur.at;
         bool coded = false;
+#if TARKELC_READER_SSE2
+        const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
+#endif
         while (true) {
+#if TARKELC_READER_SSE2
+            // Eight characters at a time while they are printable ASCII
+            // other than '&', '<' and the quote.
+            while (cur.end - at >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const __m128i special = _mm_or_si128(
+                    _mm_cmpeq_epi16(v, quotes),
+                    _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
+                                 _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))));
+                const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v)));
+                if (plain != 0xFFFF) {
+                    at += static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
+                    break;
+                }
+                at += 8;
+            }
+#endif
             if (at == cur.end)
                 return false;
             const XMLCh ch = *at;
@@ -1232,6 +1276,9 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool namespaces,
     }
     return true;
 }
+
+template bool XMLReader::scanPlainStartTag<false>(PlainStartTag&, const bool) const;
+template bool XMLReader::scanPlainStartTag<true>(PlainStartTag&, const bool) const;
 
 // The run of an attribute value that needs no test: plain content up to the
 // quote, with tabs normalised to spaces.

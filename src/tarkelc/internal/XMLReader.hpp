@@ -188,7 +188,8 @@ public:
     // buffer, has more attributes than fit, or anything the general start
     // tag code must see (references, other line ends, errors...). With
     // namespaces names are qualified names (colonPos at the colon, else -1).
-    bool scanPlainStartTag(PlainStartTag& tag, const bool namespaces, const bool entityRefs) const;
+    template <bool Namespaces>
+    bool scanPlainStartTag(PlainStartTag& tag, const bool entityRefs) const;
     // The text of a coded value of the tag just scanned, into `out` (room
     // for valueLen characters); returns its length.
     XMLSize_t decodePlainValue(const PlainTagAttr& att, XMLCh* out) const;

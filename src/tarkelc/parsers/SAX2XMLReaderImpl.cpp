@@ -29,6 +29,13 @@ namespace tarkelc_3_1 {
 namespace {
 
 const XMLCh kEmpty[] = {0};
+
+// The text is "xmlns"; most names differ in their first character.
+inline bool isXMLNS(const XMLCh* text)
+{
+    return text && text[0] == u'x' && text[1] == u'm' && text[2] == u'l' && text[3] == u'n'
+           && text[4] == u's' && !text[5];
+}
 const XMLCh kDTDEntityName[] = u"[dtd]";
 const XMLCh kNotationPrefix[] = u"NOTATION ";
 const XMLCh kNoMode[] = u"null";
@@ -797,9 +804,9 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                 const XMLAttr* attr = attrList.elementAt(i);
                 const XMLCh* prefix = attr->getPrefix();
                 const XMLCh* declared = nullptr;
-                if (XMLString::equals(prefix, XMLUni::fgXMLNSString))
+                if (isXMLNS(prefix))
                     declared = attr->getName();
-                else if ((!prefix || !*prefix) && XMLString::equals(attr->getName(), XMLUni::fgXMLNSString))
+                else if ((!prefix || !*prefix) && isXMLNS(attr->getName()))
                     declared = kEmpty;
 
                 if (declared) {

@@ -26,9 +26,10 @@ constexpr XMLSize_t kInitialElementSlots = 128;
 // Declarations with attribute lists of their own.
 constexpr XMLSize_t kElementAttrLists = 256;
 
+// The name hash spread over the slots by a multiplication.
 inline XMLSize_t slotFor(const unsigned int hash, const XMLSize_t capacity)
 {
-    return (hash ^ (hash >> 13)) & (capacity - 1);
+    return static_cast<XMLSize_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
 }
 
 inline bool sameChars(const XMLCh* left, const XMLCh* right, XMLSize_t len)
@@ -565,7 +566,8 @@ bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, RefVectorOf<XMLAttr>
             checkExpandedNames(attrList, attCount, elemDecl->getFullName());
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
-        uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
+        if ((elemPrefix && *elemPrefix) || !fElemStack.declaredDefault(uriId))
+            uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
         fElemStack.setCurrentURI(uriId);
     }
 

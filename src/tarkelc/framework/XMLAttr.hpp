@@ -61,8 +61,15 @@ public:
         }
         fAttName->setURI(uriId);
         if (fValue && valueLen <= fValueBufSz) {
-            if (valueLen)
-                std::memcpy(fValue, attrValue, valueLen * sizeof(XMLCh));
+            // Four characters a word.
+            XMLSize_t index = 0;
+            for (; index + 4 <= valueLen; index += 4) {
+                unsigned long long word;
+                std::memcpy(&word, attrValue + index, sizeof(word));
+                std::memcpy(fValue + index, &word, sizeof(word));
+            }
+            for (; index < valueLen; ++index)
+                fValue[index] = attrValue[index];
             fValue[valueLen] = 0;
         } else {
             setValue(attrValue, valueLen);
@@ -85,19 +92,14 @@ private:
     // The qualified name is the one given in the scanner's form.
     bool hasName(const XMLCh* qName, XMLSize_t qNameLen, int colonPos) const
     {
-        if (!fNameWhole || !qNameLen)
+        if (!fRawLen || qNameLen != fRawLen || (colonPos >= 0) != fPrefixed)
             return false;
-        const XMLCh* prefix = fAttName->getPrefix();
-        if ((colonPos >= 0) != (prefix && *prefix))
-            return false;
-        // A shorter name ends in a mismatch on its terminator.
         const XMLCh* raw = fAttName->getRawName();
-        if (!raw)
-            return false;
-        XMLSize_t index = 0;
-        while (index < qNameLen && raw[index] == qName[index])
-            ++index;
-        return index == qNameLen && !raw[index];
+        for (XMLSize_t index = 0; index < qNameLen; ++index) {
+            if (raw[index] != qName[index])
+                return false;
+        }
+        return true;
     }
     void setAnew(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
                  const XMLCh* attrValue, XMLSize_t valueLen, XMLAttDef::AttTypes type);
@@ -106,6 +108,10 @@ private:
     // False while the name is being changed: a change cut short by running
     // out of memory may leave the parts out of step with the raw name.
     bool fNameWhole;
+    // The name was given in the scanner's form: its length (0 when not
+    // known that way) and whether it has a prefix.
+    bool fPrefixed;
+    XMLSize_t fRawLen;
     XMLAttDef::AttTypes fType;
     XMLSize_t fValueBufSz;
     XMLCh* fValue;

@@ -347,16 +347,6 @@ const XMLCh* ElemStack::getPrefixForId(unsigned int prefId) const
     return fPrefixPool.getValueForId(prefId);
 }
 
-unsigned int ElemStack::getCurrentURI() const
-{
-    return top()->fCurrentURI;
-}
-
-void ElemStack::setCurrentURI(unsigned int uri)
-{
-    top()->fCurrentURI = uri;
-}
-
 int ElemStack::getCurrentScope() const
 {
     return top()->fCurrentScope;

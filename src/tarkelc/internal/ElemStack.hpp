@@ -90,13 +90,20 @@ public:
     void addGlobalPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
     // Sets `unknown` when the prefix is bound nowhere.
     unsigned int mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown) const;
-    // The default namespace when an open element declares one: what
-    // mapPrefixToURI gives for the empty prefix then. False otherwise.
-    bool declaredDefault(unsigned int& uriId) const
+    // The default namespace, as mapPrefixToURI gives it for the empty
+    // prefix, when it is found at once: declared by an open element, or
+    // declared nowhere. False when global bindings must be searched.
+    bool defaultNamespace(unsigned int& uriId) const
     {
-        if (!fGlobalPoolId || fGlobalPoolId >= fBindingCapacity || !fBindings[fGlobalPoolId].fLevel)
+        if (!fGlobalPoolId)
             return false;
-        uriId = fBindings[fGlobalPoolId].fURIId;
+        if (fGlobalPoolId < fBindingCapacity && fBindings[fGlobalPoolId].fLevel) {
+            uriId = fBindings[fGlobalPoolId].fURIId;
+            return true;
+        }
+        if (fGlobalNamespaces)
+            return false;
+        uriId = fEmptyNamespaceId;
         return true;
     }
     // Every binding in scope, innermost entry first; reused from call to call.
@@ -111,8 +118,14 @@ public:
     unsigned int getEmptyNamespaceId() const { return fEmptyNamespaceId; }
 
     // State of the top entry.
-    unsigned int getCurrentURI() const;
-    void setCurrentURI(unsigned int uri);
+    unsigned int getCurrentURI() const
+    {
+        return fStackTop ? fStack[fStackTop - 1]->fCurrentURI : top()->fCurrentURI;
+    }
+    void setCurrentURI(unsigned int uri)
+    {
+        (fStackTop ? fStack[fStackTop - 1] : top())->fCurrentURI = uri;
+    }
     int getCurrentScope() const;
     void setCurrentScope(int currentScope);
     Grammar* getCurrentGrammar() const;

@@ -566,7 +566,7 @@ bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, RefVectorOf<XMLAttr>
             checkExpandedNames(attrList, attCount, elemDecl->getFullName());
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
-        if ((elemPrefix && *elemPrefix) || !fElemStack.declaredDefault(uriId))
+        if ((elemPrefix && *elemPrefix) || !fElemStack.defaultNamespace(uriId))
             uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
         fElemStack.setCurrentURI(uriId);
     }

@@ -980,6 +980,21 @@ void WFXMLScanner::scanCharData(XMLBuffer& toUse)
                 if (!bracketRun && !gotLeadingSurrogate)
                     fReaderMgr.movePlainContentChars(toUse);
 
+                // A reference the buffer shows whole goes as scanEntityRef
+                // would take it. Entity references count against the
+                // security manager's limit: with one, they go that way.
+                XMLCh refFirst;
+                XMLCh refSecond;
+                XMLReader* reader = fReaderMgr.getCurrentReader();
+                if (reader && reader->takePlainReference(!fSecurityManager, refFirst, refSecond)) {
+                    sendCharData(toUse);
+                    bracketRun = 0;
+                    toUse.append(refFirst);
+                    if (refSecond)
+                        toUse.append(refSecond);
+                    continue;
+                }
+
                 XMLCh nextCh;
                 if (!fReaderMgr.getNextCharIfNot(u'<', nextCh))
                     break;

@@ -1096,6 +1096,19 @@ const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const 
     return at + 1;
 }
 
+bool XMLReader::takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second)
+{
+    const XMLCh* const at = fCharBuf + fCharIndex;
+    const XMLCh* const end = plainReference(at, fCharBuf + fCharsAvail, entityRefs, first, second);
+    if (!end)
+        return false;
+    // References hold no line ends.
+    const XMLSize_t len = static_cast<XMLSize_t>(end - at);
+    fCharIndex += len;
+    fCurCol += len;
+    return true;
+}
+
 XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
 {
     const XMLCh* at = att.value;

@@ -153,6 +153,15 @@ public:
     // stays in the buffer until the reader next reads. Returns its length.
     XMLSize_t takePlainContentChars(const XMLCh*& run);
 
+    // A reference the buffer shows whole that the general code takes
+    // without a report (see scanPlainStartTag): taken, with the one or two
+    // characters it stands for. False, with nothing taken, otherwise.
+    bool takePlainReference(const bool entityRefs, XMLCh& first, XMLCh& second)
+    {
+        return fCharIndex < fCharsAvail && fCharBuf[fCharIndex] == u'&'
+               && takeReferenceAtIndex(entityRefs, first, second);
+    }
+
     // Start tags read in one piece from the buffer (after the '<'), when
     // every part of them is plain: names of the table in force, white space
     // of spaces, tabs and line feeds, quoted values of plain content and
@@ -286,6 +295,7 @@ private:
     bool skippedNameSlow(const XMLCh* const name);
     const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
                                 XMLCh& first, XMLCh& second) const;
+    bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
     void handleEOL(XMLCh& curCh, const bool inDecl);
     // Counts a character just taken: the column for most, handleEOL for
     // CR, LF, NEL and LSEP. The mask lets most characters through at once;

@@ -996,7 +996,9 @@ void XMLReader::movePlainContentChars(XMLBuffer& dest)
 namespace {
 
 // The parts of a tag are read with a pointer into the buffer; every step
-// that would run past its end gives up.
+// that would run past its end gives up. The buffer ends in a 0, which is
+// no name character, space or plain content, so the loops over those stop
+// there without testing for the end.
 struct TagCursor {
     const XMLCh* at;
     const XMLCh* end;
@@ -1007,7 +1009,7 @@ struct TagCursor {
     bool skipSpaces()
     {
         const XMLCh* const from = at;
-        while (at < end) {
+        while (true) {
             const XMLCh ch = *at;
             if (ch == u' ' || ch == u'\t') {
                 ++at;
@@ -1132,8 +1134,9 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
 }
 
 template <bool Namespaces>
-bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs) const
+bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
 {
+    fCharBuf[fCharsAvail] = 0;
     constexpr bool namespaces = Namespaces;
     const XMLByte* const table = fgCharCharsTable;
     constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
@@ -1156,8 +1159,6 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs) con
         unsigned int h = hashNameChar(0, ch);
         ++at;
         while (true) {
-            if (at == cur.end)
-                return false;
             ch = *at;
             if (table[ch] & restMask) {
                 h = hashNameChar(h, ch);
@@ -1176,6 +1177,8 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs) con
             h = hashNameChar(h, ch);
             ++at;
         }
+        if (at == cur.end)
+            return false;
         len = static_cast<XMLSize_t>(at - name);
         hash = h;
         cur.at = at;
@@ -1290,8 +1293,8 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs) con
     return true;
 }
 
-template bool XMLReader::scanPlainStartTag<false>(PlainStartTag&, const bool) const;
-template bool XMLReader::scanPlainStartTag<true>(PlainStartTag&, const bool) const;
+template bool XMLReader::scanPlainStartTag<false>(PlainStartTag&, const bool);
+template bool XMLReader::scanPlainStartTag<true>(PlainStartTag&, const bool);
 
 // The run of an attribute value that needs no test: plain content up to the
 // quote, with tabs normalised to spaces.

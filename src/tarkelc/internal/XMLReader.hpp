@@ -128,13 +128,14 @@ public:
     // go through skippedString or skippedStringLong.
     bool skippedName(const XMLCh* const name)
     {
+        // A 0 after the characters stops the comparison at the buffer's end.
+        fCharBuf[fCharsAvail] = 0;
+        const XMLCh* const at = fCharBuf + fCharIndex;
         XMLSize_t count = 0;
-        for (const XMLCh* at = fCharBuf + fCharIndex; name[count]; ++count) {
-            if (fCharIndex + count == fCharsAvail)
-                return skippedNameSlow(name);
-            if (at[count] != name[count])
-                return false;
-        }
+        while (name[count] && at[count] == name[count])
+            ++count;
+        if (name[count])
+            return fCharIndex + count == fCharsAvail && skippedNameSlow(name);
         fCharIndex += count;
         fCurCol += count;
         return true;
@@ -198,7 +199,7 @@ public:
     // tag code must see (references, other line ends, errors...). With
     // namespaces names are qualified names (colonPos at the colon, else -1).
     template <bool Namespaces>
-    bool scanPlainStartTag(PlainStartTag& tag, const bool entityRefs) const;
+    bool scanPlainStartTag(PlainStartTag& tag, const bool entityRefs);
     // The text of a coded value of the tag just scanned, into `out` (room
     // for valueLen characters); returns its length.
     XMLSize_t decodePlainValue(const PlainTagAttr& att, XMLCh* out) const;
@@ -312,7 +313,9 @@ private:
     bool ensureChars(const XMLSize_t count);
 
     XMLSize_t fCharIndex;
-    XMLCh fCharBuf[kCharBufSize];
+    // One more than the buffer holds, for the 0 that scanPlainStartTag and
+    // skippedName put after the characters.
+    XMLCh fCharBuf[kCharBufSize + 1];
     XMLSize_t fCharsAvail;
     unsigned char fCharSizeBuf[kCharBufSize];
     unsigned int fCharOfsBuf[kCharBufSize];

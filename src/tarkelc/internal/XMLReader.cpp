@@ -1212,13 +1212,18 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
         PlainTagAttr& att = tag.attrs[attCount];
         if (!scanName(att.name, att.nameLen, att.colonPos, att.hash))
             return false;
-        cur.skipSpaces();
-        if (cur.at == cur.end || *cur.at != u'=')
-            return false;
+        // Mostly no spaces around the '='.
+        if (*cur.at != u'=') {
+            cur.skipSpaces();
+            if (cur.at == cur.end || *cur.at != u'=')
+                return false;
+        }
         ++cur.at;
-        cur.skipSpaces();
-        if (cur.at == cur.end)
-            return false;
+        if (*cur.at != u'"' && *cur.at != u'\'') {
+            cur.skipSpaces();
+            if (cur.at == cur.end)
+                return false;
+        }
         const XMLCh quote = *cur.at;
         if (quote != u'"' && quote != u'\'')
             return false;

@@ -362,8 +362,10 @@ void WFXMLScanner::growElementSlots()
     fElementSlotCapacity = newCapacity;
 }
 
-XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len, unsigned int hash,
-                                         bool namespaces, RefVectorOf<XMLAttr>** attrList)
+// The look-up stays inline in the start-tag code; a new name takes the call.
+inline XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
+                                                unsigned int hash, bool namespaces,
+                                                RefVectorOf<XMLAttr>** attrList)
 {
     const XMLSize_t mask = fElementSlotCapacity - 1;
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
@@ -375,7 +377,13 @@ XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len, unsig
             return slot.decl;
         }
     }
+    return addElement(name, len, hash, namespaces, attrList, index);
+}
 
+XMLElementDecl* WFXMLScanner::addElement(const XMLCh* name, XMLSize_t len, unsigned int hash,
+                                         bool namespaces, RefVectorOf<XMLAttr>** attrList,
+                                         XMLSize_t index)
+{
     // Declarations are reused from parse to parse; the pool only grows.
     XMLElementDecl* elemDecl;
     if (fElementIndex < fElements->size()) {
@@ -967,7 +975,12 @@ void WFXMLScanner::scanCharData(XMLBuffer& toUse)
         }
         toUse.append(run, count);
     }
+    scanCharDataOn(toUse);
+}
 
+// The text goes on past what toUse holds.
+void WFXMLScanner::scanCharDataOn(XMLBuffer& toUse)
+{
     // The end of an entity inside the text must surface here.
     ThrowEOEJanitor janEOE(&fReaderMgr, true);
 

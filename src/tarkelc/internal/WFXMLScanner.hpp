@@ -82,6 +82,7 @@ private:
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
     bool scanEndTag(bool& gotData);
+    void scanCharDataOn(XMLBuffer& toUse);
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
 
     // The declaration that carries an element name in this parse; hash is
@@ -89,6 +90,9 @@ private:
     // attribute records the tags of this element use.
     XMLElementDecl* elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
                                bool namespaces, RefVectorOf<XMLAttr>** attrList = nullptr);
+    // A name elementFor did not find, whose free slot is at index.
+    XMLElementDecl* addElement(const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                               bool namespaces, RefVectorOf<XMLAttr>** attrList, XMLSize_t index);
     // Reports a repeated qualified name among the first attCount attributes;
     // true when it did.
     bool checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,

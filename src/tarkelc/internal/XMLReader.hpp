@@ -213,7 +213,7 @@ public:
     // The name hash scanPlainStartTag computes.
     static unsigned int hashNameChar(const unsigned int hash, const XMLCh ch)
     {
-        return hash * 31u + ch;
+        return (hash ^ ch) * 16777619u;
     }
     static unsigned int hashName(const XMLCh* const name, const XMLSize_t len)
     {

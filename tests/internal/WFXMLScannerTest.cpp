@@ -405,11 +405,14 @@ const char* const kInPlaceCases[] = {
 TEST_F(WFXMLScannerTest, TagsAndTextTakenInPlaceMatchThePieceByPieceReading)
 {
     // Enough elements that tags and text runs also meet the end of the
-    // buffer where the document is read in large blocks.
+    // buffer where the document is read in large blocks, under a few
+    // hundred names; now and then an attribute is repeated.
     std::string many = "<list>";
-    for (int i = 0; i < 3000; ++i)
-        many += "<item n='" + std::to_string(i) + "' k=\"v&amp;w\">text " + std::to_string(i)
-                + "</item>\n";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "item" + std::to_string(i % 400);
+        many += "<" + name + " n='" + std::to_string(i) + "' k=\"v&amp;w\"" + (i % 7 ? "" : " n='1'")
+                + ">text " + std::to_string(i) + "</" + name + ">\n";
+    }
     many += "</list>";
 
     // The reader takes the first bytes in one block to find the encoding: a

@@ -79,6 +79,7 @@ WFXMLScanner::WFXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fElementSlotCount(0)
     , fPlainTag(nullptr)
     , fElementAttrLists(nullptr)
+    , fPredefinedEntities(false)
 {
     try {
         commonInit();
@@ -112,6 +113,7 @@ void WFXMLScanner::commonInit()
             const DTDEntityDecl* decl = defaults->getById(id);
             fEntityTable->put(decl->getName(), decl->getValue()[0]);
         }
+        fPredefinedEntities = true;
     }
 }
 
@@ -598,9 +600,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     if (!reader)
         return false;
     XMLReader::PlainStartTag& tag = *fPlainTag;
-    // Entity references count against the security manager's limit: with
-    // one, they go the general way.
-    if (!reader->scanPlainStartTag<Namespaces>(tag, !fSecurityManager))
+    if (!reader->scanPlainStartTag<Namespaces>(tag, plainEntityRefs()))
         return false;
 
     // What the general code would report goes its way, so that the report
@@ -994,12 +994,11 @@ void WFXMLScanner::scanCharDataOn(XMLBuffer& toUse)
                     fReaderMgr.movePlainContentChars(toUse);
 
                 // A reference the buffer shows whole goes as scanEntityRef
-                // would take it. Entity references count against the
-                // security manager's limit: with one, they go that way.
+                // would take it.
                 XMLCh refFirst;
                 XMLCh refSecond;
                 XMLReader* reader = fReaderMgr.getCurrentReader();
-                if (reader && reader->takePlainReference(!fSecurityManager, refFirst, refSecond)) {
+                if (reader && reader->takePlainReference(plainEntityRefs(), refFirst, refSecond)) {
                     sendCharData(toUse);
                     bracketRun = 0;
                     toUse.append(refFirst);

@@ -125,6 +125,11 @@ private:
     // one element mostly repeat their attribute names, which then stay in
     // place from tag to tag. Later declarations share the general list.
     RefVectorOf<RefVectorOf<XMLAttr>>* fElementAttrLists;
+    // The table holds the five predefined entities.
+    bool fPredefinedEntities;
+    // References to the predefined entities may be taken in place: they
+    // are known, and no security manager counts them.
+    bool plainEntityRefs() const { return fPredefinedEntities && !fSecurityManager; }
 };
 
 } // namespace tarkelc_3_1

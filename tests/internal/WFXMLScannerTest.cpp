@@ -592,6 +592,23 @@ TEST_F(WFXMLScannerNSTest, XML11MayUndeclareAPrefix)
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
 }
 
+// An element name met again resolves its prefix where it is used: bound
+// elsewhere, unbound, undeclared.
+TEST_F(WFXMLScannerNSTest, ElementsMetAgainResolveTheirPrefixAnew)
+{
+    scanner->setExitOnFirstFatal(false);
+    parse("<r><p:a xmlns:p='urn:1'/><p:a xmlns:p='urn:2'><p:a/></p:a><p:a/></r>");
+    const std::string xmlns = "{http://www.w3.org/2000/xmlns/}xmlns:p=";
+    EXPECT_EQ((Events{ "startdoc", "<{}r>", "<{urn:1}p:a " + xmlns + "urn:1/>",
+                       "<{urn:2}p:a " + xmlns + "urn:2>", "<{urn:2}p:a/>", "</{urn:2}p:a>",
+                       "<{http://vantor.org/xml/UknownNS}p:a/>", "</{}r>", "enddoc" }),
+              rec.events);
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
+
+    parse("<?xml version='1.1'?><a xmlns:p='urn:p'><p:b/><p:b xmlns:p=''/></a>");
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
+}
+
 TEST_F(WFXMLScannerNSTest, ManyAttributesSharingAnExpandedNameAreFound)
 {
     std::string tag = "<a xmlns:p='urn:x' xmlns:q='urn:x'";

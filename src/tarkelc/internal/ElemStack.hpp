@@ -90,6 +90,15 @@ public:
     void addGlobalPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
     // Sets `unknown` when the prefix is bound nowhere.
     unsigned int mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown) const;
+    // The URI a prefix id is bound to by an open element, as
+    // mapPrefixToURI gives it then. False when no open element binds it.
+    bool boundURI(unsigned int prefId, unsigned int& uriId) const
+    {
+        if (prefId >= fBindingCapacity || !fBindings[prefId].fLevel)
+            return false;
+        uriId = fBindings[prefId].fURIId;
+        return true;
+    }
     // The default namespace, as mapPrefixToURI gives it for the empty
     // prefix, when it is found at once: declared by an open element, or
     // declared nowhere. False when global bindings must be searched.

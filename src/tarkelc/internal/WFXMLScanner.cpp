@@ -365,26 +365,22 @@ void WFXMLScanner::growElementSlots()
 }
 
 // The look-up stays inline in the start-tag code; a new name takes the call.
-inline XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
-                                                unsigned int hash, bool namespaces,
-                                                RefVectorOf<XMLAttr>** attrList)
+inline WFXMLScanner::ElementSlot& WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
+                                                           unsigned int hash, bool namespaces)
 {
     const XMLSize_t mask = fElementSlotCapacity - 1;
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
     for (; fElementSlots[index].decl; index = (index + 1) & mask) {
-        const ElementSlot& slot = fElementSlots[index];
-        if (slot.hash == hash && slot.len == len && sameChars(slot.name, name, len)) {
-            if (attrList)
-                *attrList = slot.attrs;
-            return slot.decl;
-        }
+        ElementSlot& slot = fElementSlots[index];
+        if (slot.hash == hash && slot.len == len && sameChars(slot.name, name, len))
+            return slot;
     }
-    return addElement(name, len, hash, namespaces, attrList, index);
+    return addElement(name, len, hash, namespaces, index);
 }
 
-XMLElementDecl* WFXMLScanner::addElement(const XMLCh* name, XMLSize_t len, unsigned int hash,
-                                         bool namespaces, RefVectorOf<XMLAttr>** attrList,
-                                         XMLSize_t index)
+WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t len,
+                                                    unsigned int hash, bool namespaces,
+                                                    XMLSize_t index)
 {
     // Declarations are reused from parse to parse; the pool only grows.
     XMLElementDecl* elemDecl;
@@ -429,10 +425,9 @@ XMLElementDecl* WFXMLScanner::addElement(const XMLCh* name, XMLSize_t len, unsig
     slot.hash = hash;
     slot.decl = elemDecl;
     slot.attrs = attrs;
+    slot.prefixId = 0;
     ++fElementSlotCount;
-    if (attrList)
-        *attrList = attrs;
-    return elemDecl;
+    return slot;
 }
 
 bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
@@ -558,11 +553,28 @@ void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
     }
 }
 
-template <bool Namespaces>
-bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, RefVectorOf<XMLAttr>& attrList,
-                                  XMLSize_t attCount, bool expandedCheckNeeded, bool isEmpty,
-                                  bool isRoot, bool& gotData)
+// The URI of a prefixed element's name. The prefix's id in the element
+// stack is kept with the element once the prefix is known there: while the
+// id has a binding in scope, that is the URI resolvePrefix would give.
+unsigned int WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
 {
+    unsigned int uriId;
+    if (prefixId && fElemStack.boundURI(prefixId, uriId)
+        && !(fXMLVersion == XMLReader::V1_1 && uriId == fEmptyNamespaceId))
+        return uriId;
+    if (!prefixId && !XMLString::equals(prefix, XMLUni::fgXMLString)
+        && !XMLString::equals(prefix, XMLUni::fgXMLNSString))
+        prefixId = fElemStack.getPrefixId(prefix);
+    return resolvePrefix(prefix, ElemStack::ElementMode);
+}
+
+template <bool Namespaces>
+bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
+                                  bool expandedCheckNeeded, bool isEmpty, bool isRoot,
+                                  bool& gotData)
+{
+    XMLElementDecl* elemDecl = element.decl;
+    RefVectorOf<XMLAttr>& attrList = *element.attrs;
     unsigned int uriId = fEmptyNamespaceId;
     const XMLCh* elemPrefix = nullptr;
     if (Namespaces) {
@@ -576,7 +588,9 @@ bool WFXMLScanner::finishStartTag(XMLElementDecl* elemDecl, RefVectorOf<XMLAttr>
             checkExpandedNames(attrList, attCount, elemDecl->getFullName());
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
-        if ((elemPrefix && *elemPrefix) || !fElemStack.defaultNamespace(uriId))
+        if (elemPrefix && *elemPrefix)
+            uriId = elementPrefixURI(elemPrefix, element.prefixId);
+        else if (!fElemStack.defaultNamespace(uriId))
             uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
         fElemStack.setCurrentURI(uriId);
     }
@@ -643,9 +657,9 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     reader->skipPlainStartTag(tag);
     gotData = true;
     const bool isRoot = fElemStack.isEmpty();
-    RefVectorOf<XMLAttr>* attrList = nullptr;
-    XMLElementDecl* elemDecl =
-        elementFor(tag.name, tag.nameLen, tag.hash, Namespaces, &attrList);
+    ElementSlot& element = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
+    XMLElementDecl* elemDecl = element.decl;
+    RefVectorOf<XMLAttr>* attrList = element.attrs;
     fElemStack.addLevel(elemDecl, reader->getReaderNum());
     if (Namespaces)
         fAttrNSList->removeAllElements();
@@ -671,8 +685,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
         if (Namespaces && (att.colonPos >= 0 || att.nameLen == 5))
             bindAttribute(curAtt);
     }
-    return finishStartTag<Namespaces>(elemDecl, *attrList, attCount, prefixed, tag.isEmpty, isRoot,
-                                      gotData);
+    return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);
 }
 
 // Both start-tag forms, after the '<'. The namespace form reads qualified
@@ -702,10 +715,10 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
         fReaderMgr.skipPastSpaces();
 
     const XMLCh* qName = fQNameBuf.getRawBuffer();
-    RefVectorOf<XMLAttr>* attrList = nullptr;
-    XMLElementDecl* elemDecl = elementFor(qName, fQNameBuf.getLen(),
-                                          XMLReader::hashName(qName, fQNameBuf.getLen()),
-                                          Namespaces, &attrList);
+    ElementSlot& element = elementFor(qName, fQNameBuf.getLen(),
+                                      XMLReader::hashName(qName, fQNameBuf.getLen()), Namespaces);
+    XMLElementDecl* elemDecl = element.decl;
+    RefVectorOf<XMLAttr>* attrList = element.attrs;
     const XMLCh* elemName = elemDecl->getFullName();
     fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
     if (!Namespaces)
@@ -828,8 +841,8 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
         fReaderMgr.getNextChar();
     }
 
-    return finishStartTag<Namespaces>(elemDecl, *attrList, attCount, expandedCheckNeeded, isEmpty,
-                                      isRoot, gotData);
+    return finishStartTag<Namespaces>(element, attCount, expandedCheckNeeded, isEmpty, isRoot,
+                                      gotData);
 }
 
 template bool WFXMLScanner::scanStartTagImpl<false>(bool&);

@@ -71,10 +71,11 @@ private:
     bool scanPlainStartTag(bool& gotData);
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
+    struct ElementSlot;
     template <bool Namespaces>
-    bool finishStartTag(XMLElementDecl* elemDecl, RefVectorOf<XMLAttr>& attrList,
-                        XMLSize_t attCount, bool expandedCheckNeeded, bool isEmpty, bool isRoot,
-                        bool& gotData);
+    bool finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
+                        bool isEmpty, bool isRoot, bool& gotData);
+    unsigned int elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId);
     // The attribute record at index of a list, reused from earlier tags
     // when there is one; the general code keeps the name's hash with it.
     XMLAttr* attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index, unsigned int attHash);
@@ -82,17 +83,18 @@ private:
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
     bool scanEndTag(bool& gotData);
+    // The rest of scanCharData, after the run that toUse holds.
     void scanCharDataOn(XMLBuffer& toUse);
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
 
-    // The declaration that carries an element name in this parse; hash is
-    // XMLReader::hashName of the name. With attrList, also the list of
-    // attribute records the tags of this element use.
-    XMLElementDecl* elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
-                               bool namespaces, RefVectorOf<XMLAttr>** attrList = nullptr);
+    // The declaration that carries an element name in this parse, with
+    // what the tags of that element keep; hash is XMLReader::hashName of
+    // the name. Valid until the next call.
+    ElementSlot& elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                            bool namespaces);
     // A name elementFor did not find, whose free slot is at index.
-    XMLElementDecl* addElement(const XMLCh* qName, XMLSize_t len, unsigned int hash,
-                               bool namespaces, RefVectorOf<XMLAttr>** attrList, XMLSize_t index);
+    ElementSlot& addElement(const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                            bool namespaces, XMLSize_t index);
     // Reports a repeated qualified name among the first attCount attributes;
     // true when it did.
     bool checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
@@ -114,7 +116,10 @@ private:
         const XMLCh* name;
         XMLSize_t len;
         unsigned int hash;
+        // The id of the name's prefix in the element stack, 0 until known.
+        unsigned int prefixId;
         XMLElementDecl* decl;
+        // The attribute records the tags of this element use.
         RefVectorOf<XMLAttr>* attrs;
     };
     ElementSlot* fElementSlots;

@@ -5,6 +5,7 @@
 
 #include <tarkelc/dom/impl/DOMBuffer.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/dom/impl/DOMHeapBlockCache.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 
 #include <vector>
@@ -50,6 +51,33 @@ TEST_F(DOMHeapTest, BlocksDoubleFrom16KTo512K)
     EXPECT_EQ(mm.liveBlocks(), 0u);
 }
 
+// Blocks of a released document made with the process-wide manager serve
+// the next document; blocks of an application's manager always go back to it.
+TEST_F(DOMHeapTest, ReleasedBlocksOfTheProcessManagerServeTheNextDocument)
+{
+    const XMLSize_t keptBefore = DOMHeapBlockCache::keptBytes();
+    DOMDocumentImpl* first = implOf(impl->createDocument());
+    for (int i = 0; i < 200; ++i)
+        first->allocate(256);   // 50 KB: blocks of 16, 32 and 64 KB
+    first->release();
+    const XMLSize_t kept = DOMHeapBlockCache::keptBytes();
+    EXPECT_GE(kept, keptBefore + 0x4000 + 0x8000);
+
+    DOMDocumentImpl* second = implOf(impl->createDocument());
+    for (int i = 0; i < 200; ++i)
+        second->allocate(256);
+    EXPECT_LT(DOMHeapBlockCache::keptBytes(), kept) << "the second document reuses kept blocks";
+    second->release();
+
+    DOMDocumentImpl* own = newDoc();
+    for (int i = 0; i < 200; ++i)
+        own->allocate(256);
+    const XMLSize_t keptNow = DOMHeapBlockCache::keptBytes();
+    own->release();
+    EXPECT_EQ(mm.liveBlocks(), 0u);
+    EXPECT_EQ(DOMHeapBlockCache::keptBytes(), keptNow);
+}
+
 TEST_F(DOMHeapTest, LargeRequestGetsOwnBlockAndKeepsFreePointer)
 {
     DOMDocumentImpl* d = newDoc();
@@ -58,7 +86,7 @@ TEST_F(DOMHeapTest, LargeRequestGetsOwnBlockAndKeepsFreePointer)
     void* big = d->allocate(300);
     char* b = static_cast<char*>(d->allocate(8));
     ASSERT_EQ(mm.sizes.size(), requests + 1);
-    EXPECT_EQ(mm.sizes.back(), 304u + 8u);
+    EXPECT_EQ(mm.sizes.back(), 304u + 16u) << "the request and the block header";
     EXPECT_EQ(b, a + 8) << "the current block's free pointer must not move";
     EXPECT_NE(big, nullptr);
     // Sizes are rounded to 8.
@@ -189,7 +217,7 @@ TEST(DOMHeapInit, SevenArgumentInitializeSetsHeapSizesOnFirstCallOnly)
         d->allocate(0x88);
         ASSERT_EQ(mm.sizes.size(), before + 2);
         EXPECT_EQ(mm.sizes[before], 0x1000u);
-        EXPECT_EQ(mm.sizes[before + 1], 0x88u + 8u) << "above the sub-allocation limit";
+        EXPECT_EQ(mm.sizes[before + 1], 0x88u + 16u) << "above the sub-allocation limit";
         d->release();
         EXPECT_EQ(mm.liveBlocks(), 0u);
     }

@@ -166,6 +166,70 @@ TEST_F(SerializerTest, EscapingInTextAndAttributes)
     EXPECT_TRUE(errors.severities.empty());
 }
 
+TEST_F(SerializerTest, NamesAndValuesOfManyLengthsAcrossBufferBoundaries)
+{
+    // Names short and long, ASCII and not, repeated often enough that the
+    // output crosses the formatter's buffer many times; values and text
+    // with quotes, line ends and markup characters at varying positions.
+    const std::u16string names[] = {u"a", u"n" + std::u16string(30, u'x'), u"m" + std::u16string(31, u'y'),
+                                    u"l" + std::u16string(32, u'z'), u"na\u00EFve", u"\u540D\u524D"};
+    auto utf8 = [](const std::u16string& s) {
+        std::string out;
+        for (XMLCh c : s) {
+            if (c < 0x80)
+                out += static_cast<char>(c);
+            else if (c < 0x800)
+                out += std::string{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+            else
+                out += std::string{char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                                   char(0x80 | (c & 0x3F))};
+        }
+        return out;
+    };
+    DOMElement* root = element(u"root");
+    std::string expected = "<root>";
+    for (int i = 0; i < 1500; ++i) {
+        const std::u16string& name = names[i % 6];
+        const std::u16string& attName = names[(i / 6) % 6];
+        const std::u16string pad(static_cast<std::size_t>(i % 37), u'v');
+        DOMElement* e = element(name.c_str());
+        e->setAttribute(attName.c_str(), (pad + u"q\"n\nt\t<&>'").c_str());
+        e->appendChild(doc->createTextNode((u"<&>\"'\r" + pad).c_str()));
+        root->appendChild(e);
+        const std::string p(pad.size(), 'v');
+        expected += "<" + utf8(name) + " " + utf8(attName) + "=\"" + p + "q&quot;n&#xA;t&#x9;&lt;&amp;>'\">" +
+                    "&lt;&amp;&gt;\"'&#xD;" + p + "</" + utf8(name) + ">";
+    }
+    expected += "</root>";
+    bool ok = false;
+    EXPECT_EQ(write(root, u"UTF-8", &ok), expected);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(errors.severities.empty());
+
+    // The same through an application's target, which sees every block.
+    struct StringTarget : XMLFormatTarget {
+        std::string bytes;
+        int blocks = 0;
+        void writeChars(const XMLByte* const toWrite, const XMLSize_t count, XMLFormatter* const) override
+        {
+            bytes.append(reinterpret_cast<const char*>(toWrite), count);
+            ++blocks;
+        }
+    } own;
+    output->setByteStream(&own);
+    output->setEncoding(u"UTF-8");
+    EXPECT_TRUE(serializer->write(root, output));
+    output->setByteStream(nullptr);
+    EXPECT_EQ(own.bytes, expected);
+    EXPECT_GT(own.blocks, 4);
+
+    // In a single-byte encoding the same names take that encoding's bytes.
+    DOMElement* latin = element(u"na\u00EFve");
+    latin->setAttribute(u"\u00E9", u"x");
+    latin->appendChild(element(u"na\u00EFve"));
+    EXPECT_EQ(write(latin, u"ISO-8859-1"), "<na\xEFve \xE9=\"x\"><na\xEFve/></na\xEFve>");
+}
+
 TEST_F(SerializerTest, XmlDeclarationCarriesVersionEncodingAndStandalone)
 {
     doc->appendChild(element(u"r"));
@@ -372,6 +436,32 @@ TEST_F(SerializerTest, NamespaceDeclarationsAreFixedUp)
     DOMElement* lang = element(u"l");
     lang->setAttributeNS(u"http://www.w3.org/XML/1998/namespace", u"xml:lang", u"en");
     EXPECT_EQ(write(lang), "<l xml:lang=\"en\"/>");
+}
+
+TEST_F(SerializerTest, NamespaceBindingsEndWithTheirElement)
+{
+    // A rebinding in one child does not outlive it.
+    DOMElement* root = doc->createElementNS(u"urn:1", u"p:root");
+    root->appendChild(doc->createElementNS(u"urn:2", u"p:b"))->appendChild(doc->createElementNS(u"urn:2", u"p:in"));
+    root->appendChild(doc->createElementNS(u"urn:1", u"p:c"));
+    EXPECT_EQ(write(root), "<p:root xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\"><p:in/></p:b><p:c/></p:root>");
+
+    // Many prefixes in scope at once: each is found again where it is
+    // bound, and one bound to another namespace is declared anew.
+    DOMElement* many = element(u"many");
+    for (int i = 0; i < 300; ++i) {
+        const std::u16string n = std::u16string(u"p") + tarkelc_tests::wide(std::to_string(i));
+        many->setAttributeNS(kXMLNS, (u"xmlns:" + n).c_str(), (u"urn:i" + n).c_str());
+    }
+    many->appendChild(doc->createElementNS(u"urn:ip150", u"p150:k"));
+    many->appendChild(doc->createElementNS(u"urn:other", u"p7:k"));
+    many->appendChild(doc->createElementNS(u"urn:ip299", u"p299:k"));
+    const std::string out = write(many);
+    std::size_t decls = 0;
+    for (std::size_t at = out.find("xmlns:"); at != std::string::npos; at = out.find("xmlns:", at + 1))
+        ++decls;
+    EXPECT_EQ(decls, 301u);
+    EXPECT_NE(out.find("><p150:k/><p7:k xmlns:p7=\"urn:other\"/><p299:k/></many>"), std::string::npos) << out;
 }
 
 TEST_F(SerializerTest, DefaultAttributesAreDiscardedUnlessAsked)

@@ -102,6 +102,135 @@ TEST_F(FormatterTest, UnrepresentableCharactersFollowTheUnRepFlags)
               "a&#xD800;b");
 }
 
+// What the formatter should write for text in an encoding holding the code
+// points below limit, with UnRepCharRef: a model one character at a time.
+std::string expectedContent(const std::u16string& text, XMLFormatter::EscapeFlags esc,
+                            XMLUInt32 limit)
+{
+    auto ref = [](XMLUInt32 cp) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(cp));
+        return std::string(buf);
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        XMLUInt32 cp = text[i];
+        const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+        const std::string c(1, static_cast<char>(cp));
+        const bool std = esc == XMLFormatter::EscapeStd, attr = esc == XMLFormatter::EscapeAttr,
+                   chr = esc == XMLFormatter::EscapeChar;
+        if (cp == u'&' && esc != XMLFormatter::EscapeNone)
+            out += "&amp;";
+        else if (cp == u'<' && esc != XMLFormatter::EscapeNone)
+            out += "&lt;";
+        else if (cp == u'>' && (std || chr))
+            out += "&gt;";
+        else if (cp == u'"' && (std || attr))
+            out += "&quot;";
+        else if (cp == u'\'' && std)
+            out += "&apos;";
+        else if ((attr && (cp == 9 || cp == 10 || cp == 13)) || (chr && cp == 13))
+            out += ref(cp);
+        else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp >= limit)
+            out += ref(cp);
+        else if (limit <= 0x100 || cp < 0x80)
+            out += c;
+        else if (cp < 0x800)
+            out += std::string{char(0xC0 | (cp >> 6)), char(0x80 | (cp & 0x3F))};
+        else if (cp < 0x10000)
+            out += std::string{char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)),
+                               char(0x80 | (cp & 0x3F))};
+        else
+            out += std::string{char(0xF0 | (cp >> 18)), char(0x80 | ((cp >> 12) & 0x3F)),
+                               char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+    }
+    return out;
+}
+
+TEST_F(FormatterTest, BufferedContentMatchesTheModelAtEveryOffset)
+{
+    // One character that is not plain ASCII text, at every offset of plain
+    // runs of every length up to past two eight-unit blocks and the short
+    // text limit, so that every block, tail and fallback sees it.
+    const std::u16string specials[] = {u"&",      u"<",      u">",      u"\"",   u"'",
+                                       u"\t",     u"\n",     u"\r",     u"\u00E9", u"\u20AC",
+                                       u"\u6F22", u"\U0001F600", u"\xD800", u"\x7F", u"\x01",
+                                       u"\u00E9\u6F22\u20AC", u"\u00E9\U0001F600\u6F22"};
+    const struct {
+        const char* name;
+        XMLUInt32 limit;
+    } encodings[] = {{"UTF-8", 0x110000}, {"ISO-8859-1", 0x100}, {"US-ASCII", 0x80}};
+    const XMLFormatter::EscapeFlags modes[] = {XMLFormatter::EscapeNone, XMLFormatter::EscapeStd,
+                                               XMLFormatter::EscapeAttr, XMLFormatter::EscapeChar};
+    for (const auto& enc : encodings) {
+        for (const auto esc : modes) {
+            MemBufFormatTarget buffered;
+            MemBufFormatTarget direct;
+            XMLFormatter bf(enc.name, "1.0", &buffered);
+            XMLFormatter df(enc.name, "1.0", &direct);
+            bf.setBuffering(true);
+            std::string expected;
+            for (const std::u16string& special : specials) {
+                for (std::size_t len = 0; len <= 40; ++len) {
+                    for (std::size_t at = 0; at <= len; ++at) {
+                        std::u16string text;
+                        for (std::size_t k = 0; k < len; ++k)
+                            text += static_cast<XMLCh>(u'a' + (k % 26));
+                        text.insert(at, special);
+                        bf.formatContent(text.data(), text.size(), esc);
+                        df.formatBuf(text.data(), text.size(), esc, XMLFormatter::UnRepCharRef);
+                        expected += expectedContent(text, esc, enc.limit);
+                    }
+                }
+            }
+            bf.setBuffering(false);
+            EXPECT_EQ(bytesOf(buffered), expected) << enc.name << " mode " << esc;
+            EXPECT_EQ(bytesOf(direct), expected) << enc.name << " mode " << esc;
+        }
+    }
+}
+
+TEST_F(FormatterTest, BufferedPiecesAroundAFullBuffer)
+{
+    // Short content with references, markup and references of their own
+    // land at every distance from the end of the 16 KB buffer.
+    MemBufFormatTarget target;
+    XMLFormatter f("UTF-8", &target);
+    f.setBuffering(true);
+    std::string expected;
+    const std::u16string fill(16384 - 48, u'x');
+    f.formatContent(fill.data(), fill.size(), XMLFormatter::EscapeChar);
+    expected += std::string(fill.size(), 'x');
+    for (int i = 0; i < 200; ++i) {
+        f.formatContent(u"<&\r>", 4, XMLFormatter::EscapeChar);
+        expected += "&lt;&amp;&#xD;&gt;";
+        f.formatMarkup(u"name\u00E9");
+        expected += "name\xC3\xA9";
+        f.formatMarkup(u"=\"", 2);
+        expected += "=\"";
+        XMLByte* o = f.reserveAscii(3);
+        ASSERT_NE(o, nullptr);
+        o[0] = 'a';
+        o[1] = 'b';
+        f.commitAscii(2);
+        expected += "ab";
+    }
+    f.formatMarkup(static_cast<const XMLCh*>(nullptr));
+    f.setBuffering(false);
+    EXPECT_EQ(bytesOf(target), expected);
+    EXPECT_GT(f.getFlushCount(), 0u);
+
+    // Without buffering, or in an encoding that is not ASCII based, there is
+    // no room to write bytes into.
+    EXPECT_EQ(f.reserveAscii(1), nullptr);
+    MemBufFormatTarget wide;
+    XMLFormatter w("UTF-16LE", &wide);
+    w.setBuffering(true);
+    EXPECT_EQ(w.reserveAscii(1), nullptr);
+}
+
 TEST_F(FormatterTest, CurrentSettingsAndStreamOperators)
 {
     MemBufFormatTarget target;

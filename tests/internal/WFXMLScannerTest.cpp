@@ -1,3 +1,4 @@
+#include "internal/ReaderTestSupport.hpp"
 #include "internal/ScannerTestSupport.hpp"
 #include "support/CountingMemoryManager.hpp"
 
@@ -324,6 +325,135 @@ TEST_F(WFXMLScannerTest, HugeNamesValuesAndDeepNestingAreScannedWhole)
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::InputEndedBeforeAllStartedTags }), rec.codes());
 }
 
+// ---------------------------------------------------------------------------
+//  Tags and text read in place from the reader's buffer
+// ---------------------------------------------------------------------------
+// Hands the document out one byte at a time, so that no tag or text run is
+// ever whole in the reader's buffer and the scanner reads it piece by piece.
+class ByteByByteSource : public InputSource {
+public:
+    explicit ByteByByteSource(const std::string& bytes) : InputSource("test.xml"), fBytes(bytes) {}
+    BinInputStream* makeStream() const override
+    {
+        return new ChunkedStream(Bytes(fBytes.begin(), fBytes.end()), { 1 });
+    }
+
+private:
+    std::string fBytes;
+};
+
+// Element events carry where the reader stands when they come.
+class PositionRecorder : public RecordingHandler {
+public:
+    explicit PositionRecorder(const Locator* locator) : fLocator(locator) {}
+    void startElement(const XMLElementDecl& elemDecl, unsigned int uriId, const XMLCh* prefix,
+                      const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount, bool isEmpty,
+                      bool isRoot) override
+    {
+        RecordingHandler::startElement(elemDecl, uriId, prefix, attrList, attrCount, isEmpty,
+                                       isRoot);
+        events.back() += at();
+    }
+    void endElement(const XMLElementDecl& elemDecl, unsigned int uriId, bool isRoot,
+                    const XMLCh* prefix) override
+    {
+        RecordingHandler::endElement(elemDecl, uriId, isRoot, prefix);
+        events.back() += at();
+    }
+
+private:
+    std::string at() const
+    {
+        return "@" + std::to_string(fLocator->getLineNumber()) + ":"
+               + std::to_string(fLocator->getColumnNumber());
+    }
+    const Locator* fLocator;
+};
+
+struct ParseRecord {
+    Events events;
+    std::vector<std::string> errors; // code@line:column
+    std::size_t charCalls;
+};
+
+// Tags and text the scanner can take whole from its buffer, next to the
+// ones it must read piece by piece: each document gives the same events at
+// the same places, the same errors at the same places and the same
+// character data calls either way. Every tag that should go the general
+// way has one reason only.
+const char* const kInPlaceCases[] = {
+    "<r a='1\"' b=\"'2\"\n   c = '3'\t d='x\ty\nz'><e/><e  /><e\n/>t\n u<e></e ></r>",
+    "<r a='&lt;&gt;&amp;&apos;&quot;' b='&#65;&#x42;&#x1F600;&#9;&#10;&#xa;' c='x]]>y'/>",
+    "<r\xC3\xA9 \xE4\xB8\xAD='\xE2\x82\xAC' v='\xF0\x9F\x98\x80'>\xE4\xB8\xAD\xF0\x9F\x98\x80</r\xC3\xA9>",
+    "<f:g xmlns:f='urn:f' f:h='1' h='2' xmlns='urn:d'><s xmlns=''><f:t f:x='\t'/></s></f:g>",
+    "<r><s a='1' a='2'/><s b='3' c='4' b='3'/></r>",
+    "<r p:a='1'><p:r/></r>",
+    "<r><s xmlns:xml='urn:x'/><s xmlns:xml='http://www.w3.org/XML/1998/namespace'/><s xmlns:p=''/>"
+    "<s xmlns:q='http://www.w3.org/2000/xmlns/'/><s xmlns:xmlns='u'/>"
+    "<s xmlns='http://www.w3.org/XML/1998/namespace'/><s xmlns:x='a\tb'/>"
+    "<s xmlns:p='http://www.w3.org/XML/1998/&#110;amespace'/></r>",
+    "<xmlns:r/>",
+    "<r><s a='&#0;'/><s b='&nope;'/><s c='&#xD800;'/><s d='a<b'/><s e='&#X41;'/><s f='&#x110000;'/>"
+    "<s g='&#;'/><s h='&amp'/><s i='&#x41'/></r>",
+    "<r><s a='1'b='2'/><s a '1'/><s a=1/><s\r\n a='1'\r/><s a='x\ry'/><s a:b:c='1'/><s/ ><s a='1' /",
+    "<r a='1' p:b='2' xmlns:p='urn:p' q:b='3' xmlns:q='urn:p'/>",
+    "<?xml version='1.1'?><r a='\xC2\x85'><s b='x\xE2\x80\xA8y'/><s c='&#1;'/>\xC2\x85x\xE2\x80\xA8</r>",
+    "<r>a]]>b&amp;c\r\nd</r>",
+    "<r>&lt;&#x1F600;&#0;x&nope;&#X41;\xF0\x9F\x98\x80]]&gt;]&#93;>]]&amp;&#xD83D;&#xDE00;</r>",
+};
+
+TEST_F(WFXMLScannerTest, TagsAndTextTakenInPlaceMatchThePieceByPieceReading)
+{
+    // Enough elements that tags and text runs also meet the end of the
+    // buffer where the document is read in large blocks, under a few
+    // hundred names; now and then an attribute is repeated.
+    std::string many = "<list>";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "item" + std::to_string(i % 400);
+        many += "<" + name + " n='" + std::to_string(i) + "' k=\"v&amp;w\"" + (i % 7 ? "" : " n='1'")
+                + ">text " + std::to_string(i) + "</" + name + ">\n";
+    }
+    many += "</list>";
+
+    // The reader takes the first bytes in one block to find the encoding: a
+    // comment in front keeps the tags out of it.
+    const std::string padding = "<!--" + std::string(40, '-') + "-->";
+    std::vector<std::string> docs;
+    for (std::string doc : kInPlaceCases) {
+        const std::size_t afterDecl = doc.rfind("<?xml", 0) == 0 ? doc.find("?>") + 2 : 0;
+        docs.push_back(doc.insert(afterDecl, padding));
+    }
+    docs.push_back(many);
+
+    PositionRecorder positions(scanner->getLocator());
+    scanner->setDocHandler(&positions);
+    scanner->setErrorReporter(&positions);
+    scanner->setExitOnFirstFatal(false);
+    const auto record = [&](const InputSource& src) {
+        scanner->scanDocument(src);
+        ParseRecord out{ positions.events, {}, positions.charCalls };
+        for (const RecordedError& e : positions.errors)
+            out.errors.push_back(std::to_string(e.code) + "@" + std::to_string(e.line) + ":"
+                                 + std::to_string(e.column));
+        return out;
+    };
+    for (bool namespaces : { false, true }) {
+        scanner->setDoNamespaces(namespaces);
+        positions.showURIs(namespaces ? scanner : nullptr);
+        for (const std::string& doc : docs) {
+            SCOPED_TRACE(testing::Message() << "namespaces " << namespaces << ": " << doc.substr(0, 80));
+            MemBufInputSource whole(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(),
+                                    "test.xml");
+            const ParseRecord inPlace = record(whole);
+            const ParseRecord pieces = record(ByteByByteSource(doc));
+            EXPECT_EQ(pieces.events, inPlace.events);
+            EXPECT_EQ(pieces.errors, inPlace.errors);
+            EXPECT_EQ(pieces.charCalls, inPlace.charCalls);
+            EXPECT_GT(inPlace.events.size(), 2u);
+        }
+    }
+}
+
 TEST_F(WFXMLScannerTest, ManyAttributesStillFindTheirDuplicates)
 {
     for (bool namespaces : { false, true }) {
@@ -459,6 +589,23 @@ TEST_F(WFXMLScannerNSTest, XML11MayUndeclareAPrefix)
     EXPECT_TRUE(rec.errors.empty());
     // Using the undeclared prefix on an element is an error.
     parse("<?xml version='1.1'?><a xmlns:p='urn:p'><p:b xmlns:p=''/></a>");
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
+}
+
+// An element name met again resolves its prefix where it is used: bound
+// elsewhere, unbound, undeclared.
+TEST_F(WFXMLScannerNSTest, ElementsMetAgainResolveTheirPrefixAnew)
+{
+    scanner->setExitOnFirstFatal(false);
+    parse("<r><p:a xmlns:p='urn:1'/><p:a xmlns:p='urn:2'><p:a/></p:a><p:a/></r>");
+    const std::string xmlns = "{http://www.w3.org/2000/xmlns/}xmlns:p=";
+    EXPECT_EQ((Events{ "startdoc", "<{}r>", "<{urn:1}p:a " + xmlns + "urn:1/>",
+                       "<{urn:2}p:a " + xmlns + "urn:2>", "<{urn:2}p:a/>", "</{urn:2}p:a>",
+                       "<{http://vantor.org/xml/UknownNS}p:a/>", "</{}r>", "enddoc" }),
+              rec.events);
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
+
+    parse("<?xml version='1.1'?><a xmlns:p='urn:p'><p:b/><p:b xmlns:p=''/></a>");
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
 }
 

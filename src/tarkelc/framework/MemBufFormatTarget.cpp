@@ -29,7 +29,10 @@ void MemBufFormatTarget::writeChars(const XMLByte* const toWrite, const XMLSize_
 
 void MemBufFormatTarget::grow(XMLSize_t needed)
 {
-    const XMLSize_t newCap = needed * 2;
+    // Every growth copies the bytes so far into memory not touched before;
+    // quadrupling keeps the copies (and the fresh pages they fault in) to a
+    // third of the output, doubling past 64 MB bounds the unused tail.
+    const XMLSize_t newCap = needed < (XMLSize_t(64) << 20) ? needed * 4 : needed * 2;
     XMLByte* newBuf = static_cast<XMLByte*>(fMemoryManager->allocate(newCap + 4));
     std::memcpy(newBuf, fDataBuf, fIndex);
     fMemoryManager->deallocate(fDataBuf);

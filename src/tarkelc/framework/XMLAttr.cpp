@@ -8,6 +8,8 @@ namespace tarkelc_3_1 {
 XMLAttr::XMLAttr(MemoryManager* manager)
     : fSpecified(false)
     , fNameWhole(true)
+    , fPrefixed(false)
+    , fRawLen(0)
     , fType(XMLAttDef::CData)
     , fValueBufSz(0)
     , fValue(nullptr)
@@ -69,6 +71,7 @@ void XMLAttr::set(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue
         fAttName->setURI(uriId);
     } else {
         fNameWhole = false;
+        fRawLen = 0;
         fAttName->setName(qName, uriId);
         fNameWhole = true;
     }
@@ -76,35 +79,20 @@ void XMLAttr::set(unsigned int uriId, const XMLCh* qName, const XMLCh* attrValue
     fType = type;
 }
 
-void XMLAttr::set(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
-                  const XMLCh* attrValue, XMLSize_t valueLen, XMLAttDef::AttTypes type)
+// The name differs from the one the record has.
+void XMLAttr::setAnew(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
+                      const XMLCh* attrValue, XMLSize_t valueLen, XMLAttDef::AttTypes type)
 {
-    bool same = false;
-    const XMLCh* oldPrefix = fAttName->getPrefix();
-    const bool oldPrefixed = oldPrefix && *oldPrefix;
-    const XMLCh* raw = fNameWhole && qNameLen && (colonPos >= 0) == oldPrefixed
-                           ? fAttName->getRawName()
-                           : nullptr;
-    if (raw) {
-        // A shorter old name ends in a mismatch on its terminator; a longer
-        // one is caught after the loop.
-        XMLSize_t index = 0;
-        while (index < qNameLen && raw[index] == qName[index])
-            ++index;
-        same = index == qNameLen && !raw[index];
-    }
-    if (same) {
-        fAttName->setURI(uriId);
-    } else {
-        fNameWhole = false;
-        const XMLSize_t prefixLen = colonPos < 0 ? 0 : static_cast<XMLSize_t>(colonPos);
-        const XMLSize_t localStart = colonPos < 0 ? 0 : prefixLen + 1;
-        fAttName->setNPrefix(qName, prefixLen);
-        fAttName->setNLocalPart(qName + localStart,
-                                qNameLen > localStart ? qNameLen - localStart : 0);
-        fAttName->setURI(uriId);
-        fNameWhole = true;
-    }
+    fNameWhole = false;
+    fRawLen = 0;
+    const XMLSize_t prefixLen = colonPos < 0 ? 0 : static_cast<XMLSize_t>(colonPos);
+    const XMLSize_t localStart = colonPos < 0 ? 0 : prefixLen + 1;
+    fAttName->setNPrefix(qName, prefixLen);
+    fAttName->setNLocalPart(qName + localStart, qNameLen > localStart ? qNameLen - localStart : 0);
+    fAttName->setURI(uriId);
+    fNameWhole = true;
+    fPrefixed = colonPos >= 0;
+    fRawLen = qNameLen;
     setValue(attrValue, valueLen);
     fType = type;
 }
@@ -112,6 +100,7 @@ void XMLAttr::set(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, in
 void XMLAttr::setName(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix)
 {
     fNameWhole = false;
+    fRawLen = 0;
     fAttName->setName(attrPrefix, attrName, uriId);
     fNameWhole = true;
 }

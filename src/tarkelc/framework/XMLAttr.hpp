@@ -8,6 +8,8 @@
 #include <tarkelc/framework/XMLAttDef.hpp>
 #include <tarkelc/util/QName.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 class DatatypeValidator;
@@ -49,7 +51,31 @@ public:
     // and the value with its length.
     void set(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
              const XMLCh* attrValue, XMLSize_t valueLen,
-             XMLAttDef::AttTypes type = XMLAttDef::CData);
+             XMLAttDef::AttTypes type = XMLAttDef::CData)
+    {
+        // Records reused from tag to tag mostly get the name they have and
+        // a value that fits.
+        if (!hasName(qName, qNameLen, colonPos)) {
+            setAnew(uriId, qName, qNameLen, colonPos, attrValue, valueLen, type);
+            return;
+        }
+        fAttName->setURI(uriId);
+        if (fValue && valueLen <= fValueBufSz) {
+            // Four characters a word.
+            XMLSize_t index = 0;
+            for (; index + 4 <= valueLen; index += 4) {
+                unsigned long long word;
+                std::memcpy(&word, attrValue + index, sizeof(word));
+                std::memcpy(fValue + index, &word, sizeof(word));
+            }
+            for (; index < valueLen; ++index)
+                fValue[index] = attrValue[index];
+            fValue[valueLen] = 0;
+        } else {
+            setValue(attrValue, valueLen);
+        }
+        fType = type;
+    }
     void setName(unsigned int uriId, const XMLCh* attrName, const XMLCh* attrPrefix);
     void setURIId(unsigned int uriId) { fAttName->setURI(uriId); }
     // Reuses the buffer when the value fits.
@@ -63,11 +89,29 @@ private:
     XMLAttr& operator=(const XMLAttr&) = delete;
 
     void cleanUp();
+    // The qualified name is the one given in the scanner's form.
+    bool hasName(const XMLCh* qName, XMLSize_t qNameLen, int colonPos) const
+    {
+        if (!fRawLen || qNameLen != fRawLen || (colonPos >= 0) != fPrefixed)
+            return false;
+        const XMLCh* raw = fAttName->getRawName();
+        for (XMLSize_t index = 0; index < qNameLen; ++index) {
+            if (raw[index] != qName[index])
+                return false;
+        }
+        return true;
+    }
+    void setAnew(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
+                 const XMLCh* attrValue, XMLSize_t valueLen, XMLAttDef::AttTypes type);
 
     bool fSpecified;
     // False while the name is being changed: a change cut short by running
     // out of memory may leave the parts out of step with the raw name.
     bool fNameWhole;
+    // The name was given in the scanner's form: its length (0 when not
+    // known that way) and whether it has a prefix.
+    bool fPrefixed;
+    XMLSize_t fRawLen;
     XMLAttDef::AttTypes fType;
     XMLSize_t fValueBufSz;
     XMLCh* fValue;

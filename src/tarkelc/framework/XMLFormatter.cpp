@@ -17,6 +17,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -34,11 +38,16 @@ XMLUInt32 combine(XMLCh high, XMLCh low)
 
 } // namespace
 
+const XMLByte XMLFormatter::kAsciiRefs[kRefCount + 1][8] = {
+    {0}, {'&', 'q', 'u', 'o', 't', ';'}, {'&', 'a', 'm', 'p', ';'}, {'&', 'a', 'p', 'o', 's', ';'},
+    {'&', 'l', 't', ';'}, {'&', 'g', 't', ';'}};
+const unsigned char XMLFormatter::kAsciiRefLens[kRefCount + 1] = {0, 6, 5, 6, 4, 4};
+
 XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, const XMLCh* const docVersion,
                            XMLFormatTarget* const target, const EscapeFlags escapeFlags,
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -49,7 +58,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, const char* docVersion
                            XMLFormatTarget* const target, const EscapeFlags escapeFlags,
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -64,7 +73,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, XMLFormatTarget* cons
                            const EscapeFlags escapeFlags, const UnRepFlags unrepFlags,
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -75,7 +84,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, XMLFormatTarget* const
                            const EscapeFlags escapeFlags, const UnRepFlags unrepFlags,
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
-      fXCoder(nullptr), fOutLen(0), fIsXML11(false), fAllRepresentable(false),
+      fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
       fAsciiCompatible(false), fHold(false),
       fMemoryManager(manager)
 {
@@ -274,21 +283,15 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
         // Plain characters below 0x80 are copied as bytes.
         if (fOutLen == kTmpBufSize)
             flushOut();
-        XMLByte* o = fTmpBuf + fOutLen;
         const XMLSize_t room = kTmpBufSize - fOutLen;
         const XMLSize_t left = static_cast<XMLSize_t>(end - p);
-        const XMLCh* const copyEnd = p + (left < room ? left : room);
-        while (p < copyEnd) {
-            const XMLCh c = *p;
-            if (c >= 0x80 || table[c])
-                break;
-            *o++ = static_cast<XMLByte>(c);
-            ++p;
-        }
-        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+        const XMLSize_t n = left < room ? left : room;
+        const XMLSize_t copied = copyPlainAscii(p, n, fTmpBuf + fOutLen, table);
+        fOutLen += copied;
+        p += copied;
         if (p == end)
             break;
-        if (p == copyEnd && *p < 0x80 && !table[*p])
+        if (copied == n)
             continue;  // the buffer is full
         const XMLCh c = *p;
         if (c < kEscTableSize && table[c]) {
@@ -301,11 +304,14 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
         }
         // A run of other characters goes through the transcoder.
         const XMLCh* q = p;
+        bool surrogates = false;
         while (q < end) {
             const XMLCh d = *q;
             if (d < 0x80 || (d < kEscTableSize && table[d]) ||
                 (d == 0x2028 && fIsXML11 && esc != EscapeNone))
                 break;
+            if (d >= 0xD800 && d <= 0xDFFF)
+                surrogates = true;
             if (loneSurrogatesAsRefs && d >= 0xD800 && d <= 0xDFFF) {
                 if (isHighSurrogate(d) && q + 1 < end && isLowSurrogate(q[1])) {
                     q += 2;
@@ -316,6 +322,32 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
             ++q;
         }
         if (q > p) {
+            if (fAllRepresentable && !surrogates) {
+                // UTF-8 without surrogates: two or three bytes per
+                // character, encoded in place (a run with surrogates goes
+                // to the transcoder, which alone decides what they become).
+                XMLByte* o = fTmpBuf + fOutLen;
+                for (; p < q; ++p) {
+                    const XMLCh d = *p;
+                    if (o + 3 > fTmpBuf + kTmpBufSize) {
+                        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                        flushOut();
+                        o = fTmpBuf;
+                    }
+                    if (d < 0x800) {
+                        o[0] = static_cast<XMLByte>(0xC0 | (d >> 6));
+                        o[1] = static_cast<XMLByte>(0x80 | (d & 0x3F));
+                        o += 2;
+                    } else {
+                        o[0] = static_cast<XMLByte>(0xE0 | (d >> 12));
+                        o[1] = static_cast<XMLByte>(0x80 | ((d >> 6) & 0x3F));
+                        o[2] = static_cast<XMLByte>(0x80 | (d & 0x3F));
+                        o += 3;
+                    }
+                }
+                fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                continue;
+            }
             transcodeChunks(p, static_cast<XMLSize_t>(q - p), unrep);
             p = q;
         } else {
@@ -323,6 +355,71 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
             ++p;
         }
     }
+}
+
+XMLSize_t XMLFormatter::copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* dst,
+                                       const unsigned char* table)
+{
+    XMLSize_t i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time are surely plain when they are printable ASCII
+    // other than the five characters some escape mode replaces; a block
+    // holding anything else goes on one unit at a time through the table.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i space = _mm_set1_epi16(0x20);
+    const __m128i span = _mm_set1_epi16(0x7E - 0x20);
+    const __m128i amp = _mm_set1_epi16(u'&');
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i gt = _mm_set1_epi16(u'>');
+    const __m128i quot = _mm_set1_epi16(u'"');
+    const __m128i apos = _mm_set1_epi16(u'\'');
+    while (n >= 8 && i < n) {
+        // The last block may overlap units already done: they count as plain.
+        const XMLSize_t base = i + 8 <= n ? i : n - 8;
+        const unsigned done = (1u << (2 * (i - base))) - 1;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base));
+        // Nonzero where the unit lies outside 0x20..0x7E.
+        const __m128i outside = _mm_subs_epu16(_mm_sub_epi16(v, space), span);
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)),
+                                      _mm_cmpeq_epi16(v, apos)));
+        const unsigned plain = done | static_cast<unsigned>(_mm_movemask_epi8(
+                                          _mm_cmpeq_epi16(_mm_or_si128(outside, special), zero)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + base), _mm_packus_epi16(v, v));
+        if (plain == 0xFFFF) {
+            i = base + 8;
+            continue;
+        }
+        i = base + static_cast<unsigned>(__builtin_ctz(~plain)) / 2;
+        const XMLCh c = src[i];
+        if (c >= 0x80 || table[c])
+            return i;
+        dst[i] = static_cast<XMLByte>(c);
+        ++i;
+    }
+#endif
+    for (; i < n; ++i) {
+        const XMLCh c = src[i];
+        if (c >= 0x80 || table[c])
+            break;
+        dst[i] = static_cast<XMLByte>(c);
+    }
+    return i;
+}
+
+void XMLFormatter::formatMarkupRest(const XMLCh* toFormat)
+{
+    formatBuf(toFormat, XMLString::stringLen(toFormat), EscapeNone, UnRepFail);
+}
+
+void XMLFormatter::formatContentRest(const XMLCh* toFormat, XMLSize_t count, EscapeFlags escapeFlags)
+{
+    // What formatBuf does with UnRepCharRef while buffering, less its setup.
+    if (fAllRepresentable)
+        formatAsciiRun(toFormat, count, escapeFlags, UnRepFail, true);
+    else
+        formatBuf(toFormat, count, escapeFlags, UnRepCharRef);
 }
 
 void XMLFormatter::transcodeChunks(const XMLCh* src, XMLSize_t count, UnRepFlags unrep)
@@ -376,14 +473,36 @@ void XMLFormatter::writeEntityRef(unsigned which)
         fRefs[index] = copy;
         fRefLens[index] = bytes;
     }
-    if (fOutLen + fRefLens[index] > kTmpBufSize)
+    const XMLSize_t len = fRefLens[index];
+    if (fOutLen + len > kTmpBufSize)
         flushOut();
-    std::memcpy(fTmpBuf + fOutLen, fRefs[index], fRefLens[index]);
-    fOutLen += fRefLens[index];
+    // A few bytes: copied in place rather than through a library call.
+    const XMLByte* from = fRefs[index];
+    XMLByte* to = fTmpBuf + fOutLen;
+    for (XMLSize_t i = 0; i < len; ++i)
+        to[i] = from[i];
+    fOutLen += len;
 }
 
 void XMLFormatter::writeCharRef(XMLUInt32 codePoint)
 {
+    if (fAsciiCompatible) {
+        // "&#x", at most eight hex digits and ';' are bytes of the same value.
+        if (fOutLen + 16 > kTmpBufSize)
+            flushOut();
+        XMLByte* o = fTmpBuf + fOutLen;
+        *o++ = '&';
+        *o++ = '#';
+        *o++ = 'x';
+        int shift = 28;
+        while (shift > 0 && !((codePoint >> shift) & 0xF))
+            shift -= 4;
+        for (; shift >= 0; shift -= 4)
+            *o++ = static_cast<XMLByte>("0123456789ABCDEF"[(codePoint >> shift) & 0xF]);
+        *o++ = ';';
+        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+        return;
+    }
     XMLCh buf[16];
     buf[0] = u'&';
     buf[1] = u'#';
@@ -408,6 +527,7 @@ void XMLFormatter::flushOut()
     std::memset(fTmpBuf + fOutLen, 0, 4);
     const XMLSize_t n = fOutLen;
     fOutLen = 0;
+    ++fFlushCount;
     fTarget->writeChars(fTmpBuf, n, this);
 }
 

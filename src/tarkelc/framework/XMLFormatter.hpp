@@ -7,6 +7,8 @@
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/XMemory.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 class XMLFormatTarget;
@@ -78,6 +80,94 @@ public:
         formatBuf(toFormat, count, EscapeNone, UnRepFail);
     }
 
+    // formatMarkup for a NUL-terminated text (a null pointer writes nothing),
+    // measured while it is copied.
+    void formatMarkup(const XMLCh* const toFormat)
+    {
+        if (fAsciiCompatible && fHold && toFormat) {
+            XMLByte* o = fTmpBuf + fOutLen;
+            XMLByte* const limit = fTmpBuf + kTmpBufSize;
+            const XMLCh* p = toFormat;
+            for (; o < limit; ++o, ++p) {
+                const XMLCh c = *p;
+                if (c >= 0x80)
+                    break;
+                if (!c) {
+                    fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                    return;
+                }
+                *o = static_cast<XMLByte>(c);
+            }
+            fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+            formatMarkupRest(p);
+            return;
+        }
+        formatMarkupRest(toFormat);
+    }
+
+    // formatBuf with UnRepCharRef, for character data and attribute values:
+    // in an encoding that writes characters below 0x80 as bytes of the same
+    // value, a short text's ASCII characters and their references go
+    // straight into the buffer, and a longer one goes to the ASCII run.
+    void formatContent(const XMLCh* const toFormat, const XMLSize_t count, const EscapeFlags escapeFlags)
+    {
+        if (fAsciiCompatible && fHold && escapeFlags < EscapeFlags_Count) {
+            // Six bytes at most per character, and eight for the fixed-size copy of a reference.
+            if (count <= kShortText && count * 6 + 8 <= kTmpBufSize - fOutLen) {
+                const unsigned char* const table = fEscapes[escapeFlags];
+                XMLByte* o = fTmpBuf + fOutLen;
+                XMLSize_t i = 0;
+                if (count >= kBlockText) {
+                    i = copyPlainAscii(toFormat, count, o, table);
+                    o += i;
+                }
+                for (; i < count; ++i) {
+                    const XMLCh c = toFormat[i];
+                    if (c >= 0x80)
+                        break;
+                    const unsigned char what = table[c];
+                    if (!what) {
+                        *o++ = static_cast<XMLByte>(c);
+                    } else if (what != kCharRef) {
+                        std::memcpy(o, kAsciiRefs[what], 8);
+                        o += kAsciiRefLens[what];
+                    } else {
+                        fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                        writeCharRef(c);
+                        o = fTmpBuf + fOutLen;
+                    }
+                }
+                fOutLen = static_cast<XMLSize_t>(o - fTmpBuf);
+                if (i == count)
+                    return;
+                formatContentRest(toFormat + i, count - i, escapeFlags);
+                return;
+            }
+            formatContentRest(toFormat, count, escapeFlags);
+            return;
+        }
+        formatBuf(toFormat, count, escapeFlags, UnRepCharRef);
+    }
+
+    // While buffering in an encoding that writes characters below 0x80 as
+    // bytes of the same value: room for count (at most 64) such bytes at the
+    // end of the buffer, to be followed by commitAscii with the number
+    // written. Null otherwise.
+    XMLByte* reserveAscii(const XMLSize_t count)
+    {
+        if (!fAsciiCompatible || !fHold)
+            return nullptr;
+        if (count > kTmpBufSize - fOutLen)
+            flushOut();
+        return fTmpBuf + fOutLen;
+    }
+    void commitAscii(const XMLSize_t count) { fOutLen += count; }
+    // Whether the output encoding is UTF-8, so that bytes written through
+    // reserveAscii may also be UTF-8 sequences.
+    bool writesUTF8() const { return fAllRepresentable && fAsciiCompatible; }
+    // How many times bytes have been handed to the target.
+    XMLSize_t getFlushCount() const { return fFlushCount; }
+
     XMLFormatter& operator<<(const XMLCh* const toFormat);
     XMLFormatter& operator<<(const XMLCh toFormat);
     XMLFormatter& operator<<(const EscapeFlags newFlags);
@@ -107,10 +197,15 @@ private:
     XMLFormatter(const XMLFormatter&) = delete;
     XMLFormatter& operator=(const XMLFormatter&) = delete;
 
-    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0 };
+    enum { kTmpBufSize = 16 * 1024, kEscTableSize = 0xA0, kShortText = 32, kBlockText = 8 };
     // Entries of the escape tables: 0 plain, 1..5 an entity reference, 6 a
     // character reference.
     enum { kRefQuot = 1, kRefAmp, kRefApos, kRefLT, kRefGT, kCharRef, kRefCount = 5 };
+
+    // The entity references as ASCII, by the numbers of the escape tables,
+    // padded to eight bytes.
+    static const XMLByte kAsciiRefs[kRefCount + 1][8];
+    static const unsigned char kAsciiRefLens[kRefCount + 1];
 
     void init(const XMLCh* outEncoding, const XMLCh* docVersion);
     void formatRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep);
@@ -118,6 +213,13 @@ private:
     // of the same value; lone surrogates become references when asked.
     void formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags esc, UnRepFlags unrep,
                         bool loneSurrogatesAsRefs);
+    void formatMarkupRest(const XMLCh* toFormat);
+    void formatContentRest(const XMLCh* toFormat, XMLSize_t count, EscapeFlags escapeFlags);
+    // Copies the leading characters of src[0..n) below 0x80 that the table
+    // leaves plain into dst (room for n bytes, all of which may be written)
+    // and returns how many there were.
+    static XMLSize_t copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* dst,
+                                    const unsigned char* table);
     void transcodeChunks(const XMLCh* src, XMLSize_t count, UnRepFlags unrep);
     void writeEntityRef(unsigned which);
     void writeCharRef(XMLUInt32 codePoint);
@@ -130,6 +232,7 @@ private:
     XMLTranscoder* fXCoder;
     XMLByte fTmpBuf[kTmpBufSize + 4];
     XMLSize_t fOutLen;
+    XMLSize_t fFlushCount;
     // The five entity references in the output encoding, made on first use.
     XMLByte* fRefs[kRefCount];
     XMLSize_t fRefLens[kRefCount];

@@ -15,7 +15,6 @@ const XMLSize_t kInitialChildCapacity = 32;
 const XMLSize_t kInitialMapCapacity = 16;
 const XMLSize_t kNamespaceMapCapacity = 16;
 const XMLSize_t kNoReader = ~XMLSize_t(0);
-const int kTopLevelScope = -2;
 const XMLCh kEmptyPrefix[] = { 0 };
 // Marks a binding that did not take effect: its prefix was already bound on
 // the same element, where the first binding wins.
@@ -167,16 +166,7 @@ ElemStack::StackElem* ElemStack::top() const
 ElemStack::StackElem* ElemStack::pushEntry()
 {
     StackElem* entry = reserveEntry(fStack, fStackCapacity, fStackTop, fMemoryManager);
-    // A reused entry keeps its arrays; only its counts and flags start over.
-    // The prefix colon position is left for the scanner to set.
-    entry->fChildCount = 0;
-    entry->fMapCount = 0;
-    entry->fValidationFlag = false;
-    entry->fCommentOrPISeen = false;
-    entry->fReferenceEscaped = false;
-    entry->fCurrentURI = fUnknownNamespaceId;
-    entry->fCurrentScope = kTopLevelScope;
-    entry->fCurrentGrammar = nullptr;
+    startEntry(entry);
     ++fStackTop;
     return entry;
 }
@@ -186,15 +176,7 @@ XMLSize_t ElemStack::addLevel()
     return addLevel(nullptr, kNoReader);
 }
 
-XMLSize_t ElemStack::addLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
-{
-    StackElem* entry = pushEntry();
-    entry->fThisElement = toSet;
-    entry->fReaderNum = readerNum;
-    return fStackTop - 1;
-}
-
-const ElemStack::StackElem* ElemStack::popTop()
+const ElemStack::StackElem* ElemStack::popTopSlow()
 {
     const StackElem* entry = popEntry(fStack, fStackTop, fMemoryManager);
     // Put back what the element's bindings covered, latest first.
@@ -363,16 +345,6 @@ unsigned int ElemStack::getPrefixId(const XMLCh* prefix) const
 const XMLCh* ElemStack::getPrefixForId(unsigned int prefId) const
 {
     return fPrefixPool.getValueForId(prefId);
-}
-
-unsigned int ElemStack::getCurrentURI() const
-{
-    return top()->fCurrentURI;
-}
-
-void ElemStack::setCurrentURI(unsigned int uri)
-{
-    top()->fCurrentURI = uri;
 }
 
 int ElemStack::getCurrentScope() const

@@ -56,10 +56,28 @@ public:
 
     // Both return the index of the new entry (the depth before the push).
     XMLSize_t addLevel();
-    XMLSize_t addLevel(XMLElementDecl* toSet, XMLSize_t readerNum);
+    XMLSize_t addLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
+    {
+        // A depth reached before has its entry already.
+        StackElem* entry = fStackTop < fStackCapacity ? fStack[fStackTop] : nullptr;
+        if (entry) {
+            startEntry(entry);
+            ++fStackTop;
+        } else {
+            entry = pushEntry();
+        }
+        entry->fThisElement = toSet;
+        entry->fReaderNum = readerNum;
+        return fStackTop - 1;
+    }
 
     // The entry stays valid until the next push.
-    const StackElem* popTop();
+    const StackElem* popTop()
+    {
+        if (fStackTop && !fStack[fStackTop - 1]->fMapCount)
+            return fStack[--fStackTop];
+        return popTopSlow();
+    }
     const StackElem* topElement() const;
     void setElement(XMLElementDecl* toSet, XMLSize_t readerNum);
 
@@ -72,6 +90,31 @@ public:
     void addGlobalPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
     // Sets `unknown` when the prefix is bound nowhere.
     unsigned int mapPrefixToURI(const XMLCh* prefixToMap, bool& unknown) const;
+    // The URI a prefix id is bound to by an open element, as
+    // mapPrefixToURI gives it then. False when no open element binds it.
+    bool boundURI(unsigned int prefId, unsigned int& uriId) const
+    {
+        if (prefId >= fBindingCapacity || !fBindings[prefId].fLevel)
+            return false;
+        uriId = fBindings[prefId].fURIId;
+        return true;
+    }
+    // The default namespace, as mapPrefixToURI gives it for the empty
+    // prefix, when it is found at once: declared by an open element, or
+    // declared nowhere. False when global bindings must be searched.
+    bool defaultNamespace(unsigned int& uriId) const
+    {
+        if (!fGlobalPoolId)
+            return false;
+        if (fGlobalPoolId < fBindingCapacity && fBindings[fGlobalPoolId].fLevel) {
+            uriId = fBindings[fGlobalPoolId].fURIId;
+            return true;
+        }
+        if (fGlobalNamespaces)
+            return false;
+        uriId = fEmptyNamespaceId;
+        return true;
+    }
     // Every binding in scope, innermost entry first; reused from call to call.
     ValueVectorOf<PrefMapElem*>* getNamespaceMap();
 
@@ -84,8 +127,14 @@ public:
     unsigned int getEmptyNamespaceId() const { return fEmptyNamespaceId; }
 
     // State of the top entry.
-    unsigned int getCurrentURI() const;
-    void setCurrentURI(unsigned int uri);
+    unsigned int getCurrentURI() const
+    {
+        return fStackTop ? fStack[fStackTop - 1]->fCurrentURI : top()->fCurrentURI;
+    }
+    void setCurrentURI(unsigned int uri)
+    {
+        (fStackTop ? fStack[fStackTop - 1] : top())->fCurrentURI = uri;
+    }
     int getCurrentScope() const;
     void setCurrentScope(int currentScope);
     Grammar* getCurrentGrammar() const;
@@ -114,6 +163,21 @@ private:
 
     StackElem* top() const;
     StackElem* pushEntry();
+    const StackElem* popTopSlow();
+    // A reused entry keeps its arrays; only its counts and flags start over.
+    // The prefix colon position is left for the scanner to set.
+    void startEntry(StackElem* entry) const
+    {
+        entry->fChildCount = 0;
+        entry->fMapCount = 0;
+        entry->fValidationFlag = false;
+        entry->fCommentOrPISeen = false;
+        entry->fReferenceEscaped = false;
+        entry->fCurrentURI = fUnknownNamespaceId;
+        entry->fCurrentScope = kTopLevelScope;
+        entry->fCurrentGrammar = nullptr;
+    }
+    static constexpr int kTopLevelScope = -2;
     PrefMapElem& bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId);
     void deleteEntry(StackElem* entry);
     void unbindAll();

@@ -23,17 +23,6 @@ void VecAttributesImpl::releaseVector()
     fCount = 0;
 }
 
-void VecAttributesImpl::setVector(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count,
-                                  const XMLScanner* const scanner, const bool adopt)
-{
-    if (srcVec != fVector)
-        releaseVector();
-    fVector = srcVec;
-    fCount = srcVec ? count : 0;
-    fScanner = scanner;
-    fAdopt = adopt;
-}
-
 const XMLCh* VecAttributesImpl::typeText(const XMLAttr* attr) const
 {
     return XMLAttDef::getAttTypeString(attr->getType(), fVector->getMemoryManager());

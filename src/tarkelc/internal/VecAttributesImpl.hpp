@@ -37,7 +37,15 @@ public:
     // The first count entries of srcVec become the attributes. A previously
     // adopted vector is deleted.
     void setVector(const RefVectorOf<XMLAttr>* const srcVec, const XMLSize_t count,
-                   const XMLScanner* const scanner, const bool adopt = false);
+                   const XMLScanner* const scanner, const bool adopt = false)
+    {
+        if (fAdopt && srcVec != fVector)
+            releaseVector();
+        fVector = srcVec;
+        fCount = srcVec ? count : 0;
+        fScanner = scanner;
+        fAdopt = adopt;
+    }
 
 private:
     VecAttributesImpl(const VecAttributesImpl&) = delete;

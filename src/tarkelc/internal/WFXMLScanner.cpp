@@ -12,6 +12,8 @@
 #include <tarkelc/validators/DTD/DTDElementDecl.hpp>
 #include <tarkelc/validators/DTD/DTDGrammar.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -20,6 +22,34 @@ constexpr XMLSize_t kAttrNameModulus = 109;
 // Past this many attributes in one tag the duplicate checks use hash tables
 // instead of comparing pairs.
 constexpr XMLSize_t kDupCheckThreshold = 100;
+constexpr XMLSize_t kInitialElementSlots = 128;
+// Declarations with attribute lists of their own.
+constexpr XMLSize_t kElementAttrLists = 256;
+
+// The name hash spread over the slots by a multiplication.
+inline XMLSize_t slotFor(const unsigned int hash, const XMLSize_t capacity)
+{
+    return static_cast<XMLSize_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
+}
+
+inline bool sameChars(const XMLCh* left, const XMLCh* right, XMLSize_t len)
+{
+    for (XMLSize_t index = 0; index < len; ++index) {
+        if (left[index] != right[index])
+            return false;
+    }
+    return true;
+}
+
+// A text given by its start and length equals a terminated constant.
+inline bool spanIs(const XMLCh* text, XMLSize_t len, const XMLCh* constant)
+{
+    for (XMLSize_t index = 0; index < len; ++index) {
+        if (constant[index] != text[index])
+            return false;
+    }
+    return !constant[len];
+}
 
 } // namespace
 
@@ -43,8 +73,13 @@ WFXMLScanner::WFXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fEntityTable(nullptr)
     , fAttrNameHashList(nullptr)
     , fAttrNSList(nullptr)
-    , fElementLookup(nullptr)
     , fAttrQNameRegistry(nullptr)
+    , fElementSlots(nullptr)
+    , fElementSlotCapacity(0)
+    , fElementSlotCount(0)
+    , fPlainTag(nullptr)
+    , fElementAttrLists(nullptr)
+    , fPredefinedEntities(false)
 {
     try {
         commonInit();
@@ -61,8 +96,14 @@ void WFXMLScanner::commonInit()
     fElements = new (fMemoryManager) RefVectorOf<XMLElementDecl>(32, true, fMemoryManager);
     fAttrNameHashList = new (fMemoryManager) ValueVectorOf<unsigned int>(16, fMemoryManager);
     fAttrNSList = new (fMemoryManager) ValueVectorOf<XMLAttr*>(8, fMemoryManager);
-    fElementLookup =
-        new (fMemoryManager) RefHashTableOf<XMLElementDecl>(109, false, fMemoryManager);
+    fElementSlots = static_cast<ElementSlot*>(
+        fMemoryManager->allocate(kInitialElementSlots * sizeof(ElementSlot)));
+    fElementSlotCapacity = kInitialElementSlots;
+    clearElementSlots();
+    fPlainTag = static_cast<XMLReader::PlainStartTag*>(
+        fMemoryManager->allocate(sizeof(XMLReader::PlainStartTag)));
+    fElementAttrLists =
+        new (fMemoryManager) RefVectorOf<RefVectorOf<XMLAttr>>(16, true, fMemoryManager);
 
     // The predefined entities. The keys are the names held by the
     // process-wide pool, which outlives every scanner.
@@ -72,6 +113,7 @@ void WFXMLScanner::commonInit()
             const DTDEntityDecl* decl = defaults->getById(id);
             fEntityTable->put(decl->getName(), decl->getValue()[0]);
         }
+        fPredefinedEntities = true;
     }
 }
 
@@ -88,8 +130,13 @@ void WFXMLScanner::cleanUp()
     fAttrNameHashList = nullptr;
     delete fAttrNSList;
     fAttrNSList = nullptr;
-    delete fElementLookup;
-    fElementLookup = nullptr;
+    fMemoryManager->deallocate(fElementSlots);
+    fElementSlots = nullptr;
+    fElementSlotCapacity = 0;
+    fMemoryManager->deallocate(fPlainTag);
+    fPlainTag = nullptr;
+    delete fElementAttrLists;
+    fElementAttrLists = nullptr;
     delete fAttrQNameRegistry;
     fAttrQNameRegistry = nullptr;
     delete fElements;
@@ -118,7 +165,7 @@ void WFXMLScanner::scanReset(const InputSource& src)
 {
     resetForParse();
     fElementIndex = 0;
-    fElementLookup->removeAll();
+    clearElementSlots();
 
     XMLReader* newReader =
         fReaderMgr.createReader(src, true, XMLReader::NonLiteral, XMLReader::GeneralEntity,
@@ -291,21 +338,73 @@ void WFXMLScanner::scanMarkup(XMLTokens curToken, bool& gotData)
 // ---------------------------------------------------------------------------
 //  Start tags
 // ---------------------------------------------------------------------------
-XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* qName, bool namespaces)
+void WFXMLScanner::clearElementSlots()
 {
-    XMLElementDecl* elemDecl = fElementLookup->get(qName);
-    if (elemDecl)
-        return elemDecl;
+    std::memset(static_cast<void*>(fElementSlots), 0, fElementSlotCapacity * sizeof(ElementSlot));
+    fElementSlotCount = 0;
+}
 
+void WFXMLScanner::growElementSlots()
+{
+    const XMLSize_t newCapacity = fElementSlotCapacity * 2;
+    ElementSlot* fresh =
+        static_cast<ElementSlot*>(fMemoryManager->allocate(newCapacity * sizeof(ElementSlot)));
+    std::memset(static_cast<void*>(fresh), 0, newCapacity * sizeof(ElementSlot));
+    for (XMLSize_t index = 0; index < fElementSlotCapacity; ++index) {
+        const ElementSlot& slot = fElementSlots[index];
+        if (!slot.decl)
+            continue;
+        XMLSize_t to = slotFor(slot.hash, newCapacity);
+        while (fresh[to].decl)
+            to = (to + 1) & (newCapacity - 1);
+        fresh[to] = slot;
+    }
+    fMemoryManager->deallocate(fElementSlots);
+    fElementSlots = fresh;
+    fElementSlotCapacity = newCapacity;
+}
+
+// The look-up stays inline in the start-tag code; a new name takes the call.
+inline WFXMLScanner::ElementSlot& WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
+                                                           unsigned int hash, bool namespaces)
+{
+    const XMLSize_t mask = fElementSlotCapacity - 1;
+    XMLSize_t index = slotFor(hash, fElementSlotCapacity);
+    for (; fElementSlots[index].decl; index = (index + 1) & mask) {
+        ElementSlot& slot = fElementSlots[index];
+        if (slot.hash == hash && slot.len == len && sameChars(slot.name, name, len))
+            return slot;
+    }
+    return addElement(name, len, hash, namespaces, index);
+}
+
+WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t len,
+                                                    unsigned int hash, bool namespaces,
+                                                    XMLSize_t index)
+{
     // Declarations are reused from parse to parse; the pool only grows.
+    XMLElementDecl* elemDecl;
     if (fElementIndex < fElements->size()) {
         elemDecl = fElements->elementAt(fElementIndex);
     } else {
         elemDecl = new (fMemoryManager) DTDElementDecl(fMemoryManager);
         fElements->addElement(elemDecl);
     }
+    RefVectorOf<XMLAttr>* attrs = fAttrList;
+    if (fElementIndex < kElementAttrLists) {
+        if (fElementIndex == fElementAttrLists->size())
+            fElementAttrLists->addElement(
+                new (fMemoryManager) RefVectorOf<XMLAttr>(4, true, fMemoryManager));
+        attrs = fElementAttrLists->elementAt(fElementIndex);
+    }
     ++fElementIndex;
 
+    // The name may still be in the reader's buffer.
+    const XMLCh* qName = fQNameBuf.getRawBuffer();
+    if (name != qName) {
+        fQNameBuf.set(name, len);
+        qName = fQNameBuf.getRawBuffer();
+    }
     if (namespaces) {
         if (XMLString::startsWith(qName, XMLUni::fgXMLNSColonString))
             emitError(XMLErrs::ElementCannotHaveXmlnsAsIts, qName);
@@ -313,18 +412,33 @@ XMLElementDecl* WFXMLScanner::elementFor(const XMLCh* qName, bool namespaces)
     } else {
         elemDecl->setElementName(u"", qName, fEmptyNamespaceId);
     }
-    fElementLookup->put(elemDecl->getFullName(), elemDecl);
-    return elemDecl;
+
+    if ((fElementSlotCount + 1) * 2 > fElementSlotCapacity) {
+        growElementSlots();
+        index = slotFor(hash, fElementSlotCapacity);
+        while (fElementSlots[index].decl)
+            index = (index + 1) & (fElementSlotCapacity - 1);
+    }
+    ElementSlot& slot = fElementSlots[index];
+    slot.name = elemDecl->getFullName();
+    slot.len = len;
+    slot.hash = hash;
+    slot.decl = elemDecl;
+    slot.attrs = attrs;
+    slot.prefixId = 0;
+    ++fElementSlotCount;
+    return slot;
 }
 
-bool WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash,
-                                      XMLSize_t attCount, const XMLCh* elemName)
+bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
+                                      unsigned int attHash, XMLSize_t attCount,
+                                      const XMLCh* elemName)
 {
     if (attCount < kDupCheckThreshold) {
         const unsigned int* hashes = fAttrNameHashList->getRawBuffer();
         for (XMLSize_t index = 0; index < attCount; ++index) {
             if (hashes[index] == attHash
-                && XMLString::equals(fAttrList->elementAt(index)->getQName(), attName)) {
+                && XMLString::equals(attrList.elementAt(index)->getQName(), attName)) {
                 emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, attName, elemName);
                 return true;
             }
@@ -341,7 +455,7 @@ bool WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
         else
             fAttrQNameRegistry->removeAll();
         for (XMLSize_t index = 0; index < attCount; ++index) {
-            XMLAttr* seen = fAttrList->elementAt(index);
+            XMLAttr* seen = attrList.elementAt(index);
             fAttrQNameRegistry->put(seen->getQName(), seen);
         }
     }
@@ -351,13 +465,14 @@ bool WFXMLScanner::checkRepeatedQName(const XMLCh* attName, unsigned int attHash
     return true;
 }
 
-void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
+void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
+                                      const XMLCh* elemName)
 {
     if (!setAttrDupChkRegistry(attCount)) {
         for (XMLSize_t index = 1; index < attCount; ++index) {
-            const XMLAttr* curAtt = fAttrList->elementAt(index);
+            const XMLAttr* curAtt = attrList.elementAt(index);
             for (XMLSize_t prior = 0; prior < index; ++prior) {
-                const XMLAttr* priorAtt = fAttrList->elementAt(prior);
+                const XMLAttr* priorAtt = attrList.elementAt(prior);
                 if (priorAtt->getURIId() == curAtt->getURIId()
                     && XMLString::equals(priorAtt->getName(), curAtt->getName())) {
                     emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
@@ -370,7 +485,7 @@ void WFXMLScanner::checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName)
     }
 
     for (XMLSize_t index = 0; index < attCount; ++index) {
-        XMLAttr* curAtt = fAttrList->elementAt(index);
+        XMLAttr* curAtt = attrList.elementAt(index);
         const int uriKey = static_cast<int>(curAtt->getURIId());
         if (fAttrDupChkRegistry->containsKey(curAtt->getName(), uriKey))
             emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(), elemName);
@@ -389,12 +504,198 @@ bool WFXMLScanner::scanStartTagNS(bool& gotData)
     return scanStartTagImpl<true>(gotData);
 }
 
+XMLAttr* WFXMLScanner::attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index,
+                              unsigned int attHash)
+{
+    // Attributes are taken in order, so the index is at most one past the end.
+    if (index < fAttrNameHashList->size())
+        fAttrNameHashList->setElementAt(attHash, index);
+    else
+        fAttrNameHashList->addElement(attHash);
+    if (index < attrList.size())
+        return attrList.elementAt(index);
+    XMLAttr* curAtt = new (fMemoryManager) XMLAttr(fMemoryManager);
+    attrList.addElement(curAtt);
+    return curAtt;
+}
+
+void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
+{
+    const XMLCh* attPrefix = curAtt->getPrefix();
+    const XMLCh* attLocal = curAtt->getName();
+    const XMLCh* attValue = curAtt->getValue();
+    if (*attPrefix) {
+        if (XMLString::equals(attPrefix, XMLUni::fgXMLString)) {
+            curAtt->setURIId(fXMLNamespaceId);
+        } else if (XMLString::equals(attPrefix, XMLUni::fgXMLNSString)) {
+            const bool bindsXML = XMLString::equals(attLocal, XMLUni::fgXMLString);
+            if (XMLString::equals(attLocal, XMLUni::fgXMLNSString))
+                emitError(XMLErrs::PrefixXmlnsCannotBeExplicitlyBound);
+            else if (bindsXML != XMLString::equals(attValue, XMLUni::fgXMLURIName))
+                emitError(bindsXML ? XMLErrs::PrefixXmlCannotBeBoundTo
+                                   : XMLErrs::NamespaceForXmlCannotBeBound);
+            else if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
+                emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
+            // XML 1.1 may undeclare a prefix with an empty value.
+            if (!*attValue && fXMLVersion != XMLReader::V1_1)
+                emitError(XMLErrs::InvalidNamespaceValueInPrefixNamespace, curAtt->getQName());
+            fElemStack.addPrefix(attLocal, fURIStringPool->addOrFind(attValue));
+            curAtt->setURIId(fXMLNSNamespaceId);
+        } else {
+            fAttrNSList->addElement(curAtt);
+        }
+    } else if (XMLString::equals(attLocal, XMLUni::fgXMLNSString)) {
+        if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
+            emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
+        else if (XMLString::equals(attValue, XMLUni::fgXMLURIName))
+            emitError(XMLErrs::NamespaceForXmlCannotBeBound);
+        fElemStack.addPrefix(u"", fURIStringPool->addOrFind(attValue));
+    }
+}
+
+// The URI of a prefixed element's name. The prefix's id in the element
+// stack is kept with the element once the prefix is known there: while the
+// id has a binding in scope, that is the URI resolvePrefix would give.
+unsigned int WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
+{
+    unsigned int uriId;
+    if (prefixId && fElemStack.boundURI(prefixId, uriId)
+        && !(fXMLVersion == XMLReader::V1_1 && uriId == fEmptyNamespaceId))
+        return uriId;
+    if (!prefixId && !XMLString::equals(prefix, XMLUni::fgXMLString)
+        && !XMLString::equals(prefix, XMLUni::fgXMLNSString))
+        prefixId = fElemStack.getPrefixId(prefix);
+    return resolvePrefix(prefix, ElemStack::ElementMode);
+}
+
+template <bool Namespaces>
+bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
+                                  bool expandedCheckNeeded, bool isEmpty, bool isRoot,
+                                  bool& gotData)
+{
+    XMLElementDecl* elemDecl = element.decl;
+    RefVectorOf<XMLAttr>& attrList = *element.attrs;
+    unsigned int uriId = fEmptyNamespaceId;
+    const XMLCh* elemPrefix = nullptr;
+    if (Namespaces) {
+        // Declarations may follow the attributes that use them.
+        const XMLSize_t toResolve = fAttrNSList->size();
+        for (XMLSize_t index = 0; index < toResolve; ++index) {
+            XMLAttr* curAtt = fAttrNSList->elementAt(index);
+            curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::AttributeMode));
+        }
+        if (attCount && expandedCheckNeeded)
+            checkExpandedNames(attrList, attCount, elemDecl->getFullName());
+
+        elemPrefix = elemDecl->getElementName()->getPrefix();
+        if (elemPrefix && *elemPrefix)
+            uriId = elementPrefixURI(elemPrefix, element.prefixId);
+        else if (!fElemStack.defaultNamespace(uriId))
+            uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
+        fElemStack.setCurrentURI(uriId);
+    }
+
+    if (isEmpty) {
+        fElemStack.popTop();
+        if (isRoot)
+            gotData = false;
+    }
+
+    if (fDocHandler)
+        fDocHandler->startElement(*elemDecl, uriId, elemPrefix, attrList, attCount, isEmpty,
+                                  isRoot);
+    return true;
+}
+
+template <bool Namespaces>
+bool WFXMLScanner::scanPlainStartTag(bool& gotData)
+{
+    XMLReader* reader = fReaderMgr.getCurrentReader();
+    if (!reader)
+        return false;
+    XMLReader::PlainStartTag& tag = *fPlainTag;
+    if (!reader->scanPlainStartTag<Namespaces>(tag, plainEntityRefs()))
+        return false;
+
+    // What the general code would report goes its way, so that the report
+    // comes where it finds it: an xmlns prefix on the element, a repeated
+    // name, a declaration that might be refused.
+    const XMLSize_t attCount = tag.attCount;
+    bool prefixed = false;
+    if (Namespaces && tag.colonPos == 5 && spanIs(tag.name, 5, XMLUni::fgXMLNSString))
+        return false;
+    for (XMLSize_t index = 0; index < attCount; ++index) {
+        const XMLReader::PlainTagAttr& att = tag.attrs[index];
+        for (XMLSize_t prior = 0; prior < index; ++prior) {
+            const XMLReader::PlainTagAttr& other = tag.attrs[prior];
+            if (other.hash == att.hash && other.nameLen == att.nameLen
+                && sameChars(other.name, att.name, att.nameLen))
+                return false;
+        }
+        if (!Namespaces)
+            continue;
+        bool declares;
+        if (att.colonPos >= 0) {
+            prefixed = true;
+            declares = att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString);
+            if (declares) {
+                const XMLCh* local = att.name + 6;
+                const XMLSize_t localLen = att.nameLen - 6;
+                if (!att.valueLen || spanIs(local, localLen, XMLUni::fgXMLString)
+                    || spanIs(local, localLen, XMLUni::fgXMLNSString))
+                    return false;
+            }
+        } else {
+            declares = spanIs(att.name, att.nameLen, XMLUni::fgXMLNSString);
+        }
+        if (declares
+            && (att.coded || spanIs(att.value, att.valueLen, XMLUni::fgXMLURIName)
+                || spanIs(att.value, att.valueLen, XMLUni::fgXMLNSURIName)))
+            return false;
+    }
+
+    reader->skipPlainStartTag(tag);
+    gotData = true;
+    const bool isRoot = fElemStack.isEmpty();
+    ElementSlot& element = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
+    XMLElementDecl* elemDecl = element.decl;
+    RefVectorOf<XMLAttr>* attrList = element.attrs;
+    fElemStack.addLevel(elemDecl, reader->getReaderNum());
+    if (Namespaces)
+        fAttrNSList->removeAllElements();
+
+    for (XMLSize_t index = 0; index < attCount; ++index) {
+        const XMLReader::PlainTagAttr& att = tag.attrs[index];
+        XMLAttr* curAtt = index < attrList->size() ? attrList->elementAt(index)
+                                                   : attrAt(*attrList, index, 0);
+        const XMLCh* value = att.value;
+        XMLSize_t valueLen = att.valueLen;
+        if (att.coded) {
+            // Decoded text is never longer than its source.
+            fAttValueBuf.reset();
+            fAttValueBuf.ensureCapacity(valueLen);
+            XMLCh* decoded = fAttValueBuf.getRawBuffer();
+            valueLen = reader->decodePlainValue(att, decoded);
+            value = decoded;
+        }
+        curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
+                    Namespaces ? att.colonPos : -1, value, valueLen);
+        curAtt->setSpecified(true);
+        // Unprefixed names other than xmlns need no namespace work.
+        if (Namespaces && (att.colonPos >= 0 || att.nameLen == 5))
+            bindAttribute(curAtt);
+    }
+    return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);
+}
+
 // Both start-tag forms, after the '<'. The namespace form reads qualified
 // names, binds the xmlns attributes on the element's level and resolves
 // the prefixes once every declaration of the tag has been seen.
 template <bool Namespaces>
 bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 {
+    if (scanPlainStartTag<Namespaces>(gotData))
+        return true;
     gotData = true;
 
     int colonPosition = -1;
@@ -413,7 +714,11 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
     if (Namespaces)
         fReaderMgr.skipPastSpaces();
 
-    XMLElementDecl* elemDecl = elementFor(fQNameBuf.getRawBuffer(), Namespaces);
+    const XMLCh* qName = fQNameBuf.getRawBuffer();
+    ElementSlot& element = elementFor(qName, fQNameBuf.getLen(),
+                                      XMLReader::hashName(qName, fQNameBuf.getLen()), Namespaces);
+    XMLElementDecl* elemDecl = element.decl;
+    RefVectorOf<XMLAttr>* attrList = element.attrs;
     const XMLCh* elemName = elemDecl->getFullName();
     fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
     if (!Namespaces)
@@ -467,7 +772,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 
             const unsigned int attHash =
                 static_cast<unsigned int>(XMLString::hash(attName, kAttrNameModulus));
-            if (checkRepeatedQName(attName, attHash, attCount, elemName))
+            if (checkRepeatedQName(*attrList, attName, attHash, attCount, elemName))
                 expandedCheckNeeded = true;
             if (colonPosition >= 0)
                 expandedCheckNeeded = true;
@@ -486,54 +791,17 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
             }
 
             // Reuse the attribute objects of earlier tags.
-            XMLAttr* curAtt;
-            if (attCount < fAttrList->size()) {
-                curAtt = fAttrList->elementAt(attCount);
-                fAttrNameHashList->setElementAt(attHash, attCount);
-            } else {
-                curAtt = new (fMemoryManager) XMLAttr(fMemoryManager);
-                fAttrList->addElement(curAtt);
-                fAttrNameHashList->addElement(attHash);
-            }
-            const XMLCh* attValue = fAttValueBuf.getRawBuffer();
+            XMLAttr* curAtt = attrAt(*attrList, attCount, attHash);
             // Without namespaces a colon is just part of the name.
             curAtt->set(Namespaces ? fEmptyNamespaceId : 0, attName, fAttNameBuf.getLen(),
-                        Namespaces ? colonPosition : -1, attValue, fAttValueBuf.getLen());
+                        Namespaces ? colonPosition : -1, fAttValueBuf.getRawBuffer(),
+                        fAttValueBuf.getLen());
             curAtt->setSpecified(true);
             if (attCount >= kDupCheckThreshold)
                 fAttrQNameRegistry->put(curAtt->getQName(), curAtt);
 
-            if (Namespaces) {
-                const XMLCh* attPrefix = curAtt->getPrefix();
-                const XMLCh* attLocal = curAtt->getName();
-                if (*attPrefix) {
-                    if (XMLString::equals(attPrefix, XMLUni::fgXMLString)) {
-                        curAtt->setURIId(fXMLNamespaceId);
-                    } else if (XMLString::equals(attPrefix, XMLUni::fgXMLNSString)) {
-                        const bool bindsXML = XMLString::equals(attLocal, XMLUni::fgXMLString);
-                        if (XMLString::equals(attLocal, XMLUni::fgXMLNSString))
-                            emitError(XMLErrs::PrefixXmlnsCannotBeExplicitlyBound);
-                        else if (bindsXML != XMLString::equals(attValue, XMLUni::fgXMLURIName))
-                            emitError(bindsXML ? XMLErrs::PrefixXmlCannotBeBoundTo
-                                               : XMLErrs::NamespaceForXmlCannotBeBound);
-                        else if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
-                            emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
-                        // XML 1.1 may undeclare a prefix with an empty value.
-                        if (!*attValue && fXMLVersion != XMLReader::V1_1)
-                            emitError(XMLErrs::InvalidNamespaceValueInPrefixNamespace, attName);
-                        fElemStack.addPrefix(attLocal, fURIStringPool->addOrFind(attValue));
-                        curAtt->setURIId(fXMLNSNamespaceId);
-                    } else {
-                        fAttrNSList->addElement(curAtt);
-                    }
-                } else if (XMLString::equals(attLocal, XMLUni::fgXMLNSString)) {
-                    if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
-                        emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
-                    else if (XMLString::equals(attValue, XMLUni::fgXMLURIName))
-                        emitError(XMLErrs::NamespaceForXmlCannotBeBound);
-                    fElemStack.addPrefix(u"", fURIStringPool->addOrFind(attValue));
-                }
-            }
+            if (Namespaces)
+                bindAttribute(curAtt);
             ++attCount;
             continue;
         }
@@ -573,33 +841,8 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
         fReaderMgr.getNextChar();
     }
 
-    unsigned int uriId = fEmptyNamespaceId;
-    const XMLCh* elemPrefix = nullptr;
-    if (Namespaces) {
-        // Declarations may follow the attributes that use them.
-        const XMLSize_t toResolve = fAttrNSList->size();
-        for (XMLSize_t index = 0; index < toResolve; ++index) {
-            XMLAttr* curAtt = fAttrNSList->elementAt(index);
-            curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::AttributeMode));
-        }
-        if (attCount && expandedCheckNeeded)
-            checkExpandedNames(attCount, elemName);
-
-        elemPrefix = elemDecl->getElementName()->getPrefix();
-        uriId = resolvePrefix(elemPrefix, ElemStack::ElementMode);
-        fElemStack.setCurrentURI(uriId);
-    }
-
-    if (isEmpty) {
-        fElemStack.popTop();
-        if (isRoot)
-            gotData = false;
-    }
-
-    if (fDocHandler)
-        fDocHandler->startElement(*elemDecl, uriId, elemPrefix, *fAttrList, attCount, isEmpty,
-                                  isRoot);
-    return true;
+    return finishStartTag<Namespaces>(element, attCount, expandedCheckNeeded, isEmpty, isRoot,
+                                      gotData);
 }
 
 template bool WFXMLScanner::scanStartTagImpl<false>(bool&);
@@ -733,10 +976,27 @@ void WFXMLScanner::sendCharData(XMLBuffer& toSend)
 
 void WFXMLScanner::scanCharData(XMLBuffer& toUse)
 {
+    toUse.reset();
+    // A run that ends at markup in the buffer goes to the handler from there.
+    if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
+        const XMLCh* run;
+        const XMLSize_t count = reader->takePlainContentChars(run);
+        if (count && reader->charsLeftInBuffer() && run[count] == u'<') {
+            if (fDocHandler)
+                fDocHandler->docCharacters(run, count, false);
+            return;
+        }
+        toUse.append(run, count);
+    }
+    scanCharDataOn(toUse);
+}
+
+// The text goes on past what toUse holds.
+void WFXMLScanner::scanCharDataOn(XMLBuffer& toUse)
+{
     // The end of an entity inside the text must surface here.
     ThrowEOEJanitor janEOE(&fReaderMgr, true);
 
-    toUse.reset();
     // Length of the current run of ']' (capped at 2), for the ']]>' check.
     unsigned int bracketRun = 0;
     bool gotLeadingSurrogate = false;
@@ -745,6 +1005,20 @@ void WFXMLScanner::scanCharData(XMLBuffer& toUse)
             while (true) {
                 if (!bracketRun && !gotLeadingSurrogate)
                     fReaderMgr.movePlainContentChars(toUse);
+
+                // A reference the buffer shows whole goes as scanEntityRef
+                // would take it.
+                XMLCh refFirst;
+                XMLCh refSecond;
+                XMLReader* reader = fReaderMgr.getCurrentReader();
+                if (reader && reader->takePlainReference(plainEntityRefs(), refFirst, refSecond)) {
+                    sendCharData(toUse);
+                    bracketRun = 0;
+                    toUse.append(refFirst);
+                    if (refSecond)
+                        toUse.append(refSecond);
+                    continue;
+                }
 
                 XMLCh nextCh;
                 if (!fReaderMgr.getNextCharIfNot(u'<', nextCh))

@@ -53,6 +53,8 @@ private:
 
     void commonInit();
     void cleanUp();
+    void clearElementSlots();
+    void growElementSlots();
 
     bool scanContent();
     // One markup construct after senseNextToken; gotData turns false when
@@ -62,26 +64,77 @@ private:
     bool scanStartTagNS(bool& gotData);
     template <bool Namespaces>
     bool scanStartTagImpl(bool& gotData);
+    // The start tag in one piece from the reader's buffer, when it is plain
+    // and the general code would report nothing while reading it; false,
+    // with nothing consumed, otherwise.
+    template <bool Namespaces>
+    bool scanPlainStartTag(bool& gotData);
+    // What both start-tag forms do once the '>' is read: resolves the
+    // prefixes, checks expanded names and hands the tag on.
+    struct ElementSlot;
+    template <bool Namespaces>
+    bool finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
+                        bool isEmpty, bool isRoot, bool& gotData);
+    unsigned int elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId);
+    // The attribute record at index of a list, reused from earlier tags
+    // when there is one; the general code keeps the name's hash with it.
+    XMLAttr* attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index, unsigned int attHash);
+    // Namespace work on an attribute just set: binds declarations (with
+    // their checks) and sets the URI ids of the reserved prefixes.
+    void bindAttribute(XMLAttr* curAtt);
     bool scanEndTag(bool& gotData);
+    // The rest of scanCharData, after the run that toUse holds.
+    void scanCharDataOn(XMLBuffer& toUse);
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
 
-    // The declaration that carries an element name in this parse.
-    XMLElementDecl* elementFor(const XMLCh* qName, bool namespaces);
+    // The declaration that carries an element name in this parse, with
+    // what the tags of that element keep; hash is XMLReader::hashName of
+    // the name. Valid until the next call.
+    ElementSlot& elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                            bool namespaces);
+    // A name elementFor did not find, whose free slot is at index.
+    ElementSlot& addElement(const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                            bool namespaces, XMLSize_t index);
     // Reports a repeated qualified name among the first attCount attributes;
     // true when it did.
-    bool checkRepeatedQName(const XMLCh* attName, unsigned int attHash, XMLSize_t attCount,
-                            const XMLCh* elemName);
+    bool checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
+                            unsigned int attHash, XMLSize_t attCount, const XMLCh* elemName);
     // Reports attributes whose URI id and local name repeat.
-    void checkExpandedNames(XMLSize_t attCount, const XMLCh* elemName);
+    void checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
+                            const XMLCh* elemName);
 
     XMLSize_t fElementIndex;
     RefVectorOf<XMLElementDecl>* fElements;
     ValueHashTableOf<XMLCh>* fEntityTable;
     ValueVectorOf<unsigned int>* fAttrNameHashList;
     ValueVectorOf<XMLAttr*>* fAttrNSList;
-    RefHashTableOf<XMLElementDecl>* fElementLookup;
     // Qualified names of the current tag once it has many attributes.
     RefHashTableOf<XMLAttr>* fAttrQNameRegistry;
+    // The declarations of this parse by name: open addressing, a power of
+    // two of slots, at most half of them used.
+    struct ElementSlot {
+        const XMLCh* name;
+        XMLSize_t len;
+        unsigned int hash;
+        // The id of the name's prefix in the element stack, 0 until known.
+        unsigned int prefixId;
+        XMLElementDecl* decl;
+        // The attribute records the tags of this element use.
+        RefVectorOf<XMLAttr>* attrs;
+    };
+    ElementSlot* fElementSlots;
+    XMLSize_t fElementSlotCapacity;
+    XMLSize_t fElementSlotCount;
+    XMLReader::PlainStartTag* fPlainTag;
+    // Attribute records of the first declarations, one list each: tags of
+    // one element mostly repeat their attribute names, which then stay in
+    // place from tag to tag. Later declarations share the general list.
+    RefVectorOf<RefVectorOf<XMLAttr>>* fElementAttrLists;
+    // The table holds the five predefined entities.
+    bool fPredefinedEntities;
+    // References to the predefined entities may be taken in place: they
+    // are known, and no security manager counts them.
+    bool plainEntityRefs() const { return fPredefinedEntities && !fSecurityManager; }
 };
 
 } // namespace tarkelc_3_1

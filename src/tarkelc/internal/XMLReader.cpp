@@ -12,6 +12,13 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define TARKELC_READER_SSE2 1
+#else
+#define TARKELC_READER_SSE2 0
+#endif
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -29,6 +36,16 @@ inline bool isLowSurrogate(const XMLCh ch)
 {
     return ch >= 0xDC00 && ch <= 0xDFFF;
 }
+
+#if TARKELC_READER_SSE2
+// All ones in the lanes that hold 0x20 to 0x7E: moved by 0x7FE0 that range
+// is the lowest of the signed values.
+inline __m128i printableASCII(const __m128i v)
+{
+    return _mm_cmplt_epi16(_mm_add_epi16(v, _mm_set1_epi16(0x7FE0)),
+                           _mm_set1_epi16(static_cast<short>(0x7FE0 + 0x7F - 0x10000)));
+}
+#endif
 
 inline XMLUInt32 swap32(const XMLUInt32 v)
 {
@@ -890,31 +907,399 @@ bool XMLReader::getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck)
 }
 
 // Line feeds are delivered as they are, so they stay in the run; other line
-// ends end it.
-void XMLReader::movePlainContentChars(XMLBuffer& dest)
+// ends end it. Printable ASCII other than '&', '<' and ']' is plain in both
+// tables, and is taken eight characters at a time.
+XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
 {
     const XMLSize_t start = fCharIndex;
-    XMLSize_t index = fCharIndex;
+    const XMLSize_t avail = fCharsAvail;
+    const XMLCh* const buf = fCharBuf;
+    XMLSize_t index = start;
     XMLSize_t lineStart = 0;
     bool sawLineFeed = false;
-    while (index < fCharsAvail) {
-        const XMLCh ch = fCharBuf[index];
-        if (fgCharCharsTable[ch] & kPlainContent) {
-            ++index;
-            continue;
+#if TARKELC_READER_SSE2
+    const __m128i amp = _mm_set1_epi16(u'&');
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i bracket = _mm_set1_epi16(u']');
+    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+#endif
+    while (index < avail) {
+#if TARKELC_READER_SSE2
+        // Line feeds are taken in the blocks too: counted, and the last one
+        // starts the line.
+        while (index + 8 <= avail) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
+            const __m128i special = _mm_or_si128(
+                _mm_cmpeq_epi16(v, amp), _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, bracket)));
+            const unsigned int plain = static_cast<unsigned int>(
+                _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v))));
+            if (plain == 0xFFFF) {
+                index += 8;
+                continue;
+            }
+            const unsigned int feeds =
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lineFeed)));
+            const unsigned int taken = plain | feeds;
+            const unsigned int lanes =
+                taken == 0xFFFF ? 8 : static_cast<unsigned int>(__builtin_ctz(~taken)) / 2;
+            const unsigned int feedBits = feeds & ((1u << (2 * lanes)) - 1);
+            if (feedBits) {
+                for (unsigned int lanesFed = feedBits & 0x5555u; lanesFed; lanesFed &= lanesFed - 1)
+                    ++fCurLine;
+                lineStart = index + (31 - static_cast<unsigned int>(__builtin_clz(feedBits))) / 2 + 1;
+                sawLineFeed = true;
+            }
+            index += lanes;
+            if (lanes != 8)
+                break;
         }
-        if (ch != u'\n')
+#endif
+        // Up to eight characters one by one before the next block.
+        const XMLSize_t stop = avail - index > 8 ? index + 8 : avail;
+        bool ended = false;
+        while (index < stop) {
+            const XMLCh ch = buf[index];
+            if (fgCharCharsTable[ch] & kPlainContent) {
+                ++index;
+                continue;
+            }
+            if (ch != u'\n') {
+                ended = true;
+                break;
+            }
+            ++fCurLine;
+            lineStart = ++index;
+            sawLineFeed = true;
+        }
+        if (ended)
             break;
-        ++fCurLine;
-        lineStart = ++index;
-        sawLineFeed = true;
     }
+    run = buf + start;
     if (index != start) {
-        dest.append(fCharBuf + start, index - start);
         fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
         fCharIndex = index;
     }
+    return index - start;
 }
+
+void XMLReader::movePlainContentChars(XMLBuffer& dest)
+{
+    const XMLCh* run;
+    const XMLSize_t count = takePlainContentChars(run);
+    if (count)
+        dest.append(run, count);
+}
+
+// ---------------------------------------------------------------------------
+//  Start tags in one piece
+// ---------------------------------------------------------------------------
+namespace {
+
+// The parts of a tag are read with a pointer into the buffer; every step
+// that would run past its end gives up. The buffer ends in a 0, which is
+// no name character, space or plain content, so the loops over those stop
+// there without testing for the end.
+struct TagCursor {
+    const XMLCh* at;
+    const XMLCh* end;
+    const XMLCh* lineStart;
+    XMLFileLoc lines;
+
+    // Spaces, tabs and line feeds; true when there were some.
+    bool skipSpaces()
+    {
+        const XMLCh* const from = at;
+        while (true) {
+            const XMLCh ch = *at;
+            if (ch == u' ' || ch == u'\t') {
+                ++at;
+            } else if (ch == u'\n') {
+                ++lines;
+                lineStart = ++at;
+            } else {
+                break;
+            }
+        }
+        return at != from;
+    }
+};
+
+} // namespace
+
+// A reference at `at` (its '&') that the general code takes without a
+// report: a character reference to a character allowed here, or one of the
+// five predefined entities. Returns where it ends, null for anything else.
+const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
+                                       XMLCh& first, XMLCh& second) const
+{
+    second = 0;
+    ++at;
+    if (end - at < 3)
+        return nullptr;
+    if (*at != u'#') {
+        if (!entityRefs)
+            return nullptr;
+        static const struct {
+            XMLCh name[6];
+            XMLCh ch;
+        } kPredefined[] = {{u"lt;", u'<'},    {u"gt;", u'>'},    {u"amp;", u'&'},
+                           {u"apos;", u'\''}, {u"quot;", u'"'}};
+        for (const auto& entity : kPredefined) {
+            const XMLCh* name = entity.name;
+            const XMLCh* cur = at;
+            while (*name && cur < end && *cur == *name) {
+                ++cur;
+                ++name;
+            }
+            if (!*name) {
+                first = entity.ch;
+                return cur;
+            }
+        }
+        return nullptr;
+    }
+
+    ++at;
+    unsigned int radix = 10;
+    if (at < end && *at == u'x') {
+        radix = 16;
+        ++at;
+    }
+    unsigned int value = 0;
+    const XMLCh* const digits = at;
+    for (;; ++at) {
+        if (at == end)
+            return nullptr;
+        const XMLCh ch = *at;
+        unsigned int digit;
+        if (ch >= u'0' && ch <= u'9')
+            digit = ch - u'0';
+        else if (radix == 16 && ch >= u'a' && ch <= u'f')
+            digit = ch - u'a' + 10;
+        else if (radix == 16 && ch >= u'A' && ch <= u'F')
+            digit = ch - u'A' + 10;
+        else
+            break;
+        value = value * radix + digit;
+        if (value > 0x10FFFF)
+            return nullptr;
+    }
+    if (at == digits || *at != u';')
+        return nullptr;
+    if (value >= 0x10000) {
+        value -= 0x10000;
+        first = static_cast<XMLCh>(0xD800 + (value >> 10));
+        second = static_cast<XMLCh>(0xDC00 + (value & 0x3FF));
+    } else if (value <= 0xFFFD && (fgCharCharsTable[value] & (kXMLChar | kControlChar))) {
+        first = static_cast<XMLCh>(value);
+    } else {
+        return nullptr;
+    }
+    return at + 1;
+}
+
+bool XMLReader::takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second)
+{
+    const XMLCh* const at = fCharBuf + fCharIndex;
+    const XMLCh* const end = plainReference(at, fCharBuf + fCharsAvail, entityRefs, first, second);
+    if (!end)
+        return false;
+    // References hold no line ends.
+    const XMLSize_t len = static_cast<XMLSize_t>(end - at);
+    fCharIndex += len;
+    fCurCol += len;
+    return true;
+}
+
+XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
+{
+    const XMLCh* at = att.value;
+    const XMLCh* const end = at + att.valueLen;
+    XMLCh* const start = out;
+    while (at < end) {
+        const XMLCh ch = *at;
+        if (ch == u'&') {
+            XMLCh first;
+            XMLCh second;
+            at = plainReference(at, end, true, first, second);
+            *out++ = first;
+            if (second)
+                *out++ = second;
+        } else {
+            *out++ = (ch == u'\t' || ch == u'\n') ? u' ' : ch;
+            ++at;
+        }
+    }
+    return static_cast<XMLSize_t>(out - start);
+}
+
+template <bool Namespaces>
+bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
+{
+    fCharBuf[fCharsAvail] = 0;
+    constexpr bool namespaces = Namespaces;
+    const XMLByte* const table = fgCharCharsTable;
+    constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
+    const XMLCh* const start = fCharBuf + fCharIndex;
+    TagCursor cur{start, fCharBuf + fCharsAvail, nullptr, 0};
+
+    // A name: a first character, then name characters (with namespaces,
+    // NCName characters and at most one colon, each side an NCName).
+    // Anything the buffer does not show the end of is left alone.
+    const auto scanName = [&](const XMLCh*& name, XMLSize_t& len, int& colonPos,
+                              unsigned int& hash) -> bool {
+        const XMLCh* at = cur.at;
+        if (at == cur.end)
+            return false;
+        XMLCh ch = *at;
+        if (!(table[ch] & kFirstNameChar) || (namespaces && ch == u':'))
+            return false;
+        name = at;
+        colonPos = -1;
+        unsigned int h = hashNameChar(0, ch);
+        ++at;
+        while (true) {
+            ch = *at;
+            if (table[ch] & restMask) {
+                h = hashNameChar(h, ch);
+                ++at;
+                continue;
+            }
+            if (ch != u':' || !namespaces || colonPos >= 0)
+                break;
+            colonPos = static_cast<int>(at - name);
+            h = hashNameChar(h, ch);
+            if (++at == cur.end)
+                return false;
+            ch = *at;
+            if (!(table[ch] & kFirstNameChar) || ch == u':')
+                return false;
+            h = hashNameChar(h, ch);
+            ++at;
+        }
+        if (at == cur.end)
+            return false;
+        len = static_cast<XMLSize_t>(at - name);
+        hash = h;
+        cur.at = at;
+        return true;
+    };
+
+    if (!scanName(tag.name, tag.nameLen, tag.colonPos, tag.hash))
+        return false;
+
+    XMLSize_t attCount = 0;
+    while (true) {
+        const bool spaced = cur.skipSpaces();
+        if (cur.at == cur.end)
+            return false;
+        const XMLCh next = *cur.at;
+        if (next == u'>') {
+            ++cur.at;
+            tag.isEmpty = false;
+            break;
+        }
+        if (next == u'/') {
+            if (cur.at + 1 == cur.end || cur.at[1] != u'>')
+                return false;
+            cur.at += 2;
+            tag.isEmpty = true;
+            break;
+        }
+        if (!spaced || attCount == PlainStartTag::kMaxAttrs)
+            return false;
+
+        PlainTagAttr& att = tag.attrs[attCount];
+        if (!scanName(att.name, att.nameLen, att.colonPos, att.hash))
+            return false;
+        // Mostly no spaces around the '='.
+        if (*cur.at != u'=') {
+            cur.skipSpaces();
+            if (cur.at == cur.end || *cur.at != u'=')
+                return false;
+        }
+        ++cur.at;
+        if (*cur.at != u'"' && *cur.at != u'\'') {
+            cur.skipSpaces();
+            if (cur.at == cur.end)
+                return false;
+        }
+        const XMLCh quote = *cur.at;
+        if (quote != u'"' && quote != u'\'')
+            return false;
+
+        const XMLCh* at = ++cur.at;
+        bool coded = false;
+#if TARKELC_READER_SSE2
+        const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
+#endif
+        while (true) {
+#if TARKELC_READER_SSE2
+            // Eight characters at a time while they are printable ASCII
+            // other than '&', '<' and the quote.
+            while (cur.end - at >= 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const __m128i special = _mm_or_si128(
+                    _mm_cmpeq_epi16(v, quotes),
+                    _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
+                                 _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))));
+                const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v)));
+                if (plain != 0xFFFF) {
+                    at += static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
+                    break;
+                }
+                at += 8;
+            }
+#endif
+            if (at == cur.end)
+                return false;
+            const XMLCh ch = *at;
+            if (table[ch] & kPlainContent) {
+                if (ch == quote)
+                    break;
+                if (ch == u'\t')
+                    coded = true;
+                ++at;
+            } else if (ch == u'&') {
+                XMLCh first;
+                XMLCh second;
+                at = plainReference(at, cur.end, entityRefs, first, second);
+                if (!at)
+                    return false;
+                coded = true;
+            } else if (ch == u'\n') {
+                coded = true;
+                ++cur.lines;
+                cur.lineStart = ++at;
+            } else if (ch == u']') {
+                ++at;
+            } else if (ch >= 0xD800 && ch <= 0xDBFF && cur.end - at > 1 && isLowSurrogate(at[1])) {
+                at += 2;
+            } else {
+                return false;
+            }
+        }
+        att.value = cur.at;
+        att.valueLen = static_cast<XMLSize_t>(at - cur.at);
+        att.coded = coded;
+        cur.at = at + 1;
+        ++attCount;
+    }
+
+    tag.attCount = attCount;
+    tag.endIndex = static_cast<XMLSize_t>(cur.at - fCharBuf);
+    if (cur.lines) {
+        tag.endLine = fCurLine + cur.lines;
+        tag.endCol = 1 + static_cast<XMLFileLoc>(cur.at - cur.lineStart);
+    } else {
+        tag.endLine = fCurLine;
+        tag.endCol = fCurCol + static_cast<XMLFileLoc>(cur.at - start);
+    }
+    return true;
+}
+
+template bool XMLReader::scanPlainStartTag<false>(PlainStartTag&, const bool);
+template bool XMLReader::scanPlainStartTag<true>(PlainStartTag&, const bool);
 
 // The run of an attribute value that needs no test: plain content up to the
 // quote, with tabs normalised to spaces.

@@ -128,13 +128,14 @@ public:
     // go through skippedString or skippedStringLong.
     bool skippedName(const XMLCh* const name)
     {
+        // A 0 after the characters stops the comparison at the buffer's end.
+        fCharBuf[fCharsAvail] = 0;
+        const XMLCh* const at = fCharBuf + fCharIndex;
         XMLSize_t count = 0;
-        for (const XMLCh* at = fCharBuf + fCharIndex; name[count]; ++count) {
-            if (fCharIndex + count == fCharsAvail)
-                return skippedNameSlow(name);
-            if (at[count] != name[count])
-                return false;
-        }
+        while (name[count] && at[count] == name[count])
+            ++count;
+        if (name[count])
+            return fCharIndex + count == fCharsAvail && skippedNameSlow(name);
         fCharIndex += count;
         fCurCol += count;
         return true;
@@ -149,6 +150,94 @@ public:
     bool getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck);
     void movePlainContentChars(XMLBuffer& dest);
     void movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh);
+    // The run movePlainContentChars would move, taken without a copy: it
+    // stays in the buffer until the reader next reads. Returns its length.
+    XMLSize_t takePlainContentChars(const XMLCh*& run);
+
+    // A reference the buffer shows whole that the general code takes
+    // without a report (see scanPlainStartTag): taken, with the one or two
+    // characters it stands for. False, with nothing taken, otherwise.
+    bool takePlainReference(const bool entityRefs, XMLCh& first, XMLCh& second)
+    {
+        return fCharIndex < fCharsAvail && fCharBuf[fCharIndex] == u'&'
+               && takeReferenceAtIndex(entityRefs, first, second);
+    }
+
+    // Start tags read in one piece from the buffer (after the '<'), when
+    // every part of them is plain: names of the table in force, white space
+    // of spaces, tabs and line feeds, quoted values of plain content and
+    // (when asked for) references to characters and the five predefined
+    // entities. The texts point into the buffer and stay valid until the
+    // reader next reads.
+    struct PlainTagAttr {
+        const XMLCh* name;
+        const XMLCh* value;
+        XMLSize_t nameLen;
+        XMLSize_t valueLen;
+        int colonPos;
+        unsigned int hash;
+        // The value holds tabs or line feeds (each stands for a space) or
+        // references: decodePlainValue gives its text.
+        bool coded;
+    };
+    struct PlainStartTag {
+        enum { kMaxAttrs = 32 };
+        const XMLCh* name;
+        XMLSize_t nameLen;
+        int colonPos;
+        unsigned int hash;
+        XMLSize_t attCount;
+        bool isEmpty;
+        // Where the reader stands after the tag.
+        XMLSize_t endIndex;
+        XMLFileLoc endLine;
+        XMLFileLoc endCol;
+        PlainTagAttr attrs[kMaxAttrs];
+    };
+    // False, leaving the reader as it was, for a tag that ends beyond the
+    // buffer, has more attributes than fit, or anything the general start
+    // tag code must see (references, other line ends, errors...). With
+    // namespaces names are qualified names (colonPos at the colon, else -1).
+    template <bool Namespaces>
+    bool scanPlainStartTag(PlainStartTag& tag, const bool entityRefs);
+    // The text of a coded value of the tag just scanned, into `out` (room
+    // for valueLen characters); returns its length.
+    XMLSize_t decodePlainValue(const PlainTagAttr& att, XMLCh* out) const;
+    // Moves past a tag scanPlainStartTag read.
+    void skipPlainStartTag(const PlainStartTag& tag)
+    {
+        fCharIndex = tag.endIndex;
+        fCurLine = tag.endLine;
+        fCurCol = tag.endCol;
+    }
+    // The name hash scanPlainStartTag computes.
+    static unsigned int hashNameChar(const unsigned int hash, const XMLCh ch)
+    {
+        return (hash ^ ch) * 16777619u;
+    }
+    static unsigned int hashName(const XMLCh* const name, const XMLSize_t len)
+    {
+        unsigned int hash = 0;
+        for (XMLSize_t index = 0; index < len; ++index)
+            hash = hashNameChar(hash, name[index]);
+        return hash;
+    }
+
+    // Markup ahead: when the buffer holds at least two characters, the
+    // first one and the second (through `second`); else 0.
+    XMLCh peekTwo(XMLCh& second) const
+    {
+        if (fCharsAvail - fCharIndex < 2)
+            return 0;
+        second = fCharBuf[fCharIndex + 1];
+        return fCharBuf[fCharIndex];
+    }
+    // Steps over characters just peeked that are no line ends.
+    void skipPeeked(const XMLSize_t count)
+    {
+        fCharIndex += count;
+        fCurCol += count;
+    }
 
     // State.
     XMLSize_t charsLeftInBuffer() const { return fCharsAvail - fCharIndex; }
@@ -205,6 +294,9 @@ private:
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();
     bool skippedNameSlow(const XMLCh* const name);
+    const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
+                                XMLCh& first, XMLCh& second) const;
+    bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
     void handleEOL(XMLCh& curCh, const bool inDecl);
     // Counts a character just taken: the column for most, handleEOL for
     // CR, LF, NEL and LSEP. The mask lets most characters through at once;
@@ -221,7 +313,9 @@ private:
     bool ensureChars(const XMLSize_t count);
 
     XMLSize_t fCharIndex;
-    XMLCh fCharBuf[kCharBufSize];
+    // One more than the buffer holds, for the 0 that scanPlainStartTag and
+    // skippedName put after the characters.
+    XMLCh fCharBuf[kCharBufSize + 1];
     XMLSize_t fCharsAvail;
     unsigned char fCharSizeBuf[kCharBufSize];
     unsigned int fCharOfsBuf[kCharBufSize];

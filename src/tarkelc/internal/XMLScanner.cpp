@@ -825,7 +825,7 @@ bool XMLScanner::bufferFull(XMLBuffer& toSend)
 // ---------------------------------------------------------------------------
 //  Tokens, prolog and what follows the root element
 // ---------------------------------------------------------------------------
-XMLScanner::XMLTokens XMLScanner::senseNextToken(XMLSize_t& orgReader)
+XMLScanner::XMLTokens XMLScanner::senseNextTokenSlow(XMLSize_t& orgReader)
 {
     XMLCh nextCh;
     const XMLReader* curReader = fReaderMgr.getCurrentReader();

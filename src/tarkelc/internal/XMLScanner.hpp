@@ -278,7 +278,31 @@ protected:
     bool scanEq(bool inDecl = false);
     bool getQuotedString(XMLBuffer& toFill);
     XMLSize_t scanUpToWSOr(XMLBuffer& toFill, XMLCh chEndChar);
-    XMLTokens senseNextToken(XMLSize_t& orgReader);
+    // The common cases are read inline from the current reader's buffer.
+    XMLTokens senseNextToken(XMLSize_t& orgReader)
+    {
+        if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
+            XMLCh second = 0;
+            const XMLCh first = reader->peekTwo(second);
+            if (first && first != u'<')
+                return CharDataToken;
+            if (first && second != u'!') {
+                orgReader = reader->getReaderNum();
+                if (second == u'/') {
+                    reader->skipPeeked(2);
+                    return EndTagToken;
+                }
+                if (second == u'?') {
+                    reader->skipPeeked(2);
+                    return PIToken;
+                }
+                reader->skipPeeked(1);
+                return StartTagToken;
+            }
+        }
+        return senseNextTokenSlow(orgReader);
+    }
+    XMLTokens senseNextTokenSlow(XMLSize_t& orgReader);
     void checkInternalDTD(bool hasExtSubset, const XMLCh* sysId, const XMLCh* pubId);
 
     // Whether the duplicate check of a tag's attCount attributes goes

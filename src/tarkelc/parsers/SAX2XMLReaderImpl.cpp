@@ -29,6 +29,13 @@ namespace tarkelc_3_1 {
 namespace {
 
 const XMLCh kEmpty[] = {0};
+
+// The text is "xmlns"; most names differ in their first character.
+inline bool isXMLNS(const XMLCh* text)
+{
+    return text && text[0] == u'x' && text[1] == u'm' && text[2] == u'l' && text[3] == u'n'
+           && text[4] == u's' && !text[5];
+}
 const XMLCh kDTDEntityName[] = u"[dtd]";
 const XMLCh kNotationPrefix[] = u"NOTATION ";
 const XMLCh kNoMode[] = u"null";
@@ -162,7 +169,7 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fHasExternalSubset(false), fElemDepth(0), fCachedURIId(0),
       fCachedURIText(nullptr), fAdvDHCount(0), fAdvDHListSize(kAdvHandlerListSize),
       fDocHandler(nullptr), fTempAttrVec(nullptr), fPrefixes(nullptr), fPrefixesStorage(nullptr),
-      fPrefixCounts(nullptr), fTempQName(nullptr), fDTDHandler(nullptr), fEntityResolver(nullptr),
+      fPrefixCounts(nullptr), fOpenMappingCounts(0), fTempQName(nullptr), fDTDHandler(nullptr), fEntityResolver(nullptr),
       fXMLEntityResolver(nullptr), fErrorHandler(nullptr), fPSVIHandler(nullptr),
       fLexicalHandler(nullptr), fDeclHandler(nullptr), fAdvDHList(nullptr), fScanner(nullptr),
       fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(nullptr),
@@ -734,6 +741,7 @@ void SAX2XMLReaderImpl::resetDocument()
     fElemDepth = 0;
     fCachedURIText = nullptr;
     fPrefixCounts->removeAllElements();
+    fOpenMappingCounts = 0;
     fPrefixesStorage->removeAllElements();
     fPrefixes->flushAll();
 }
@@ -764,13 +772,10 @@ inline const XMLCh* SAX2XMLReaderImpl::uriText(unsigned int uriId)
 }
 
 // Ends the mappings of the element being closed, the last declared first.
-// The stack is empty when the content handler was installed after the
-// element started; its mappings were never reported then.
-void SAX2XMLReaderImpl::endPrefixMappings()
+void SAX2XMLReaderImpl::endTopMappings()
 {
-    if (fPrefixCounts->empty())
-        return;
     XMLSize_t count = fPrefixCounts->pop();
+    fPrefixCounts->pop();
     for (; count; --count)
         fDocHandler->endPrefixMapping(fPrefixes->getValueForId(fPrefixesStorage->pop()));
 }
@@ -797,9 +802,9 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                 const XMLAttr* attr = attrList.elementAt(i);
                 const XMLCh* prefix = attr->getPrefix();
                 const XMLCh* declared = nullptr;
-                if (XMLString::equals(prefix, XMLUni::fgXMLNSString))
+                if (isXMLNS(prefix))
                     declared = attr->getName();
-                else if ((!prefix || !*prefix) && XMLString::equals(attr->getName(), XMLUni::fgXMLNSString))
+                else if ((!prefix || !*prefix) && isXMLNS(attr->getName()))
                     declared = kEmpty;
 
                 if (declared) {
@@ -816,7 +821,11 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                     fTempAttrVec->addElement(const_cast<XMLAttr*>(attr));
                 }
             }
-            fPrefixCounts->push(mapped);
+            if (mapped) {
+                fPrefixCounts->push(fOpenMappingCounts);
+                fPrefixCounts->push(mapped);
+            }
+            ++fOpenMappingCounts;
 
             if (filtered)
                 fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);

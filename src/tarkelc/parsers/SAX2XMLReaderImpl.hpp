@@ -165,7 +165,19 @@ private:
     void useScanner(const XMLCh* const scannerName);
     const XMLCh* qualifiedName(const XMLElementDecl& elemDecl, const XMLCh* elemPrefix);
     const XMLCh* uriText(unsigned int uriId);
-    void endPrefixMappings();
+    // Ends the mappings of the element being closed. None are open when the
+    // content handler was installed after the element started: its
+    // mappings were never reported then.
+    void endPrefixMappings()
+    {
+        if (!fOpenMappingCounts)
+            return;
+        --fOpenMappingCounts;
+        if (!fPrefixCounts->empty()
+            && fPrefixCounts->elementAt(fPrefixCounts->size() - 2) == fOpenMappingCounts)
+            endTopMappings();
+    }
+    void endTopMappings();
     void updateDocHandler();
     void updateDocTypeHandler();
     void updateEntityHandler();
@@ -187,7 +199,11 @@ private:
     RefVectorOf<XMLAttr>* fTempAttrVec;
     XMLStringPool* fPrefixes;
     ValueStackOf<unsigned int>* fPrefixesStorage;
+    // The number of mappings each open element reported, as a stack of
+    // fOpenMappingCounts entries of which only those above zero are kept:
+    // pairs of the entry's position and its count.
     ValueStackOf<XMLSize_t>* fPrefixCounts;
+    XMLSize_t fOpenMappingCounts;
     XMLBuffer* fTempQName;
     DTDHandler* fDTDHandler;
     EntityResolver* fEntityResolver;

@@ -107,6 +107,8 @@ public:
 private:
     XMLPlatformUtils() = delete;
 
+    // The DOM's block cache keeps blocks only of a manager the library made.
+    friend class DOMHeapBlockCache;
     static bool fgMemMgrAdopted;
 };
 

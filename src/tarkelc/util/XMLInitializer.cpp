@@ -29,6 +29,7 @@ void XMLInitializer::initializeStaticData()
         initializeDOMImplementationImpl();
         initializeDOMDocumentTypeImpl();
         initializeDOMNodeListImpl();
+        initializeDOMHeapBlockCache();
     } catch (...) {
         XMLPlatformUtils::panic(PanicHandler::Panic_StaticInitFailed);
     }
@@ -36,6 +37,7 @@ void XMLInitializer::initializeStaticData()
 
 void XMLInitializer::terminateStaticData()
 {
+    terminateDOMHeapBlockCache();
     terminateDOMNodeListImpl();
     terminateDOMDocumentTypeImpl();
     terminateDOMImplementationImpl();

@@ -45,6 +45,8 @@ public:
     static void terminateDOMDocumentTypeImpl();
     static void initializeDOMNodeListImpl();
     static void terminateDOMNodeListImpl();
+    static void initializeDOMHeapBlockCache();
+    static void terminateDOMHeapBlockCache();
 };
 
 } // namespace tarkelc_3_1

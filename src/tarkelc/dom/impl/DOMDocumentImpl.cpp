@@ -13,6 +13,7 @@
 #include <tarkelc/dom/impl/DOMElementNSImpl.hpp>
 #include <tarkelc/dom/impl/DOMEntityImpl.hpp>
 #include <tarkelc/dom/impl/DOMEntityReferenceImpl.hpp>
+#include <tarkelc/dom/impl/DOMHeapBlockCache.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/dom/impl/DOMNamedNodeMapImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeIDMap.hpp>
@@ -39,8 +40,15 @@ const XMLCh kEmpty[] = u"";
 const XMLCh kPlusMemoryManager[] = u"+DOMMemoryManager";
 const XMLCh kPlusDocumentImpl[] = u"+DOMDocumentImpl";
 
-// The link to the next block, rounded up to the allocation alignment.
-const XMLSize_t kHeaderSize = 8;
+// A block starts with the link to the next block and its size (0 for a
+// block made for one large request, which is never kept for reuse).
+const XMLSize_t kHeaderSize = 16;
+
+void setBlockHeader(char* block, void* next, XMLSize_t size)
+{
+    reinterpret_cast<void**>(block)[0] = next;
+    reinterpret_cast<XMLSize_t*>(block)[1] = size;
+}
 const XMLSize_t kMaxRequest = std::numeric_limits<XMLSize_t>::max() / 2;
 
 XMLSize_t roundUp8(XMLSize_t n)
@@ -201,10 +209,10 @@ void* DOMDocumentImpl::allocateSlow(XMLSize_t amount)
         // A block of its own, linked behind the current one.
         char* block = static_cast<char*>(allocateBlock(size + kHeaderSize));
         if (fCurrentBlock) {
-            *reinterpret_cast<void**>(block) = *static_cast<void**>(fCurrentBlock);
+            setBlockHeader(block, *static_cast<void**>(fCurrentBlock), 0);
             *static_cast<void**>(fCurrentBlock) = block;
         } else {
-            *reinterpret_cast<void**>(block) = nullptr;
+            setBlockHeader(block, nullptr, 0);
             fCurrentBlock = block;
             fFreePtr = nullptr;
             fFreeBytesRemaining = 0;
@@ -217,8 +225,10 @@ void* DOMDocumentImpl::allocateSlow(XMLSize_t amount)
         XMLSize_t blockSize = fHeapAllocSize;
         if (blockSize < size + kHeaderSize)
             blockSize = size + kHeaderSize;
-        char* block = static_cast<char*>(allocateBlock(blockSize));
-        *reinterpret_cast<void**>(block) = fCurrentBlock;
+        char* block = static_cast<char*>(DOMHeapBlockCache::take(fMemoryManager, blockSize));
+        if (!block)
+            block = static_cast<char*>(allocateBlock(blockSize));
+        setBlockHeader(block, fCurrentBlock, blockSize);
         fCurrentBlock = block;
         fFreePtr = block + kHeaderSize;
         fFreeBytesRemaining = blockSize - kHeaderSize;
@@ -241,7 +251,9 @@ void DOMDocumentImpl::deleteHeap()
 {
     while (fCurrentBlock) {
         void* next = *static_cast<void**>(fCurrentBlock);
-        fMemoryManager->deallocate(fCurrentBlock);
+        const XMLSize_t size = static_cast<XMLSize_t*>(fCurrentBlock)[1];
+        if (!size || !DOMHeapBlockCache::keep(fMemoryManager, fCurrentBlock, size))
+            fMemoryManager->deallocate(fCurrentBlock);
         fCurrentBlock = next;
     }
     fFreePtr = nullptr;

@@ -18,6 +18,7 @@
 #include <tarkelc/dom/impl/DOMStringListImpl.hpp>
 #include <tarkelc/framework/LocalFileFormatTarget.hpp>
 #include <tarkelc/framework/MemBufFormatTarget.hpp>
+#include <tarkelc/framework/StdOutFormatTarget.hpp>
 #include <tarkelc/framework/XMLFormatter.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
@@ -27,7 +28,9 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 namespace tarkelc_3_1 {
 
@@ -122,7 +125,8 @@ struct DOMLSSerializerImpl::Frame {
     int lineAtStart;
     Kind kind;
     DOMNodeFilter::FilterAction action;
-    bool pushedTable;
+    // The number of namespace bindings in scope before the element's own.
+    XMLSize_t bindingMark;
     // Whether the node has an element child: 0 not known yet, 1 yes, 2 no.
     unsigned char elementChild;
 };
@@ -167,6 +171,37 @@ private:
     MemoryManager* fMemoryManager;
 };
 
+// Names reach the buffer from the cache when they can; the punctuation
+// around them is constant at every call, so the loops over it unroll.
+inline void DOMLSSerializerImpl::writeName(const char* lead, XMLSize_t leadLen, const XMLCh* name,
+                                           const char* tail, XMLSize_t tailLen)
+{
+    if (!fFilter && name) {
+        // A target is application code too: the cache lasts from one
+        // handing over of the buffer to the next.
+        if (!fTargetIsOwn && fFormatter->getFlushCount() != fNameCacheFlushes) {
+            clearNameCache();
+            fNameCacheFlushes = fFormatter->getFlushCount();
+        }
+        const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(name);
+        CachedName& slot = fNameCache[((key >> 4) ^ (key >> 12)) % kNameCacheSize];
+        const CachedName* entry = slot.name == name ? &slot : fillCachedName(slot, name);
+        XMLByte* o = entry ? fFormatter->reserveAscii(leadLen + kCachedNameMax + tailLen) : nullptr;
+        if (o) {
+            for (XMLSize_t i = 0; i < leadLen; ++i)
+                o[i] = static_cast<XMLByte>(lead[i]);
+            // The whole entry is copied: a fixed size needs no loop.
+            std::memcpy(o + leadLen, entry->bytes, kCachedNameMax);
+            XMLByte* t = o + leadLen + entry->len;
+            for (XMLSize_t i = 0; i < tailLen; ++i)
+                t[i] = static_cast<XMLByte>(tail[i]);
+            fFormatter->commitAscii(leadLen + entry->len + tailLen);
+            return;
+        }
+    }
+    writeNameSlow(lead, leadLen, name, tail, tailLen);
+}
+
 // ---------------------------------------------------------------------------
 // Construction and parameters
 // ---------------------------------------------------------------------------
@@ -175,11 +210,13 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
       fDocumentVersion(kVersion10), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
       fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
       fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
-      fNamespaceStack(nullptr), fMemoryManager(manager)
+      fNameCacheFlushes(0), fTargetIsOwn(false), fBindings(nullptr), fBindingCount(0),
+      fBindingCapacity(0), fMemoryManager(manager)
 {
     for (int i = 0; i < FEATURE_COUNT; ++i)
         setFeature(i, kFeatureDefaults[i]);
-    fNamespaceStack = new (manager) RefVectorOf<RefHashTableOf<XMLCh> >(0, true, manager);
+    clearBindings();
+    clearNameCache();
     try {
         fSupportedParameters = new (manager) DOMStringListImpl(12, manager);
         fSupportedParameters->add(XMLUni::fgDOMErrorHandler);
@@ -187,7 +224,6 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
             fSupportedParameters->add(name);
     } catch (...) {
         delete fSupportedParameters;
-        delete fNamespaceStack;
         throw;
     }
 }
@@ -195,7 +231,7 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
 DOMLSSerializerImpl::~DOMLSSerializerImpl()
 {
     fMemoryManager->deallocate(fNewLine);
-    delete fNamespaceStack;
+    fMemoryManager->deallocate(fBindings);
     delete fSupportedParameters;
 }
 
@@ -325,7 +361,11 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     fCurrentLine = 0;
     fLineFeedInTextNodePrinted = false;
     fLastWhiteSpaceInTextNode = 0;
-    fNamespaceStack->removeAllElements();
+    clearBindings();
+    clearNameCache();
+    const std::type_info& targetType = typeid(*target);
+    fTargetIsOwn = targetType == typeid(MemBufFormatTarget) || targetType == typeid(LocalFileFormatTarget) ||
+                   targetType == typeid(StdOutFormatTarget);
 
     try {
         fFormatter = new (fMemoryManager)
@@ -364,7 +404,7 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
         throw;
     }
     fFormatter = nullptr;
-    fNamespaceStack->removeAllElements();
+    clearBindings();
     return !aborted && fErrorCount == 0;
 }
 
@@ -416,10 +456,10 @@ void DOMLSSerializerImpl::processNode(const DOMNode* const nodeToWrite, int leve
                 current = child;
                 startNode(stack, child, top.childLevel);
             } else {
-                const Frame done = top;
+                // endNode leaves the stack alone: the frame is popped after it.
+                current = top.node;
+                endNode(top);
                 stack.pop();
-                current = done.node;
-                endNode(done);
             }
         }
     } catch (const TranscodingException& e) {
@@ -439,7 +479,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
         f.lineAtStart = fCurrentLine;
         f.kind = kind;
         f.action = DOMNodeFilter::FILTER_ACCEPT;
-        f.pushedTable = false;
+        f.bindingMark = fBindingCount;
         f.elementChild = 0;
         return f;
     };
@@ -586,12 +626,9 @@ void DOMLSSerializerImpl::endNode(const Frame& frame)
                     printNewLine();
                 printIndent(frame.level);
             }
-            markup(u"</", 2);
-            markup(frame.node->getNodeName());
-            markup(u">", 1);
+            writeName("</", 2, frame.node->getNodeName(), ">", 1);
         }
-        if (frame.pushedTable)
-            popBindings();
+        popBindings(frame.bindingMark);
         break;
     case Frame::kExpansion:
         break;
@@ -606,11 +643,10 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
     startLine(level);
     const int lineAtStart = fCurrentLine;
     const bool accept = action == DOMNodeFilter::FILTER_ACCEPT;
-    bool pushedTable = false;
+    const XMLSize_t bindingMark = fBindingCount;
 
     if (accept) {
-        markup(u"<", 1);
-        markup(node->getNodeName());
+        writeName("<", 1, node->getNodeName(), "", 0);
 
         // Namespace fixup: declare the element's namespace where the
         // bindings in scope do not already give it.
@@ -620,15 +656,14 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
         // The xml prefix is bound by definition and never declared.
         const bool xmlPrefix = !noPrefix && XMLString::equals(prefix, u"xml") &&
                                XMLString::equals(uri, XMLUni::fgXMLURIName);
-        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && isDefaultNamespaceDeclared()))) {
+        if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && fBindingCount && findBinding(kEmpty)))) {
             const XMLCh* p = noPrefix ? kEmpty : prefix;
-            const XMLCh* bound = lookupBinding(p);
-            if (!bound || !XMLString::equals(bound, uri)) {
-                recordBinding(pushedTable, p, orEmpty(uri));
+            if (!isBoundTo(p, uri)) {
+                recordBinding(p, orEmpty(uri));
                 writeNamespaceDecl(p, orEmpty(uri));
             }
         }
-        writeAttributes(node, pushedTable);
+        writeAttributes(node, bindingMark);
     }
 
     const DOMNode* firstChild = node->getFirstChild();
@@ -643,17 +678,16 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
         f.lineAtStart = lineAtStart;
         f.kind = Frame::kElement;
         f.action = action;
-        f.pushedTable = pushedTable;
+        f.bindingMark = bindingMark;
         f.elementChild = 0;
         return;
     }
     if (accept)
         markup(u"/>", 2);
-    if (pushedTable)
-        popBindings();
+    popBindings(bindingMark);
 }
 
-void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTable)
+void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bindingMark)
 {
     const DOMNamedNodeMap* attrs = element->getAttributes();
     const XMLSize_t count = attrs ? attrs->getLength() : 0;
@@ -667,6 +701,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
     const DOMNode* local[64];
     const DOMNode** nodes = count <= 64 ? local : nullptr;
     if (nodes) {
+        const char* last = nullptr;
         for (XMLSize_t i = 0; i < count; ++i) {
             const DOMNode* n = attrs->item(i);
             nodes[i] = n;
@@ -674,6 +709,15 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
             __builtin_prefetch(at);
             __builtin_prefetch(at + 64);
             __builtin_prefetch(at + 128);
+            if (at > last)
+                last = at;
+        }
+        // A parsed document's next nodes usually follow these in memory:
+        // after an element with many attributes, fetching the next kilobyte
+        // now hides its latency behind the writing of this one.
+        if (count >= 8) {
+            for (int k = 3; k < 19; ++k)
+                __builtin_prefetch(last + 64 * k);
         }
     }
     for (XMLSize_t i = 0; i < count; ++i) {
@@ -686,23 +730,20 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, bool& pushedTa
             const XMLCh* p =
                 XMLString::equals(attr->getNodeName(), kXmlns) ? kEmpty : orEmpty(attr->getLocalName());
             // A declaration the fixup already wrote for this element is not repeated.
-            if (pushedTable && fNamespaceStack->elementAt(fNamespaceStack->size() - 1)->containsKey(p))
+            if (findBinding(p) > bindingMark)
                 continue;
-            recordBinding(pushedTable, p, orEmpty(attr->getNodeValue()));
+            recordBinding(p, orEmpty(attr->getNodeValue()));
         } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
             const XMLCh* p = attr->getPrefix();
             if (isNonEmpty(p)) {
-                const XMLCh* bound = lookupBinding(p);
-                if (!bound || !XMLString::equals(bound, ns)) {
+                if (!isBoundTo(p, ns)) {
                     writeNamespaceDecl(p, ns);
-                    recordBinding(pushedTable, p, ns);
+                    recordBinding(p, ns);
                 }
             }
         }
         if (isNSDecl || checkFilter(attr) == DOMNodeFilter::FILTER_ACCEPT) {
-            markup(u" ", 1);
-            markup(attr->getNodeName());
-            markup(u"=\"", 2);
+            writeName(" ", 1, attr->getNodeName(), "=\"", 2);
             writeAttrValue(attr);
             markup(u"\"", 1);
         }
@@ -721,15 +762,13 @@ void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr)
                 markup(u";", 1);
             } else {
                 const XMLCh* value = child->getNodeValue();
-                fFormatter->formatBuf(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr,
-                                      XMLFormatter::UnRepCharRef);
+                fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
             }
         }
         return;
     }
     const XMLCh* value = plain ? plain : attr->getNodeValue();
-    fFormatter->formatBuf(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr,
-                          XMLFormatter::UnRepCharRef);
+    fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
 }
 
 void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
@@ -770,7 +809,7 @@ void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
             fLastWhiteSpaceInTextNode = static_cast<unsigned int>(len - breakAt);
         }
     }
-    fFormatter->formatBuf(data, len, XMLFormatter::EscapeChar, XMLFormatter::UnRepCharRef);
+    fFormatter->formatContent(data, len, XMLFormatter::EscapeChar);
 }
 
 void DOMLSSerializerImpl::writeCDATA(const DOMNode* node)
@@ -958,9 +997,61 @@ void DOMLSSerializerImpl::writeBOM()
 // ---------------------------------------------------------------------------
 // Output helpers
 // ---------------------------------------------------------------------------
+void DOMLSSerializerImpl::clearNameCache()
+{
+    for (CachedName& entry : fNameCache)
+        entry.name = nullptr;
+    fNameCacheFlushes = 0;
+}
+
+const DOMLSSerializerImpl::CachedName* DOMLSSerializerImpl::fillCachedName(CachedName& entry,
+                                                                          const XMLCh* name)
+{
+    // Only a short name is kept: characters below 0x80 in any encoding the
+    // cache is used with, other characters of the BMP in UTF-8.
+    entry.name = nullptr;
+    const bool utf8 = fFormatter->writesUTF8();
+    XMLSize_t len = 0;
+    const XMLCh* p = name;
+    for (; *p; ++p) {
+        const XMLCh c = *p;
+        const XMLSize_t need = c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (len + need > kCachedNameMax || (need > 1 && (!utf8 || (c >= 0xD800 && c <= 0xDFFF))))
+            return nullptr;
+        XMLByte* o = entry.bytes + len;
+        if (need == 1) {
+            o[0] = static_cast<XMLByte>(c);
+        } else if (need == 2) {
+            o[0] = static_cast<XMLByte>(0xC0 | (c >> 6));
+            o[1] = static_cast<XMLByte>(0x80 | (c & 0x3F));
+        } else {
+            o[0] = static_cast<XMLByte>(0xE0 | (c >> 12));
+            o[1] = static_cast<XMLByte>(0x80 | ((c >> 6) & 0x3F));
+            o[2] = static_cast<XMLByte>(0x80 | (c & 0x3F));
+        }
+        len += need;
+    }
+    entry.name = name;
+    entry.len = len;
+    return &entry;
+}
+
+void DOMLSSerializerImpl::writeNameSlow(const char* lead, XMLSize_t leadLen, const XMLCh* name,
+                                        const char* tail, XMLSize_t tailLen)
+{
+    XMLCh wide[4];
+    for (XMLSize_t i = 0; i < leadLen; ++i)
+        wide[i] = static_cast<XMLCh>(lead[i]);
+    markup(wide, leadLen);
+    markup(name);
+    for (XMLSize_t i = 0; i < tailLen; ++i)
+        wide[i] = static_cast<XMLCh>(tail[i]);
+    markup(wide, tailLen);
+}
+
 void DOMLSSerializerImpl::markup(const XMLCh* text)
 {
-    markup(text, XMLString::stringLen(text));
+    fFormatter->formatMarkup(text);
 }
 
 void DOMLSSerializerImpl::markup(const XMLCh* text, XMLSize_t len)
@@ -1011,39 +1102,75 @@ void DOMLSSerializerImpl::startLine(int level)
 // ---------------------------------------------------------------------------
 // Namespace bindings
 // ---------------------------------------------------------------------------
-bool DOMLSSerializerImpl::isDefaultNamespaceDeclared() const
+unsigned int DOMLSSerializerImpl::prefixHash(const XMLCh* prefix)
 {
-    for (XMLSize_t i = fNamespaceStack->size(); i > 0; --i) {
-        if (fNamespaceStack->elementAt(i - 1)->containsKey(kEmpty))
-            return true;
-    }
-    return false;
+    unsigned int h = 0;
+    for (const XMLCh* p = prefix; *p; ++p)
+        h = h * 31 + *p;
+    return h;
 }
 
-const XMLCh* DOMLSSerializerImpl::lookupBinding(const XMLCh* prefix) const
+XMLSize_t DOMLSSerializerImpl::findBinding(const XMLCh* prefix) const
 {
-    for (XMLSize_t i = fNamespaceStack->size(); i > 0; --i) {
-        if (const XMLCh* uri = fNamespaceStack->elementAt(i - 1)->get(prefix))
-            return uri;
+    const unsigned int h = prefixHash(prefix);
+    for (XMLSize_t at = fBindingBuckets[h % kBindingBuckets]; at; at = fBindings[at - 1].nextInBucket) {
+        const Binding& b = fBindings[at - 1];
+        if (b.prefix == prefix || (b.hash == h && XMLString::equals(b.prefix, prefix)))
+            return at;
     }
-    return nullptr;
+    return 0;
 }
 
-void DOMLSSerializerImpl::recordBinding(bool& pushedTable, const XMLCh* prefix, const XMLCh* uri)
+bool DOMLSSerializerImpl::isBoundTo(const XMLCh* prefix, const XMLCh* uri)
 {
-    if (!pushedTable) {
-        RefHashTableOf<XMLCh>* table =
-            new (fMemoryManager) RefHashTableOf<XMLCh>(12, false, fMemoryManager);
-        try {
-            fNamespaceStack->addElement(table);
-        } catch (...) {
-            delete table;
-            throw;
-        }
-        pushedTable = true;
+    const XMLSize_t at = findBinding(prefix);
+    if (!at)
+        return false;
+    Binding& b = fBindings[at - 1];
+    if (uri && (b.uri == uri || b.alias == uri))
+        return true;
+    if (!XMLString::equals(b.uri, uri))
+        return false;
+    if (!fFilter)
+        b.alias = uri;
+    return true;
+}
+
+void DOMLSSerializerImpl::recordBinding(const XMLCh* prefix, const XMLCh* uri)
+{
+    if (fBindingCount == fBindingCapacity) {
+        const XMLSize_t newCap = fBindingCapacity ? fBindingCapacity * 2 : 16;
+        Binding* bigger = static_cast<Binding*>(fMemoryManager->allocate(newCap * sizeof(Binding)));
+        if (fBindingCount)
+            std::memcpy(bigger, fBindings, fBindingCount * sizeof(Binding));
+        fMemoryManager->deallocate(fBindings);
+        fBindings = bigger;
+        fBindingCapacity = newCap;
     }
-    fNamespaceStack->elementAt(fNamespaceStack->size() - 1)
-        ->put(prefix, const_cast<XMLCh*>(uri));
+    Binding& b = fBindings[fBindingCount];
+    b.prefix = prefix;
+    b.uri = uri;
+    b.alias = nullptr;
+    b.hash = prefixHash(prefix);
+    XMLSize_t& head = fBindingBuckets[b.hash % kBindingBuckets];
+    b.nextInBucket = head;
+    head = ++fBindingCount;
+}
+
+void DOMLSSerializerImpl::popBindings(XMLSize_t mark)
+{
+    // The newest binding heads its bucket's chain.
+    while (fBindingCount > mark) {
+        const Binding& b = fBindings[--fBindingCount];
+        fBindingBuckets[b.hash % kBindingBuckets] = b.nextInBucket;
+    }
+}
+
+void DOMLSSerializerImpl::clearBindings()
+{
+    fBindingCount = 0;
+    for (XMLSize_t& head : fBindingBuckets)
+        head = 0;
 }
 
 void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri)
@@ -1054,23 +1181,15 @@ void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* u
         markup(prefix);
     }
     markup(u"=\"", 2);
-    fFormatter->formatBuf(uri, XMLString::stringLen(uri), XMLFormatter::EscapeAttr,
-                          XMLFormatter::UnRepCharRef);
+    fFormatter->formatContent(uri, XMLString::stringLen(uri), XMLFormatter::EscapeAttr);
     markup(u"\"", 1);
-}
-
-void DOMLSSerializerImpl::popBindings()
-{
-    fNamespaceStack->removeLastElement();
 }
 
 // ---------------------------------------------------------------------------
 // Filter and errors
 // ---------------------------------------------------------------------------
-DOMNodeFilter::FilterAction DOMLSSerializerImpl::checkFilter(const DOMNode* const node) const
+DOMNodeFilter::FilterAction DOMLSSerializerImpl::askFilter(const DOMNode* const node) const
 {
-    if (!fFilter)
-        return DOMNodeFilter::FILTER_ACCEPT;
     const unsigned long bit = 1ul << (node->getNodeType() - 1);
     if (!(fFilter->getWhatToShow() & bit))
         return DOMNodeFilter::FILTER_ACCEPT;
@@ -1094,10 +1213,15 @@ bool DOMLSSerializerImpl::reportError(const DOMNode* const errorNode,
         try {
             toContinue = fErrorHandler->handleError(domError);
         } catch (const OutOfMemoryException&) {
+            clearNameCache();
             throw;
         } catch (...) {
             // The handler's own failures do not change the write.
         }
+        // The handler may have changed the tree.
+        clearNameCache();
+        for (XMLSize_t i = 0; i < fBindingCount; ++i)
+            fBindings[i].alias = nullptr;
     }
     if (errorType != DOMError::DOM_SEVERITY_WARNING)
         ++fErrorCount;

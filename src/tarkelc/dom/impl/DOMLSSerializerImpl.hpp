@@ -9,8 +9,6 @@
 #include <tarkelc/dom/DOMError.hpp>
 #include <tarkelc/dom/DOMLSSerializer.hpp>
 #include <tarkelc/dom/DOMNodeFilter.hpp>
-#include <tarkelc/util/RefHashTableOf.hpp>
-#include <tarkelc/util/RefVectorOf.hpp>
 #include <tarkelc/util/XMLDOMMsg.hpp>
 
 namespace tarkelc_3_1 {
@@ -54,7 +52,10 @@ protected:
     // iterative, so that the depth of a tree is not limited by the stack.
     virtual void processNode(const DOMNode* const nodeToWrite, int level = 0);
 
-    DOMNodeFilter::FilterAction checkFilter(const DOMNode* const node) const;
+    DOMNodeFilter::FilterAction checkFilter(const DOMNode* const node) const
+    {
+        return fFilter ? askFilter(node) : DOMNodeFilter::FILTER_ACCEPT;
+    }
     // Reports to the error handler; the result is the handler's answer (true without one).
     bool reportError(const DOMNode* const errorNode, DOMError::ErrorSeverity errorType,
                      const XMLCh* const errorMsg);
@@ -98,7 +99,7 @@ private:
     void startNode(FrameStack& stack, const DOMNode* node, int level);
     void endNode(const Frame& frame);
     void startElement(FrameStack& stack, const DOMNode* node, int level);
-    void writeAttributes(const DOMNode* element, bool& pushedTable);
+    void writeAttributes(const DOMNode* element, XMLSize_t bindingMark);
     void writeAttrValue(const DOMNode* attr);
     void writeText(const DOMNode* node, int level);
     void writeCDATA(const DOMNode* node);
@@ -108,18 +109,43 @@ private:
     void writeXMLDecl(const DOMNode* doc);
     void writeBOM();
 
+    // Names written straight into the formatter's buffer when the encoding
+    // allows: "<" name (or "</" name, or " " name "=\"") followed by tail.
+    inline void writeName(const char* lead, XMLSize_t leadLen, const XMLCh* name, const char* tail,
+                          XMLSize_t tailLen);
+    void writeNameSlow(const char* lead, XMLSize_t leadLen, const XMLCh* name, const char* tail,
+                       XMLSize_t tailLen);
     void markup(const XMLCh* text);
     void markup(const XMLCh* text, XMLSize_t len);
     void printNewLine();
     void printIndent(int level);
     void startLine(int level);
 
-    // Namespace bindings of the elements being written.
-    bool isDefaultNamespaceDeclared() const;
-    const XMLCh* lookupBinding(const XMLCh* prefix) const;
-    void recordBinding(bool& pushedTable, const XMLCh* prefix, const XMLCh* uri);
+    DOMNodeFilter::FilterAction askFilter(const DOMNode* const node) const;
+
+    // Namespace bindings of the elements being written, innermost last: an
+    // element's own are those above the count its frame saved. Bindings whose
+    // prefixes hash to the same bucket are chained from it, newest first, so
+    // that the innermost binding of a prefix is the first one found.
+    struct Binding {
+        const XMLCh* prefix;
+        const XMLCh* uri;
+        // Another text found equal to uri, so that the next comparison with
+        // it is one of addresses (emptied when application code has run).
+        const XMLCh* alias;
+        XMLSize_t nextInBucket;  // index + 1 of the next older binding; 0 ends the chain
+        unsigned int hash;
+    };
+    enum { kBindingBuckets = 64 };
+    static unsigned int prefixHash(const XMLCh* prefix);
+    // The index + 1 of the innermost binding of the prefix, 0 when there is none.
+    XMLSize_t findBinding(const XMLCh* prefix) const;
+    // Whether the innermost binding of the prefix is to uri.
+    bool isBoundTo(const XMLCh* prefix, const XMLCh* uri);
+    void recordBinding(const XMLCh* prefix, const XMLCh* uri);
     void writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri);
-    void popBindings();
+    void popBindings(XMLSize_t mark);
+    void clearBindings();
 
     unsigned int fFeatures;
     XMLCh* fNewLine;
@@ -135,7 +161,27 @@ private:
     int fCurrentLine;
     bool fLineFeedInTextNodePrinted;
     unsigned int fLastWhiteSpaceInTextNode;
-    RefVectorOf<RefHashTableOf<XMLCh> >* fNamespaceStack;
+    // Names already turned into output bytes during this write, by address:
+    // a name's text does not change while the tree is written, unless a
+    // filter, an error handler or a target runs application code, which
+    // empties the cache (or, for a filter, keeps it off).
+    struct CachedName {
+        const XMLCh* name;
+        XMLSize_t len;
+        XMLByte bytes[32];
+    };
+    enum { kNameCacheSize = 1024, kCachedNameMax = 32 };
+    const CachedName* fillCachedName(CachedName& entry, const XMLCh* name);
+    void clearNameCache();
+    CachedName fNameCache[kNameCacheSize];
+    XMLSize_t fNameCacheFlushes;
+    // Whether the target is one of the library's own, which run no
+    // application code: the cache then outlives the handing over of bytes.
+    bool fTargetIsOwn;
+    Binding* fBindings;
+    XMLSize_t fBindingCount;
+    XMLSize_t fBindingCapacity;
+    XMLSize_t fBindingBuckets[kBindingBuckets];
     MemoryManager* fMemoryManager;
 };
 

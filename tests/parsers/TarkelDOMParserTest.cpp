@@ -898,3 +898,40 @@ TEST_F(DOMParserDTDTest, IgnorableWhitespaceIsKeptOrDropped)
 }
 
 } // namespace
+
+TEST_F(DOMParserTest, RepeatedAttributesAfterAnErrorTakeTheFirstPlace)
+{
+    // A parse going on after errors gets attributes of a repeated name: the
+    // later one takes the place of the first (with namespaces, an equal
+    // local name and URI is a repeat), and later names sort against it.
+    struct Case {
+        bool namespaces;
+        const char* tag;
+        const char* attrs;
+    };
+    const Case cases[] = {
+        {true, "<e b='1' a='2' b='3'/>", "a=2 b=3 "},
+        {true, "<e p:x='1' b='2' q:x='3' a='4'/>", "a=4 b=2 q:x=3 "},
+        {true,
+         "<e z='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' i='9' a='10' p:x='11' q:x='12' "
+         "p:y='13'/>",
+         "a=10 b=3 c=4 d=5 f=6 g=7 h=8 i=9 p:y=13 q:x=12 z=1 "},
+        {false,
+         "<e z='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' i='9' a='10' p:x='11' q:x='12'/>",
+         "a=10 b=3 c=4 d=5 f=6 g=7 h=8 i=9 p:x=11 q:x=12 z=1 "},
+    };
+    parser->setExitOnFirstFatalError(false);
+    CountingErrors errors;
+    parser->setErrorHandler(&errors);
+    for (const Case& c : cases) {
+        parser->setDoNamespaces(c.namespaces);
+        DOMDocument* doc = parse(std::string("<r xmlns:p='urn:p' xmlns:q='urn:p'>") + c.tag + "</r>");
+        DOMNamedNodeMap* attrs = doc->getDocumentElement()->getFirstElementChild()->getAttributes();
+        std::u16string listed;
+        for (XMLSize_t i = 0; i < attrs->getLength(); ++i)
+            listed += str(attrs->item(i)->getNodeName()) + u"=" + str(attrs->item(i)->getNodeValue()) + u" ";
+        const std::string expected = c.attrs;
+        EXPECT_EQ(listed, std::u16string(expected.begin(), expected.end())) << c.tag;
+    }
+    EXPECT_GT(errors.fatals, 0);
+}

@@ -324,12 +324,12 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
     }
     // The attributes in tag order, and their sorted order by index.
     struct Entry {
-        XMLUInt64 sortKey;
         const DOMPooledNames* name;
         DOMNode* node;
     };
     Entry kept[kMax];
     unsigned char order[kMax];
+    XMLUInt64 sortedKeys[kMax];
     // Many attributes find an earlier one of the same name through a small
     // table (index + 1 by name, 0 when free) rather than pairwise.
     const XMLSize_t kPairwise = 8;
@@ -375,24 +375,31 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
         if (j < n) {
             kept[j].node = arg;
             kept[j].name = name;
-            kept[j].sortKey = name->sortKey;
+            // The replaced name keeps its place but compares by its own key.
+            for (XMLSize_t p = 0; p < n; ++p) {
+                if (order[p] == j)
+                    sortedKeys[p] = name->sortKey;
+            }
             continue;
         }
         if (hashed)
             table[free] = static_cast<unsigned char>(n + 1);
-        kept[n] = Entry{name->sortKey, name, arg};
+        kept[n] = Entry{name, arg};
         // Sorted by qualified name; before an equal one, as one-by-one
-        // insertion would put it.
+        // insertion would put it. sortedKeys[p] is the key of place p.
         const XMLUInt64 key = name->sortKey;
         XMLSize_t pos = n;
         while (pos > 0) {
-            const Entry& prev = kept[order[pos - 1]];
-            if (prev.sortKey < key ||
-                (prev.sortKey == key && XMLString::compareString(prev.name->qname, name->qname) < 0))
+            const XMLUInt64 prevKey = sortedKeys[pos - 1];
+            if (prevKey < key ||
+                (prevKey == key &&
+                 XMLString::compareString(kept[order[pos - 1]].name->qname, name->qname) < 0))
                 break;
+            sortedKeys[pos] = prevKey;
             order[pos] = order[pos - 1];
             --pos;
         }
+        sortedKeys[pos] = key;
         order[pos] = static_cast<unsigned char>(n);
         ++n;
     }

@@ -30,6 +30,7 @@
 #include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
 #include <tarkelc/framework/XMLNotationDecl.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -339,6 +340,81 @@ TEST_F(DOMParserTest, AttributesOfRepeatedTagsAreSortedByName)
         first->setAttribute(u"aa", u"x");
         EXPECT_EQ(str(first->getAttributes()->item(0)->getNodeName()), u"aa");
         EXPECT_EQ(str(first->getNextElementSibling()->getAttribute(u"a")), u"5");
+    }
+}
+
+TEST_F(DOMParserTest, ManyAttributesInVaryingSubsetsAreSortedByName)
+{
+    // Tags of one element with many attributes: subsets of a set of names in
+    // shifting orders, names first met late that sort before or among the
+    // known ones, more distinct names over the element's life than a tag
+    // may hold, and a tag of more than 64 attributes.
+    std::vector<std::string> pool;
+    for (const char* n : {"zeta", "n", "id", "name", "kind", "state", "owner", "group",
+                          "created", "updated", "size", "weight", "color", "shape", "label",
+                          "note", "path", "ref", "score", "rank", "code", "flags", "lang",
+                          "unit", "min", "max", "p:a", "p:zz"})
+        pool.push_back(n);
+    std::vector<std::vector<std::string>> tags;
+    unsigned seed = 7;
+    for (int t = 0; t < 40; ++t) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 3 != 0)
+                names.push_back(pool[(i + t) % pool.size()]);
+        }
+        if (t == 20)
+            names.insert(names.begin() + 3, {"aaa", "mid"});
+        tags.push_back(names);
+    }
+    std::vector<std::string> wide;
+    for (int i = 0; i < 70; ++i)
+        wide.push_back("w" + std::to_string(69 - i));
+    tags.push_back(wide);
+    for (int t = 0; t < 4; ++t) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 20; ++i)
+            names.push_back("v" + std::to_string(t * 20 + i));
+        names.push_back("id");
+        tags.push_back(names);
+    }
+    tags.push_back(tags[1]);
+
+    for (const bool namespaces : {true, false}) {
+        parser->setDoNamespaces(namespaces);
+        std::string text = "<r xmlns:p='urn:p'>";
+        for (const auto& names : tags) {
+            text += "<e";
+            for (std::size_t i = 0; i < names.size(); ++i)
+                text += " " + names[i] + "='" + names[i] + std::to_string(i) + "'";
+            text += "/>";
+        }
+        text += "</r>";
+        DOMDocument* doc = parse(text);
+        DOMElement* e = doc->getDocumentElement()->getFirstElementChild();
+        for (const auto& names : tags) {
+            ASSERT_NE(e, nullptr);
+            std::vector<std::u16string> sorted;
+            for (const std::string& n : names)
+                sorted.emplace_back(n.begin(), n.end());
+            std::sort(sorted.begin(), sorted.end());
+            DOMNamedNodeMap* attrs = e->getAttributes();
+            ASSERT_EQ(attrs->getLength(), names.size());
+            for (XMLSize_t i = 0; i < sorted.size(); ++i) {
+                DOMNode* a = attrs->item(i);
+                EXPECT_EQ(str(a->getNodeName()), sorted[i]);
+                EXPECT_EQ(attrs->getNamedItem(sorted[i].c_str()), a);
+                EXPECT_EQ(static_cast<DOMAttr*>(a)->getOwnerElement(), e);
+            }
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const std::string value = names[i] + std::to_string(i);
+                const std::u16string name(names[i].begin(), names[i].end());
+                EXPECT_EQ(str(e->getAttribute(name.c_str())), std::u16string(value.begin(), value.end()));
+            }
+            e = e->getNextElementSibling();
+        }
+        EXPECT_EQ(e, nullptr);
     }
 }
 
@@ -919,6 +995,15 @@ TEST_F(DOMParserTest, RepeatedAttributesAfterAnErrorTakeTheFirstPlace)
         {false,
          "<e z='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' i='9' a='10' p:x='11' q:x='12'/>",
          "a=10 b=3 c=4 d=5 f=6 g=7 h=8 i=9 p:x=11 q:x=12 z=1 "},
+            // The repeat comes in a later tag of the element, among known names.
+        {true,
+         "<e a='1' b='2' c='3' d='4' f='5' g='6' h='7' i='8' p:x='9'/>"
+         "<e j='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' i='9' a='10'/>",
+         "a=10 b=3 c=4 d=5 f=6 g=7 h=8 i=9 j=1 "},
+        {true,
+         "<e a='1' b='2' c='3' d='4' f='5' g='6' h='7' i='8' p:x='9'/>"
+         "<e q:x='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' p:x='9'/>",
+         "a=2 b=3 c=4 d=5 f=6 g=7 h=8 p:x=9 "},
     };
     parser->setExitOnFirstFatalError(false);
     CountingErrors errors;
@@ -926,7 +1011,7 @@ TEST_F(DOMParserTest, RepeatedAttributesAfterAnErrorTakeTheFirstPlace)
     for (const Case& c : cases) {
         parser->setDoNamespaces(c.namespaces);
         DOMDocument* doc = parse(std::string("<r xmlns:p='urn:p' xmlns:q='urn:p'>") + c.tag + "</r>");
-        DOMNamedNodeMap* attrs = doc->getDocumentElement()->getFirstElementChild()->getAttributes();
+        DOMNamedNodeMap* attrs = doc->getDocumentElement()->getLastElementChild()->getAttributes();
         std::u16string listed;
         for (XMLSize_t i = 0; i < attrs->getLength(); ++i)
             listed += str(attrs->item(i)->getNodeName()) + u"=" + str(attrs->item(i)->getNodeValue()) + u" ";

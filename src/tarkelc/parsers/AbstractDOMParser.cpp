@@ -95,6 +95,96 @@ DOMAttrImpl* asAttrImpl(DOMNode* attr)
 namespace {
 // Attributes remembered per element (see ElemSlot::lastAttrs).
 const XMLSize_t kElemAttrMemo = 8;
+
+// The attribute names the tags of one element have had, found by their
+// qualified name and namespace id, each with its rank among them in
+// qualified-name order: tags with many attributes, in varying subsets,
+// find their names and their sorted order without a full look-up.
+struct AttrTable {
+    static const XMLSize_t kNames = 64;
+    static const XMLSize_t kBits = 7;
+    struct Entry {
+        // Null: free.
+        const DOMPooledNames* names;
+        unsigned int uriId;
+        unsigned char rank;
+        // Another name of the table has the same qualified name, or (with
+        // namespaces) the same local name and URI: such tags are sorted the
+        // general way.
+        bool twin;
+    };
+    XMLUInt32 gen;
+    XMLUInt32 ticket;
+    XMLUInt32 count;
+    // The entry of each rank.
+    unsigned char byRank[kNames];
+    Entry entries[XMLSize_t(1) << kBits];
+
+    void clear()
+    {
+        count = 0;
+        std::memset(static_cast<void*>(entries), 0, sizeof(entries));
+    }
+    // By the first few units of the name and the namespace id.
+    static XMLSize_t slotOf(const XMLCh* qname, unsigned int uriId)
+    {
+        XMLUInt32 h = uriId * 0x9e3779b1u;
+        for (XMLSize_t k = 0; k < 4 && qname[k]; ++k)
+            h = (h ^ qname[k]) * 0x01000193u;
+        return (h ^ (h >> 16)) & ((XMLSize_t(1) << kBits) - 1);
+    }
+    const Entry* find(const XMLCh* qname, unsigned int uriId) const
+    {
+        const XMLSize_t mask = (XMLSize_t(1) << kBits) - 1;
+        for (XMLSize_t i = slotOf(qname, uriId);; i = (i + 1) & mask) {
+            const Entry& e = entries[i];
+            if (!e.names)
+                return nullptr;
+            if (e.uriId != uriId)
+                continue;
+            const XMLCh* a = e.names->qname;
+            const XMLCh* b = qname;
+            while (*a && *a == *b) {
+                ++a;
+                ++b;
+            }
+            if (*a == *b)
+                return &e;
+        }
+    }
+    // Adds a name find does not know; nothing when the table is full.
+    const Entry* add(const XMLCh* qname, unsigned int uriId, const DOMPooledNames* names,
+                     bool namespaces)
+    {
+        if (count >= kNames)
+            return nullptr;
+        const XMLSize_t mask = (XMLSize_t(1) << kBits) - 1;
+        XMLSize_t at = slotOf(qname, uriId);
+        while (entries[at].names)
+            at = (at + 1) & mask;
+        bool twin = false;
+        XMLSize_t rank = 0;
+        for (XMLSize_t r = 0; r < count; ++r) {
+            Entry& other = entries[byRank[r]];
+            const int cmp = XMLString::compareString(other.names->qname, names->qname);
+            if (cmp < 0)
+                rank = r + 1;
+            if (cmp == 0 || (namespaces && other.names->local == names->local &&
+                             other.names->uri == names->uri)) {
+                other.twin = true;
+                twin = true;
+            }
+        }
+        for (XMLSize_t r = count; r > rank; --r) {
+            byRank[r] = byRank[r - 1];
+            entries[byRank[r]].rank = static_cast<unsigned char>(r);
+        }
+        byRank[rank] = static_cast<unsigned char>(at);
+        entries[at] = Entry{names, uriId, static_cast<unsigned char>(rank), twin};
+        ++count;
+        return &entries[at];
+    }
+};
 } // namespace
 
 struct AbstractDOMParser::ElemSlot {
@@ -120,6 +210,10 @@ struct AbstractDOMParser::ElemSlot {
     // same names in the same places puts its attributes in the same order.
     XMLUInt32 orderCount;
     unsigned char order[kElemAttrMemo];
+    // The names of tags with more attributes than the memo holds, when
+    // table->ticket is tableTicket (see NameCache::attrTable).
+    AttrTable* table;
+    XMLUInt32 tableTicket;
 };
 
 // The pooled names of the current document by what the scanner reports:
@@ -166,7 +260,8 @@ public:
 
     explicit NameCache(MemoryManager* manager)
         : fManager(manager), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
-          fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0)
+          fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0),
+          fTableCount(0), fNextTable(0), fTicket(0)
     {
         clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
         clearSlots(fKids, XMLSize_t(1) << kKidBits);
@@ -176,6 +271,8 @@ public:
         fManager->deallocate(fElems);
         fManager->deallocate(fAttrs);
         fManager->deallocate(fUris);
+        for (XMLSize_t i = 0; i < fTableCount; ++i)
+            fManager->deallocate(fTables[i]);
     }
 
     // Forgets every entry (the names belong to a document no longer built).
@@ -272,6 +369,37 @@ public:
     }
     XMLUInt32 generation() const { return fGen; }
 
+    // The attribute table of slot, empty when new. A fixed number of tables
+    // serve every element: past it, the oldest-given is taken over.
+    AttrTable& attrTable(ElemSlot& slot)
+    {
+        AttrTable* table = slot.table;
+        if (table && table->ticket == slot.tableTicket && table->gen == fGen)
+            return *table;
+        if (fTableCount < kMaxTables) {
+            table = static_cast<AttrTable*>(fManager->allocate(sizeof(AttrTable)));
+            fTables[fTableCount++] = table;
+        } else {
+            table = fTables[fNextTable];
+            fNextTable = (fNextTable + 1) % kMaxTables;
+        }
+        if (++fTicket == 0)
+            ++fTicket;
+        table->gen = fGen;
+        table->ticket = fTicket;
+        table->clear();
+        slot.table = table;
+        slot.tableTicket = fTicket;
+        return *table;
+    }
+    // Empties the table of slot, if it has one.
+    void clearTable(ElemSlot& slot)
+    {
+        AttrTable* table = slot.table;
+        if (table && table->ticket == slot.tableTicket && table->gen == fGen)
+            table->clear();
+    }
+
     KidSlot& kidSlot(const DOMNode* parent)
     {
         const std::uint64_t v = reinterpret_cast<std::uintptr_t>(parent);
@@ -367,6 +495,11 @@ private:
     XMLSize_t fUriSize;
     RecentSlot fRecent[XMLSize_t(1) << kRecentBits];
     KidSlot fKids[XMLSize_t(1) << kKidBits];
+    static const XMLSize_t kMaxTables = 64;
+    AttrTable* fTables[kMaxTables];
+    XMLSize_t fTableCount;
+    XMLSize_t fNextTable;
+    XMLUInt32 fTicket;
 };
 
 namespace {
@@ -1071,6 +1204,7 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
     for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
         slot.lastAttrs[i] = nullptr;
     slot.orderCount = 0;
+    fNameCache->clearTable(slot);
     slot.uriId = urlId;
     slot.namespaces = doNamespaces;
     slot.keyName = keyName;
@@ -1260,9 +1394,31 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         const DOMPooledNames* madeNames[kBatch];
         bool allPooled = true;
         const bool batch = attrCount <= kBatch && map->length() == 0;
+        // Tags of more attributes than the memo holds find them, and their
+        // order, in the element's table.
+        AttrTable* table = batch && fElemSlot && attrCount > NameCache::kAttrMemo
+                               ? &fNameCache->attrTable(*fElemSlot)
+                               : nullptr;
+        const AttrTable::Entry* entries[kBatch];
+        bool ranked = table != nullptr;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
-            const DOMPooledNames* names = attributeNames(*oneAttrib, index, doNamespaces);
+            const DOMPooledNames* names;
+            if (table) {
+                const unsigned int uriId = doNamespaces ? oneAttrib->getURIId() : ~0u;
+                const XMLCh* qname = oneAttrib->getQName();
+                const AttrTable::Entry* entry = table->find(qname, uriId);
+                if (entry) {
+                    names = entry->names;
+                } else {
+                    names = attributeNames(*oneAttrib, index, doNamespaces);
+                    entry = table->add(qname, uriId, names, doNamespaces);
+                    ranked = ranked && entry;
+                }
+                entries[index] = entry;
+            } else {
+                names = attributeNames(*oneAttrib, index, doNamespaces);
+            }
             DOMAttrImpl* attr;
             if (ownFactories) {
                 attr = makeParsedAttr(names, doNamespaces);
@@ -1307,7 +1463,16 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                 attr->setSchemaTypeInfo(dtdTypeInfo(type));
         }
         ElemSlot* slot = fElemSlot;
-        if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
+        if (ranked && allPooled) {
+            // Ranks are read now: names added later may have moved them.
+            unsigned char ranks[kBatch];
+            for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
+                ranked = !entries[index]->twin;
+                ranks[index] = entries[index]->rank;
+            }
+            if (!ranked || !map->addPooledRanked(made, ranks, attrCount))
+                map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
+        } else if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
             // The names of every place came from the memo unless it was
             // reset: the order of the tag that set it holds.
             if (slot->orderCount != attrCount ||

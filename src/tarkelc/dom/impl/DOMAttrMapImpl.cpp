@@ -415,6 +415,34 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
     return true;
 }
 
+bool DOMAttrMapImpl::addPooledRanked(DOMNode* const* attrs, const unsigned char* rank,
+                                     XMLSize_t count)
+{
+    const XMLSize_t kMax = 64;
+    if (fSize != 0 || count > kMax)
+        return false;
+    // One bit a rank: a repeated one is a repeated name.
+    XMLUInt64 seen = 0;
+    unsigned char at[kMax];
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const XMLUInt64 bit = XMLUInt64(1) << rank[i];
+        if (seen & bit)
+            return false;
+        seen |= bit;
+        at[rank[i]] = static_cast<unsigned char>(i);
+    }
+    if (!fData || fCapacity < count)
+        resizeSlots(count);
+    XMLSize_t n = 0;
+    for (; seen; seen &= seen - 1) {
+        DOMNode* arg = attrs[at[__builtin_ctzll(seen)]];
+        attachParsed(arg);
+        fData[n++] = arg;
+    }
+    fSize = static_cast<XMLUInt32>(count);
+    return true;
+}
+
 void DOMAttrMapImpl::bringBackDefault(DOMNode* removed, bool byNamespace)
 {
     if (!fHasDefaults || fOwnerNode->getNodeType() != DOMNode::ELEMENT_NODE)

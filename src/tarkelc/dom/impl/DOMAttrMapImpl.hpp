@@ -82,6 +82,11 @@ public:
         fSize = static_cast<XMLUInt32>(count);
         return true;
     }
+    // The attributes of a start tag into a map that holds none, placed by
+    // rank: rank[i] (below 64) is the place of attrs[i] in an order of
+    // ranks that sorts their distinct qualified names. False (nothing done)
+    // when the map is not empty or two ranks are equal.
+    bool addPooledRanked(DOMNode* const* attrs, const unsigned char* rank, XMLSize_t count);
     void reserve(XMLSize_t n);
     // Parser use: a new map of doc's for ownerNode with exactly n slots,
     // taken from the heap together with the map.

@@ -43,6 +43,10 @@
 #include <exception>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -125,13 +129,16 @@ struct AttrTable {
         count = 0;
         std::memset(static_cast<void*>(entries), 0, sizeof(entries));
     }
-    // By the first few units of the name and the namespace id.
+    // By the first three units of the name and the namespace id.
     static XMLSize_t slotOf(const XMLCh* qname, unsigned int uriId)
     {
-        XMLUInt32 h = uriId * 0x9e3779b1u;
-        for (XMLSize_t k = 0; k < 4 && qname[k]; ++k)
-            h = (h ^ qname[k]) * 0x01000193u;
-        return (h ^ (h >> 16)) & ((XMLSize_t(1) << kBits) - 1);
+        XMLUInt32 h = uriId * 0x9e3779b1u ^ qname[0];
+        if (qname[0] && qname[1]) {
+            h = h * 0x01000193u ^ qname[1];
+            h = h * 0x01000193u ^ qname[2];
+        }
+        h *= 0x9e3779b1u;
+        return h >> (32 - kBits);
     }
     const Entry* find(const XMLCh* qname, unsigned int uriId) const
     {
@@ -503,6 +510,44 @@ private:
 };
 
 namespace {
+// The number of units before the terminator. With SSE2 eight units at a
+// time: aligned 16-byte loads never cross a page, so the bytes they read
+// past the terminator are readable, though the address sanitizer, which is
+// kept out of this function, would not know it.
+#if defined(__SSE2__)
+__attribute__((no_sanitize_address)) XMLSize_t unitLength(const XMLCh* s)
+{
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(s);
+    if (start & 1) {
+        XMLSize_t length = 0;
+        while (s[length])
+            ++length;
+        return length;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i* block = reinterpret_cast<const __m128i*>(start & ~std::uintptr_t(15));
+    // Bytes of the first block before s do not count.
+    unsigned int hits = static_cast<unsigned int>(
+                            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero))) &
+                        (~0u << (start & 15));
+    while (!hits) {
+        ++block;
+        hits = static_cast<unsigned int>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
+    }
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + __builtin_ctz(hits);
+    return (end - start) / sizeof(XMLCh);
+}
+#else
+XMLSize_t unitLength(const XMLCh* s)
+{
+    XMLSize_t length = 0;
+    while (s[length])
+        ++length;
+    return length;
+}
+#endif
+
 // Equal texts, null standing for the empty one.
 inline bool sameText(const XMLCh* a, const XMLCh* b)
 {
@@ -1445,8 +1490,12 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             // value as a string directly.
             const bool own = fHintTaken;
             if (own) {
-                if (const XMLCh* value = oneAttrib->getValue())
-                    attr->fValue = fDocument->copyString(value);
+                if (const XMLCh* value = oneAttrib->getValue()) {
+                    const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
+                    XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
+                    std::memcpy(copy, value, bytes);
+                    attr->fValue = copy;
+                }
             } else {
                 attr->setValueFast(oneAttrib->getValue());
             }

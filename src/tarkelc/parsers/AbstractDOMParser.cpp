@@ -129,28 +129,39 @@ struct AttrTable {
         count = 0;
         std::memset(static_cast<void*>(entries), 0, sizeof(entries));
     }
-    // By the first three units of the name and the namespace id.
-    static XMLSize_t slotOf(const XMLCh* qname, unsigned int uriId)
+    // The first four units of a name as DOMPooledNames::sortKey has them.
+    static XMLUInt64 keyOf(const XMLCh* qname)
     {
-        XMLUInt32 h = uriId * 0x9e3779b1u ^ qname[0];
-        if (qname[0] && qname[1]) {
-            h = h * 0x01000193u ^ qname[1];
-            h = h * 0x01000193u ^ qname[2];
+        XMLUInt64 key = XMLUInt64(qname[0]) << 48;
+        if (qname[0]) {
+            key |= XMLUInt64(qname[1]) << 32;
+            if (qname[1]) {
+                key |= XMLUInt64(qname[2]) << 16;
+                if (qname[2])
+                    key |= qname[3];
+            }
         }
-        h *= 0x9e3779b1u;
-        return h >> (32 - kBits);
+        return key;
+    }
+    static XMLSize_t slotOf(XMLUInt64 key, unsigned int uriId)
+    {
+        return static_cast<XMLSize_t>(((key ^ uriId) * 0x9e3779b97f4a7c15ull) >> (64 - kBits));
     }
     const Entry* find(const XMLCh* qname, unsigned int uriId) const
     {
         const XMLSize_t mask = (XMLSize_t(1) << kBits) - 1;
-        for (XMLSize_t i = slotOf(qname, uriId);; i = (i + 1) & mask) {
+        const XMLUInt64 key = keyOf(qname);
+        for (XMLSize_t i = slotOf(key, uriId);; i = (i + 1) & mask) {
             const Entry& e = entries[i];
             if (!e.names)
                 return nullptr;
-            if (e.uriId != uriId)
+            if (e.names->sortKey != key || e.uriId != uriId)
                 continue;
-            const XMLCh* a = e.names->qname;
-            const XMLCh* b = qname;
+            // Equal keys of a name shorter than four units are equal names.
+            if (!(key & 0xffff))
+                return &e;
+            const XMLCh* a = e.names->qname + 4;
+            const XMLCh* b = qname + 4;
             while (*a && *a == *b) {
                 ++a;
                 ++b;
@@ -160,13 +171,12 @@ struct AttrTable {
         }
     }
     // Adds a name find does not know; nothing when the table is full.
-    const Entry* add(const XMLCh* qname, unsigned int uriId, const DOMPooledNames* names,
-                     bool namespaces)
+    const Entry* add(unsigned int uriId, const DOMPooledNames* names, bool namespaces)
     {
         if (count >= kNames)
             return nullptr;
         const XMLSize_t mask = (XMLSize_t(1) << kBits) - 1;
-        XMLSize_t at = slotOf(qname, uriId);
+        XMLSize_t at = slotOf(names->sortKey, uriId);
         while (entries[at].names)
             at = (at + 1) & mask;
         bool twin = false;
@@ -1457,7 +1467,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                     names = entry->names;
                 } else {
                     names = attributeNames(*oneAttrib, index, doNamespaces);
-                    entry = table->add(qname, uriId, names, doNamespaces);
+                    entry = table->add(uriId, names, doNamespaces);
                     ranked = ranked && entry;
                 }
                 entries[index] = entry;

@@ -400,6 +400,8 @@ const char* const kInPlaceCases[] = {
     "<?xml version='1.1'?><r a='\xC2\x85'><s b='x\xE2\x80\xA8y'/><s c='&#1;'/>\xC2\x85x\xE2\x80\xA8</r>",
     "<r>a]]>b&amp;c\r\nd</r>",
     "<r>&lt;&#x1F600;&#0;x&nope;&#X41;\xF0\x9F\x98\x80]]&gt;]&#93;>]]&amp;&#xD83D;&#xDE00;</r>",
+    "<!DOCTYPE r [<!ENTITY l 'L'><!ENTITY am 'M'><!ENTITY ap 'P'><!ENTITY quo 'Q'><!ENTITY gtx 'G'>]>"
+    "<r a='&l;&am;&ap;&quo;&gtx;&apos;'>&l;&am;&ap;&quo;&gtx;&quot;&a;&apo;&q;</r>",
 };
 
 TEST_F(WFXMLScannerTest, TagsAndTextTakenInPlaceMatchThePieceByPieceReading)

@@ -226,7 +226,7 @@ inline bool ReaderMgr::skippedString(const XMLCh* const toSkip)
 
 inline void ReaderMgr::movePlainContentChars(XMLBuffer& dest)
 {
-    if (fCurReader)
+    if (fCurReader && fCurReader->atPlainContentChar())
         fCurReader->movePlainContentChars(dest);
 }
 

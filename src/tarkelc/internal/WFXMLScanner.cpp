@@ -689,7 +689,9 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
                     Namespaces ? att.colonPos : -1, value, valueLen);
         curAtt->setSpecified(true);
         // Unprefixed names other than xmlns need no namespace work.
-        if (Namespaces && (att.colonPos >= 0 || att.nameLen == 5))
+        if (Namespaces
+            && (att.colonPos >= 0
+                || (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))))
             bindAttribute(curAtt);
     }
     return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);

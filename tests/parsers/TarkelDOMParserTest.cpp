@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace tarkelc;
 
@@ -287,6 +288,108 @@ TEST_F(DOMParserTest, ParsedNodesSharingNamesChangeAlone)
     EXPECT_EQ(str(attr2->getNamespaceURI()), u"urn:p");
 }
 
+TEST_F(DOMParserTest, AttributesOfRepeatedTagsAreSortedByName)
+{
+    // Tags of one element with the same names in the same or another order,
+    // another count, many names, a name in another namespace: each map lists
+    // its own attributes sorted by qualified name and finds them by name.
+    struct Case {
+        const char* tag;
+        std::vector<std::u16string> sorted;
+    };
+    const Case cases[] = {
+        {"<e b='1' a='2' c='3'/>", {u"a", u"b", u"c"}},
+        {"<e b='4' a='5' c='6'/>", {u"a", u"b", u"c"}},
+        {"<e c='7' b='8' a='9'/>", {u"a", u"b", u"c"}},
+        {"<e b='1' a='2'/>", {u"a", u"b"}},
+        {"<e b='1' a='2' c='3'/>", {u"a", u"b", u"c"}},
+        {"<e b='1' p:a='2' c='3'/>", {u"b", u"c", u"p:a"}},
+        {"<e zz='1' y='2' xx='3' w='4' vv='5' u='6' tt='7' s='8' rr='9' q='0' pp='1' o='2'/>",
+         {u"o", u"pp", u"q", u"rr", u"s", u"tt", u"u", u"vv", u"w", u"xx", u"y", u"zz"}},
+        {"<e attr2='1' attr10='2' attr1='3' attrib='4' at='5' attr='6' attr3='7' attr11='8' "
+         "attr20='9'/>",
+         {u"at", u"attr", u"attr1", u"attr10", u"attr11", u"attr2", u"attr20", u"attr3",
+          u"attrib"}},
+        {"<e b='4' a='5' c='6'/>", {u"a", u"b", u"c"}},
+    };
+    for (const bool namespaces : {true, false}) {
+        parser->setDoNamespaces(namespaces);
+        std::string text = "<r xmlns:p='urn:p'>";
+        for (const Case& c : cases)
+            text += c.tag;
+        text += "</r>";
+        DOMDocument* doc = parse(text);
+        DOMElement* e = doc->getDocumentElement()->getFirstElementChild();
+        for (const Case& c : cases) {
+            ASSERT_NE(e, nullptr);
+            DOMNamedNodeMap* attrs = e->getAttributes();
+            ASSERT_EQ(attrs->getLength(), c.sorted.size()) << c.tag;
+            for (XMLSize_t i = 0; i < c.sorted.size(); ++i) {
+                DOMNode* a = attrs->item(i);
+                EXPECT_EQ(str(a->getNodeName()), c.sorted[i]) << c.tag;
+                EXPECT_EQ(attrs->getNamedItem(c.sorted[i].c_str()), a) << c.tag;
+                EXPECT_EQ(static_cast<DOMAttr*>(a)->getOwnerElement(), e) << c.tag;
+            }
+            e = e->getNextElementSibling();
+        }
+        EXPECT_EQ(e, nullptr);
+        // Changing one map leaves the next tag of the same names as parsed.
+        DOMElement* first = doc->getDocumentElement()->getFirstElementChild();
+        first->removeAttribute(u"a");
+        first->setAttribute(u"aa", u"x");
+        EXPECT_EQ(str(first->getAttributes()->item(0)->getNodeName()), u"aa");
+        EXPECT_EQ(str(first->getNextElementSibling()->getAttribute(u"a")), u"5");
+    }
+}
+
+// A derived parser whose factories make the element and attribute nodes.
+class CountingFactoriesParser : public TarkelDOMParser {
+public:
+    int elements = 0;
+    int attrs = 0;
+
+protected:
+    DOMElement* createElementNS(const XMLCh* uri, const XMLCh* prefix, const XMLCh* local,
+                                const XMLCh* qname) override
+    {
+        ++elements;
+        return TarkelDOMParser::createElementNS(uri, prefix, local, qname);
+    }
+    DOMElement* createElement(const XMLCh* name) override
+    {
+        ++elements;
+        return TarkelDOMParser::createElement(name);
+    }
+    DOMAttrImpl* createAttrNS(const XMLCh* uri, const XMLCh* prefix, const XMLCh* local,
+                              const XMLCh* qname) override
+    {
+        ++attrs;
+        return TarkelDOMParser::createAttrNS(uri, prefix, local, qname);
+    }
+    DOMAttrImpl* createAttr(const XMLCh* name) override
+    {
+        ++attrs;
+        return TarkelDOMParser::createAttr(name);
+    }
+};
+
+TEST_F(DOMParserTest, DerivedFactoriesMakeTheNodes)
+{
+    for (const bool namespaces : {true, false}) {
+        CountingFactoriesParser counting;
+        counting.setDoNamespaces(namespaces);
+        const std::string text = "<r a='1'><e b='2' c='3'/><e b='4' c='5'/></r>";
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "f.xml");
+        counting.parse(src);
+        EXPECT_EQ(counting.elements, 3);
+        EXPECT_EQ(counting.attrs, 5);
+        DOMElement* e = counting.getDocument()->getDocumentElement()->getLastElementChild();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(str(e->getAttribute(u"c")), u"5");
+        EXPECT_EQ(str(e->getAttributes()->item(0)->getNodeName()), u"b");
+    }
+}
+
 TEST_F(DOMParserTest, RepeatedParsesTakeFreshNames)
 {
     // Each document has its own names, also when an earlier one is released
@@ -499,6 +602,75 @@ TEST_F(DOMParserTest, ProgressiveParseBuildsTheTreeStepByStep)
     DOMDocument* doc = parse("<x/>");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(str(doc->getDocumentElement()->getTagName()), u"x");
+}
+
+TEST_F(DOMParserTest, ChildrenChangedBetweenProgressiveStepsStayLinked)
+{
+    // Between steps the application removes and adds children of the
+    // element being built; what the parser appends afterwards links after
+    // the real last child, in both directions.
+    std::string text = "<r>";
+    for (int i = 0; i < 12; ++i)
+        text += "<e" + std::to_string(i) + "><k/>t<k/></e" + std::to_string(i) + ">t" +
+                std::to_string(i);
+    text += "</r>";
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "p");
+    XMLPScanToken token;
+    ASSERT_TRUE(parser->parseFirst(src, token));
+    int step = 0;
+    int added = 0;
+    while (parser->parseNext(token)) {
+        DOMDocument* doc = parser->getDocument();
+        DOMNode* parent = parser->getCurrentNode();
+        if (parent && parent->getNodeType() != DOMNode::ELEMENT_NODE)
+            parent = parent->getParentNode();
+        if (!doc || !parent || parent->getNodeType() != DOMNode::ELEMENT_NODE)
+            continue;
+        switch (step++ % 4) {
+        case 0:
+            if (DOMNode* last = parent->getLastChild())
+                parent->removeChild(last)->release();
+            break;
+        case 1:
+            parent->appendChild(doc->createElement(u"added"));
+            ++added;
+            break;
+        case 2:
+            if (DOMNode* first = parent->getFirstChild())
+                parent->removeChild(first)->release();
+            break;
+        default: break;
+        }
+    }
+    EXPECT_GT(added, 3);
+    DOMDocument* doc = parser->getDocument();
+    ASSERT_NE(doc, nullptr);
+    // Every element's children, forwards and backwards, are the same list.
+    int elements = 0;
+    for (DOMNode* n = doc->getDocumentElement(); n;) {
+        ++elements;
+        std::vector<DOMNode*> forward;
+        for (DOMNode* k = n->getFirstChild(); k; k = k->getNextSibling()) {
+            EXPECT_EQ(k->getParentNode(), n);
+            forward.push_back(k);
+        }
+        std::vector<DOMNode*> backward;
+        for (DOMNode* k = n->getLastChild(); k; k = k->getPreviousSibling())
+            backward.insert(backward.begin(), k);
+        EXPECT_EQ(forward, backward) << elements;
+        EXPECT_EQ(n->getChildNodes()->getLength(), forward.size());
+        // Next element in document order.
+        DOMNode* next = n->getFirstChild();
+        while (next && next->getNodeType() != DOMNode::ELEMENT_NODE)
+            next = next->getNextSibling();
+        for (DOMNode* up = n; !next && up && up != doc; up = up->getParentNode()) {
+            next = up->getNextSibling();
+            while (next && next->getNodeType() != DOMNode::ELEMENT_NODE)
+                next = next->getNextSibling();
+        }
+        n = next;
+    }
+    EXPECT_GT(elements, 12);
 }
 
 TEST_F(DOMParserTest, SettingsReachTheScanner)
@@ -726,3 +898,40 @@ TEST_F(DOMParserDTDTest, IgnorableWhitespaceIsKeptOrDropped)
 }
 
 } // namespace
+
+TEST_F(DOMParserTest, RepeatedAttributesAfterAnErrorTakeTheFirstPlace)
+{
+    // A parse going on after errors gets attributes of a repeated name: the
+    // later one takes the place of the first (with namespaces, an equal
+    // local name and URI is a repeat), and later names sort against it.
+    struct Case {
+        bool namespaces;
+        const char* tag;
+        const char* attrs;
+    };
+    const Case cases[] = {
+        {true, "<e b='1' a='2' b='3'/>", "a=2 b=3 "},
+        {true, "<e p:x='1' b='2' q:x='3' a='4'/>", "a=4 b=2 q:x=3 "},
+        {true,
+         "<e z='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' i='9' a='10' p:x='11' q:x='12' "
+         "p:y='13'/>",
+         "a=10 b=3 c=4 d=5 f=6 g=7 h=8 i=9 p:y=13 q:x=12 z=1 "},
+        {false,
+         "<e z='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' i='9' a='10' p:x='11' q:x='12'/>",
+         "a=10 b=3 c=4 d=5 f=6 g=7 h=8 i=9 p:x=11 q:x=12 z=1 "},
+    };
+    parser->setExitOnFirstFatalError(false);
+    CountingErrors errors;
+    parser->setErrorHandler(&errors);
+    for (const Case& c : cases) {
+        parser->setDoNamespaces(c.namespaces);
+        DOMDocument* doc = parse(std::string("<r xmlns:p='urn:p' xmlns:q='urn:p'>") + c.tag + "</r>");
+        DOMNamedNodeMap* attrs = doc->getDocumentElement()->getFirstElementChild()->getAttributes();
+        std::u16string listed;
+        for (XMLSize_t i = 0; i < attrs->getLength(); ++i)
+            listed += str(attrs->item(i)->getNodeName()) + u"=" + str(attrs->item(i)->getNodeValue()) + u" ";
+        const std::string expected = c.attrs;
+        EXPECT_EQ(listed, std::u16string(expected.begin(), expected.end())) << c.tag;
+    }
+    EXPECT_GT(errors.fatals, 0);
+}

@@ -27,6 +27,7 @@
 #include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/parsers/TarkelDOMParser.hpp>
 #include <tarkelc/util/IOException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -40,6 +41,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 
 namespace tarkelc_3_1 {
 
@@ -92,7 +94,7 @@ DOMAttrImpl* asAttrImpl(DOMNode* attr)
 
 namespace {
 // Attributes remembered per element (see ElemSlot::lastAttrs).
-const XMLSize_t kElemAttrMemo = 6;
+const XMLSize_t kElemAttrMemo = 8;
 } // namespace
 
 struct AbstractDOMParser::ElemSlot {
@@ -104,12 +106,20 @@ struct AbstractDOMParser::ElemSlot {
     // name and the tag's prefix (null when empty), pooled.
     const XMLCh* keyName;
     const XMLCh* keyPrefix;
+    // The declaration's name string keyName was made from: the same string
+    // of the same declaration needs no comparing.
+    const XMLCh* declName;
     const DOMPooledNames* names;
     // The attributes of the last start tag of this element, by position,
     // with the namespace id each had: tags of one element mostly repeat
     // them, and a match needs no hashing.
     const DOMPooledNames* lastAttrs[kElemAttrMemo];
     unsigned int lastAttrURIs[kElemAttrMemo];
+    // The sorted order of the attributes of a tag that had orderCount of
+    // them, all of them those of lastAttrs (0: none known). A tag with the
+    // same names in the same places puts its attributes in the same order.
+    XMLUInt32 orderCount;
+    unsigned char order[kElemAttrMemo];
 };
 
 // The pooled names of the current document by what the scanner reports:
@@ -132,11 +142,34 @@ public:
         XMLUInt32 gen;
         const XMLCh* uri;
     };
+    // A recently found attribute name, by a hash of a few of its
+    // characters and its length (see recentSlot).
+    struct RecentSlot {
+        XMLUInt32 gen;
+        unsigned int uriId;
+        XMLUInt32 length;
+        const DOMPooledNames* names;
+    };
+    static const XMLSize_t kRecentBits = 8;
+    // A parent the parser appended to, with its first and last children
+    // then and their child parts (see appendParsedChild).
+    struct KidSlot {
+        XMLUInt32 gen;
+        DOMNode* parent;
+        DOMParentNode* parentPart;
+        DOMNode* first;
+        DOMChildNode* firstPart;
+        DOMNode* last;
+        DOMChildNode* lastPart;
+    };
+    static const XMLSize_t kKidBits = 6;
 
     explicit NameCache(MemoryManager* manager)
         : fManager(manager), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
           fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0)
     {
+        clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
+        clearSlots(fKids, XMLSize_t(1) << kKidBits);
     }
     ~NameCache()
     {
@@ -156,6 +189,8 @@ public:
         clearSlots(fElems, fElemMask ? fElemMask + 1 : 0);
         clearSlots(fAttrs, fAttrMask ? fAttrMask + 1 : 0);
         clearSlots(fUris, fUriSize);
+        clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
+        clearSlots(fKids, XMLSize_t(1) << kKidBits);
         fGen = 1;
     }
 
@@ -237,6 +272,33 @@ public:
     }
     XMLUInt32 generation() const { return fGen; }
 
+    KidSlot& kidSlot(const DOMNode* parent)
+    {
+        const std::uint64_t v = reinterpret_cast<std::uintptr_t>(parent);
+        return fKids[(v * 0x9e3779b97f4a7c15ull) >> (64 - kKidBits)];
+    }
+
+    // The first of the two slots qname (of length units, at least one) may
+    // be in; the newer name is kept in the first.
+    RecentSlot* recentSlots(const XMLCh* qname, XMLUInt32 length)
+    {
+        const XMLUInt32 mix = (XMLUInt32(qname[0]) << 16 ^ XMLUInt32(qname[length - 1]) << 8 ^
+                               XMLUInt32(qname[length >> 1]) << 4 ^ length) *
+                              0x9e3779b1u;
+        return &fRecent[(mix >> (32 - kRecentBits + 1)) << 1];
+    }
+    bool holds(const RecentSlot& slot, const XMLCh* qname, XMLUInt32 length,
+               unsigned int uriId) const
+    {
+        if (slot.gen != fGen || slot.uriId != uriId || slot.length != length)
+            return false;
+        const XMLCh* known = slot.names->qname;
+        XMLUInt32 i = 0;
+        while (i < length && known[i] == qname[i])
+            ++i;
+        return i == length;
+    }
+
     static XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length)
     {
         XMLUInt32 h = 0x811c9dc5u;
@@ -303,6 +365,8 @@ private:
     XMLSize_t fAttrCount;
     UriSlot* fUris;
     XMLSize_t fUriSize;
+    RecentSlot fRecent[XMLSize_t(1) << kRecentBits];
+    KidSlot fKids[XMLSize_t(1) << kKidBits];
 };
 
 namespace {
@@ -383,7 +447,8 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
       fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
       fTextDeferred(false),
-      fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false)
+      fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
+      fOwnFactories(false)
 {
     try {
         initialize();
@@ -756,13 +821,32 @@ bool isHint(const DOMPooledNames* hint, const XMLCh* namespaceURI, const XMLCh* 
 }
 } // namespace
 
+inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeParsedElement(const DOMPooledNames* names,
+                                                           const bool doNamespaces)
+{
+    if (doNamespaces)
+        return new (fDocument->heapAllocate(sizeof(DOMElementNSImpl),
+                                            DOMMemoryManager::ELEMENT_NS_OBJECT))
+            DOMElementNSImpl(fDocument, names, fDocument->hasDoctype());
+    return new (fDocument->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
+        DOMElementImpl(fDocument, *names, fDocument->hasDoctype());
+}
+
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttr(const DOMPooledNames* names,
+                                                     const bool doNamespaces)
+{
+    if (doNamespaces)
+        return new (fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT))
+            DOMAttrNSImpl(fDocument, names);
+    return new (fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT))
+        DOMAttrImpl(fDocument, *names);
+}
+
 DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                                const XMLCh* localName, const XMLCh* qName)
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
-        return new (fDocument->heapAllocate(sizeof(DOMElementNSImpl),
-                                            DOMMemoryManager::ELEMENT_NS_OBJECT))
-            DOMElementNSImpl(fDocument, fNameHint, fDocument->hasDoctype());
+        return makeParsedElement(fNameHint, true);
     return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
         DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
@@ -770,8 +854,7 @@ DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const 
 DOMElement* AbstractDOMParser::createElement(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name)
-        return new (fDocument->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
-            DOMElementImpl(fDocument, *fNameHint, fDocument->hasDoctype());
+        return makeParsedElement(fNameHint, false);
     return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, name);
 }
 
@@ -780,8 +863,7 @@ DOMAttrImpl* AbstractDOMParser::createAttrNS(const XMLCh* namespaceURI, const XM
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName)) {
         fHintTaken = true;
-        return new (fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT))
-            DOMAttrNSImpl(fDocument, fNameHint);
+        return makeParsedAttr(fNameHint, true);
     }
     return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT)
         DOMAttrNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
@@ -791,13 +873,13 @@ DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name) {
         fHintTaken = true;
-        return new (fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT))
-            DOMAttrImpl(fDocument, *fNameHint);
+        return makeParsedAttr(fNameHint, false);
     }
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
 
-DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
+inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsedText(
+    const XMLCh* s, XMLSize_t len)
 {
     if (!fDocument->hasReleasedNodes() && !fDocument->hasReleasedBuffers() &&
         len <= DOMBuffer::maxChars()) {
@@ -811,6 +893,11 @@ DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
         DOMTextImpl(fDocument, s, len);
 }
 
+DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
+{
+    return makeParsedText(s, len);
+}
+
 DOMCDATASection* AbstractDOMParser::createCDATASection(const XMLCh* s, XMLSize_t len)
 {
     return new (fDocument, DOMMemoryManager::CDATA_SECTION_OBJECT)
@@ -820,6 +907,53 @@ DOMCDATASection* AbstractDOMParser::createCDATASection(const XMLCh* s, XMLSize_t
 void AbstractDOMParser::appendToCurrentParent(DOMNode* node)
 {
     castToParentImpl(fCurrentParent)->appendChildFast(fCurrentParent, node);
+}
+
+inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedChild(
+    DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid)
+{
+    DOMNode* parent = fCurrentParent;
+    NameCache::KidSlot& known = fNameCache->kidSlot(parent);
+    if (known.gen == fNameCache->generation() && known.parent == parent) {
+        DOMParentNode* parentPart = known.parentPart;
+        DOMNode* first = parentPart->fFirstChild;
+        if (!first) {
+            node.attachTo(parent);
+            node.isFirstChild(true);
+            kid.nextSibling = nullptr;
+            kid.previousSibling = child;
+            parentPart->fFirstChild = child;
+            known.first = child;
+            known.firstPart = &kid;
+            known.last = child;
+            known.lastPart = &kid;
+            return;
+        }
+        // The links are as the last append left them (the application may
+        // have changed the children since): link after the known last child.
+        if (first == known.first && known.firstPart->previousSibling == known.last) {
+            node.attachTo(parent);
+            kid.nextSibling = nullptr;
+            kid.previousSibling = known.last;
+            known.lastPart->nextSibling = child;
+            known.firstPart->previousSibling = child;
+            known.last = child;
+            known.lastPart = &kid;
+            return;
+        }
+    }
+    appendUnknownChild(child, node, kid);
+}
+
+void AbstractDOMParser::appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid)
+{
+    DOMNode* parent = fCurrentParent;
+    NameCache::KidSlot& known = fNameCache->kidSlot(parent);
+    DOMParentNode* parentPart = castToParentImpl(parent);
+    parentPart->appendChildParts(parent, child, node, kid);
+    DOMNode* first = parentPart->fFirstChild;
+    known = NameCache::KidSlot{fNameCache->generation(), parent, parentPart, first,
+                               first == child ? &kid : castToChildImpl(first), child, &kid};
 }
 
 // ---------------------------------------------------------------------------
@@ -839,6 +973,7 @@ void AbstractDOMParser::startDocument()
         impl = DOMImplementation::getImplementation();
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
     fNameCache->newGeneration();
+    fOwnFactories = typeid(*this) == typeid(TarkelDOMParser);
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
     endText();
@@ -881,16 +1016,30 @@ const XMLCh* AbstractDOMParser::pooledURI(unsigned int uriId)
     return uri;
 }
 
-const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
-                                                      const unsigned int urlId,
-                                                      const XMLCh* const elemPrefix,
-                                                      const bool doNamespaces)
+inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
+                                                             const unsigned int urlId,
+                                                             const XMLCh* const elemPrefix,
+                                                             const bool doNamespaces)
 {
     const XMLCh* name = doNamespaces ? elemDecl.getBaseName() : elemDecl.getFullName();
     NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
     fElemSlot = &slot;
+    if (fNameCache->isCurrent(slot) && slot.declName == name && slot.uriId == urlId &&
+        slot.namespaces == doNamespaces && sameText(slot.keyPrefix, elemPrefix))
+        return slot.names;
+    return newElementNames(slot, elemDecl, name, urlId, elemPrefix, doNamespaces);
+}
+
+const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
+                                                         const XMLElementDecl& elemDecl,
+                                                         const XMLCh* const name,
+                                                         const unsigned int urlId,
+                                                         const XMLCh* const elemPrefix,
+                                                         const bool doNamespaces)
+{
     // The same declaration and tag prefix: at most the namespace changed.
-    const bool sameName = fNameCache->isCurrent(slot) && sameText(slot.keyName, name) &&
+    const bool sameName = fNameCache->isCurrent(slot) &&
+                          (slot.declName == name || sameText(slot.keyName, name)) &&
                           sameText(slot.keyPrefix, elemPrefix);
     if (sameName && slot.uriId == urlId && slot.namespaces == doNamespaces)
         return slot.names;
@@ -921,29 +1070,59 @@ const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elem
     fNameCache->claim(slot, &elemDecl);
     for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
         slot.lastAttrs[i] = nullptr;
+    slot.orderCount = 0;
     slot.uriId = urlId;
     slot.namespaces = doNamespaces;
     slot.keyName = keyName;
     slot.keyPrefix = keyPrefix;
+    slot.declName = name;
     slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
     return slot.names;
 }
 
-const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr, XMLSize_t index,
-                                                       const bool doNamespaces)
+inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr,
+                                                              const XMLSize_t index,
+                                                              const bool doNamespaces)
 {
-    const XMLCh* qname = attr.getQName();
     const unsigned int memoURI = doNamespaces ? attr.getURIId() : ~0u;
-    ElemSlot* memo = index < NameCache::kAttrMemo ? fElemSlot : nullptr;
-    if (memo) {
-        const DOMPooledNames* last = memo->lastAttrs[index];
-        if (last && memo->lastAttrURIs[index] == memoURI && sameText(last->qname, qname))
+    if (index < NameCache::kAttrMemo && fElemSlot) {
+        const DOMPooledNames* last = fElemSlot->lastAttrs[index];
+        if (last && fElemSlot->lastAttrURIs[index] == memoURI && sameText(last->qname, attr.getQName()))
             return last;
     }
-    const DOMPooledNames* found = lookUpAttributeNames(attr, doNamespaces);
+    return otherAttributeNames(attr, index, memoURI, doNamespaces);
+}
+
+const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr,
+                                                            const XMLSize_t index,
+                                                            const unsigned int memoURI,
+                                                            const bool doNamespaces)
+{
+    const XMLCh* qname = attr.getQName();
+    ElemSlot* memo = index < NameCache::kAttrMemo ? fElemSlot : nullptr;
+    // A name met lately, in whatever place of whatever tag.
+    XMLUInt32 length = 0;
+    while (qname[length])
+        ++length;
+    const DOMPooledNames* found = nullptr;
+    NameCache::RecentSlot* recent = length ? fNameCache->recentSlots(qname, length) : nullptr;
+    if (recent) {
+        if (fNameCache->holds(recent[0], qname, length, memoURI))
+            found = recent[0].names;
+        else if (fNameCache->holds(recent[1], qname, length, memoURI))
+            found = recent[1].names;
+    }
+    if (!found) {
+        found = lookUpAttributeNames(attr, doNamespaces);
+        if (recent) {
+            recent[1] = recent[0];
+            recent[0] = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
+        }
+    }
     if (memo) {
         memo->lastAttrs[index] = found;
         memo->lastAttrURIs[index] = memoURI;
+        memo->orderCount = 0;
     }
     return found;
 }
@@ -1051,28 +1230,44 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     endText();
     const bool doNamespaces = fScanner->getDoNamespaces();
     const unsigned int emptyId = fScanner->getEmptyNamespaceId();
+    const bool ownFactories = fOwnFactories;
     DOMElement* elem;
+    DOMElementImpl* elemImpl;
     {
         const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
-        HintScope hint(fNameHint, names);
-        elem = doNamespaces ? createElementNS(names->uri, names->prefix, names->local, names->qname)
-                            : createElement(names->qname);
+        if (ownFactories) {
+            elemImpl = makeParsedElement(names, doNamespaces);
+            elem = elemImpl;
+        } else {
+            HintScope hint(fNameHint, names);
+            elem = doNamespaces
+                       ? createElementNS(names->uri, names->prefix, names->local, names->qname)
+                       : createElement(names->qname);
+            elemImpl = static_cast<DOMElementImpl*>(elem);
+        }
     }
-    DOMElementImpl* elemImpl = static_cast<DOMElementImpl*>(elem);
 
     if (attrCount) {
-        DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
+        DOMAttrMapImpl* map = elemImpl->fAttributes;
+        if (!map)
+            map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
+                fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
+        else
+            map = elemImpl->parsedAttributeMap(fDocument, attrCount);
         // The attributes of a start tag go into the map together.
         const XMLSize_t kBatch = 64;
         DOMNode* made[kBatch];
         const DOMPooledNames* madeNames[kBatch];
         bool allPooled = true;
-        const bool batch = attrCount <= kBatch && map->getLength() == 0;
+        const bool batch = attrCount <= kBatch && map->length() == 0;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
             const DOMPooledNames* names = attributeNames(*oneAttrib, index, doNamespaces);
             DOMAttrImpl* attr;
-            {
+            if (ownFactories) {
+                attr = makeParsedAttr(names, doNamespaces);
+                fHintTaken = true;
+            } else {
                 HintScope hint(fNameHint, names);
                 fHintTaken = false;
                 attr = doNamespaces
@@ -1111,7 +1306,17 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             if (fCreateSchemaInfo)
                 attr->setSchemaTypeInfo(dtdTypeInfo(type));
         }
-        if (batch && allPooled)
+        ElemSlot* slot = fElemSlot;
+        if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
+            // The names of every place came from the memo unless it was
+            // reset: the order of the tag that set it holds.
+            if (slot->orderCount != attrCount ||
+                !map->addPooledInOrder(made, slot->order, attrCount))
+                slot->orderCount =
+                    map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, slot->order)
+                        ? static_cast<XMLUInt32>(attrCount)
+                        : 0;
+        } else if (batch && allPooled)
             map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
         else if (batch)
             map->addParsedAttributes(made, attrCount, doNamespaces);
@@ -1160,8 +1365,11 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     if (fCurrentParent == fDocument)
         fCurrentParent->appendChild(elem);
     else
-        castToParentImpl(fCurrentParent)
-            ->appendChildParts(fCurrentParent, elem, elemImpl->fNode, elemImpl->fChild);
+        appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+    // The new element has no children yet.
+    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
+                                                   &elemImpl->fParent, nullptr, nullptr,
+                                                   nullptr, nullptr};
     fCurrentParent = elem;
     fCurrentNode = elem;
     fWithinElement = true;
@@ -1219,12 +1427,11 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         fTextDeferred = true;
         return;
     }
-    DOMText* node = createText(chars, length);
+    DOMText* node = fOwnFactories ? makeParsedText(chars, length) : createText(chars, length);
     fCurrentNode = node;
-    if (node->getNodeType() == DOMNode::TEXT_NODE) {
+    if (fOwnFactories || node->getNodeType() == DOMNode::TEXT_NODE) {
         DOMTextImpl* text = static_cast<DOMTextImpl*>(node);
-        castToParentImpl(fCurrentParent)
-            ->appendChildParts(fCurrentParent, node, text->fNode, text->fChild);
+        appendParsedChild(node, text->fNode, text->fChild);
         fCurrentText = text;
     } else {
         appendToCurrentParent(node);

@@ -21,12 +21,15 @@ namespace tarkelc_3_1 {
 
 class DOMAttrImpl;
 class DOMCDATASection;
+class DOMChildNode;
 class DOMDocument;
 class DOMDocumentImpl;
 class DOMDocumentTypeImpl;
 class DOMElement;
+class DOMElementImpl;
 class DOMEntityImpl;
 class DOMNode;
+class DOMNodeImpl;
 class DOMText;
 class DOMTextImpl;
 class XMLAttr;
@@ -291,6 +294,13 @@ private:
                                        const XMLCh* elemPrefix, bool doNamespaces);
     // index is the attribute's place in its start tag.
     const DOMPooledNames* attributeNames(const XMLAttr& attr, XMLSize_t index, bool doNamespaces);
+    // elementNames and attributeNames when the slot or place memo does not
+    // give the names.
+    const DOMPooledNames* newElementNames(ElemSlot& slot, const XMLElementDecl& elemDecl,
+                                          const XMLCh* name, unsigned int urlId,
+                                          const XMLCh* elemPrefix, bool doNamespaces);
+    const DOMPooledNames* otherAttributeNames(const XMLAttr& attr, XMLSize_t index,
+                                              unsigned int memoURI, bool doNamespaces);
     const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces);
     // Pooled qualified name, local name and prefix of an attribute, apart
     // from its namespace.
@@ -299,6 +309,17 @@ private:
     // The pooled URI a node of these names stores (see DOMNodeImpl::mapPrefix).
     const XMLCh* pooledMapped(const XMLCh* prefix, const XMLCh* uri, short nodeType);
     const XMLCh* pooledURI(unsigned int uriId);
+    // What createElementNS / createElement and createAttrNS / createAttr
+    // make from the names startElement hands them.
+    DOMElementImpl* makeParsedElement(const DOMPooledNames* names, bool doNamespaces);
+    DOMAttrImpl* makeParsedAttr(const DOMPooledNames* names, bool doNamespaces);
+    // What createText makes.
+    DOMTextImpl* makeParsedText(const XMLCh* chars, XMLSize_t length);
+    // Appends a child, whose node and child parts are given, to the current
+    // parent (not the document), with the parent's first and last children
+    // remembered from the appends before.
+    void appendParsedChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
+    void appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
 
     // The URI string pool of a parser without a grammar resolver.
     XMLStringPool* fOwnedURIStringPool;
@@ -317,6 +338,9 @@ private:
     const DOMPooledNames* fNameHint;
     // Set by a node factory that made its node from the hint.
     bool fHintTaken;
+    // The node factories are this class's own (the parser's type overrides
+    // none of them): startElement makes its nodes without calling them.
+    bool fOwnFactories;
 };
 
 } // namespace tarkelc_3_1

@@ -21,8 +21,11 @@ XMLSize_t XMLChTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
 {
     const XMLSize_t n = std::min(srcCount / sizeof(XMLCh), maxChars);
     std::memcpy(toFill, srcData, n * sizeof(XMLCh));
-    if (charSizes)
-        std::memset(charSizes, sizeof(XMLCh), n);
+    if (charSizes) {
+        // Every character took two bytes.
+        const int kUnitBytes = sizeof(XMLCh);
+        std::memset(charSizes, kUnitBytes, n);
+    }
     bytesEaten = n * sizeof(XMLCh);
     return n;
 }

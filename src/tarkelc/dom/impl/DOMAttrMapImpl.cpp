@@ -10,6 +10,7 @@
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -29,11 +30,6 @@ const XMLCh* matchName(const DOMNode* attr)
 void* DOMAttrMapImpl::operator new(std::size_t size, DOMDocumentImpl* doc)
 {
     return doc->allocate(size);
-}
-
-DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode)
-    : fOwnerNode(ownerNode), fData(nullptr), fSize(0), fCapacity(0), fHasDefaults(false)
-{
 }
 
 DOMAttrMapImpl::DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults)
@@ -102,18 +98,6 @@ void DOMAttrMapImpl::reserve(XMLSize_t n)
     else
         ensureNodes();
     reserveSlots(n);
-}
-
-DOMAttrMapImpl* DOMAttrMapImpl::makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n)
-{
-    if (n > 0xffffffffu)
-        throw OutOfMemoryException();
-    const XMLSize_t mapBytes = (sizeof(DOMAttrMapImpl) + 7) & ~XMLSize_t(7);
-    char* mem = static_cast<char*>(doc->heapAllocate(mapBytes + n * sizeof(DOMNode*)));
-    DOMAttrMapImpl* map = ::new (mem) DOMAttrMapImpl(ownerNode);
-    map->fData = reinterpret_cast<DOMNode**>(mem + mapBytes);
-    map->fCapacity = static_cast<XMLUInt32>(n);
-    return map;
 }
 
 XMLSize_t DOMAttrMapImpl::getLength() const
@@ -322,57 +306,113 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
         insertAt(kept[order[i]].node, fSize);
 }
 
-void DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                                         XMLSize_t count, bool namespaces)
+bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
+                                         XMLSize_t count, bool namespaces, unsigned char* orderOut)
 {
     const XMLSize_t kMax = 64;
     if (count > kMax || fSize != 0) {
         addParsedAttributes(attrs, count, namespaces);
-        return;
+        return false;
     }
     if (count == 1 && fCapacity) {
-        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(attrs[0]))->fNode.attachTo(fOwnerNode);
+        attachParsed(attrs[0]);
         fData[0] = attrs[0];
         fSize = 1;
-        return;
+        if (orderOut)
+            orderOut[0] = 0;
+        return true;
     }
-    DOMNode* kept[kMax];
-    const DOMPooledNames* keptNames[kMax];
+    // The attributes in tag order, and their sorted order by index.
+    struct Entry {
+        const DOMPooledNames* name;
+        DOMNode* node;
+    };
+    Entry kept[kMax];
+    unsigned char order[kMax];
+    XMLUInt64 sortedKeys[kMax];
+    // Many attributes find an earlier one of the same name through a small
+    // table (index + 1 by name, 0 when free) rather than pairwise.
+    const XMLSize_t kPairwise = 8;
+    const XMLSize_t kTableBits = 7;
+    unsigned char table[XMLSize_t(1) << kTableBits];
+    const bool hashed = count > kPairwise;
+    if (hashed)
+        std::memset(table, 0, sizeof(table));
     XMLSize_t n = 0;
     for (XMLSize_t i = 0; i < count; ++i) {
         DOMNode* arg = attrs[i];
         const DOMPooledNames* name = names[i];
-        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(arg))->fNode.attachTo(fOwnerNode);
+        attachParsed(arg);
         // A repeated name takes the slot of the first one.
-        XMLSize_t j = 0;
-        for (; j < n; ++j) {
-            if (namespaces ? keptNames[j]->local == name->local && keptNames[j]->uri == name->uri
-                           : keptNames[j]->qname == name->qname)
-                break;
+        XMLSize_t j = n;
+        XMLSize_t free = 0;
+        if (hashed) {
+            const std::uint64_t a = reinterpret_cast<std::uintptr_t>(namespaces ? name->local : name->qname);
+            const std::uint64_t b = namespaces ? reinterpret_cast<std::uintptr_t>(name->uri) : 0;
+            const XMLSize_t mask = (XMLSize_t(1) << kTableBits) - 1;
+            XMLSize_t h = static_cast<XMLSize_t>(((a ^ (b * 0x9e3779b97f4a7c15ull)) * 0xff51afd7ed558ccdull) >> (64 - kTableBits));
+            for (;; h = (h + 1) & mask) {
+                const unsigned char at = table[h];
+                if (!at) {
+                    free = h;
+                    break;
+                }
+                const DOMPooledNames* other = kept[at - 1].name;
+                if (namespaces ? other->local == name->local && other->uri == name->uri
+                               : other->qname == name->qname) {
+                    j = at - 1;
+                    break;
+                }
+            }
+        } else {
+            for (j = 0; j < n; ++j) {
+                const DOMPooledNames* other = kept[j].name;
+                if (namespaces ? other->local == name->local && other->uri == name->uri
+                               : other->qname == name->qname)
+                    break;
+            }
         }
         if (j < n) {
-            kept[j] = arg;
-            keptNames[j] = name;
+            kept[j].node = arg;
+            kept[j].name = name;
+            // The replaced name keeps its place but compares by its own key.
+            for (XMLSize_t p = 0; p < n; ++p) {
+                if (order[p] == j)
+                    sortedKeys[p] = name->sortKey;
+            }
             continue;
         }
+        if (hashed)
+            table[free] = static_cast<unsigned char>(n + 1);
+        kept[n] = Entry{name, arg};
         // Sorted by qualified name; before an equal one, as one-by-one
-        // insertion would put it.
+        // insertion would put it. sortedKeys[p] is the key of place p.
+        const XMLUInt64 key = name->sortKey;
         XMLSize_t pos = n;
-        while (pos > 0 && !(keptNames[pos - 1]->sortKey < name->sortKey) &&
-               (keptNames[pos - 1]->sortKey > name->sortKey ||
-                XMLString::compareString(keptNames[pos - 1]->qname, name->qname) >= 0)) {
-            kept[pos] = kept[pos - 1];
-            keptNames[pos] = keptNames[pos - 1];
+        while (pos > 0) {
+            const XMLUInt64 prevKey = sortedKeys[pos - 1];
+            if (prevKey < key ||
+                (prevKey == key &&
+                 XMLString::compareString(kept[order[pos - 1]].name->qname, name->qname) < 0))
+                break;
+            sortedKeys[pos] = prevKey;
+            order[pos] = order[pos - 1];
             --pos;
         }
-        kept[pos] = arg;
-        keptNames[pos] = name;
+        sortedKeys[pos] = key;
+        order[pos] = static_cast<unsigned char>(n);
         ++n;
     }
     if (!fData || fCapacity < n)
         resizeSlots(n);
-    std::memcpy(fData, kept, n * sizeof(DOMNode*));
+    for (XMLSize_t i = 0; i < n; ++i)
+        fData[i] = kept[order[i]].node;
     fSize = static_cast<XMLUInt32>(n);
+    // Without repeats the places in kept are those in attrs.
+    if (!orderOut || n != count)
+        return false;
+    std::memcpy(orderOut, order, n);
+    return true;
 }
 
 void DOMAttrMapImpl::bringBackDefault(DOMNode* removed, bool byNamespace)

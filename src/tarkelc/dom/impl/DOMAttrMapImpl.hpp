@@ -4,6 +4,9 @@
 #define TARKELC_DOMATTRMAPIMPL_HPP
 
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
+#include <tarkelc/dom/impl/DOMAttrImpl.hpp>
+#include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/TarkelDefs.hpp>
 
 #include <cstddef>
@@ -15,7 +18,10 @@ struct DOMPooledNames;
 
 class TARKELC_EXPORT DOMAttrMapImpl : public DOMNamedNodeMap {
 public:
-    explicit DOMAttrMapImpl(DOMNode* ownerNode);
+    explicit DOMAttrMapImpl(DOMNode* ownerNode)
+        : fOwnerNode(ownerNode), fData(nullptr), fSize(0), fCapacity(0), fHasDefaults(false)
+    {
+    }
     // A map for ownerNode holding deep copies of defaults' attributes.
     DOMAttrMapImpl(DOMNode* ownerNode, const DOMAttrMapImpl* defaults);
     ~DOMAttrMapImpl() override {}
@@ -45,6 +51,8 @@ public:
     virtual void setReadOnly(bool readOnly, bool deep);
 
     bool readOnly() const;
+    // getLength without the virtual call.
+    XMLSize_t length() const { return fSize; }
     // Parser use: attach and insert or replace, no checks.
     void setNamedItemFast(DOMNode* arg);
     void setNamedItemNSFast(DOMNode* arg);
@@ -55,12 +63,41 @@ public:
     void addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces);
     // addParsedAttributes for attributes of this library made with the
     // pooled names given (equal names are then equal pointers).
-    void addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                             XMLSize_t count, bool namespaces);
+    // With order given, true when no name repeats: order[i] is then the
+    // index in attrs of the attribute in place i.
+    bool addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
+                             XMLSize_t count, bool namespaces, unsigned char* order = nullptr);
+    // The attributes of a start tag with distinct names into a map that
+    // holds none and has room for them, in the order addPooledAttributes
+    // gave for the same names; false (nothing done) when the map is not so.
+    bool addPooledInOrder(DOMNode* const* attrs, const unsigned char* order, XMLSize_t count)
+    {
+        if (fSize != 0 || fCapacity < count)
+            return false;
+        for (XMLSize_t i = 0; i < count; ++i) {
+            DOMNode* arg = attrs[order[i]];
+            attachParsed(arg);
+            fData[i] = arg;
+        }
+        fSize = static_cast<XMLUInt32>(count);
+        return true;
+    }
     void reserve(XMLSize_t n);
     // Parser use: a new map of doc's for ownerNode with exactly n slots,
     // taken from the heap together with the map.
-    static DOMAttrMapImpl* makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n);
+    static DOMAttrMapImpl* makeParsed(DOMDocumentImpl* doc, DOMNode* ownerNode, XMLSize_t n,
+                                      bool withDefaults = false)
+    {
+        if (n > 0xffffffffu)
+            throw OutOfMemoryException();
+        const XMLSize_t mapBytes = (sizeof(DOMAttrMapImpl) + 7) & ~XMLSize_t(7);
+        char* mem = static_cast<char*>(doc->heapAllocate(mapBytes + n * sizeof(DOMNode*)));
+        DOMAttrMapImpl* map = ::new (mem) DOMAttrMapImpl(ownerNode);
+        map->fData = reinterpret_cast<DOMNode**>(mem + mapBytes);
+        map->fCapacity = static_cast<XMLUInt32>(n);
+        map->fHasDefaults = withDefaults;
+        return map;
+    }
     // After a rename: drop the unspecified attributes and bring in defaults.
     void reconcileDefaultAttributes(const DOMAttrMapImpl* defaults);
     void moveSpecifiedAttributes(DOMAttrMapImpl* srcmap);
@@ -69,6 +106,11 @@ public:
 
 private:
     DOMAttrMapImpl(const DOMAttrMapImpl&) = delete;
+    // Attaches an attribute of this library to the owner.
+    void attachParsed(DOMNode* attr)
+    {
+        static_cast<DOMAttrImpl*>(static_cast<DOMAttr*>(attr))->fNode.attachTo(fOwnerNode);
+    }
     DOMAttrMapImpl& operator=(const DOMAttrMapImpl&) = delete;
     DOMDocumentImpl* document() const;
     void ensureNodes();

@@ -5,13 +5,12 @@
 #include <tarkelc/util/XMLString.hpp>
 
 #include <cstring>
-#include <limits>
 
 namespace tarkelc_3_1 {
 
 namespace {
 // Lengths and capacities are kept in 32 bits.
-const XMLSize_t kMaxChars = std::numeric_limits<XMLUInt32>::max() - 16;
+const XMLSize_t kMaxChars = DOMBuffer::kMaxTextChars;
 
 XMLCh* allocChars(DOMDocumentImpl* doc, XMLSize_t capacity)
 {
@@ -57,27 +56,12 @@ DOMBuffer::DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
     fBuffer[count] = 0;
 }
 
-XMLSize_t DOMBuffer::maxChars()
-{
-    return kMaxChars;
-}
-
 void DOMBuffer::reserveArray(DOMDocumentImpl* doc, XMLSize_t capacity)
 {
     fBuffer = allocChars(doc, capacity);
     fBuffer[0] = 0;
     fIndex = 0;
     fCapacity = static_cast<XMLUInt32>(capacity);
-}
-
-void DOMBuffer::setArray(XMLCh* array, const XMLCh* chars, XMLSize_t count)
-{
-    if (count)
-        std::memcpy(array, chars, count * sizeof(XMLCh));
-    array[count] = 0;
-    fBuffer = array;
-    fIndex = static_cast<XMLUInt32>(count);
-    fCapacity = static_cast<XMLUInt32>(count);
 }
 
 void DOMBuffer::expandCapacity(DOMDocumentImpl* doc, XMLSize_t extraNeeded)
@@ -148,14 +132,8 @@ bool DOMBuffer::appendInPlace(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_
 
 void DOMBuffer::setExact(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)
 {
-    XMLCh* newBuf = allocChars(doc, count);
-    if (count)
-        std::memcpy(newBuf, chars, count * sizeof(XMLCh));
-    newBuf[count] = 0;
     // The old array stays in the heap until the document goes.
-    fBuffer = newBuf;
-    fIndex = static_cast<XMLUInt32>(count);
-    fCapacity = static_cast<XMLUInt32>(count);
+    setArray(allocChars(doc, count), chars, count);
 }
 
 void DOMBuffer::set(DOMDocumentImpl* doc, const XMLCh* chars)

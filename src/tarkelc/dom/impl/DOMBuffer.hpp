@@ -7,6 +7,8 @@
 
 #include <tarkelc/util/TarkelDefs.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 class DOMDocumentImpl;
@@ -21,11 +23,20 @@ public:
     // it is rarely edited, and appends grow it where it lies when they can).
     DOMBuffer(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count);
     // The longest text a buffer holds.
-    static XMLSize_t maxChars();
+    static constexpr XMLSize_t kMaxTextChars = 0xffffffffu - 16;
+    static XMLSize_t maxChars() { return kMaxTextChars; }
     // An empty array of doc's with room for capacity characters.
     void reserveArray(DOMDocumentImpl* doc, XMLSize_t capacity);
     // The count characters copied into array, which has exactly their room.
-    void setArray(XMLCh* array, const XMLCh* chars, XMLSize_t count);
+    void setArray(XMLCh* array, const XMLCh* chars, XMLSize_t count)
+    {
+        if (count)
+            std::memcpy(array, chars, count * sizeof(XMLCh));
+        array[count] = 0;
+        fBuffer = array;
+        fIndex = static_cast<XMLUInt32>(count);
+        fCapacity = static_cast<XMLUInt32>(count);
+    }
     // Takes the array of from, which is left without one.
     void takeArray(DOMBuffer& from)
     {

@@ -140,9 +140,7 @@ DOMAttrMapImpl* DOMElementImpl::parsedAttributeMap(DOMDocumentImpl* doc, XMLSize
         fAttributes->reserve(n);
         return fAttributes;
     }
-    fAttributes = DOMAttrMapImpl::makeParsed(doc, this, n);
-    if (fDefaultAttributes)
-        fAttributes->hasDefaults(true);
+    fAttributes = DOMAttrMapImpl::makeParsed(doc, this, n, fDefaultAttributes != nullptr);
     return fAttributes;
 }
 

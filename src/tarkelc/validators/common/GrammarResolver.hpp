@@ -67,8 +67,9 @@ private:
     DatatypeValidatorFactory* fDataTypeReg;
     MemoryManager* fMemoryManager;
     XMLGrammarPool* fGrammarPool;
-    XSModel* fXSModel;
-    XSModel* fGrammarPoolXSModel;
+    // Filled once the schema component model is built.
+    [[maybe_unused]] XSModel* fXSModel;
+    [[maybe_unused]] XSModel* fGrammarPoolXSModel;
     ValueVectorOf<SchemaGrammar*>* fGrammarsToAddToXSModel;
 };
 

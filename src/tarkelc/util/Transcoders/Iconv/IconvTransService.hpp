@@ -34,7 +34,7 @@ protected:
                                         MemoryManager* const manager) override;
 
 private:
-    MemoryManager* fMemoryManager;
+    [[maybe_unused]] MemoryManager* fMemoryManager;
 };
 
 } // namespace tarkelc_3_1

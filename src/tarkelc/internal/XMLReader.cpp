@@ -922,6 +922,7 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     const __m128i lt = _mm_set1_epi16(u'<');
     const __m128i bracket = _mm_set1_epi16(u']');
     const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    bool stoppedAtMarkup = false;
 #endif
     while (index < avail) {
 #if TARKELC_READER_SSE2
@@ -950,9 +951,15 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
                 sawLineFeed = true;
             }
             index += lanes;
-            if (lanes != 8)
+            if (lanes != 8) {
+                // '&', '<' and ']' end the run without a look at the table.
+                if ((static_cast<unsigned int>(_mm_movemask_epi8(special)) >> (2 * lanes)) & 1)
+                    stoppedAtMarkup = true;
                 break;
+            }
         }
+        if (stoppedAtMarkup)
+            break;
 #endif
         // Up to eight characters one by one before the next block.
         const XMLSize_t stop = avail - index > 8 ? index + 8 : avail;

@@ -226,8 +226,11 @@ inline bool ReaderMgr::skippedString(const XMLCh* const toSkip)
 
 inline void ReaderMgr::movePlainContentChars(XMLBuffer& dest)
 {
-    if (fCurReader)
-        fCurReader->movePlainContentChars(dest);
+    if (fCurReader && fCurReader->atPlainContentChar()) {
+        const XMLCh* run;
+        const XMLSize_t count = fCurReader->takePlainContentChars(run);
+        dest.append(run, count);
+    }
 }
 
 inline void ReaderMgr::movePlainAttValueChars(XMLBuffer& dest, const XMLCh quoteCh)

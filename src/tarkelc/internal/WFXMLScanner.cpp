@@ -624,14 +624,21 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     bool prefixed = false;
     if (Namespaces && tag.colonPos == 5 && spanIs(tag.name, 5, XMLUni::fgXMLNSString))
         return false;
+    // A bit for each name hash seen (modulo 64): the earlier names are
+    // compared only when the bit is already set.
+    XMLUInt64 hashesSeen = 0;
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        for (XMLSize_t prior = 0; prior < index; ++prior) {
-            const XMLReader::PlainTagAttr& other = tag.attrs[prior];
-            if (other.hash == att.hash && other.nameLen == att.nameLen
-                && sameChars(other.name, att.name, att.nameLen))
-                return false;
+        const XMLUInt64 hashBit = XMLUInt64(1) << (att.hash & 63);
+        if (hashesSeen & hashBit) {
+            for (XMLSize_t prior = 0; prior < index; ++prior) {
+                const XMLReader::PlainTagAttr& other = tag.attrs[prior];
+                if (other.hash == att.hash && other.nameLen == att.nameLen
+                    && sameChars(other.name, att.name, att.nameLen))
+                    return false;
+            }
         }
+        hashesSeen |= hashBit;
         if (!Namespaces)
             continue;
         bool declares;
@@ -682,7 +689,9 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
                     Namespaces ? att.colonPos : -1, value, valueLen);
         curAtt->setSpecified(true);
         // Unprefixed names other than xmlns need no namespace work.
-        if (Namespaces && (att.colonPos >= 0 || att.nameLen == 5))
+        if (Namespaces
+            && (att.colonPos >= 0
+                || (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))))
             bindAttribute(curAtt);
     }
     return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);

@@ -922,6 +922,7 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     const __m128i lt = _mm_set1_epi16(u'<');
     const __m128i bracket = _mm_set1_epi16(u']');
     const __m128i lineFeed = _mm_set1_epi16(u'\n');
+    bool stoppedAtMarkup = false;
 #endif
     while (index < avail) {
 #if TARKELC_READER_SSE2
@@ -950,9 +951,15 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
                 sawLineFeed = true;
             }
             index += lanes;
-            if (lanes != 8)
+            if (lanes != 8) {
+                // '&', '<' and ']' end the run without a look at the table.
+                if ((static_cast<unsigned int>(_mm_movemask_epi8(special)) >> (2 * lanes)) & 1)
+                    stoppedAtMarkup = true;
                 break;
+            }
         }
+        if (stoppedAtMarkup)
+            break;
 #endif
         // Up to eight characters one by one before the next block.
         const XMLSize_t stop = avail - index > 8 ? index + 8 : avail;
@@ -1039,24 +1046,38 @@ const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const 
     if (*at != u'#') {
         if (!entityRefs)
             return nullptr;
-        static const struct {
-            XMLCh name[6];
-            XMLCh ch;
-        } kPredefined[] = {{u"lt;", u'<'},    {u"gt;", u'>'},    {u"amp;", u'&'},
-                           {u"apos;", u'\''}, {u"quot;", u'"'}};
-        for (const auto& entity : kPredefined) {
-            const XMLCh* name = entity.name;
-            const XMLCh* cur = at;
-            while (*name && cur < end && *cur == *name) {
-                ++cur;
-                ++name;
+        // end - at >= 3 here, so the first three characters may be read.
+        const XMLSize_t left = static_cast<XMLSize_t>(end - at);
+        switch (at[0]) {
+        case u'l':
+        case u'g':
+            if (at[1] == u't' && at[2] == u';') {
+                first = at[0] == u'l' ? u'<' : u'>';
+                return at + 3;
             }
-            if (!*name) {
-                first = entity.ch;
-                return cur;
+            return nullptr;
+        case u'a':
+            if (at[1] == u'm') {
+                if (left >= 4 && at[2] == u'p' && at[3] == u';') {
+                    first = u'&';
+                    return at + 4;
+                }
+            } else if (at[1] == u'p') {
+                if (left >= 5 && at[2] == u'o' && at[3] == u's' && at[4] == u';') {
+                    first = u'\'';
+                    return at + 5;
+                }
             }
+            return nullptr;
+        case u'q':
+            if (left >= 5 && at[1] == u'u' && at[2] == u'o' && at[3] == u't' && at[4] == u';') {
+                first = u'"';
+                return at + 5;
+            }
+            return nullptr;
+        default:
+            return nullptr;
         }
-        return nullptr;
     }
 
     ++at;

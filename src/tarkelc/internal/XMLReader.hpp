@@ -153,6 +153,14 @@ public:
     // The run movePlainContentChars would move, taken without a copy: it
     // stays in the buffer until the reader next reads. Returns its length.
     XMLSize_t takePlainContentChars(const XMLCh*& run);
+    // True when the next character in the buffer would start such a run.
+    bool atPlainContentChar() const
+    {
+        if (fCharIndex >= fCharsAvail)
+            return false;
+        const XMLCh ch = fCharBuf[fCharIndex];
+        return (fgCharCharsTable[ch] & kPlainContent) || ch == u'\n';
+    }
 
     // A reference the buffer shows whole that the general code takes
     // without a report (see scanPlainStartTag): taken, with the one or two

@@ -100,18 +100,9 @@ void DOMBuffer::appendParsed(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t
 {
     // The array is usually the last thing taken from the document's heap
     // (text growing chunk by chunk while it is parsed): it just gets longer.
-    if (count > fCapacity - fIndex) {
-        if (count <= kMaxChars - fIndex &&
-            doc->growInPlace(fBuffer, (fCapacity + 1) * sizeof(XMLCh),
-                             (fIndex + count + 1) * sizeof(XMLCh)))
-            fCapacity = static_cast<XMLUInt32>(fIndex + count);
-        else
-            expandCapacity(doc, count);
-    }
-    if (count)
-        std::memcpy(fBuffer + fIndex, chars, count * sizeof(XMLCh));
-    fIndex += static_cast<XMLUInt32>(count);
-    fBuffer[fIndex] = 0;
+    // Otherwise it moves to a larger array.
+    if (!appendInPlace(doc, chars, count))
+        append(doc, chars, count);
 }
 
 bool DOMBuffer::appendInPlace(DOMDocumentImpl* doc, const XMLCh* chars, XMLSize_t count)

@@ -20,6 +20,7 @@
 #include <tarkelc/dom/impl/DOMNotationImpl.hpp>
 #include <tarkelc/dom/impl/DOMProcessingInstructionImpl.hpp>
 #include <tarkelc/dom/impl/DOMTextImpl.hpp>
+#include <tarkelc/dom/impl/DOMTreeWalk.hpp>
 #include <tarkelc/dom/impl/DOMTypeInfoImpl.hpp>
 #include <tarkelc/dom/impl/XSDElementNSImpl.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
@@ -983,6 +984,36 @@ DOMNode* DOMDocumentImpl::importNode(const DOMNode* source, bool deep, bool clon
     if (!source)
         throwDOMError(DOMException::NOT_SUPPORTED_ERR, this);
     ErrorCheckingGuard guard(this);
+    DOMNode* newnode = importShallow(source, deep, cloningDoc);
+    if (deep) {
+        // Without recursion, so that deep trees cannot exhaust the stack.
+        DOMTreeWalk::copyDescendants(
+            newnode, source, fMemoryManager,
+            [this, cloningDoc](const DOMNode* n, bool& descend) {
+                descend = true;
+                DOMNode* copy = importShallow(n, descend, cloningDoc);
+                if (!descend)
+                    finishImport(n, copy, cloningDoc);
+                return copy;
+            },
+            [this, cloningDoc](const DOMNode* n, DOMNode* copy) { finishImport(n, copy, cloningDoc); });
+    }
+    finishImport(source, newnode, cloningDoc);
+    return newnode;
+}
+
+void DOMDocumentImpl::finishImport(const DOMNode* source, DOMNode* newnode, bool cloningDoc)
+{
+    if (newnode->getNodeType() == ENTITY_NODE)
+        DOMNodeImpl::setReadOnly(newnode, true, true);
+    DOMNodeImpl::callUserDataHandlers(source,
+                                      cloningDoc ? DOMUserDataHandler::NODE_CLONED
+                                                 : DOMUserDataHandler::NODE_IMPORTED,
+                                      source, newnode);
+}
+
+DOMNode* DOMDocumentImpl::importShallow(const DOMNode* source, bool& deep, bool cloningDoc)
+{
     DOMNode* newnode = nullptr;
     switch (source->getNodeType()) {
     case ELEMENT_NODE: {
@@ -1094,18 +1125,6 @@ DOMNode* DOMDocumentImpl::importNode(const DOMNode* source, bool deep, bool clon
     default:
         throwDOMError(DOMException::NOT_SUPPORTED_ERR, this);
     }
-
-    if (deep) {
-        for (const DOMNode* kid = source->getFirstChild(); kid; kid = kid->getNextSibling())
-            newnode->appendChild(importNode(kid, true, cloningDoc));
-    }
-    if (newnode->getNodeType() == ENTITY_NODE)
-        DOMNodeImpl::setReadOnly(newnode, true, true);
-
-    DOMNodeImpl::callUserDataHandlers(source,
-                                      cloningDoc ? DOMUserDataHandler::NODE_CLONED
-                                                 : DOMUserDataHandler::NODE_IMPORTED,
-                                      source, newnode);
     return newnode;
 }
 

@@ -126,6 +126,10 @@ public:
 
     // Import with the cloning-document flag (true while cloning a whole document).
     DOMNode* importNode(const DOMNode* source, bool deep, bool cloningDoc);
+    // importNode's steps: the copy of one node (deep is cleared for kinds
+    // whose children are not taken), and what follows once its children are in.
+    DOMNode* importShallow(const DOMNode* source, bool& deep, bool cloningDoc);
+    void finishImport(const DOMNode* source, DOMNode* newnode, bool cloningDoc);
 
     // DOMMemoryManager
     XMLSize_t getMemoryAllocationBlockSize() const override { return fHeapAllocSize; }

@@ -167,10 +167,15 @@ void DOMElementImpl::finishClone(DOMElementImpl* copy, bool deep) const
     DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_CLONED, this, copy);
 }
 
-DOMNode* DOMElementImpl::cloneNode(bool deep) const
+DOMElementImpl* DOMElementImpl::copyElement() const
 {
     DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    DOMElementImpl* copy = new (doc, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(*this);
+    return new (doc, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(*this);
+}
+
+DOMNode* DOMElementImpl::cloneNode(bool deep) const
+{
+    DOMElementImpl* copy = copyElement();
     finishClone(copy, deep);
     return copy;
 }
@@ -179,8 +184,11 @@ bool DOMElementImpl::isEqualNode(const DOMNode* arg) const
 {
     if (arg == this)
         return true;
-    if (!DOMParentNode::isEqualNode(this, arg))
-        return false;
+    return DOMParentNode::isEqualNode(this, arg) && hasEqualAttributes(arg);
+}
+
+bool DOMElementImpl::hasEqualAttributes(const DOMNode* arg) const
+{
     const DOMNamedNodeMap* mine = fAttributes;
     const DOMNamedNodeMap* theirs = arg->hasAttributes() ? arg->getAttributes() : nullptr;
     const XMLSize_t count = mine ? mine->getLength() : 0;
@@ -488,9 +496,8 @@ DOMNode* DOMElementImpl::rename(const XMLCh* namespaceURI, const XMLCh* name)
     return this;
 }
 
-const XMLCh* DOMElementImpl::getBaseURI() const
+const XMLCh* DOMElementImpl::xmlBase() const
 {
-    const XMLCh* baseURI = fNode.fOwnerNode ? fNode.fOwnerNode->getBaseURI() : nullptr;
     const DOMAttr* attrNode = nullptr;
     if (fAttributes) {
         attrNode = static_cast<const DOMAttr*>(
@@ -499,11 +506,42 @@ const XMLCh* DOMElementImpl::getBaseURI() const
             attrNode = static_cast<const DOMAttr*>(fAttributes->getNamedItem(kXmlBase));
     }
     const XMLCh* uri = attrNode ? attrNode->getNodeValue() : nullptr;
-    if (!uri || !*uri)
-        return baseURI;
-    if (!baseURI)
-        return uri;
-    return castToDocumentImpl(fParent.fOwnerDocument)->resolveURI(baseURI, uri);
+    return uri && *uri ? uri : nullptr;
+}
+
+// The owner's base URI with this element's xml:base applied. The chain of
+// owning elements is walked in a loop, so that deep trees do not recurse:
+// the first owner that is no element gives the starting base, and the
+// xml:base values met on the way are applied from the top down.
+const XMLCh* DOMElementImpl::getBaseURI() const
+{
+    const DOMElementImpl* e = this;
+    const XMLCh* uri = xmlBase();
+    if (!uri) {
+        // Most elements have no xml:base anywhere above them.
+        for (;;) {
+            const DOMNode* owner = e->fNode.fOwnerNode;
+            if (!owner || owner->getNodeType() != ELEMENT_NODE)
+                return owner ? owner->getBaseURI() : nullptr;
+            e = static_cast<const DOMElementImpl*>(owner);
+            if ((uri = e->xmlBase()))
+                break;
+        }
+    }
+    DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
+    ValueVectorOf<const XMLCh*> bases(8, doc->getMemoryManager());
+    bases.addElement(uri);
+    const DOMNode* owner = e->fNode.fOwnerNode;
+    while (owner && owner->getNodeType() == ELEMENT_NODE) {
+        e = static_cast<const DOMElementImpl*>(owner);
+        if (const XMLCh* above = e->xmlBase())
+            bases.addElement(above);
+        owner = e->fNode.fOwnerNode;
+    }
+    const XMLCh* baseURI = owner ? owner->getBaseURI() : nullptr;
+    for (XMLSize_t i = bases.size(); i-- > 0;)
+        baseURI = baseURI ? doc->resolveURI(baseURI, bases.elementAt(i)) : bases.elementAt(i);
+    return baseURI;
 }
 
 } // namespace tarkelc_3_1

@@ -69,6 +69,10 @@ public:
     XMLSize_t getChildElementCount() const override;
 
     // Implementation
+    // A copy of this kind without children, and without running handlers.
+    virtual DOMElementImpl* copyElement() const;
+    // Whether arg has attributes equal to these, matched by name.
+    bool hasEqualAttributes(const DOMNode* arg) const;
     virtual void setReadOnly(bool readOnly, bool deep);
     virtual DOMAttr* setDefaultAttributeNode(DOMAttr* newAttr);
     virtual DOMAttr* setDefaultAttributeNodeNS(DOMAttr* newAttr);
@@ -96,6 +100,8 @@ protected:
     // The common part of release: checks, handlers, children, attributes.
     DOMDocumentImpl* releaseParts();
     void checkWritable() const;
+    // The value of this element's xml:base attribute; null when absent or empty.
+    const XMLCh* xmlBase() const;
     void finishClone(DOMElementImpl* copy, bool deep) const;
 
 private:

@@ -49,12 +49,10 @@ void DOMElementNSImpl::setName(const XMLCh* namespaceURI, const XMLCh* qualified
                                   qualifiedName, ELEMENT_NODE, fName, fNames);
 }
 
-DOMNode* DOMElementNSImpl::cloneNode(bool deep) const
+DOMElementImpl* DOMElementNSImpl::copyElement() const
 {
     DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    DOMElementNSImpl* copy = new (doc, DOMMemoryManager::ELEMENT_NS_OBJECT) DOMElementNSImpl(*this);
-    finishClone(copy, deep);
-    return copy;
+    return new (doc, DOMMemoryManager::ELEMENT_NS_OBJECT) DOMElementNSImpl(*this);
 }
 
 void DOMElementNSImpl::setPrefix(const XMLCh* prefix)

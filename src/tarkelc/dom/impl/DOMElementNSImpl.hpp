@@ -23,7 +23,7 @@ public:
     DOMElementNSImpl(const DOMElementNSImpl& other);
     ~DOMElementNSImpl() override {}
 
-    DOMNode* cloneNode(bool deep) const override;
+    DOMElementImpl* copyElement() const override;
     const XMLCh* getNamespaceURI() const override { return fNames->uri; }
     const XMLCh* getPrefix() const override { return fNames->prefix; }
     const XMLCh* getLocalName() const override { return fNames->local; }

@@ -33,11 +33,15 @@ DOMEntityReferenceImpl::DOMEntityReferenceImpl(const DOMEntityReferenceImpl& oth
 {
 }
 
-DOMNode* DOMEntityReferenceImpl::cloneNode(bool deep) const
+DOMEntityReferenceImpl* DOMEntityReferenceImpl::copyReference() const
 {
     DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    DOMEntityReferenceImpl* copy =
-        new (doc, DOMMemoryManager::ENTITY_REFERENCE_OBJECT) DOMEntityReferenceImpl(*this);
+    return new (doc, DOMMemoryManager::ENTITY_REFERENCE_OBJECT) DOMEntityReferenceImpl(*this);
+}
+
+DOMNode* DOMEntityReferenceImpl::cloneNode(bool deep) const
+{
+    DOMEntityReferenceImpl* copy = copyReference();
     if (deep)
         copy->fParent.cloneChildren(copy, this);
     DOMNodeImpl::setReadOnly(copy, true, true);

@@ -24,6 +24,8 @@ public:
     const XMLCh* getBaseURI() const override { return fBaseURI; }
     void release() override;
 
+    // A copy without children, still writable, and without running handlers.
+    DOMEntityReferenceImpl* copyReference() const;
     // Making it writable is refused while strict error checking is on.
     void setReadOnly(bool readOnly, bool deep);
 

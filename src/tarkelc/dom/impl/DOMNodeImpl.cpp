@@ -96,20 +96,26 @@ void DOMNodeImpl::setReadOnly(DOMNode* self, bool readOnly, bool deep)
     castToNodeImpl(self)->isReadOnly(readOnly);
     if (!deep)
         return;
-    for (DOMNode* kid = self->getFirstChild(); kid; kid = kid->getNextSibling()) {
-        switch (kid->getNodeType()) {
+    // The subtree in document order, without recursion; an entity reference
+    // below keeps its own state, and so does its content.
+    DOMNode* n = self->getFirstChild();
+    while (n) {
+        switch (n->getNodeType()) {
         case DOMNode::ELEMENT_NODE:
-            static_cast<DOMElementImpl*>(kid)->setReadOnly(readOnly, true);
+            static_cast<DOMElementImpl*>(n)->setReadOnly(readOnly, false);
             break;
         case DOMNode::DOCUMENT_TYPE_NODE:
-            static_cast<DOMDocumentTypeImpl*>(kid)->setReadOnly(readOnly, true);
-            break;
+            static_cast<DOMDocumentTypeImpl*>(n)->setReadOnly(readOnly, true);
+            n = DOMTreeWalk::nextSkippingChildren(n, self);
+            continue;
         case DOMNode::ENTITY_REFERENCE_NODE:
-            break;
+            n = DOMTreeWalk::nextSkippingChildren(n, self);
+            continue;
         default:
-            setReadOnly(kid, readOnly, true);
+            castToNodeImpl(n)->isReadOnly(readOnly);
             break;
         }
+        n = DOMTreeWalk::next(n, self);
     }
 }
 

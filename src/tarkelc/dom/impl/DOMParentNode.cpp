@@ -5,6 +5,8 @@
 #include <tarkelc/dom/impl/DOMCasts.hpp>
 #include <tarkelc/dom/impl/DOMChildNode.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/dom/impl/DOMElementImpl.hpp>
+#include <tarkelc/dom/impl/DOMEntityReferenceImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeBase.hpp>
 #include <tarkelc/dom/impl/DOMNodeImpl.hpp>
 #include <tarkelc/dom/impl/DOMTreeWalk.hpp>
@@ -209,39 +211,128 @@ void DOMParentNode::normalize(DOMNode* self)
     }
 }
 
+namespace {
+
+// The node-level part of a comparison, for a node whose children are
+// compared by the caller: what its isEqualNode checks besides them.
+bool sameWithoutChildren(const DOMNode* a, const DOMNode* b)
+{
+    switch (a->getNodeType()) {
+    case DOMNode::ELEMENT_NODE:
+        return DOMNodeImpl::isEqualNode(a, b) &&
+               static_cast<const DOMElementImpl*>(a)->hasEqualAttributes(b);
+    case DOMNode::ENTITY_REFERENCE_NODE:
+        return DOMNodeImpl::isEqualNode(a, b);
+    default:
+        return a->isEqualNode(b);
+    }
+}
+
+bool comparesOwnChildren(const DOMNode* n)
+{
+    const short type = n->getNodeType();
+    return type != DOMNode::ELEMENT_NODE && type != DOMNode::ENTITY_REFERENCE_NODE;
+}
+
+} // namespace
+
+// The two subtrees are walked side by side without recursion, so that deep
+// trees cannot exhaust the stack.
 bool DOMParentNode::isEqualNode(const DOMNode* self, const DOMNode* arg)
 {
     if (!DOMNodeImpl::isEqualNode(self, arg))
         return false;
     if (self == arg)
         return true;
+    const DOMNode* parentA = self;
+    const DOMNode* parentB = arg;
     const DOMNode* a = self->getFirstChild();
     const DOMNode* b = arg->getFirstChild();
-    while (a && b) {
-        if (!a->isEqualNode(b))
+    while (true) {
+        if (a && b) {
+            if (a->hasChildNodes() && !comparesOwnChildren(a)) {
+                if (!sameWithoutChildren(a, b))
+                    return false;
+                parentA = a;
+                parentB = b;
+                a = a->getFirstChild();
+                b = b->getFirstChild();
+                continue;
+            }
+            if (!a->isEqualNode(b))
+                return false;
+            a = a->getNextSibling();
+            b = b->getNextSibling();
+            continue;
+        }
+        if (a || b)
             return false;
-        a = a->getNextSibling();
-        b = b->getNextSibling();
+        if (parentA == self)
+            return true;
+        a = parentA->getNextSibling();
+        b = parentB->getNextSibling();
+        parentA = parentA->getParentNode();
+        parentB = parentB->getParentNode();
     }
-    return a == b;
 }
 
+// Without recursion: a node with children has its handlers run on the way
+// down and is released once its children are gone, so the handlers see the
+// order of a recursive release (a node before its descendants, an element's
+// attributes after them).
 void DOMParentNode::release()
 {
     DOMNode* kid = fFirstChild;
     while (kid) {
-        DOMNode* next = kid->getNextSibling();
-        castToNodeImpl(kid)->isToBeReleased(true);
-        kid->release();
-        kid = next;
+        while (DOMNode* first = kid->getFirstChild()) {
+            castToNodeImpl(kid)->isToBeReleased(true);
+            DOMNodeImpl::callUserDataHandlers(kid, DOMUserDataHandler::NODE_DELETED, nullptr,
+                                              nullptr);
+            kid = first;
+        }
+        // kid has no children: release it, and then each parent whose last
+        // child it was.
+        while (kid) {
+            DOMNode* next = kid->getNextSibling();
+            DOMNode* up = kid->getParentNode();
+            DOMParentNode* parent = castToParentImpl(up);
+            parent->fFirstChild = next;
+            castToNodeImpl(kid)->isToBeReleased(true);
+            kid->release();
+            if (next || parent == this) {
+                kid = next;
+                break;
+            }
+            kid = up;
+        }
     }
     fFirstChild = nullptr;
 }
 
+// Elements and entity references below are copied without recursion; other
+// kinds clone their own (shallow) children.
 void DOMParentNode::cloneChildren(DOMNode* self, const DOMNode* source)
 {
-    for (DOMNode* kid = source->getFirstChild(); kid; kid = kid->getNextSibling())
-        self->appendChild(kid->cloneNode(true));
+    const DOMDocumentImpl* doc = getDocument();
+    DOMTreeWalk::copyDescendants(
+        self, source, doc ? doc->getMemoryManager() : XMLPlatformUtils::fgMemoryManager,
+        [](const DOMNode* n, bool& descend) -> DOMNode* {
+            switch (n->getNodeType()) {
+            case DOMNode::ELEMENT_NODE:
+                descend = true;
+                return static_cast<const DOMElementImpl*>(n)->copyElement();
+            case DOMNode::ENTITY_REFERENCE_NODE:
+                descend = true;
+                return static_cast<const DOMEntityReferenceImpl*>(n)->copyReference();
+            default:
+                return n->cloneNode(true);
+            }
+        },
+        [](const DOMNode* n, DOMNode* copy) {
+            if (n->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE)
+                DOMNodeImpl::setReadOnly(copy, true, true);
+            DOMNodeImpl::callUserDataHandlers(n, DOMUserDataHandler::NODE_CLONED, n, copy);
+        });
 }
 
 } // namespace tarkelc_3_1

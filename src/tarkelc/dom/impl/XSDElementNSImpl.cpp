@@ -16,12 +16,10 @@ XSDElementNSImpl::XSDElementNSImpl(const XSDElementNSImpl& other)
 {
 }
 
-DOMNode* XSDElementNSImpl::cloneNode(bool deep) const
+DOMElementImpl* XSDElementNSImpl::copyElement() const
 {
     DOMDocumentImpl* doc = castToDocumentImpl(fParent.fOwnerDocument);
-    XSDElementNSImpl* copy = new (doc) XSDElementNSImpl(*this);
-    finishClone(copy, deep);
-    return copy;
+    return new (doc) XSDElementNSImpl(*this);
 }
 
 void XSDElementNSImpl::release()

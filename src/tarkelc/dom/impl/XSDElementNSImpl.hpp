@@ -13,7 +13,7 @@ public:
     XSDElementNSImpl(const XSDElementNSImpl& other);
     ~XSDElementNSImpl() override {}
 
-    DOMNode* cloneNode(bool deep) const override;
+    DOMElementImpl* copyElement() const override;
     void release() override;
 
     XMLFileLoc getLineNo() const { return fLineNo; }

@@ -462,6 +462,26 @@ TEST_F(SerializerTest, NamespaceBindingsEndWithTheirElement)
         ++decls;
     EXPECT_EQ(decls, 301u);
     EXPECT_NE(out.find("><p150:k/><p7:k xmlns:p7=\"urn:other\"/><p299:k/></many>"), std::string::npos) << out;
+
+    // The same again, and bindings made inside a child end with it, also
+    // when there were enough of them to regroup the others.
+    EXPECT_EQ(write(many), out);
+    DOMElement* outer = doc->createElementNS(u"urn:1", u"p:outer");
+    DOMElement* wide = static_cast<DOMElement*>(outer->appendChild(element(u"wide")));
+    wide->setAttributeNS(kXMLNS, u"xmlns:p", u"urn:2");
+    for (int i = 0; i < 600; ++i) {
+        const std::u16string n = std::u16string(u"q") + tarkelc_tests::wide(std::to_string(i));
+        wide->setAttributeNS(kXMLNS, (u"xmlns:" + n).c_str(), (u"urn:" + n).c_str());
+    }
+    wide->appendChild(doc->createElementNS(u"urn:q5", u"q5:in"));
+    wide->appendChild(doc->createElementNS(u"urn:2", u"p:deep"));
+    outer->appendChild(doc->createElementNS(u"urn:q5", u"q5:after"));
+    outer->appendChild(doc->createElementNS(u"urn:1", u"p:last"));
+    const std::string nested = write(outer);
+    EXPECT_NE(nested.find("\"><q5:in/><p:deep/></wide><q5:after xmlns:q5=\"urn:q5\"/><p:last/></p:outer>"),
+              std::string::npos)
+        << nested;
+    EXPECT_EQ(write(root), "<p:root xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\"><p:in/></p:b><p:c/></p:root>");
 }
 
 TEST_F(SerializerTest, DefaultAttributesAreDiscardedUnlessAsked)

@@ -446,13 +446,17 @@ TEST_F(SerializerTest, NamespaceBindingsEndWithTheirElement)
     root->appendChild(doc->createElementNS(u"urn:1", u"p:c"));
     EXPECT_EQ(write(root), "<p:root xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\"><p:in/></p:b><p:c/></p:root>");
 
+    // Declares prefix0.. prefix<count-1>, each bound to uriBase + its prefix.
+    const auto declare = [](DOMElement* e, const char16_t* prefix, int count, const char16_t* uriBase) {
+        for (int i = 0; i < count; ++i) {
+            const std::u16string n = prefix + tarkelc_tests::wide(std::to_string(i));
+            e->setAttributeNS(kXMLNS, (u"xmlns:" + n).c_str(), (uriBase + n).c_str());
+        }
+    };
     // Many prefixes in scope at once: each is found again where it is
     // bound, and one bound to another namespace is declared anew.
     DOMElement* many = element(u"many");
-    for (int i = 0; i < 300; ++i) {
-        const std::u16string n = std::u16string(u"p") + tarkelc_tests::wide(std::to_string(i));
-        many->setAttributeNS(kXMLNS, (u"xmlns:" + n).c_str(), (u"urn:i" + n).c_str());
-    }
+    declare(many, u"p", 300, u"urn:i");
     many->appendChild(doc->createElementNS(u"urn:ip150", u"p150:k"));
     many->appendChild(doc->createElementNS(u"urn:other", u"p7:k"));
     many->appendChild(doc->createElementNS(u"urn:ip299", u"p299:k"));
@@ -469,10 +473,7 @@ TEST_F(SerializerTest, NamespaceBindingsEndWithTheirElement)
     DOMElement* outer = doc->createElementNS(u"urn:1", u"p:outer");
     DOMElement* wide = static_cast<DOMElement*>(outer->appendChild(element(u"wide")));
     wide->setAttributeNS(kXMLNS, u"xmlns:p", u"urn:2");
-    for (int i = 0; i < 600; ++i) {
-        const std::u16string n = std::u16string(u"q") + tarkelc_tests::wide(std::to_string(i));
-        wide->setAttributeNS(kXMLNS, (u"xmlns:" + n).c_str(), (u"urn:" + n).c_str());
-    }
+    declare(wide, u"q", 600, u"urn:");
     wide->appendChild(doc->createElementNS(u"urn:q5", u"q5:in"));
     wide->appendChild(doc->createElementNS(u"urn:2", u"p:deep"));
     outer->appendChild(doc->createElementNS(u"urn:q5", u"q5:after"));

@@ -196,33 +196,76 @@ TEST_F(DOMElementAttrTest, AttributeValueFromChildren)
     EXPECT_EQ(str(b->getValue()), u"new");
 }
 
-// The parser's one-go insertion ends as inserting one by one would.
+// The parser's one-go insertion ends as inserting one by one would, for
+// short tags and for tags of more attributes than the short path takes,
+// into an empty map or one that holds attributes already.
 TEST_F(DOMElementAttrTest, ParsedAttributesInOneGoMatchOneByOne)
 {
+    using Attrs = std::vector<std::pair<std::u16string, std::u16string>>; // URI ("" none), qualified name
+    // n attributes in a scrambled order; every third in a namespace.
+    const auto many = [](int n, int from = 0) {
+        Attrs attrs;
+        for (int i = 0; i < n; ++i) {
+            const int k = from + (i * 7919) % n;
+            const std::u16string local = u"n" + std::u16string(1, u'a' + k % 26) +
+                                         std::u16string(1, u'a' + (k / 26) % 26) +
+                                         std::u16string(1, u'a' + k / 676);
+            attrs.push_back(k % 3 ? std::make_pair(std::u16string(), local)
+                                  : std::make_pair(std::u16string(u"urn:x"), u"p:" + local));
+        }
+        return attrs;
+    };
+    const auto plus = [](Attrs a, const Attrs& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
     struct Case {
         bool namespaces;
-        std::vector<std::pair<const XMLCh*, const XMLCh*>> attrs; // URI, qualified name
+        Attrs before; // in the map already
+        Attrs attrs;
     };
     const Case cases[] = {
-        {true, {{nullptr, u"m"}, {nullptr, u"b"}, {u"urn:x", u"p:z"}, {nullptr, u"a"}}},
+        {true, {}, {{u"", u"m"}, {u"", u"b"}, {u"urn:x", u"p:z"}, {u"", u"a"}}},
         // The same URI and local name twice: the later takes the earlier's slot.
-        {true, {{u"urn:x", u"p:k"}, {nullptr, u"c"}, {u"urn:x", u"q:k"}, {nullptr, u"a"}}},
-        {false, {{nullptr, u"y"}, {nullptr, u"x"}, {nullptr, u"y"}, {nullptr, u"w"}}},
+        {true, {}, {{u"urn:x", u"p:k"}, {u"", u"c"}, {u"urn:x", u"q:k"}, {u"", u"a"}}},
+        {false, {}, {{u"", u"y"}, {u"", u"x"}, {u"", u"y"}, {u"", u"w"}}},
+        {true, {}, many(300)},
+        {false, {}, many(300)},
+        // Repeats under the same name, and one under another prefix.
+        {true, {}, plus(many(200), many(20, 5))},
+        {false, {}, plus(many(200), many(20, 5))},
+        {true, {}, plus(many(100), {{u"urn:x", u"q:naaa"}})},
+        // Into a map that holds some, one of them named again.
+        {true, many(10, 400), plus(many(150), many(1, 400))},
+        {false, many(10, 400), plus(many(150), many(1, 400))},
     };
     for (const Case& c : cases) {
         DOMElementImpl* one = static_cast<DOMElementImpl*>(doc->createElement(u"e"));
         DOMElementImpl* all = static_cast<DOMElementImpl*>(doc->createElement(u"e"));
+        const auto make = [&](const std::pair<std::u16string, std::u16string>& a, int value) {
+            DOMAttr* x = c.namespaces ? doc->createAttributeNS(a.first.empty() ? nullptr : a.first.c_str(),
+                                                               a.second.c_str())
+                                      : doc->createAttribute(a.second.c_str());
+            x->setValue(std::u16string(1, XMLCh(u'0' + value % 64)).c_str());
+            return x;
+        };
+        for (const auto& a : c.before) {
+            for (DOMElementImpl* e : {one, all}) {
+                if (c.namespaces)
+                    e->attributeMap()->setNamedItemNSFast(make(a, 0));
+                else
+                    e->attributeMap()->setNamedItemFast(make(a, 0));
+            }
+        }
         std::vector<DOMNode*> made;
+        int value = 0;
         for (const auto& a : c.attrs) {
-            DOMNode* x = c.namespaces ? doc->createAttributeNS(a.first, a.second)
-                                      : doc->createAttribute(a.second);
-            DOMNode* y = c.namespaces ? doc->createAttributeNS(a.first, a.second)
-                                      : doc->createAttribute(a.second);
+            ++value;
             if (c.namespaces)
-                one->attributeMap()->setNamedItemNSFast(x);
+                one->attributeMap()->setNamedItemNSFast(make(a, value));
             else
-                one->attributeMap()->setNamedItemFast(x);
-            made.push_back(y);
+                one->attributeMap()->setNamedItemFast(make(a, value));
+            made.push_back(make(a, value));
         }
         all->attributeMap()->addParsedAttributes(made.data(), made.size(), c.namespaces);
         const DOMNamedNodeMap* a = one->getAttributes();
@@ -230,6 +273,7 @@ TEST_F(DOMElementAttrTest, ParsedAttributesInOneGoMatchOneByOne)
         ASSERT_EQ(a->getLength(), b->getLength());
         for (XMLSize_t i = 0; i < a->getLength(); ++i) {
             EXPECT_EQ(str(a->item(i)->getNodeName()), str(b->item(i)->getNodeName())) << i;
+            EXPECT_EQ(str(a->item(i)->getNodeValue()), str(b->item(i)->getNodeValue())) << i;
             EXPECT_EQ(static_cast<DOMAttr*>(b->item(i))->getOwnerElement(), all);
         }
     }

@@ -446,13 +446,17 @@ TEST_F(SerializerTest, NamespaceBindingsEndWithTheirElement)
     root->appendChild(doc->createElementNS(u"urn:1", u"p:c"));
     EXPECT_EQ(write(root), "<p:root xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\"><p:in/></p:b><p:c/></p:root>");
 
+    // Declares prefix0.. prefix<count-1>, each bound to uriBase + its prefix.
+    const auto declare = [](DOMElement* e, const char16_t* prefix, int count, const char16_t* uriBase) {
+        for (int i = 0; i < count; ++i) {
+            const std::u16string n = prefix + tarkelc_tests::wide(std::to_string(i));
+            e->setAttributeNS(kXMLNS, (u"xmlns:" + n).c_str(), (uriBase + n).c_str());
+        }
+    };
     // Many prefixes in scope at once: each is found again where it is
     // bound, and one bound to another namespace is declared anew.
     DOMElement* many = element(u"many");
-    for (int i = 0; i < 300; ++i) {
-        const std::u16string n = std::u16string(u"p") + tarkelc_tests::wide(std::to_string(i));
-        many->setAttributeNS(kXMLNS, (u"xmlns:" + n).c_str(), (u"urn:i" + n).c_str());
-    }
+    declare(many, u"p", 300, u"urn:i");
     many->appendChild(doc->createElementNS(u"urn:ip150", u"p150:k"));
     many->appendChild(doc->createElementNS(u"urn:other", u"p7:k"));
     many->appendChild(doc->createElementNS(u"urn:ip299", u"p299:k"));
@@ -462,6 +466,23 @@ TEST_F(SerializerTest, NamespaceBindingsEndWithTheirElement)
         ++decls;
     EXPECT_EQ(decls, 301u);
     EXPECT_NE(out.find("><p150:k/><p7:k xmlns:p7=\"urn:other\"/><p299:k/></many>"), std::string::npos) << out;
+
+    // The same again, and bindings made inside a child end with it, also
+    // when there were enough of them to regroup the others.
+    EXPECT_EQ(write(many), out);
+    DOMElement* outer = doc->createElementNS(u"urn:1", u"p:outer");
+    DOMElement* wide = static_cast<DOMElement*>(outer->appendChild(element(u"wide")));
+    wide->setAttributeNS(kXMLNS, u"xmlns:p", u"urn:2");
+    declare(wide, u"q", 600, u"urn:");
+    wide->appendChild(doc->createElementNS(u"urn:q5", u"q5:in"));
+    wide->appendChild(doc->createElementNS(u"urn:2", u"p:deep"));
+    outer->appendChild(doc->createElementNS(u"urn:q5", u"q5:after"));
+    outer->appendChild(doc->createElementNS(u"urn:1", u"p:last"));
+    const std::string nested = write(outer);
+    EXPECT_NE(nested.find("\"><q5:in/><p:deep/></wide><q5:after xmlns:q5=\"urn:q5\"/><p:last/></p:outer>"),
+              std::string::npos)
+        << nested;
+    EXPECT_EQ(write(root), "<p:root xmlns:p=\"urn:1\"><p:b xmlns:p=\"urn:2\"><p:in/></p:b><p:c/></p:root>");
 }
 
 TEST_F(SerializerTest, DefaultAttributesAreDiscardedUnlessAsked)

@@ -29,6 +29,7 @@
 #include <tarkelc/internal/XMLScannerResolver.hpp>
 #include <tarkelc/parsers/TarkelDOMParser.hpp>
 #include <tarkelc/util/IOException.hpp>
+#include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLStringPool.hpp>
@@ -1456,6 +1457,11 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                                : nullptr;
         const AttrTable::Entry* entries[kBatch];
         bool ranked = table != nullptr;
+        // Other tags' attributes go into the map together at the end too.
+        DOMNode** many = batch ? nullptr
+                               : static_cast<DOMNode**>(
+                                     fMemoryManager->allocate(attrCount * sizeof(DOMNode*)));
+        ArrayJanitor<DOMNode*> janMany(many, fMemoryManager);
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
             const DOMPooledNames* names;
@@ -1485,12 +1491,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                            ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
                            : createAttr(names->qname);
             }
-            if (!batch) {
-                if (doNamespaces)
-                    map->setNamedItemNSFast(attr);
-                else
-                    map->setNamedItemFast(attr);
-            }
+            if (!batch)
+                many[index] = attr;
             if (batch) {
                 made[index] = attr;
                 madeNames[index] = names;
@@ -1544,6 +1546,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
         else if (batch)
             map->addParsedAttributes(made, attrCount, doNamespaces);
+        else
+            map->addParsedAttributes(many, attrCount, doNamespaces);
     }
 
     // Defaults of the declaration come back when a defaulted attribute is removed.

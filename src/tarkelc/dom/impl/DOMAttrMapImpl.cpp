@@ -7,9 +7,11 @@
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMElementImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeImpl.hpp>
+#include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -255,6 +257,8 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
     };
     const XMLSize_t kMax = 64;
     if (count > kMax || getLength() != 0) {
+        if (count > kMax && addManyAttributes(attrs, count, namespaces))
+            return;
         for (XMLSize_t i = 0; i < count; ++i) {
             if (namespaces)
                 setNamedItemNSFast(attrs[i]);
@@ -304,6 +308,94 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
     reserveSlots(n);
     for (XMLSize_t i = 0; i < n; ++i)
         insertAt(kept[order[i]].node, fSize);
+}
+
+bool DOMAttrMapImpl::addManyAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces)
+{
+    const XMLSize_t held = fSize;
+    for (XMLSize_t i = 1; i < held; ++i) {
+        if (XMLString::compareString(fData[i - 1]->getNodeName(), fData[i]->getNodeName()) >= 0)
+            return false;
+    }
+    // Items 0..held-1 are the map's attributes, then those of the tag in
+    // order; an item's identity is what the one-by-one insertion matches.
+    const XMLSize_t total = held + count;
+    MemoryManager* manager = document()->getMemoryManager();
+    DOMNode** nodes = static_cast<DOMNode**>(manager->allocate(total * sizeof(DOMNode*)));
+    ArrayJanitor<DOMNode*> janNodes(nodes, manager);
+    XMLSize_t* byIdentity = static_cast<XMLSize_t*>(manager->allocate(2 * total * sizeof(XMLSize_t)));
+    ArrayJanitor<XMLSize_t> janIndex(byIdentity, manager);
+    XMLSize_t* keep = byIdentity + total;
+    for (XMLSize_t i = 0; i < held; ++i)
+        nodes[i] = fData[i];
+    for (XMLSize_t i = 0; i < count; ++i)
+        nodes[held + i] = attrs[i];
+    for (XMLSize_t i = 0; i < total; ++i)
+        byIdentity[i] = i;
+    const auto compareIdentity = [&](XMLSize_t a, XMLSize_t b) {
+        if (!namespaces)
+            return XMLString::compareString(nodes[a]->getNodeName(), nodes[b]->getNodeName());
+        const int byLocal = XMLString::compareString(matchName(nodes[a]), matchName(nodes[b]));
+        return byLocal ? byLocal
+                       : XMLString::compareString(nodes[a]->getNamespaceURI(), nodes[b]->getNamespaceURI());
+    };
+    std::sort(byIdentity, byIdentity + total, [&](XMLSize_t a, XMLSize_t b) {
+        const int c = compareIdentity(a, b);
+        return c ? c < 0 : a < b;
+    });
+    // Per identity the first item keeps its place and takes the last node.
+    DOMNode** finalNode = static_cast<DOMNode**>(manager->allocate(total * sizeof(DOMNode*)));
+    ArrayJanitor<DOMNode*> janFinal(finalNode, manager);
+    XMLSize_t kept = 0;
+    for (XMLSize_t g = 0; g < total;) {
+        const XMLSize_t first = byIdentity[g];
+        XMLSize_t e = g + 1;
+        for (; e < total && compareIdentity(first, byIdentity[e]) == 0; ++e) {
+            if (byIdentity[e] < held ||
+                !XMLString::equals(nodes[first]->getNodeName(), nodes[byIdentity[e]]->getNodeName()))
+                return false;
+        }
+        finalNode[first] = nodes[byIdentity[e - 1]];
+        keep[kept++] = first;
+        g = e;
+    }
+    // The kept items in qualified-name order: the map's own are sorted
+    // already, the new ones are sorted and merged in.
+    XMLSize_t* keptNew = byIdentity;
+    XMLSize_t newCount = 0;
+    for (XMLSize_t i = 0; i < kept; ++i) {
+        if (keep[i] >= held)
+            keptNew[newCount++] = keep[i];
+    }
+    const auto qnameLess = [&](XMLSize_t a, XMLSize_t b) {
+        return XMLString::compareString(nodes[a]->getNodeName(), nodes[b]->getNodeName()) < 0;
+    };
+    std::sort(keptNew, keptNew + newCount, qnameLess);
+    for (XMLSize_t i = 1; i < newCount; ++i) {
+        if (!qnameLess(keptNew[i - 1], keptNew[i]))
+            return false;
+    }
+    XMLSize_t* merged = keep;
+    XMLSize_t a = 0;
+    XMLSize_t b = 0;
+    XMLSize_t m = 0;
+    while (a < held || b < newCount) {
+        if (b == newCount || (a < held && qnameLess(a, keptNew[b]))) {
+            merged[m++] = a++;
+        } else {
+            if (a < held && !qnameLess(keptNew[b], a))
+                return false;
+            merged[m++] = keptNew[b++];
+        }
+    }
+    for (XMLSize_t i = 0; i < count; ++i)
+        attachNode(attrs[i], fOwnerNode);
+    if (!fData || fCapacity < m)
+        resizeSlots(m);
+    for (XMLSize_t i = 0; i < m; ++i)
+        fData[i] = finalNode[merged[i]];
+    fSize = static_cast<XMLUInt32>(m);
+    return true;
 }
 
 bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,

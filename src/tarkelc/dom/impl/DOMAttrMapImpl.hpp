@@ -121,6 +121,12 @@ private:
     void ensureNodes();
     void checkSettable(DOMNode* arg) const;
     void insertSorted(DOMNode* arg);
+    // addParsedAttributes for many attributes, by sorting instead of one
+    // linear search and insertion each; false (nothing done) when the map
+    // or the names are in a state where the result could differ from the
+    // one-by-one insertion (a repeat under another qualified name, equal
+    // qualified names of different attributes, an unsorted map).
+    bool addManyAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces);
     void bringBackDefault(DOMNode* removed, bool byNamespace);
     // The sorted array of attributes on the document heap; growth leaves
     // the old array there.

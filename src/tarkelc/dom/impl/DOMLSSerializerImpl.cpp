@@ -211,7 +211,8 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
       fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
       fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
       fNameCacheFlushes(0), fTargetIsOwn(false), fBindings(nullptr), fBindingCount(0),
-      fBindingCapacity(0), fMemoryManager(manager)
+      fBindingCapacity(0), fBindingBuckets(fInitialBuckets),
+      fBindingBucketCount(kInitialBindingBuckets), fMemoryManager(manager)
 {
     for (int i = 0; i < FEATURE_COUNT; ++i)
         setFeature(i, kFeatureDefaults[i]);
@@ -232,6 +233,8 @@ DOMLSSerializerImpl::~DOMLSSerializerImpl()
 {
     fMemoryManager->deallocate(fNewLine);
     fMemoryManager->deallocate(fBindings);
+    if (fBindingBuckets != fInitialBuckets)
+        fMemoryManager->deallocate(fBindingBuckets);
     delete fSupportedParameters;
 }
 
@@ -1107,13 +1110,18 @@ unsigned int DOMLSSerializerImpl::prefixHash(const XMLCh* prefix)
     unsigned int h = 0;
     for (const XMLCh* p = prefix; *p; ++p)
         h = h * 31 + *p;
+    // Mixed, so that the low bits that pick a bucket depend on every unit.
+    h ^= h >> 16;
+    h *= 0x45d9f3bu;
+    h ^= h >> 16;
     return h;
 }
 
 XMLSize_t DOMLSSerializerImpl::findBinding(const XMLCh* prefix) const
 {
     const unsigned int h = prefixHash(prefix);
-    for (XMLSize_t at = fBindingBuckets[h % kBindingBuckets]; at; at = fBindings[at - 1].nextInBucket) {
+    for (XMLSize_t at = fBindingBuckets[h & (fBindingBucketCount - 1)]; at;
+         at = fBindings[at - 1].nextInBucket) {
         const Binding& b = fBindings[at - 1];
         if (b.prefix == prefix || (b.hash == h && XMLString::equals(b.prefix, prefix)))
             return at;
@@ -1147,14 +1155,33 @@ void DOMLSSerializerImpl::recordBinding(const XMLCh* prefix, const XMLCh* uri)
         fBindings = bigger;
         fBindingCapacity = newCap;
     }
+    if (fBindingCount >= 2 * fBindingBucketCount)
+        growBindingBuckets();
     Binding& b = fBindings[fBindingCount];
     b.prefix = prefix;
     b.uri = uri;
     b.alias = nullptr;
     b.hash = prefixHash(prefix);
-    XMLSize_t& head = fBindingBuckets[b.hash % kBindingBuckets];
+    XMLSize_t& head = fBindingBuckets[b.hash & (fBindingBucketCount - 1)];
     b.nextInBucket = head;
     head = ++fBindingCount;
+}
+
+void DOMLSSerializerImpl::growBindingBuckets()
+{
+    const XMLSize_t count = fBindingBucketCount * 4;
+    XMLSize_t* buckets = static_cast<XMLSize_t*>(fMemoryManager->allocate(count * sizeof(XMLSize_t)));
+    std::memset(buckets, 0, count * sizeof(XMLSize_t));
+    // Oldest first, so that each chain again starts with its newest binding.
+    for (XMLSize_t i = 0; i < fBindingCount; ++i) {
+        XMLSize_t& head = buckets[fBindings[i].hash & (count - 1)];
+        fBindings[i].nextInBucket = head;
+        head = i + 1;
+    }
+    if (fBindingBuckets != fInitialBuckets)
+        fMemoryManager->deallocate(fBindingBuckets);
+    fBindingBuckets = buckets;
+    fBindingBucketCount = count;
 }
 
 void DOMLSSerializerImpl::popBindings(XMLSize_t mark)
@@ -1162,15 +1189,15 @@ void DOMLSSerializerImpl::popBindings(XMLSize_t mark)
     // The newest binding heads its bucket's chain.
     while (fBindingCount > mark) {
         const Binding& b = fBindings[--fBindingCount];
-        fBindingBuckets[b.hash % kBindingBuckets] = b.nextInBucket;
+        fBindingBuckets[b.hash & (fBindingBucketCount - 1)] = b.nextInBucket;
     }
 }
 
 void DOMLSSerializerImpl::clearBindings()
 {
     fBindingCount = 0;
-    for (XMLSize_t& head : fBindingBuckets)
-        head = 0;
+    for (XMLSize_t i = 0; i < fBindingBucketCount; ++i)
+        fBindingBuckets[i] = 0;
 }
 
 void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri)

@@ -126,7 +126,9 @@ private:
     // Namespace bindings of the elements being written, innermost last: an
     // element's own are those above the count its frame saved. Bindings whose
     // prefixes hash to the same bucket are chained from it, newest first, so
-    // that the innermost binding of a prefix is the first one found.
+    // that the innermost binding of a prefix is the first one found. The
+    // buckets (a power of two) grow with the bindings, so that elements with
+    // very many declarations do not make every look-up a long walk.
     struct Binding {
         const XMLCh* prefix;
         const XMLCh* uri;
@@ -136,7 +138,7 @@ private:
         XMLSize_t nextInBucket;  // index + 1 of the next older binding; 0 ends the chain
         unsigned int hash;
     };
-    enum { kBindingBuckets = 64 };
+    enum { kInitialBindingBuckets = 64 };
     static unsigned int prefixHash(const XMLCh* prefix);
     // The index + 1 of the innermost binding of the prefix, 0 when there is none.
     XMLSize_t findBinding(const XMLCh* prefix) const;
@@ -145,6 +147,7 @@ private:
     void recordBinding(const XMLCh* prefix, const XMLCh* uri);
     void writeNamespaceDecl(const XMLCh* prefix, const XMLCh* uri);
     void popBindings(XMLSize_t mark);
+    void growBindingBuckets();
     void clearBindings();
 
     unsigned int fFeatures;
@@ -181,7 +184,9 @@ private:
     Binding* fBindings;
     XMLSize_t fBindingCount;
     XMLSize_t fBindingCapacity;
-    XMLSize_t fBindingBuckets[kBindingBuckets];
+    XMLSize_t* fBindingBuckets;
+    XMLSize_t fBindingBucketCount;
+    XMLSize_t fInitialBuckets[kInitialBindingBuckets];
     MemoryManager* fMemoryManager;
 };
 

@@ -135,6 +135,8 @@ void WFXMLScanner::cleanUp()
     fElementSlotCapacity = 0;
     fMemoryManager->deallocate(fPlainTag);
     fPlainTag = nullptr;
+    fMemoryManager->deallocate(fTextRun);
+    fTextRun = nullptr;
     delete fElementAttrLists;
     fElementAttrLists = nullptr;
     delete fAttrQNameRegistry;
@@ -986,18 +988,41 @@ void WFXMLScanner::sendCharData(XMLBuffer& toSend)
 void WFXMLScanner::scanCharData(XMLBuffer& toUse)
 {
     toUse.reset();
-    // A run that ends at markup in the buffer goes to the handler from there.
     if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
-        const XMLCh* run;
-        const XMLSize_t count = reader->takePlainContentChars(run);
-        if (count && reader->charsLeftInBuffer() && run[count] == u'<') {
-            if (fDocHandler)
-                fDocHandler->docCharacters(run, count, false);
-            return;
+        if (mergesCharData()) {
+            if (scanMergedCharData(toUse, *reader))
+                return;
+        } else {
+            // A run that ends at markup in the buffer goes to the handler
+            // from there.
+            const XMLCh* run;
+            const XMLSize_t count = reader->takePlainContentChars(run);
+            if (count && reader->charsLeftInBuffer() && run[count] == u'<') {
+                if (fDocHandler)
+                    fDocHandler->docCharacters(run, count, false);
+                return;
+            }
+            toUse.append(run, count);
         }
-        toUse.append(run, count);
     }
     scanCharDataOn(toUse);
+}
+
+// True when the text ended at markup and went to the handler; otherwise
+// toUse holds what was taken, and the general code goes on from there.
+bool WFXMLScanner::scanMergedCharData(XMLBuffer& toUse, XMLReader& reader)
+{
+    if (!fTextRun)
+        fTextRun = static_cast<XMLCh*>(
+            fMemoryManager->allocate((XMLReader::kCharBufSize + 17) * sizeof(XMLCh)));
+    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, plainEntityRefs());
+    if (reader.nextInBufferIs(u'<')) {
+        if (len)
+            fDocHandler->docCharacters(fTextRun, len, false);
+        return true;
+    }
+    toUse.append(fTextRun, len);
+    return false;
 }
 
 // The text goes on past what toUse holds.

@@ -135,6 +135,12 @@ private:
     // References to the predefined entities may be taken in place: they
     // are known, and no security manager counts them.
     bool plainEntityRefs() const { return fPredefinedEntities && !fSecurityManager; }
+
+    // Text content for a handler that merges character chunks: a run of
+    // text and references from one reader buffer is gathered here (room
+    // for a whole buffer, made on first use) and handed on in one call.
+    bool scanMergedCharData(XMLBuffer& toUse, XMLReader& reader);
+    XMLCh* fTextRun = nullptr;
 };
 
 } // namespace tarkelc_3_1

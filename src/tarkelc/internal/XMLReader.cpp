@@ -989,6 +989,115 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     return index - start;
 }
 
+// One pass that takes and copies: printable ASCII other than '&', '<' and
+// ']', and line feeds, sixteen characters at a time (narrowed to bytes,
+// where anything above 0xFF becomes 0 or 0xFF, neither of them printable);
+// other plain characters one by one; references as takeReferenceAtIndex
+// takes them. The blocks are stored whole before they are looked at, so
+// out needs sixteen characters of room beyond the count taken.
+XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs)
+{
+    const XMLCh* const buf = fCharBuf;
+    const XMLSize_t avail = fCharsAvail;
+    const XMLSize_t start = fCharIndex;
+    XMLSize_t index = start;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    XMLCh* to = out;
+#if TARKELC_READER_SSE2
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i shift = _mm_set1_epi8(0x60);
+    const __m128i printableBelow = _mm_set1_epi8(-33);
+#endif
+    while (true) {
+#if TARKELC_READER_SSE2
+        while (index + 16 <= avail) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), high);
+            const __m128i bytes = _mm_packus_epi16(low, high);
+            // 0x20-0x7E, moved up by 0x60, are the signed bytes below -33.
+            const __m128i printable = _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), printableBelow);
+            const __m128i special = _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, amp),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, bracket)));
+            const unsigned int plain =
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+            if (plain == 0xFFFF) {
+                index += 16;
+                to += 16;
+                continue;
+            }
+            const unsigned int feeds =
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+            const unsigned int taken = plain | feeds;
+            const unsigned int lanes =
+                taken == 0xFFFF ? 16 : static_cast<unsigned int>(__builtin_ctz(~taken));
+            const unsigned int feedBits = feeds & ((1u << lanes) - 1);
+            if (feedBits) {
+                fCurLine += static_cast<XMLFileLoc>(__builtin_popcount(feedBits));
+                lineStart = index + (31 - static_cast<unsigned int>(__builtin_clz(feedBits))) + 1;
+                sawLineFeed = true;
+            }
+            index += lanes;
+            to += lanes;
+            if (lanes != 16)
+                break;
+        }
+#endif
+        // Up to sixteen characters one by one: plain ones the blocks do not
+        // take, or the buffer's last ones.
+        const XMLSize_t stop = avail - index > 16 ? index + 16 : avail;
+        bool ended = false;
+        while (index < stop) {
+            const XMLCh ch = buf[index];
+            if (fgCharCharsTable[ch] & kPlainContent) {
+                *to++ = ch;
+                ++index;
+                continue;
+            }
+            if (ch == u'\n') {
+                *to++ = ch;
+                ++fCurLine;
+                lineStart = ++index;
+                sawLineFeed = true;
+                continue;
+            }
+            if (ch != u'&') {
+                ended = true;
+                break;
+            }
+            XMLCh first;
+            XMLCh second;
+            const XMLCh* const at = buf + index;
+            const XMLCh* const end = plainReference(at, buf + avail, entityRefs, first, second);
+            if (!end) {
+                ended = true;
+                break;
+            }
+            // References hold no line ends and are never shorter than what
+            // they stand for.
+            index += static_cast<XMLSize_t>(end - at);
+            *to++ = first;
+            if (second)
+                *to++ = second;
+            // Back to the blocks after a reference.
+            break;
+        }
+        if (ended || index >= avail)
+            break;
+    }
+    if (index != start) {
+        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
+        fCharIndex = index;
+    }
+    return static_cast<XMLSize_t>(to - out);
+}
+
 void XMLReader::movePlainContentChars(XMLBuffer& dest)
 {
     const XMLCh* run;

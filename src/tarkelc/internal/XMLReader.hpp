@@ -171,6 +171,18 @@ public:
                && takeReferenceAtIndex(entityRefs, first, second);
     }
 
+    // Text content: the runs takePlainContentChars takes and the references
+    // between them that takePlainReference takes, copied to out with each
+    // reference replaced by its characters. Stops at anything else and at
+    // the buffer's end; out has room for charsLeftInBuffer() + 16
+    // characters. Returns the count written.
+    XMLSize_t takeContentWithRefs(XMLCh* out, const bool entityRefs);
+    // True when the buffer holds a next character and it is ch.
+    bool nextInBufferIs(const XMLCh ch) const
+    {
+        return fCharIndex < fCharsAvail && fCharBuf[fCharIndex] == ch;
+    }
+
     // Start tags read in one piece from the buffer (after the '<'), when
     // every part of them is plain: names of the table in force, white space
     // of spaces, tabs and line feeds, quoted values of plain content and

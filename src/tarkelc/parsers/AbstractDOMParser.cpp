@@ -1162,6 +1162,9 @@ void AbstractDOMParser::startDocument()
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
     fNameCache->newGeneration();
     fOwnFactories = typeid(*this) == typeid(TarkelDOMParser);
+    // This parser's own text handling takes chunks in a row as one; a
+    // subclass may look at each.
+    fScanner->setCharDataMerger(fOwnFactories ? this : nullptr);
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
     endText();

@@ -1008,20 +1008,25 @@ void WFXMLScanner::scanCharData(XMLBuffer& toUse)
     scanCharDataOn(toUse);
 }
 
-// True when the text ended at markup and went to the handler; otherwise
-// toUse holds what was taken, and the general code goes on from there.
+// True when the text ended at markup and went to the handler. Otherwise the
+// general code goes on from where the handler and toUse stand as they would
+// after it had read the same characters: what came before the last
+// reference sent, the rest in toUse (an error report may look at the tree).
 bool WFXMLScanner::scanMergedCharData(XMLBuffer& toUse, XMLReader& reader)
 {
     if (!fTextRun)
         fTextRun = static_cast<XMLCh*>(
             fMemoryManager->allocate((XMLReader::kCharBufSize + 17) * sizeof(XMLCh)));
-    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, plainEntityRefs());
+    XMLSize_t lastRef;
+    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, plainEntityRefs(), lastRef);
     if (reader.nextInBufferIs(u'<')) {
         if (len)
             fDocHandler->docCharacters(fTextRun, len, false);
         return true;
     }
-    toUse.append(fTextRun, len);
+    if (lastRef)
+        fDocHandler->docCharacters(fTextRun, lastRef, false);
+    toUse.append(fTextRun + lastRef, len - lastRef);
     return false;
 }
 

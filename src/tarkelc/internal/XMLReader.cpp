@@ -995,8 +995,10 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
 // other plain characters one by one; references as takeReferenceAtIndex
 // takes them. The blocks are stored whole before they are looked at, so
 // out needs sixteen characters of room beyond the count taken.
-XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs)
+XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs,
+                                          XMLSize_t& lastRef)
 {
+    lastRef = 0;
     const XMLCh* const buf = fCharBuf;
     const XMLSize_t avail = fCharsAvail;
     const XMLSize_t start = fCharIndex;
@@ -1082,6 +1084,7 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
             // References hold no line ends and are never shorter than what
             // they stand for.
             index += static_cast<XMLSize_t>(end - at);
+            lastRef = static_cast<XMLSize_t>(to - out);
             *to++ = first;
             if (second)
                 *to++ = second;

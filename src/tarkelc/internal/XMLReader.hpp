@@ -175,8 +175,9 @@ public:
     // between them that takePlainReference takes, copied to out with each
     // reference replaced by its characters. Stops at anything else and at
     // the buffer's end; out has room for charsLeftInBuffer() + 16
-    // characters. Returns the count written.
-    XMLSize_t takeContentWithRefs(XMLCh* out, const bool entityRefs);
+    // characters. Returns the count written; lastRef is where the
+    // characters of the last reference start in out (0 without one).
+    XMLSize_t takeContentWithRefs(XMLCh* out, const bool entityRefs, XMLSize_t& lastRef);
     // True when the buffer holds a next character and it is ch.
     bool nextInBufferIs(const XMLCh ch) const
     {

@@ -23,6 +23,7 @@
 #include <tarkelc/sax/ErrorHandler.hpp>
 #include <tarkelc/sax/SAXParseException.hpp>
 #include <tarkelc/util/IOException.hpp>
+#include <tarkelc/util/SecurityManager.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 #include <tarkelc/validators/DTD/DTDAttDef.hpp>
@@ -594,33 +595,43 @@ TEST_F(DOMParserTest, TextTakenInOnePassMatchesTheGeneralCode)
         "<r>a&amp;b&undefined;c&amp;</r>",
         "<r>a&amp;b\x01" "c</r>",
         "<r>a&amp;b&#xD800;c</r>",
+        "<r>&#x4e2d;&#X41;&#xFFFE;&#x110000;&#0;&#;&#x;&#65&am;&ampx;&lt&quot&apos;</r>",
+        "<r>a&#x1F600;&#99999999999;b&#1114111;&#1114112;</r>",
         "<r>a&amp;b&am",
         "<r>\n  a&amp;b\n  <x></y></r>",
         longText + "&bogus;end</r>",
         longText + "</r>",
     };
-    for (const std::string& text : docs) {
-        SCOPED_TRACE(text.substr(0, 60));
-        std::u16string trees[2];
-        std::u16string logs[2];
-        for (int which = 0; which < 2; ++which) {
-            std::unique_ptr<TarkelDOMParser> p(which ? new ChunkedTextParser : new TarkelDOMParser);
-            RecordingErrors errors(*p);
-            p->setErrorHandler(&errors);
-            MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "t.xml");
-            p->parse(src);
-            describeTree(p->getDocument()->getFirstChild(), trees[which]);
-            logs[which] = errors.log;
-        }
-        // Long texts: the place they differ, not all of them.
-        for (const auto* pair : {trees, logs}) {
-            const std::u16string& a = pair[0];
-            const std::u16string& b = pair[1];
-            const std::size_t at = static_cast<std::size_t>(
-                std::mismatch(a.begin(), a.begin() + std::min(a.size(), b.size()), b.begin()).first - a.begin());
-            const std::size_t from = at < 40 ? 0 : at - 40;
-            EXPECT_EQ(a.substr(from, 80), b.substr(from, 80));
-            EXPECT_EQ(a.size(), b.size());
+    SecurityManager limits;
+    for (const bool limited : {false, true}) {
+        for (const std::string& text : docs) {
+            SCOPED_TRACE(text.substr(0, 60));
+            std::u16string trees[2];
+            std::u16string logs[2];
+            for (int which = 0; which < 2; ++which) {
+                std::unique_ptr<TarkelDOMParser> p(which ? new ChunkedTextParser
+                                                         : new TarkelDOMParser);
+                RecordingErrors errors(*p);
+                p->setErrorHandler(&errors);
+                // Counted references are not taken in the one pass.
+                p->setSecurityManager(limited ? &limits : nullptr);
+                MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
+                                      "t.xml");
+                p->parse(src);
+                describeTree(p->getDocument()->getFirstChild(), trees[which]);
+                logs[which] = errors.log;
+            }
+            // Long texts: the place they differ, not all of them.
+            for (const auto* pair : {trees, logs}) {
+                const std::u16string& a = pair[0];
+                const std::u16string& b = pair[1];
+                const std::size_t common = std::min(a.size(), b.size());
+                const std::size_t at = static_cast<std::size_t>(
+                    std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin());
+                const std::size_t from = at < 40 ? 0 : at - 40;
+                EXPECT_EQ(a.substr(from, 80), b.substr(from, 80));
+                EXPECT_EQ(a.size(), b.size());
+            }
         }
     }
 }

@@ -989,6 +989,25 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     return index - start;
 }
 
+namespace {
+
+// Four UTF-16 units as one little- or big-endian word, as memcpy reads them.
+constexpr XMLUInt64 refWord(char16_t a, char16_t b, char16_t c, char16_t d)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (XMLUInt64(a) << 48) | (XMLUInt64(b) << 32) | (XMLUInt64(c) << 16) | XMLUInt64(d);
+#else
+    return XMLUInt64(a) | (XMLUInt64(b) << 16) | (XMLUInt64(c) << 32) | (XMLUInt64(d) << 48);
+#endif
+}
+constexpr XMLUInt64 kRefLt = refWord(u'&', u'l', u't', u';');
+constexpr XMLUInt64 kRefGt = refWord(u'&', u'g', u't', u';');
+constexpr XMLUInt64 kRefAmp = refWord(u'&', u'a', u'm', u'p');
+constexpr XMLUInt64 kRefQuot = refWord(u'&', u'q', u'u', u'o');
+constexpr XMLUInt64 kRefApos = refWord(u'&', u'a', u'p', u'o');
+
+} // namespace
+
 // One pass that takes and copies: printable ASCII other than '&', '<' and
 // ']', and line feeds, sixteen characters at a time (narrowed to bytes,
 // where anything above 0xFF becomes 0 or 0xFF, neither of them printable);
@@ -1041,7 +1060,8 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
                 taken == 0xFFFF ? 16 : static_cast<unsigned int>(__builtin_ctz(~taken));
             const unsigned int feedBits = feeds & ((1u << lanes) - 1);
             if (feedBits) {
-                fCurLine += static_cast<XMLFileLoc>(__builtin_popcount(feedBits));
+                for (unsigned int fed = feedBits; fed; fed &= fed - 1)
+                    ++fCurLine;
                 lineStart = index + (31 - static_cast<unsigned int>(__builtin_clz(feedBits))) + 1;
                 sawLineFeed = true;
             }
@@ -1074,9 +1094,29 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
                 break;
             }
             XMLCh first;
-            XMLCh second;
+            XMLCh second = 0;
             const XMLCh* const at = buf + index;
-            const XMLCh* const end = plainReference(at, buf + avail, entityRefs, first, second);
+            const XMLCh* end = nullptr;
+            if (entityRefs && avail - index >= 6) {
+                // The predefined entities, four characters compared at once.
+                XMLUInt64 head;
+                std::memcpy(&head, at, sizeof(head));
+                if (head == kRefLt || head == kRefGt) {
+                    first = at[1] == u'l' ? u'<' : u'>';
+                    end = at + 4;
+                } else if (head == kRefAmp && at[4] == u';') {
+                    first = u'&';
+                    end = at + 5;
+                } else if (head == kRefQuot && at[4] == u't' && at[5] == u';') {
+                    first = u'"';
+                    end = at + 6;
+                } else if (head == kRefApos && at[4] == u's' && at[5] == u';') {
+                    first = u'\'';
+                    end = at + 6;
+                }
+            }
+            if (!end)
+                end = plainReference(at, buf + avail, entityRefs, first, second);
             if (!end) {
                 ended = true;
                 break;
@@ -1193,29 +1233,38 @@ const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const 
     }
 
     ++at;
-    unsigned int radix = 10;
-    if (at < end && *at == u'x') {
-        radix = 16;
-        ++at;
-    }
     unsigned int value = 0;
-    const XMLCh* const digits = at;
-    for (;; ++at) {
-        if (at == end)
-            return nullptr;
-        const XMLCh ch = *at;
-        unsigned int digit;
-        if (ch >= u'0' && ch <= u'9')
-            digit = ch - u'0';
-        else if (radix == 16 && ch >= u'a' && ch <= u'f')
-            digit = ch - u'a' + 10;
-        else if (radix == 16 && ch >= u'A' && ch <= u'F')
-            digit = ch - u'A' + 10;
-        else
-            break;
-        value = value * radix + digit;
-        if (value > 0x10FFFF)
-            return nullptr;
+    const XMLCh* digits;
+    if (*at == u'x') {
+        digits = ++at;
+        for (;; ++at) {
+            if (at == end)
+                return nullptr;
+            const unsigned int ch = *at;
+            unsigned int digit = ch - u'0';
+            if (digit > 9) {
+                // Both cases of the letters at once.
+                digit = (ch | 0x20) - u'a';
+                if (digit > 5)
+                    break;
+                digit += 10;
+            }
+            value = value * 16 + digit;
+            if (value > 0x10FFFF)
+                return nullptr;
+        }
+    } else {
+        digits = at;
+        for (;; ++at) {
+            if (at == end)
+                return nullptr;
+            const unsigned int digit = static_cast<unsigned int>(*at) - u'0';
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+            if (value > 0x10FFFF)
+                return nullptr;
+        }
     }
     if (at == digits || *at != u';')
         return nullptr;

@@ -56,6 +56,9 @@ const XMLCh kYes[] = u"yes";
 // Text longer than this (the most the document heap puts in a shared block)
 // is gathered whole before its node is made.
 const XMLSize_t kDeferredTextChars = 128;
+// Text of this parser's own nodes up to this length goes into a shared block
+// (see makeParsedText), where it can grow, and is not gathered first.
+const XMLSize_t kSharedTextChars = 2048;
 // The attribute-name key of the parts of a qualified name, apart from any
 // namespace (namespace ids are small; no scanner reaches this one).
 const unsigned int kAnyURI = ~0u - 1;
@@ -1071,10 +1074,19 @@ inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsed
 {
     if (!fDocument->hasReleasedNodes() && !fDocument->hasReleasedBuffers() &&
         len <= DOMBuffer::maxChars()) {
-        // Node and text in one piece of the heap, the text last.
+        // Node and text in one piece of the heap, the text last. A piece
+        // larger than the heap shares is grown from the node where the
+        // current block has room, so that the text can grow there too.
         const XMLSize_t nodeBytes = (sizeof(DOMTextImpl) + 7) & ~XMLSize_t(7);
-        char* mem =
-            static_cast<char*>(fDocument->heapAllocate(nodeBytes + (len + 1) * sizeof(XMLCh)));
+        const XMLSize_t bytes = nodeBytes + (len + 1) * sizeof(XMLCh);
+        char* mem;
+        if (bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize) {
+            mem = static_cast<char*>(fDocument->heapAllocate(bytes));
+        } else {
+            mem = static_cast<char*>(fDocument->heapAllocate(nodeBytes));
+            if (!fDocument->growInPlace(mem, nodeBytes, bytes))
+                mem = static_cast<char*>(fDocument->heapAllocate(bytes));
+        }
         return new (mem) DOMTextImpl(fDocument, reinterpret_cast<XMLCh*>(mem + nodeBytes), s, len);
     }
     return new (fDocument->heapAllocate(sizeof(DOMTextImpl), DOMMemoryManager::TEXT_OBJECT))
@@ -1646,7 +1658,7 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         appendToText(chars, length);
         return;
     }
-    if (length > kDeferredTextChars) {
+    if (length > (fOwnFactories ? kSharedTextChars : kDeferredTextChars)) {
         // Long text is gathered before its node is made: its array would
         // have a heap block of its own, which cannot grow where it lies.
         fPendingText.set(chars, length);

@@ -636,6 +636,44 @@ TEST_F(DOMParserTest, TextTakenInOnePassMatchesTheGeneralCode)
     }
 }
 
+TEST_F(DOMParserTest, CDATASectionsInTheBufferMatchTheGeneralCode)
+{
+    // A section that starts with ']' goes through the general code from its
+    // first character; with 'x' there instead, the rest is taken in one
+    // piece. Reports after and inside the sections come at the same places,
+    // and the sections differ in that character only.
+    const std::vector<std::string> bodies = {
+        "\nab<&>\n\tcd\xC3\xA9",
+        "\n\n<![CDATA[ nested ]",
+        "\nab\x01" "cd",
+        "\nab\r\ncd\n",
+        "\n" + std::string(3000, 'z') + "\n&<",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 40));
+        std::u16string logs[2];
+        std::u16string values[2];
+        for (int which = 0; which < 2; ++which) {
+            const std::string text = std::string("<r>\n<![CDATA[") + (which ? "]" : "x") + body +
+                                     "]]>&bogus;\n<x></y></r>";
+            RecordingErrors errors(*parser);
+            parser->setErrorHandler(&errors);
+            DOMDocument* doc = parse(text);
+            logs[which] = errors.log;
+            // A fatal error inside the section leaves it out.
+            const DOMNode* section = doc->getDocumentElement()->getFirstChild()->getNextSibling();
+            if (section && section->getNodeType() == DOMNode::CDATA_SECTION_NODE)
+                values[which] = str(section->getNodeValue()).substr(1);
+        }
+        EXPECT_FALSE(logs[0].empty());
+        // The trees in the logs hold the differing character.
+        for (std::u16string& log : logs)
+            std::replace(log.begin(), log.end(), u']', u'x');
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_EQ(values[0], values[1]);
+    }
+}
+
 TEST_F(DOMParserTest, ReleasedParsedNodesGiveTheirStorageBack)
 {
     // Parsed nodes keep their parts in few pieces of the heap; released,

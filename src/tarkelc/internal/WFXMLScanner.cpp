@@ -1116,6 +1116,20 @@ void WFXMLScanner::scanCDSection()
 
     XMLBufBid bbCData(&fBufMgr);
     XMLBuffer& text = bbCData.getBuffer();
+    // A section that ends in the buffer, all of it characters that need no
+    // test, goes to the handler from there.
+    if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
+        const XMLCh* run;
+        const XMLSize_t count = reader->takeCDataChars(run);
+        if (reader->charsLeftInBuffer() >= 3 && run[count] == u']' && run[count + 1] == u']'
+            && run[count + 2] == u'>') {
+            reader->skipPeeked(3);
+            if (fDocHandler)
+                fDocHandler->docCharacters(run, count, true);
+            return;
+        }
+        text.append(run, count);
+    }
     bool gotLeadingSurrogate = false;
     // After the first bad character the section is no longer checked.
     bool emittedError = false;

@@ -1141,6 +1141,34 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
     return static_cast<XMLSize_t>(to - out);
 }
 
+XMLSize_t XMLReader::takeCDataChars(const XMLCh*& run)
+{
+    const XMLCh* const buf = fCharBuf;
+    const XMLSize_t avail = fCharsAvail;
+    const XMLSize_t start = fCharIndex;
+    XMLSize_t index = start;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    while (index < avail) {
+        const XMLCh ch = buf[index];
+        if ((fgCharCharsTable[ch] & kPlainContent) || ch == u'<' || ch == u'&') {
+            ++index;
+        } else if (ch == u'\n') {
+            ++fCurLine;
+            lineStart = ++index;
+            sawLineFeed = true;
+        } else {
+            break;
+        }
+    }
+    run = buf + start;
+    if (index != start) {
+        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
+        fCharIndex = index;
+    }
+    return index - start;
+}
+
 void XMLReader::movePlainContentChars(XMLBuffer& dest)
 {
     const XMLCh* run;

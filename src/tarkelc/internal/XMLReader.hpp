@@ -178,6 +178,10 @@ public:
     // characters. Returns the count written; lastRef is where the
     // characters of the last reference start in out (0 without one).
     XMLSize_t takeContentWithRefs(XMLCh* out, const bool entityRefs, XMLSize_t& lastRef);
+    // CDATA section content: plain content, '&', '<' and line feeds, up to
+    // anything else (']' among them) or the buffer's end. The run stays in
+    // the buffer until the reader next reads; returns its length.
+    XMLSize_t takeCDataChars(const XMLCh*& run);
     // True when the buffer holds a next character and it is ch.
     bool nextInBufferIs(const XMLCh ch) const
     {

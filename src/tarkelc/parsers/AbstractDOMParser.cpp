@@ -1069,15 +1069,17 @@ DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
 
-inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsedText(
-    const XMLCh* s, XMLSize_t len)
+template <class Node>
+inline __attribute__((always_inline)) Node* AbstractDOMParser::makeParsedChars(const XMLCh* s,
+                                                                               XMLSize_t len,
+                                                                               int objectType)
 {
     if (!fDocument->hasReleasedNodes() && !fDocument->hasReleasedBuffers() &&
         len <= DOMBuffer::maxChars()) {
         // Node and text in one piece of the heap, the text last. A piece
         // larger than the heap shares is grown from the node where the
         // current block has room, so that the text can grow there too.
-        const XMLSize_t nodeBytes = (sizeof(DOMTextImpl) + 7) & ~XMLSize_t(7);
+        const XMLSize_t nodeBytes = (sizeof(Node) + 7) & ~XMLSize_t(7);
         const XMLSize_t bytes = nodeBytes + (len + 1) * sizeof(XMLCh);
         char* mem;
         if (bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize) {
@@ -1087,10 +1089,17 @@ inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsed
             if (!fDocument->growInPlace(mem, nodeBytes, bytes))
                 mem = static_cast<char*>(fDocument->heapAllocate(bytes));
         }
-        return new (mem) DOMTextImpl(fDocument, reinterpret_cast<XMLCh*>(mem + nodeBytes), s, len);
+        return new (mem) Node(fDocument, reinterpret_cast<XMLCh*>(mem + nodeBytes), s, len);
     }
-    return new (fDocument->heapAllocate(sizeof(DOMTextImpl), DOMMemoryManager::TEXT_OBJECT))
-        DOMTextImpl(fDocument, s, len);
+    return new (fDocument->heapAllocate(
+        sizeof(Node), static_cast<DOMMemoryManager::NodeObjectType>(objectType)))
+        Node(fDocument, s, len);
+}
+
+inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsedText(
+    const XMLCh* s, XMLSize_t len)
+{
+    return makeParsedChars<DOMTextImpl>(s, len, DOMMemoryManager::TEXT_OBJECT);
 }
 
 DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
@@ -1644,6 +1653,13 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         return;
     if (cdataSection) {
         endText();
+        if (fOwnFactories) {
+            DOMCDATASectionImpl* node = makeParsedChars<DOMCDATASectionImpl>(
+                chars, length, DOMMemoryManager::CDATA_SECTION_OBJECT);
+            appendParsedChild(node, node->fNode, node->fChild);
+            fCurrentNode = node;
+            return;
+        }
         DOMCDATASection* node = createCDATASection(chars, length);
         appendToCurrentParent(node);
         fCurrentNode = node;

@@ -982,10 +982,7 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
             break;
     }
     run = buf + start;
-    if (index != start) {
-        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
-        fCharIndex = index;
-    }
+    endRunAt(index, lineStart, sawLineFeed);
     return index - start;
 }
 
@@ -1134,10 +1131,7 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
         if (ended || index >= avail)
             break;
     }
-    if (index != start) {
-        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
-        fCharIndex = index;
-    }
+    endRunAt(index, lineStart, sawLineFeed);
     return static_cast<XMLSize_t>(to - out);
 }
 
@@ -1162,10 +1156,7 @@ XMLSize_t XMLReader::takeCDataChars(const XMLCh*& run)
         }
     }
     run = buf + start;
-    if (index != start) {
-        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
-        fCharIndex = index;
-    }
+    endRunAt(index, lineStart, sawLineFeed);
     return index - start;
 }
 

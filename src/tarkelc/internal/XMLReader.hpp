@@ -322,6 +322,15 @@ private:
     const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
                                 XMLCh& first, XMLCh& second) const;
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
+    // The position moved to index after a run from fCharIndex, which held
+    // line feeds when sawLineFeed, the last one just before lineStart.
+    void endRunAt(const XMLSize_t index, const XMLSize_t lineStart, const bool sawLineFeed)
+    {
+        if (index == fCharIndex)
+            return;
+        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - fCharIndex);
+        fCharIndex = index;
+    }
     void handleEOL(XMLCh& curCh, const bool inDecl);
     // Counts a character just taken: the column for most, handleEOL for
     // CR, LF, NEL and LSEP. The mask lets most characters through at once;

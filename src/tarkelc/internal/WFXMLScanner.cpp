@@ -985,6 +985,28 @@ void WFXMLScanner::sendCharData(XMLBuffer& toSend)
     toSend.reset();
 }
 
+// True when the text ended at markup and went to the handler. Otherwise the
+// general code goes on from where the handler and toUse stand as they would
+// after it had read the same characters: what came before the last
+// reference sent, the rest in toUse (an error report may look at the tree).
+inline bool WFXMLScanner::scanMergedCharData(XMLBuffer& toUse, XMLReader& reader)
+{
+    if (!fTextRun)
+        fTextRun = static_cast<XMLCh*>(
+            fMemoryManager->allocate((XMLReader::kCharBufSize + 17) * sizeof(XMLCh)));
+    XMLSize_t lastRef;
+    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, plainEntityRefs(), lastRef);
+    if (reader.nextInBufferIs(u'<')) {
+        if (len)
+            fDocHandler->docCharacters(fTextRun, len, false);
+        return true;
+    }
+    if (lastRef)
+        fDocHandler->docCharacters(fTextRun, lastRef, false);
+    toUse.append(fTextRun + lastRef, len - lastRef);
+    return false;
+}
+
 void WFXMLScanner::scanCharData(XMLBuffer& toUse)
 {
     toUse.reset();
@@ -1006,28 +1028,6 @@ void WFXMLScanner::scanCharData(XMLBuffer& toUse)
         }
     }
     scanCharDataOn(toUse);
-}
-
-// True when the text ended at markup and went to the handler. Otherwise the
-// general code goes on from where the handler and toUse stand as they would
-// after it had read the same characters: what came before the last
-// reference sent, the rest in toUse (an error report may look at the tree).
-bool WFXMLScanner::scanMergedCharData(XMLBuffer& toUse, XMLReader& reader)
-{
-    if (!fTextRun)
-        fTextRun = static_cast<XMLCh*>(
-            fMemoryManager->allocate((XMLReader::kCharBufSize + 17) * sizeof(XMLCh)));
-    XMLSize_t lastRef;
-    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, plainEntityRefs(), lastRef);
-    if (reader.nextInBufferIs(u'<')) {
-        if (len)
-            fDocHandler->docCharacters(fTextRun, len, false);
-        return true;
-    }
-    if (lastRef)
-        fDocHandler->docCharacters(fTextRun, lastRef, false);
-    toUse.append(fTextRun + lastRef, len - lastRef);
-    return false;
 }
 
 // The text goes on past what toUse holds.

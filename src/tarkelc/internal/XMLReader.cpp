@@ -974,9 +974,7 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
                 ended = true;
                 break;
             }
-            ++fCurLine;
-            lineStart = ++index;
-            sawLineFeed = true;
+            takeRunLineFeed(index, lineStart, sawLineFeed);
         }
         if (ended)
             break;
@@ -1068,28 +1066,13 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
                 break;
         }
 #endif
-        // Up to sixteen characters one by one: plain ones the blocks do not
-        // take, or the buffer's last ones.
-        const XMLSize_t stop = avail - index > 16 ? index + 16 : avail;
-        bool ended = false;
-        while (index < stop) {
-            const XMLCh ch = buf[index];
-            if (fgCharCharsTable[ch] & kPlainContent) {
-                *to++ = ch;
-                ++index;
-                continue;
-            }
-            if (ch == u'\n') {
-                *to++ = ch;
-                ++fCurLine;
-                lineStart = ++index;
-                sawLineFeed = true;
-                continue;
-            }
-            if (ch != u'&') {
-                ended = true;
-                break;
-            }
+        // What stopped the blocks, or the buffer's last characters.
+        if (index >= avail)
+            break;
+        XMLCh ch = buf[index];
+        if (ch == u'<')
+            break;
+        if (ch == u'&') {
             XMLCh first;
             XMLCh second = 0;
             const XMLCh* const at = buf + index;
@@ -1114,10 +1097,8 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
             }
             if (!end)
                 end = plainReference(at, buf + avail, entityRefs, first, second);
-            if (!end) {
-                ended = true;
+            if (!end)
                 break;
-            }
             // References hold no line ends and are never shorter than what
             // they stand for.
             index += static_cast<XMLSize_t>(end - at);
@@ -1125,10 +1106,27 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
             *to++ = first;
             if (second)
                 *to++ = second;
-            // Back to the blocks after a reference.
-            break;
+            continue;
         }
-        if (ended || index >= avail)
+        // Up to sixteen characters one by one: plain ones the blocks do not
+        // take, or the buffer's last ones.
+        const XMLSize_t stop = avail - index > 16 ? index + 16 : avail;
+        while (true) {
+            if (fgCharCharsTable[ch] & kPlainContent) {
+                *to++ = ch;
+                ++index;
+            } else if (ch == u'\n') {
+                *to++ = ch;
+                takeRunLineFeed(index, lineStart, sawLineFeed);
+            } else {
+                break;
+            }
+            if (index == stop)
+                break;
+            ch = buf[index];
+        }
+        // A reference is taken on the next round; anything else ends the run.
+        if (index != stop && ch != u'&')
             break;
     }
     endRunAt(index, lineStart, sawLineFeed);
@@ -1148,9 +1146,7 @@ XMLSize_t XMLReader::takeCDataChars(const XMLCh*& run)
         if ((fgCharCharsTable[ch] & kPlainContent) || ch == u'<' || ch == u'&') {
             ++index;
         } else if (ch == u'\n') {
-            ++fCurLine;
-            lineStart = ++index;
-            sawLineFeed = true;
+            takeRunLineFeed(index, lineStart, sawLineFeed);
         } else {
             break;
         }

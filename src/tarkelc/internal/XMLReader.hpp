@@ -322,6 +322,14 @@ private:
     const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
                                 XMLCh& first, XMLCh& second) const;
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
+    // A line feed at index, inside a run: counted, and the line starts
+    // after it.
+    void takeRunLineFeed(XMLSize_t& index, XMLSize_t& lineStart, bool& sawLineFeed)
+    {
+        ++fCurLine;
+        lineStart = ++index;
+        sawLineFeed = true;
+    }
     // The position moved to index after a run from fCharIndex, which held
     // line feeds when sawLineFeed, the last one just before lineStart.
     void endRunAt(const XMLSize_t index, const XMLSize_t lineStart, const bool sawLineFeed)

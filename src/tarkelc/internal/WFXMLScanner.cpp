@@ -185,6 +185,7 @@ void WFXMLScanner::scanReset(const InputSource& src)
         fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
         fEntityExpansionCount = 0;
     }
+    fTextRunRefs = plainEntityRefs();
 }
 
 void WFXMLScanner::scanDocument(const InputSource& src)
@@ -995,7 +996,7 @@ inline bool WFXMLScanner::scanMergedCharData(XMLBuffer& toUse, XMLReader& reader
         fTextRun = static_cast<XMLCh*>(
             fMemoryManager->allocate((XMLReader::kCharBufSize + 17) * sizeof(XMLCh)));
     XMLSize_t lastRef;
-    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, plainEntityRefs(), lastRef);
+    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, fTextRunRefs, lastRef);
     if (reader.nextInBufferIs(u'<')) {
         if (len)
             fDocHandler->docCharacters(fTextRun, len, false);

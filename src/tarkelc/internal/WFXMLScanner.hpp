@@ -141,6 +141,8 @@ private:
     // for a whole buffer, made on first use) and handed on in one call.
     bool scanMergedCharData(XMLBuffer& toUse, XMLReader& reader);
     XMLCh* fTextRun = nullptr;
+    // plainEntityRefs() for the document being read.
+    bool fTextRunRefs = false;
 };
 
 } // namespace tarkelc_3_1

@@ -602,6 +602,11 @@ TEST_F(DOMParserTest, TextTakenInOnePassMatchesTheGeneralCode)
         longText + "&bogus;end</r>",
         longText + "</r>",
     };
+    // Character references of each form give their characters.
+    DOMDocument* refs = parse("<r>&#x4e2d;&#x4E2D;&#20013;&#x10FFFF;&#65;&#x0041;&#x7a;&#x00a9;</r>");
+    EXPECT_EQ(str(refs->getDocumentElement()->getTextContent()),
+              u"\u4E2D\u4E2D\u4E2D\U0010FFFFAAz\u00A9");
+
     SecurityManager limits;
     for (const bool limited : {false, true}) {
         for (const std::string& text : docs) {

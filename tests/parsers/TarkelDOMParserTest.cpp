@@ -23,6 +23,7 @@
 #include <tarkelc/sax/ErrorHandler.hpp>
 #include <tarkelc/sax/SAXParseException.hpp>
 #include <tarkelc/util/IOException.hpp>
+#include <tarkelc/util/SecurityManager.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 #include <tarkelc/validators/DTD/DTDAttDef.hpp>
@@ -528,6 +529,154 @@ TEST_F(DOMParserTest, TextInManyPiecesIsOneExactNode)
     parse("<r>" + std::string(150, 'w') + "&amp;v&#1;</r>");
     EXPECT_EQ(handler.fatals, 1);
     EXPECT_EQ(seen, std::u16string(150, u'w') + u"&v");
+}
+
+// The tree as text: one line per node, its type, name and value.
+void describeTree(const DOMNode* node, std::u16string& out)
+{
+    for (; node; node = node->getNextSibling()) {
+        out += static_cast<char16_t>(u'0' + node->getNodeType());
+        out += str(node->getNodeName());
+        out += u'=';
+        if (node->getNodeValue())
+            out += node->getNodeValue();
+        out += u'\n';
+        describeTree(node->getFirstChild(), out);
+        out += u"/\n";
+    }
+}
+
+// Every report with its place, and the tree as it stands at each report.
+class RecordingErrors : public ErrorHandler {
+public:
+    explicit RecordingErrors(AbstractDOMParser& parser) : fParser(parser) {}
+    void warning(const SAXParseException& e) override { record(u"w", e); }
+    void error(const SAXParseException& e) override { record(u"e", e); }
+    void fatalError(const SAXParseException& e) override { record(u"f", e); }
+    void resetErrors() override {}
+
+    std::u16string log;
+
+private:
+    void record(const char16_t* kind, const SAXParseException& e)
+    {
+        log += kind;
+        for (const unsigned long n : {static_cast<unsigned long>(e.getLineNumber()),
+                                      static_cast<unsigned long>(e.getColumnNumber())}) {
+            log += u' ';
+            for (const char c : std::to_string(n))
+                log += static_cast<char16_t>(c);
+        }
+        log += u' ' + str(e.getMessage()) + u'\n';
+        if (DOMDocument* doc = fParser.getDocument())
+            describeTree(doc->getFirstChild(), log);
+    }
+
+    AbstractDOMParser& fParser;
+};
+
+// A subclass: its text comes chunk by chunk through the general code.
+class ChunkedTextParser : public TarkelDOMParser {};
+
+TEST_F(DOMParserTest, TextTakenInOnePassMatchesTheGeneralCode)
+{
+    // Text with references is taken in one pass for this parser; a subclass
+    // takes it through the general code. Trees, reports, their places and
+    // the tree each report sees are the same.
+    std::string longText = "<r>";
+    for (int i = 0; i < 1500; ++i)
+        longText += std::string(i % 7, ' ') + "text &amp; more&#x4E2D; q&quot;\n\t" +
+                    (i % 100 == 0 ? "\xC3\xA9&#x1F600;<e/>" : "") + (i % 250 == 0 ? "<![CDATA[c]]>" : "");
+    const std::vector<std::string> docs = {
+        "<r>\n\tab &amp; c&#x1F600;d \xC3\xA9\r\nx&lt;y]z&gt;</r>",
+        "<r>a&amp;b&apos;&quot;&#65;&#x42;<e>&gt;</e>&lt;<![CDATA[x]]>&amp;</r>",
+        "<r>aa&amp;bb]]>cc&amp;dd</r>",
+        "<r>x &amp;y&#1;z&lt;</r>",
+        "<r>a&amp;b&undefined;c&amp;</r>",
+        "<r>a&amp;b\x01" "c</r>",
+        "<r>a&amp;b&#xD800;c</r>",
+        "<r>&#x4e2d;&#X41;&#xFFFE;&#x110000;&#0;&#;&#x;&#65&am;&ampx;&lt&quot&apos;</r>",
+        "<r>a&#x1F600;&#99999999999;b&#1114111;&#1114112;</r>",
+        "<r>a&amp;b&am",
+        "<r>\n  a&amp;b\n  <x></y></r>",
+        longText + "&bogus;end</r>",
+        longText + "</r>",
+    };
+    // Character references of each form give their characters.
+    DOMDocument* refs = parse("<r>&#x4e2d;&#x4E2D;&#20013;&#x10FFFF;&#65;&#x0041;&#x7a;&#x00a9;</r>");
+    EXPECT_EQ(str(refs->getDocumentElement()->getTextContent()),
+              u"\u4E2D\u4E2D\u4E2D\U0010FFFFAAz\u00A9");
+
+    SecurityManager limits;
+    for (const bool limited : {false, true}) {
+        for (const std::string& text : docs) {
+            SCOPED_TRACE(text.substr(0, 60));
+            std::u16string trees[2];
+            std::u16string logs[2];
+            for (int which = 0; which < 2; ++which) {
+                std::unique_ptr<TarkelDOMParser> p(which ? new ChunkedTextParser
+                                                         : new TarkelDOMParser);
+                RecordingErrors errors(*p);
+                p->setErrorHandler(&errors);
+                // Counted references are not taken in the one pass.
+                p->setSecurityManager(limited ? &limits : nullptr);
+                MemBufInputSource src(reinterpret_cast<const XMLByte*>(text.data()), text.size(),
+                                      "t.xml");
+                p->parse(src);
+                describeTree(p->getDocument()->getFirstChild(), trees[which]);
+                logs[which] = errors.log;
+            }
+            // Long texts: the place they differ, not all of them.
+            for (const auto* pair : {trees, logs}) {
+                const std::u16string& a = pair[0];
+                const std::u16string& b = pair[1];
+                const std::size_t common = std::min(a.size(), b.size());
+                const std::size_t at = static_cast<std::size_t>(
+                    std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin());
+                const std::size_t from = at < 40 ? 0 : at - 40;
+                EXPECT_EQ(a.substr(from, 80), b.substr(from, 80));
+                EXPECT_EQ(a.size(), b.size());
+            }
+        }
+    }
+}
+
+TEST_F(DOMParserTest, CDATASectionsInTheBufferMatchTheGeneralCode)
+{
+    // A section that starts with ']' goes through the general code from its
+    // first character; with 'x' there instead, the rest is taken in one
+    // piece. Reports after and inside the sections come at the same places,
+    // and the sections differ in that character only.
+    const std::vector<std::string> bodies = {
+        "\nab<&>\n\tcd\xC3\xA9",
+        "\n\n<![CDATA[ nested ]",
+        "\nab\x01" "cd",
+        "\nab\r\ncd\n",
+        "\n" + std::string(3000, 'z') + "\n&<",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 40));
+        std::u16string logs[2];
+        std::u16string values[2];
+        for (int which = 0; which < 2; ++which) {
+            const std::string text = std::string("<r>\n<![CDATA[") + (which ? "]" : "x") + body +
+                                     "]]>&bogus;\n<x></y></r>";
+            RecordingErrors errors(*parser);
+            parser->setErrorHandler(&errors);
+            DOMDocument* doc = parse(text);
+            logs[which] = errors.log;
+            // A fatal error inside the section leaves it out.
+            const DOMNode* section = doc->getDocumentElement()->getFirstChild()->getNextSibling();
+            if (section && section->getNodeType() == DOMNode::CDATA_SECTION_NODE)
+                values[which] = str(section->getNodeValue()).substr(1);
+        }
+        EXPECT_FALSE(logs[0].empty());
+        // The trees in the logs hold the differing character.
+        for (std::u16string& log : logs)
+            std::replace(log.begin(), log.end(), u']', u'x');
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_EQ(values[0], values[1]);
+    }
 }
 
 TEST_F(DOMParserTest, ReleasedParsedNodesGiveTheirStorageBack)

@@ -135,6 +135,8 @@ void WFXMLScanner::cleanUp()
     fElementSlotCapacity = 0;
     fMemoryManager->deallocate(fPlainTag);
     fPlainTag = nullptr;
+    fMemoryManager->deallocate(fTextRun);
+    fTextRun = nullptr;
     delete fElementAttrLists;
     fElementAttrLists = nullptr;
     delete fAttrQNameRegistry;
@@ -183,6 +185,7 @@ void WFXMLScanner::scanReset(const InputSource& src)
         fEntityExpansionLimit = fSecurityManager->getEntityExpansionLimit();
         fEntityExpansionCount = 0;
     }
+    fTextRunRefs = plainEntityRefs();
 }
 
 void WFXMLScanner::scanDocument(const InputSource& src)
@@ -983,19 +986,47 @@ void WFXMLScanner::sendCharData(XMLBuffer& toSend)
     toSend.reset();
 }
 
+// True when the text ended at markup and went to the handler. Otherwise the
+// general code goes on from where the handler and toUse stand as they would
+// after it had read the same characters: what came before the last
+// reference sent, the rest in toUse (an error report may look at the tree).
+inline bool WFXMLScanner::scanMergedCharData(XMLBuffer& toUse, XMLReader& reader)
+{
+    if (!fTextRun)
+        fTextRun = static_cast<XMLCh*>(
+            fMemoryManager->allocate((XMLReader::kCharBufSize + 17) * sizeof(XMLCh)));
+    XMLSize_t lastRef;
+    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, fTextRunRefs, lastRef);
+    if (reader.nextInBufferIs(u'<')) {
+        if (len)
+            fDocHandler->docCharacters(fTextRun, len, false);
+        return true;
+    }
+    if (lastRef)
+        fDocHandler->docCharacters(fTextRun, lastRef, false);
+    toUse.append(fTextRun + lastRef, len - lastRef);
+    return false;
+}
+
 void WFXMLScanner::scanCharData(XMLBuffer& toUse)
 {
     toUse.reset();
-    // A run that ends at markup in the buffer goes to the handler from there.
     if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
-        const XMLCh* run;
-        const XMLSize_t count = reader->takePlainContentChars(run);
-        if (count && reader->charsLeftInBuffer() && run[count] == u'<') {
-            if (fDocHandler)
-                fDocHandler->docCharacters(run, count, false);
-            return;
+        if (mergesCharData()) {
+            if (scanMergedCharData(toUse, *reader))
+                return;
+        } else {
+            // A run that ends at markup in the buffer goes to the handler
+            // from there.
+            const XMLCh* run;
+            const XMLSize_t count = reader->takePlainContentChars(run);
+            if (count && reader->charsLeftInBuffer() && run[count] == u'<') {
+                if (fDocHandler)
+                    fDocHandler->docCharacters(run, count, false);
+                return;
+            }
+            toUse.append(run, count);
         }
-        toUse.append(run, count);
     }
     scanCharDataOn(toUse);
 }
@@ -1086,6 +1117,20 @@ void WFXMLScanner::scanCDSection()
 
     XMLBufBid bbCData(&fBufMgr);
     XMLBuffer& text = bbCData.getBuffer();
+    // A section that ends in the buffer, all of it characters that need no
+    // test, goes to the handler from there.
+    if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
+        const XMLCh* run;
+        const XMLSize_t count = reader->takeCDataChars(run);
+        if (reader->charsLeftInBuffer() >= 3 && run[count] == u']' && run[count + 1] == u']'
+            && run[count + 2] == u'>') {
+            reader->skipPeeked(3);
+            if (fDocHandler)
+                fDocHandler->docCharacters(run, count, true);
+            return;
+        }
+        text.append(run, count);
+    }
     bool gotLeadingSurrogate = false;
     // After the first bad character the section is no longer checked.
     bool emittedError = false;

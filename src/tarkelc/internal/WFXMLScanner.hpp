@@ -87,6 +87,14 @@ private:
     void scanCharDataOn(XMLBuffer& toUse);
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
 
+    // Text content for a handler that merges character chunks: a run of
+    // text and references from one reader buffer is gathered here (room
+    // for a whole buffer, made on first use) and handed on in one call.
+    bool scanMergedCharData(XMLBuffer& toUse, XMLReader& reader);
+    XMLCh* fTextRun = nullptr;
+    // plainEntityRefs() for the document being read.
+    bool fTextRunRefs = false;
+
     // The declaration that carries an element name in this parse, with
     // what the tags of that element keep; hash is XMLReader::hashName of
     // the name. Valid until the next call.

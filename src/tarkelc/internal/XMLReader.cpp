@@ -974,18 +974,185 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
                 ended = true;
                 break;
             }
-            ++fCurLine;
-            lineStart = ++index;
-            sawLineFeed = true;
+            takeRunLineFeed(index, lineStart, sawLineFeed);
         }
         if (ended)
             break;
     }
     run = buf + start;
-    if (index != start) {
-        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - start);
-        fCharIndex = index;
+    endRunAt(index, lineStart, sawLineFeed);
+    return index - start;
+}
+
+namespace {
+
+// Four UTF-16 units as one little- or big-endian word, as memcpy reads them.
+constexpr XMLUInt64 refWord(char16_t a, char16_t b, char16_t c, char16_t d)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (XMLUInt64(a) << 48) | (XMLUInt64(b) << 32) | (XMLUInt64(c) << 16) | XMLUInt64(d);
+#else
+    return XMLUInt64(a) | (XMLUInt64(b) << 16) | (XMLUInt64(c) << 32) | (XMLUInt64(d) << 48);
+#endif
+}
+constexpr XMLUInt64 kRefLt = refWord(u'&', u'l', u't', u';');
+constexpr XMLUInt64 kRefGt = refWord(u'&', u'g', u't', u';');
+constexpr XMLUInt64 kRefAmp = refWord(u'&', u'a', u'm', u'p');
+constexpr XMLUInt64 kRefQuot = refWord(u'&', u'q', u'u', u'o');
+constexpr XMLUInt64 kRefApos = refWord(u'&', u'a', u'p', u'o');
+
+} // namespace
+
+// One pass that takes and copies: printable ASCII other than '&', '<' and
+// ']', and line feeds, sixteen characters at a time (narrowed to bytes,
+// where anything above 0xFF becomes 0 or 0xFF, neither of them printable);
+// other plain characters one by one; references as takeReferenceAtIndex
+// takes them. The blocks are stored whole before they are looked at, so
+// out needs sixteen characters of room beyond the count taken.
+XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs,
+                                          XMLSize_t& lastRef)
+{
+    lastRef = 0;
+    const XMLCh* const buf = fCharBuf;
+    const XMLSize_t avail = fCharsAvail;
+    const XMLSize_t start = fCharIndex;
+    XMLSize_t index = start;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    XMLCh* to = out;
+#if TARKELC_READER_SSE2
+    const __m128i amp = _mm_set1_epi8('&');
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i bracket = _mm_set1_epi8(']');
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i shift = _mm_set1_epi8(0x60);
+    const __m128i printableBelow = _mm_set1_epi8(-33);
+#endif
+    while (true) {
+#if TARKELC_READER_SSE2
+        while (index + 16 <= avail) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), high);
+            const __m128i bytes = _mm_packus_epi16(low, high);
+            // 0x20-0x7E, moved up by 0x60, are the signed bytes below -33.
+            const __m128i printable = _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), printableBelow);
+            const __m128i special = _mm_or_si128(
+                _mm_cmpeq_epi8(bytes, amp),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, bracket)));
+            const unsigned int plain =
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+            if (plain == 0xFFFF) {
+                index += 16;
+                to += 16;
+                continue;
+            }
+            const unsigned int feeds =
+                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+            const unsigned int taken = plain | feeds;
+            const unsigned int lanes =
+                taken == 0xFFFF ? 16 : static_cast<unsigned int>(__builtin_ctz(~taken));
+            const unsigned int feedBits = feeds & ((1u << lanes) - 1);
+            if (feedBits) {
+                for (unsigned int fed = feedBits; fed; fed &= fed - 1)
+                    ++fCurLine;
+                lineStart = index + (31 - static_cast<unsigned int>(__builtin_clz(feedBits))) + 1;
+                sawLineFeed = true;
+            }
+            index += lanes;
+            to += lanes;
+            if (lanes != 16)
+                break;
+        }
+#endif
+        // What stopped the blocks, or the buffer's last characters.
+        if (index >= avail)
+            break;
+        XMLCh ch = buf[index];
+        if (ch == u'<')
+            break;
+        if (ch == u'&') {
+            XMLCh first;
+            XMLCh second = 0;
+            const XMLCh* const at = buf + index;
+            const XMLCh* end = nullptr;
+            if (entityRefs && avail - index >= 6) {
+                // The predefined entities, four characters compared at once.
+                XMLUInt64 head;
+                std::memcpy(&head, at, sizeof(head));
+                if (head == kRefLt || head == kRefGt) {
+                    first = at[1] == u'l' ? u'<' : u'>';
+                    end = at + 4;
+                } else if (head == kRefAmp && at[4] == u';') {
+                    first = u'&';
+                    end = at + 5;
+                } else if (head == kRefQuot && at[4] == u't' && at[5] == u';') {
+                    first = u'"';
+                    end = at + 6;
+                } else if (head == kRefApos && at[4] == u's' && at[5] == u';') {
+                    first = u'\'';
+                    end = at + 6;
+                }
+            }
+            if (!end)
+                end = plainReference(at, buf + avail, entityRefs, first, second);
+            if (!end)
+                break;
+            // References hold no line ends and are never shorter than what
+            // they stand for.
+            index += static_cast<XMLSize_t>(end - at);
+            lastRef = static_cast<XMLSize_t>(to - out);
+            *to++ = first;
+            if (second)
+                *to++ = second;
+            continue;
+        }
+        // Up to sixteen characters one by one: plain ones the blocks do not
+        // take, or the buffer's last ones.
+        const XMLSize_t stop = avail - index > 16 ? index + 16 : avail;
+        while (true) {
+            if (fgCharCharsTable[ch] & kPlainContent) {
+                *to++ = ch;
+                ++index;
+            } else if (ch == u'\n') {
+                *to++ = ch;
+                takeRunLineFeed(index, lineStart, sawLineFeed);
+            } else {
+                break;
+            }
+            if (index == stop)
+                break;
+            ch = buf[index];
+        }
+        // A reference is taken on the next round; anything else ends the run.
+        if (index != stop && ch != u'&')
+            break;
     }
+    endRunAt(index, lineStart, sawLineFeed);
+    return static_cast<XMLSize_t>(to - out);
+}
+
+XMLSize_t XMLReader::takeCDataChars(const XMLCh*& run)
+{
+    const XMLCh* const buf = fCharBuf;
+    const XMLSize_t avail = fCharsAvail;
+    const XMLSize_t start = fCharIndex;
+    XMLSize_t index = start;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    while (index < avail) {
+        const XMLCh ch = buf[index];
+        if ((fgCharCharsTable[ch] & kPlainContent) || ch == u'<' || ch == u'&') {
+            ++index;
+        } else if (ch == u'\n') {
+            takeRunLineFeed(index, lineStart, sawLineFeed);
+        } else {
+            break;
+        }
+    }
+    run = buf + start;
+    endRunAt(index, lineStart, sawLineFeed);
     return index - start;
 }
 
@@ -1081,29 +1248,38 @@ const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const 
     }
 
     ++at;
-    unsigned int radix = 10;
-    if (at < end && *at == u'x') {
-        radix = 16;
-        ++at;
-    }
     unsigned int value = 0;
-    const XMLCh* const digits = at;
-    for (;; ++at) {
-        if (at == end)
-            return nullptr;
-        const XMLCh ch = *at;
-        unsigned int digit;
-        if (ch >= u'0' && ch <= u'9')
-            digit = ch - u'0';
-        else if (radix == 16 && ch >= u'a' && ch <= u'f')
-            digit = ch - u'a' + 10;
-        else if (radix == 16 && ch >= u'A' && ch <= u'F')
-            digit = ch - u'A' + 10;
-        else
-            break;
-        value = value * radix + digit;
-        if (value > 0x10FFFF)
-            return nullptr;
+    const XMLCh* digits;
+    if (*at == u'x') {
+        digits = ++at;
+        for (;; ++at) {
+            if (at == end)
+                return nullptr;
+            const unsigned int ch = *at;
+            unsigned int digit = ch - u'0';
+            if (digit > 9) {
+                // Both cases of the letters at once.
+                digit = (ch | 0x20) - u'a';
+                if (digit > 5)
+                    break;
+                digit += 10;
+            }
+            value = value * 16 + digit;
+            if (value > 0x10FFFF)
+                return nullptr;
+        }
+    } else {
+        digits = at;
+        for (;; ++at) {
+            if (at == end)
+                return nullptr;
+            const unsigned int digit = static_cast<unsigned int>(*at) - u'0';
+            if (digit > 9)
+                break;
+            value = value * 10 + digit;
+            if (value > 0x10FFFF)
+                return nullptr;
+        }
     }
     if (at == digits || *at != u';')
         return nullptr;

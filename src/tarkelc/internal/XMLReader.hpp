@@ -171,6 +171,23 @@ public:
                && takeReferenceAtIndex(entityRefs, first, second);
     }
 
+    // Text content: the runs takePlainContentChars takes and the references
+    // between them that takePlainReference takes, copied to out with each
+    // reference replaced by its characters. Stops at anything else and at
+    // the buffer's end; out has room for charsLeftInBuffer() + 16
+    // characters. Returns the count written; lastRef is where the
+    // characters of the last reference start in out (0 without one).
+    XMLSize_t takeContentWithRefs(XMLCh* out, const bool entityRefs, XMLSize_t& lastRef);
+    // CDATA section content: plain content, '&', '<' and line feeds, up to
+    // anything else (']' among them) or the buffer's end. The run stays in
+    // the buffer until the reader next reads; returns its length.
+    XMLSize_t takeCDataChars(const XMLCh*& run);
+    // True when the buffer holds a next character and it is ch.
+    bool nextInBufferIs(const XMLCh ch) const
+    {
+        return fCharIndex < fCharsAvail && fCharBuf[fCharIndex] == ch;
+    }
+
     // Start tags read in one piece from the buffer (after the '<'), when
     // every part of them is plain: names of the table in force, white space
     // of spaces, tabs and line feeds, quoted values of plain content and
@@ -305,6 +322,23 @@ private:
     const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
                                 XMLCh& first, XMLCh& second) const;
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
+    // A line feed at index, inside a run: counted, and the line starts
+    // after it.
+    void takeRunLineFeed(XMLSize_t& index, XMLSize_t& lineStart, bool& sawLineFeed)
+    {
+        ++fCurLine;
+        lineStart = ++index;
+        sawLineFeed = true;
+    }
+    // The position moved to index after a run from fCharIndex, which held
+    // line feeds when sawLineFeed, the last one just before lineStart.
+    void endRunAt(const XMLSize_t index, const XMLSize_t lineStart, const bool sawLineFeed)
+    {
+        if (index == fCharIndex)
+            return;
+        fCurCol = sawLineFeed ? 1 + (index - lineStart) : fCurCol + (index - fCharIndex);
+        fCharIndex = index;
+    }
     void handleEOL(XMLCh& curCh, const bool inDecl);
     // Counts a character just taken: the column for most, handleEOL for
     // CR, LF, NEL and LSEP. The mask lets most characters through at once;

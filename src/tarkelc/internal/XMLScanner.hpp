@@ -134,6 +134,13 @@ public:
     void setErrorHandler(ErrorHandler* handler) { fErrorHandler = handler; }
     void setPSVIHandler(PSVIHandler* handler) { fPSVIHandler = handler; }
 
+    // Text content: a document handler that takes consecutive character
+    // chunks (with no other event between them) exactly as one chunk. A
+    // scanner may then hand it a run of text and references in one call.
+    // Null for none; it only applies while it is the document handler.
+    void setCharDataMerger(XMLDocumentHandler* handler) { fCharDataMerger = handler; }
+    bool mergesCharData() const { return fDocHandler && fDocHandler == fCharDataMerger; }
+
     // Settings. The character data buffer never flushes at less than one
     // reader buffer (16384 characters), whatever the input buffer size.
     void setInputBufferSize(XMLSize_t bufferSize);
@@ -440,6 +447,8 @@ protected:
     XMLErrorReporter* fErrorReporter;
     ErrorHandler* fErrorHandler;
     PSVIHandler* fPSVIHandler;
+    // Text content: see setCharDataMerger.
+    XMLDocumentHandler* fCharDataMerger = nullptr;
 
     // Owned objects. The attribute list is reused from tag to tag: only the
     // first attribute-count entries belong to the current tag.

@@ -57,6 +57,9 @@ const XMLCh kYes[] = u"yes";
 // Text longer than this (the most the document heap puts in a shared block)
 // is gathered whole before its node is made.
 const XMLSize_t kDeferredTextChars = 128;
+// Text of this parser's own nodes up to this length goes into a shared block
+// (see makeParsedText), where it can grow, and is not gathered first.
+const XMLSize_t kSharedTextChars = 2048;
 // The attribute-name key of the parts of a qualified name, apart from any
 // namespace (namespace ids are small; no scanner reaches this one).
 const unsigned int kAnyURI = ~0u - 1;
@@ -1067,19 +1070,37 @@ DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
 
-inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsedText(
-    const XMLCh* s, XMLSize_t len)
+template <class Node>
+inline __attribute__((always_inline)) Node* AbstractDOMParser::makeParsedChars(const XMLCh* s,
+                                                                               XMLSize_t len,
+                                                                               int objectType)
 {
     if (!fDocument->hasReleasedNodes() && !fDocument->hasReleasedBuffers() &&
         len <= DOMBuffer::maxChars()) {
-        // Node and text in one piece of the heap, the text last.
-        const XMLSize_t nodeBytes = (sizeof(DOMTextImpl) + 7) & ~XMLSize_t(7);
-        char* mem =
-            static_cast<char*>(fDocument->heapAllocate(nodeBytes + (len + 1) * sizeof(XMLCh)));
-        return new (mem) DOMTextImpl(fDocument, reinterpret_cast<XMLCh*>(mem + nodeBytes), s, len);
+        // Node and text in one piece of the heap, the text last. A piece
+        // larger than the heap shares is grown from the node where the
+        // current block has room, so that the text can grow there too.
+        const XMLSize_t nodeBytes = (sizeof(Node) + 7) & ~XMLSize_t(7);
+        const XMLSize_t bytes = nodeBytes + (len + 1) * sizeof(XMLCh);
+        char* mem;
+        if (bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize) {
+            mem = static_cast<char*>(fDocument->heapAllocate(bytes));
+        } else {
+            mem = static_cast<char*>(fDocument->heapAllocate(nodeBytes));
+            if (!fDocument->growInPlace(mem, nodeBytes, bytes))
+                mem = static_cast<char*>(fDocument->heapAllocate(bytes));
+        }
+        return new (mem) Node(fDocument, reinterpret_cast<XMLCh*>(mem + nodeBytes), s, len);
     }
-    return new (fDocument->heapAllocate(sizeof(DOMTextImpl), DOMMemoryManager::TEXT_OBJECT))
-        DOMTextImpl(fDocument, s, len);
+    return new (fDocument->heapAllocate(
+        sizeof(Node), static_cast<DOMMemoryManager::NodeObjectType>(objectType)))
+        Node(fDocument, s, len);
+}
+
+inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsedText(
+    const XMLCh* s, XMLSize_t len)
+{
+    return makeParsedChars<DOMTextImpl>(s, len, DOMMemoryManager::TEXT_OBJECT);
 }
 
 DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
@@ -1163,6 +1184,9 @@ void AbstractDOMParser::startDocument()
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
     fNameCache->newGeneration();
     fOwnFactories = typeid(*this) == typeid(TarkelDOMParser);
+    // This parser's own text handling takes chunks in a row as one; a
+    // subclass may look at each.
+    fScanner->setCharDataMerger(fOwnFactories ? this : nullptr);
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
     endText();
@@ -1633,6 +1657,13 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         return;
     if (cdataSection) {
         endText();
+        if (fOwnFactories) {
+            DOMCDATASectionImpl* node = makeParsedChars<DOMCDATASectionImpl>(
+                chars, length, DOMMemoryManager::CDATA_SECTION_OBJECT);
+            appendParsedChild(node, node->fNode, node->fChild);
+            fCurrentNode = node;
+            return;
+        }
         DOMCDATASection* node = createCDATASection(chars, length);
         appendToCurrentParent(node);
         fCurrentNode = node;
@@ -1647,7 +1678,7 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         appendToText(chars, length);
         return;
     }
-    if (length > kDeferredTextChars) {
+    if (length > (fOwnFactories ? kSharedTextChars : kDeferredTextChars)) {
         // Long text is gathered before its node is made: its array would
         // have a heap block of its own, which cannot grow where it lies.
         fPendingText.set(chars, length);

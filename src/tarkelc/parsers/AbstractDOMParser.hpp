@@ -315,6 +315,9 @@ private:
     DOMAttrImpl* makeParsedAttr(const DOMPooledNames* names, bool doNamespaces);
     // What createText makes.
     DOMTextImpl* makeParsedText(const XMLCh* chars, XMLSize_t length);
+    // makeParsedText for text and CDATA section nodes.
+    template <class Node>
+    Node* makeParsedChars(const XMLCh* chars, XMLSize_t length, int objectType);
     // Appends a child, whose node and child parts are given, to the current
     // parent (not the document), with the parent's first and last children
     // remembered from the appends before.

@@ -3,6 +3,7 @@
 #define TARKELC_DOMCDATASECTIONIMPL_HPP
 
 #include <tarkelc/dom/DOMCDATASection.hpp>
+#include <tarkelc/dom/DOMDocument.hpp>
 #include <tarkelc/dom/impl/DOMCharacterDataImpl.hpp>
 
 namespace tarkelc_3_1 {
@@ -15,6 +16,12 @@ public:
 
     DOMCDATASectionImpl(DOMDocument* ownerDoc, const XMLCh* data);
     DOMCDATASectionImpl(DOMDocument* ownerDoc, const XMLCh* data, XMLSize_t n);
+    // Parser use: the count characters go into array, made for them.
+    DOMCDATASectionImpl(DOMDocument* ownerDoc, XMLCh* array, const XMLCh* chars, XMLSize_t count)
+        : fNode(ownerDoc), fChild(), fCharacterData(array, chars, count)
+    {
+        fNode.setIsLeafNode(true);
+    }
     DOMCDATASectionImpl(const DOMCDATASectionImpl& other);
     ~DOMCDATASectionImpl() override {}
 

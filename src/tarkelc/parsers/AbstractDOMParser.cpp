@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -251,6 +252,9 @@ public:
     };
     struct UriSlot {
         XMLUInt32 gen;
+        // The generation in which an attribute name was kept under this
+        // namespace id: before that, a look-up under it cannot find one.
+        XMLUInt32 attrGen;
         const XMLCh* uri;
     };
     // A recently found attribute name, by a hash of a few of its
@@ -1030,6 +1034,52 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
         DOMAttrImpl(fDocument, *names);
 }
 
+template <class Attr>
+inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(DOMDocumentImpl* doc,
+                                                                       const DOMPooledNames* names,
+                                                                       const XMLCh* value,
+                                                                       XMLSize_t valueBytes)
+{
+    // The value right behind the node, as the two would lie one after the
+    // other anyway: one bump of the heap for both.
+    const XMLSize_t nodeBytes = (sizeof(Attr) + 7) & ~XMLSize_t(7);
+    char* mem = static_cast<char*>(doc->heapAllocate(nodeBytes + valueBytes));
+    Attr* attr;
+    if constexpr (std::is_same<Attr, DOMAttrNSImpl>::value)
+        attr = new (mem) Attr(doc, names);
+    else
+        attr = new (mem) Attr(doc, *names);
+    XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
+    std::memcpy(copy, value, valueBytes);
+    attr->fValue = copy;
+    return attr;
+}
+
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
+    const DOMPooledNames* names, const bool doNamespaces, const XMLCh* value)
+{
+    // Released nodes are reused one by one; a value too large for a shared
+    // heap block goes apart, as it always has.
+    if (value && !fDocument->hasReleasedNodes()) {
+        const XMLSize_t valueBytes = (unitLength(value) + 1) * sizeof(XMLCh);
+        const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize;
+        if (doNamespaces) {
+            if (valueBytes + ((sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)) <= limit)
+                return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, value, valueBytes);
+        } else if (valueBytes + ((sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7)) <= limit) {
+            return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, value, valueBytes);
+        }
+    }
+    DOMAttrImpl* attr = makeParsedAttr(names, doNamespaces);
+    if (value) {
+        const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
+        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
+        std::memcpy(copy, value, bytes);
+        attr->fValue = copy;
+    }
+    return attr;
+}
+
 DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                                const XMLCh* localName, const XMLCh* qName)
 {
@@ -1358,7 +1408,8 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
     const XMLUInt32 hash = NameCache::hashName(qname, length);
     // Without namespaces the qualified name is the whole key.
     const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
-    {
+    const NameCache::UriSlot* keyed = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr;
+    if (!keyed || keyed->attrGen == fNameCache->generation()) {
         NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
         if (fNameCache->isCurrent(slot))
             return slot.names;
@@ -1390,6 +1441,9 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
     slot.hash = hash;
     slot.length = length;
     slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
+    // Looked up again: pooledURI may have moved the slots.
+    if (NameCache::UriSlot* marked = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr)
+        marked->attrGen = fNameCache->generation();
     return slot.names;
 }
 
@@ -1456,6 +1510,11 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                                : nullptr;
         const AttrTable::Entry* entries[kBatch];
         bool ranked = table != nullptr;
+        // Ranks as found; a name added to the table during the tag may move
+        // them, and they are read again at the end.
+        unsigned char ranks[kBatch];
+        bool tableGrown = false;
+        bool twins = false;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
             const DOMPooledNames* names;
@@ -1465,18 +1524,23 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                 const AttrTable::Entry* entry = table->find(qname, uriId);
                 if (entry) {
                     names = entry->names;
+                    ranks[index] = entry->rank;
+                    twins = twins || entry->twin;
                 } else {
                     names = attributeNames(*oneAttrib, index, doNamespaces);
                     entry = table->add(uriId, names, doNamespaces);
                     ranked = ranked && entry;
+                    tableGrown = true;
                 }
                 entries[index] = entry;
             } else {
                 names = attributeNames(*oneAttrib, index, doNamespaces);
             }
             DOMAttrImpl* attr;
+            bool valued = false;
             if (ownFactories) {
-                attr = makeParsedAttr(names, doNamespaces);
+                attr = makeParsedAttrValued(names, doNamespaces, oneAttrib->getValue());
+                valued = true;
                 fHintTaken = true;
             } else {
                 HintScope hint(fNameHint, names);
@@ -1499,14 +1563,14 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             // A node of this library's own, fresh from the factory, takes its
             // value as a string directly.
             const bool own = fHintTaken;
-            if (own) {
+            if (own && !valued) {
                 if (const XMLCh* value = oneAttrib->getValue()) {
                     const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
                     XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
                     std::memcpy(copy, value, bytes);
                     attr->fValue = copy;
                 }
-            } else {
+            } else if (!own) {
                 attr->setValueFast(oneAttrib->getValue());
             }
             const XMLAttDef::AttTypes type = oneAttrib->getType();
@@ -1523,11 +1587,13 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         }
         ElemSlot* slot = fElemSlot;
         if (ranked && allPooled) {
-            // Ranks are read now: names added later may have moved them.
-            unsigned char ranks[kBatch];
-            for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
-                ranked = !entries[index]->twin;
-                ranks[index] = entries[index]->rank;
+            if (tableGrown) {
+                for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
+                    ranked = !entries[index]->twin;
+                    ranks[index] = entries[index]->rank;
+                }
+            } else {
+                ranked = !twins;
             }
             if (!ranked || !map->addPooledRanked(made, ranks, attrCount))
                 map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);

@@ -341,6 +341,10 @@ private:
     // The node factories are this class's own (the parser's type overrides
     // none of them): startElement makes its nodes without calling them.
     bool fOwnFactories;
+
+    // Start tags: node and value of a parsed attribute in one piece.
+    DOMAttrImpl* makeParsedAttrValued(const DOMPooledNames* names, bool doNamespaces,
+                                      const XMLCh* value);
 };
 
 } // namespace tarkelc_3_1

@@ -330,8 +330,12 @@ namespace {
 // that the low bits (the bucket) depend on every unit.
 XMLUInt32 nameHash(const XMLCh* src, XMLSize_t n)
 {
+    // Two units a step: URIs and long names hash in half the multiplies.
     XMLUInt32 h = 0x811c9dc5u;
-    for (XMLSize_t i = 0; i < n; ++i)
+    XMLSize_t i = 0;
+    for (; i + 2 <= n; i += 2)
+        h = (h ^ (XMLUInt32(src[i]) | XMLUInt32(src[i + 1]) << 16)) * 0x01000193u;
+    if (i < n)
         h = (h ^ src[i]) * 0x01000193u;
     h ^= h >> 15;
     h *= 0x2c1b3c6du;

@@ -313,7 +313,17 @@ public:
     }
 
     // The slot of decl: the one holding it, or the free one it goes into.
+    // The usual case, decl in its first slot, without the call.
     ElemSlot& elemSlot(const XMLElementDecl* decl)
+    {
+        if (fElems) {
+            ElemSlot& s = fElems[elemHash(decl) & fElemMask];
+            if (s.gen == fGen && s.decl == decl)
+                return s;
+        }
+        return otherElemSlot(decl);
+    }
+    __attribute__((noinline)) ElemSlot& otherElemSlot(const XMLElementDecl* decl)
     {
         if (2 * (fElemCount + 1) > fElemMask + 1) {
             if (fElems && fElemMask + 1 >= kMaxSlots) {
@@ -1034,6 +1044,37 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
         DOMAttrImpl(fDocument, *names);
 }
 
+// memcpy of a few bytes (at least two), without the call: two overlapping
+// moves of the largest width that fits.
+inline void copyShort(void* to, const void* from, XMLSize_t bytes)
+{
+    char* d = static_cast<char*>(to);
+    const char* s = static_cast<const char*>(from);
+    if (bytes > 32) {
+        std::memcpy(d, s, bytes);
+    } else if (bytes >= 16) {
+        char head[16], tail[16];
+        std::memcpy(head, s, 16);
+        std::memcpy(tail, s + bytes - 16, 16);
+        std::memcpy(d, head, 16);
+        std::memcpy(d + bytes - 16, tail, 16);
+    } else if (bytes >= 8) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, s, 8);
+        std::memcpy(&tail, s + bytes - 8, 8);
+        std::memcpy(d, &head, 8);
+        std::memcpy(d + bytes - 8, &tail, 8);
+    } else if (bytes >= 4) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, s, 4);
+        std::memcpy(&tail, s + bytes - 4, 4);
+        std::memcpy(d, &head, 4);
+        std::memcpy(d + bytes - 4, &tail, 4);
+    } else {
+        std::memcpy(d, s, bytes);
+    }
+}
+
 template <class Attr>
 inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(DOMDocumentImpl* doc,
                                                                        const DOMPooledNames* names,
@@ -1050,7 +1091,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(DOMDocume
     else
         attr = new (mem) Attr(doc, *names);
     XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
-    std::memcpy(copy, value, valueBytes);
+    copyShort(copy, value, valueBytes);
     attr->fValue = copy;
     return attr;
 }
@@ -1305,11 +1346,15 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
         }
         names.uri = pooledMapped(names.prefix, uri, DOMNode::ELEMENT_NODE);
     }
-    fNameCache->claim(slot, &elemDecl);
-    for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
-        slot.lastAttrs[i] = nullptr;
-    slot.orderCount = 0;
-    fNameCache->clearTable(slot);
+    // The attributes remembered for the element's places are kept under
+    // their own namespace ids: a new namespace of the element leaves them.
+    if (!sameName || slot.namespaces != doNamespaces) {
+        fNameCache->claim(slot, &elemDecl);
+        for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
+            slot.lastAttrs[i] = nullptr;
+        slot.orderCount = 0;
+        fNameCache->clearTable(slot);
+    }
     slot.uriId = urlId;
     slot.namespaces = doNamespaces;
     slot.keyName = keyName;
@@ -1352,7 +1397,14 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
             found = recent[1].names;
     }
     if (!found) {
-        found = lookUpAttributeNames(attr, doNamespaces);
+        // The name in this place before, in another namespace: its parts hold.
+        const DOMPooledNames* parts = nullptr;
+        if (memo && doNamespaces) {
+            const DOMPooledNames* last = memo->lastAttrs[index];
+            if (last && sameText(last->qname, qname))
+                parts = last;
+        }
+        found = lookUpAttributeNames(attr, doNamespaces, parts);
         if (recent) {
             recent[1] = recent[0];
             recent[0] = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
@@ -1401,7 +1453,8 @@ const DOMPooledNames* AbstractDOMParser::qualifiedNameParts(const XMLAttr& attr,
 }
 
 const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& attr,
-                                                             const bool doNamespaces)
+                                                             const bool doNamespaces,
+                                                             const DOMPooledNames* parts)
 {
     const XMLCh* qname = attr.getQName();
     XMLUInt32 length = 0;
@@ -1419,7 +1472,7 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
     if (doNamespaces) {
         // The parts of the qualified name, whatever its namespace, are kept
         // under the name alone: a name seen in many namespaces splits once.
-        names = *qualifiedNameParts(attr, qname, length, hash);
+        names = parts ? *parts : *qualifiedNameParts(attr, qname, length, hash);
         const XMLCh* prefix = attr.getPrefix();
         unsigned int attrURIId = uriId;
         if ((!prefix || !*prefix) && XMLString::equals(attr.getName(), kXmlns))

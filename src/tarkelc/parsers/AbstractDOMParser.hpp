@@ -301,7 +301,10 @@ private:
                                           const XMLCh* elemPrefix, bool doNamespaces);
     const DOMPooledNames* otherAttributeNames(const XMLAttr& attr, XMLSize_t index,
                                               unsigned int memoURI, bool doNamespaces);
-    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces);
+    // parts, when given, are names of the same qualified name (in any
+    // namespace).
+    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces,
+                                               const DOMPooledNames* parts = nullptr);
     // Pooled qualified name, local name and prefix of an attribute, apart
     // from its namespace.
     const DOMPooledNames* qualifiedNameParts(const XMLAttr& attr, const XMLCh* qname,

@@ -1044,35 +1044,36 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
         DOMAttrImpl(fDocument, *names);
 }
 
-// memcpy of a few bytes (at least two), without the call: two overlapping
-// moves of the largest width that fits.
+// The first and the last sizeof(Word) bytes of a copy of bytes (at least
+// sizeof(Word), at most twice that) bytes, which cover them all.
+template <class Word>
+inline void copyEnds(char* d, const char* s, XMLSize_t bytes)
+{
+    Word head, tail;
+    std::memcpy(&head, s, sizeof(Word));
+    std::memcpy(&tail, s + bytes - sizeof(Word), sizeof(Word));
+    std::memcpy(d, &head, sizeof(Word));
+    std::memcpy(d + bytes - sizeof(Word), &tail, sizeof(Word));
+}
+
+// memcpy of a few bytes, without the call.
 inline void copyShort(void* to, const void* from, XMLSize_t bytes)
 {
+    struct Word16 {
+        std::uint64_t a, b;
+    };
     char* d = static_cast<char*>(to);
     const char* s = static_cast<const char*>(from);
-    if (bytes > 32) {
+    if (bytes > 32)
         std::memcpy(d, s, bytes);
-    } else if (bytes >= 16) {
-        char head[16], tail[16];
-        std::memcpy(head, s, 16);
-        std::memcpy(tail, s + bytes - 16, 16);
-        std::memcpy(d, head, 16);
-        std::memcpy(d + bytes - 16, tail, 16);
-    } else if (bytes >= 8) {
-        std::uint64_t head, tail;
-        std::memcpy(&head, s, 8);
-        std::memcpy(&tail, s + bytes - 8, 8);
-        std::memcpy(d, &head, 8);
-        std::memcpy(d + bytes - 8, &tail, 8);
-    } else if (bytes >= 4) {
-        std::uint32_t head, tail;
-        std::memcpy(&head, s, 4);
-        std::memcpy(&tail, s + bytes - 4, 4);
-        std::memcpy(d, &head, 4);
-        std::memcpy(d + bytes - 4, &tail, 4);
-    } else {
+    else if (bytes >= 16)
+        copyEnds<Word16>(d, s, bytes);
+    else if (bytes >= 8)
+        copyEnds<std::uint64_t>(d, s, bytes);
+    else if (bytes >= 4)
+        copyEnds<std::uint32_t>(d, s, bytes);
+    else
         std::memcpy(d, s, bytes);
-    }
 }
 
 template <class Attr>

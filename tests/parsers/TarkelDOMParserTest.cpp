@@ -1057,6 +1057,17 @@ TEST_F(DOMParserTest, RepeatedAttributesAfterAnErrorTakeTheFirstPlace)
          "<e a='1' b='2' c='3' d='4' f='5' g='6' h='7' i='8' p:x='9'/>"
          "<e q:x='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' p:x='9'/>",
          "a=2 b=3 c=4 d=5 f=6 g=7 h=8 p:x=9 "},
+        // Names of an earlier tag in new namespaces: apart, or one expanded name.
+        {true,
+         "<e xmlns:a='urn:1' xmlns:b='urn:2' b:y='1' a:x='2'/>"
+         "<e xmlns:a='urn:3' xmlns:b='urn:4' b:y='3' a:x='4'/>",
+         "a:x=4 b:y=3 xmlns:a=urn:3 xmlns:b=urn:4 "},
+        {true,
+         "<e xmlns:a='urn:1' xmlns:b='urn:2' b:x='1' a:x='2'/>"
+         "<e xmlns:a='urn:3' xmlns:b='urn:3' b:x='3' a:x='4'/>",
+         "a:x=4 xmlns:a=urn:3 xmlns:b=urn:3 "},
+        {true, "<e xmlns:a='urn:3' xmlns:b='urn:3' b:x='3' a:x='4'/>",
+         "a:x=4 xmlns:a=urn:3 xmlns:b=urn:3 "},
     };
     parser->setExitOnFirstFatalError(false);
     CountingErrors errors;

@@ -650,7 +650,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
       fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
-      fOwnFactories(false)
+      fOwnFactories(false), fMemoURIsMoved(false)
 {
     try {
         initialize();
@@ -1389,6 +1389,14 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
     XMLUInt32 length = 0;
     while (qname[length])
         ++length;
+    // The name in this place before, in another namespace: its parts hold,
+    // and so does the order of the tag's attributes by qualified name.
+    const DOMPooledNames* parts = nullptr;
+    if (memo && doNamespaces) {
+        const DOMPooledNames* last = memo->lastAttrs[index];
+        if (last && sameText(last->qname, qname))
+            parts = last;
+    }
     const DOMPooledNames* found = nullptr;
     NameCache::RecentSlot* recent = length ? fNameCache->recentSlots(qname, length) : nullptr;
     if (recent) {
@@ -1398,13 +1406,6 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
             found = recent[1].names;
     }
     if (!found) {
-        // The name in this place before, in another namespace: its parts hold.
-        const DOMPooledNames* parts = nullptr;
-        if (memo && doNamespaces) {
-            const DOMPooledNames* last = memo->lastAttrs[index];
-            if (last && sameText(last->qname, qname))
-                parts = last;
-        }
         found = lookUpAttributeNames(attr, doNamespaces, parts);
         if (recent) {
             recent[1] = recent[0];
@@ -1414,7 +1415,12 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
     if (memo) {
         memo->lastAttrs[index] = found;
         memo->lastAttrURIs[index] = memoURI;
-        memo->orderCount = 0;
+        // A new namespace may make two names of the tag one expanded name:
+        // the tag checks before it takes the order (see startElement).
+        if (parts)
+            fMemoURIsMoved = true;
+        else
+            memo->orderCount = 0;
     }
     return found;
 }
@@ -1501,6 +1507,19 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
     return slot.names;
 }
 
+// Two of the names (with namespaces) have the same local name and URI.
+bool AbstractDOMParser::sharedExpandedName(const DOMPooledNames* const* names,
+                                           const XMLSize_t count)
+{
+    for (XMLSize_t i = 1; i < count; ++i) {
+        for (XMLSize_t j = 0; j < i; ++j) {
+            if (names[i]->local == names[j]->local && names[i]->uri == names[j]->uri)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Clears the name hint whatever way the factory call ends.
 namespace {
 class HintScope {
@@ -1569,6 +1588,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         unsigned char ranks[kBatch];
         bool tableGrown = false;
         bool twins = false;
+        fMemoURIsMoved = false;
         for (XMLSize_t index = 0; index < attrCount; ++index) {
             const XMLAttr* oneAttrib = attrList.elementAt(index);
             const DOMPooledNames* names;
@@ -1640,6 +1660,17 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                 attr->setSchemaTypeInfo(dtdTypeInfo(type));
         }
         ElemSlot* slot = fElemSlot;
+        const bool urisMoved = fMemoURIsMoved;
+        fMemoURIsMoved = false;
+        // The order of the memo holds for a tag of its names alone, unless a
+        // name of the memo took a new namespace and two names now share one
+        // expanded name.
+        const bool inMemoOrder = batch && allPooled && slot && !(ranked && allPooled) &&
+                                 attrCount <= NameCache::kAttrMemo &&
+                                 slot->orderCount == attrCount &&
+                                 !(urisMoved && sharedExpandedName(madeNames, attrCount));
+        if (urisMoved && slot && !inMemoOrder)
+            slot->orderCount = 0;
         if (ranked && allPooled) {
             if (tableGrown) {
                 for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
@@ -1654,8 +1685,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         } else if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
             // The names of every place came from the memo unless it was
             // reset: the order of the tag that set it holds.
-            if (slot->orderCount != attrCount ||
-                !map->addPooledInOrder(made, slot->order, attrCount))
+            if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount))
                 slot->orderCount =
                     map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, slot->order)
                         ? static_cast<XMLUInt32>(attrCount)

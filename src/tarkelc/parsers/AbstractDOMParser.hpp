@@ -348,6 +348,10 @@ private:
     // Start tags: node and value of a parsed attribute in one piece.
     DOMAttrImpl* makeParsedAttrValued(const DOMPooledNames* names, bool doNamespaces,
                                       const XMLCh* value);
+    static bool sharedExpandedName(const DOMPooledNames* const* names, XMLSize_t count);
+    // A name of the element's place memo was replaced, during the current
+    // start tag, by the same qualified name in another namespace.
+    bool fMemoURIsMoved;
 };
 
 } // namespace tarkelc_3_1

@@ -1077,20 +1077,26 @@ inline void copyShort(void* to, const void* from, XMLSize_t bytes)
 }
 
 template <class Attr>
-inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(DOMDocumentImpl* doc,
-                                                                       const DOMPooledNames* names,
-                                                                       const XMLCh* value,
-                                                                       XMLSize_t valueBytes)
+inline __attribute__((always_inline)) Attr* newParsedAttr(void* mem, DOMDocumentImpl* doc,
+                                                          const DOMPooledNames* names,
+                                                          DOMNode* owner, bool specified)
+{
+    if constexpr (std::is_same<Attr, DOMAttrNSImpl>::value)
+        return new (mem) Attr(doc, names, owner, specified);
+    else
+        return new (mem) Attr(doc, *names, owner, specified);
+}
+
+template <class Attr>
+inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
+    DOMDocumentImpl* doc, const DOMPooledNames* names, DOMNode* owner, bool specified,
+    const XMLCh* value, XMLSize_t valueBytes)
 {
     // The value right behind the node, as the two would lie one after the
     // other anyway: one bump of the heap for both.
     const XMLSize_t nodeBytes = (sizeof(Attr) + 7) & ~XMLSize_t(7);
     char* mem = static_cast<char*>(doc->heapAllocate(nodeBytes + valueBytes));
-    Attr* attr;
-    if constexpr (std::is_same<Attr, DOMAttrNSImpl>::value)
-        attr = new (mem) Attr(doc, names);
-    else
-        attr = new (mem) Attr(doc, *names);
+    Attr* attr = newParsedAttr<Attr>(mem, doc, names, owner, specified);
     XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
     copyShort(copy, value, valueBytes);
     attr->fValue = copy;
@@ -1098,8 +1104,10 @@ inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(DOMDocume
 }
 
 inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
-    const DOMPooledNames* names, const bool doNamespaces, const XMLCh* value)
+    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner)
 {
+    const XMLCh* value = source.getValue();
+    const bool specified = source.getSpecified();
     // Released nodes are reused one by one; a value too large for a shared
     // heap block goes apart, as it always has.
     if (value && !fDocument->hasReleasedNodes()) {
@@ -1107,12 +1115,21 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
         const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize;
         if (doNamespaces) {
             if (valueBytes + ((sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)) <= limit)
-                return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, value, valueBytes);
+                return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified,
+                                                          value, valueBytes);
         } else if (valueBytes + ((sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7)) <= limit) {
-            return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, value, valueBytes);
+            return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
+                                                    valueBytes);
         }
     }
-    DOMAttrImpl* attr = makeParsedAttr(names, doNamespaces);
+    DOMAttrImpl* attr =
+        doNamespaces
+            ? static_cast<DOMAttrImpl*>(newParsedAttr<DOMAttrNSImpl>(
+                  fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT),
+                  fDocument, names, owner, specified))
+            : newParsedAttr<DOMAttrImpl>(
+                  fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT),
+                  fDocument, names, owner, specified);
     if (value) {
         const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
         XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
@@ -1589,75 +1606,86 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         bool tableGrown = false;
         bool twins = false;
         fMemoURIsMoved = false;
-        for (XMLSize_t index = 0; index < attrCount; ++index) {
-            const XMLAttr* oneAttrib = attrList.elementAt(index);
-            const DOMPooledNames* names;
-            if (table) {
-                const unsigned int uriId = doNamespaces ? oneAttrib->getURIId() : ~0u;
-                const XMLCh* qname = oneAttrib->getQName();
-                const AttrTable::Entry* entry = table->find(qname, uriId);
-                if (entry) {
-                    names = entry->names;
-                    ranks[index] = entry->rank;
-                    twins = twins || entry->twin;
+        // The loop twice over: for the parser's own factories (nodes made
+        // here, owned and valued as made) and for derived ones.
+        auto addAll = [&](auto ownTag) {
+            constexpr bool kOwn = decltype(ownTag)::value;
+            for (XMLSize_t index = 0; index < attrCount; ++index) {
+                const XMLAttr* oneAttrib = attrList.elementAt(index);
+                const DOMPooledNames* names;
+                if (table) {
+                    const unsigned int uriId = doNamespaces ? oneAttrib->getURIId() : ~0u;
+                    const XMLCh* qname = oneAttrib->getQName();
+                    const AttrTable::Entry* entry = table->find(qname, uriId);
+                    if (entry) {
+                        names = entry->names;
+                        ranks[index] = entry->rank;
+                        twins |= entry->twin;
+                    } else {
+                        names = attributeNames(*oneAttrib, index, doNamespaces);
+                        entry = table->add(uriId, names, doNamespaces);
+                        ranked = ranked && entry;
+                        tableGrown = true;
+                    }
+                    entries[index] = entry;
                 } else {
                     names = attributeNames(*oneAttrib, index, doNamespaces);
-                    entry = table->add(uriId, names, doNamespaces);
-                    ranked = ranked && entry;
-                    tableGrown = true;
                 }
-                entries[index] = entry;
-            } else {
-                names = attributeNames(*oneAttrib, index, doNamespaces);
-            }
-            DOMAttrImpl* attr;
-            bool valued = false;
-            if (ownFactories) {
-                attr = makeParsedAttrValued(names, doNamespaces, oneAttrib->getValue());
-                valued = true;
-                fHintTaken = true;
-            } else {
-                HintScope hint(fNameHint, names);
-                fHintTaken = false;
-                attr = doNamespaces
-                           ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
-                           : createAttr(names->qname);
-            }
-            if (!batch) {
-                if (doNamespaces)
-                    map->setNamedItemNSFast(attr);
-                else
-                    map->setNamedItemFast(attr);
-            }
-            if (batch) {
-                made[index] = attr;
-                madeNames[index] = names;
-                allPooled = allPooled && fHintTaken;
-            }
-            // A node of this library's own, fresh from the factory, takes its
-            // value as a string directly.
-            const bool own = fHintTaken;
-            if (own && !valued) {
-                if (const XMLCh* value = oneAttrib->getValue()) {
-                    const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
-                    XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
-                    std::memcpy(copy, value, bytes);
-                    attr->fValue = copy;
+                DOMAttrImpl* attr;
+                if constexpr (kOwn) {
+                    attr = makeParsedAttrValued(names, doNamespaces, *oneAttrib, elemImpl);
+                } else {
+                    HintScope hint(fNameHint, names);
+                    fHintTaken = false;
+                    attr = doNamespaces
+                               ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
+                               : createAttr(names->qname);
                 }
-            } else if (!own) {
-                attr->setValueFast(oneAttrib->getValue());
+                if (!batch) {
+                    if (doNamespaces)
+                        map->setNamedItemNSFast(attr);
+                    else
+                        map->setNamedItemFast(attr);
+                } else {
+                    made[index] = attr;
+                    madeNames[index] = names;
+                    if constexpr (!kOwn)
+                        allPooled = allPooled && fHintTaken;
+                }
+                if constexpr (!kOwn) {
+                    // A node of this library's own, fresh from the factory,
+                    // takes its value as a string directly.
+                    if (fHintTaken) {
+                        if (const XMLCh* value = oneAttrib->getValue()) {
+                            const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
+                            XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
+                            std::memcpy(copy, value, bytes);
+                            attr->fValue = copy;
+                        }
+                    } else {
+                        attr->setValueFast(oneAttrib->getValue());
+                    }
+                }
+                const XMLAttDef::AttTypes type = oneAttrib->getType();
+                if (type == XMLAttDef::ID) {
+                    fDocument->getOrCreateNodeIDMap()->add(attr);
+                    attr->fNode.isIdAttr(true);
+                }
+                if constexpr (!kOwn) {
+                    if (fHintTaken)
+                        attr->fNode.isSpecified(oneAttrib->getSpecified());
+                    else
+                        attr->setSpecified(oneAttrib->getSpecified());
+                }
+                if (fCreateSchemaInfo)
+                    attr->setSchemaTypeInfo(dtdTypeInfo(type));
             }
-            const XMLAttDef::AttTypes type = oneAttrib->getType();
-            if (type == XMLAttDef::ID) {
-                fDocument->getOrCreateNodeIDMap()->add(attr);
-                attr->fNode.isIdAttr(true);
-            }
-            if (own)
-                attr->fNode.isSpecified(oneAttrib->getSpecified());
-            else
-                attr->setSpecified(oneAttrib->getSpecified());
-            if (fCreateSchemaInfo)
-                attr->setSchemaTypeInfo(dtdTypeInfo(type));
+        };
+        if (ownFactories) {
+            addAll(std::true_type());
+            fHintTaken = true;
+        } else {
+            addAll(std::false_type());
         }
         ElemSlot* slot = fElemSlot;
         const bool urisMoved = fMemoURIsMoved;
@@ -1680,18 +1708,20 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             } else {
                 ranked = !twins;
             }
-            if (!ranked || !map->addPooledRanked(made, ranks, attrCount))
-                map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
+            if (!ranked || !map->addPooledRanked(made, ranks, attrCount, ownFactories))
+                map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
+                                         ownFactories);
         } else if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
             // The names of every place came from the memo unless it was
             // reset: the order of the tag that set it holds.
-            if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount))
-                slot->orderCount =
-                    map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, slot->order)
-                        ? static_cast<XMLUInt32>(attrCount)
-                        : 0;
+            if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, ownFactories))
+                slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount,
+                                                            doNamespaces, slot->order, ownFactories)
+                                       ? static_cast<XMLUInt32>(attrCount)
+                                       : 0;
         } else if (batch && allPooled)
-            map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
+            map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
+                                     ownFactories);
         else if (batch)
             map->addParsedAttributes(made, attrCount, doNamespaces);
     }

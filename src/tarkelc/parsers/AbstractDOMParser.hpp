@@ -346,8 +346,9 @@ private:
     bool fOwnFactories;
 
     // Start tags: node and value of a parsed attribute in one piece.
+    // The attribute is made owned by owner (its element).
     DOMAttrImpl* makeParsedAttrValued(const DOMPooledNames* names, bool doNamespaces,
-                                      const XMLCh* value);
+                                      const XMLAttr& source, DOMNode* owner);
     static bool sharedExpandedName(const DOMPooledNames* const* names, XMLSize_t count);
     // A name of the element's place memo was replaced, during the current
     // start tag, by the same qualified name in another namespace.

@@ -307,7 +307,8 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
 }
 
 bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                                         XMLSize_t count, bool namespaces, unsigned char* orderOut)
+                                         XMLSize_t count, bool namespaces, unsigned char* orderOut,
+                                         bool attached)
 {
     const XMLSize_t kMax = 64;
     if (count > kMax || fSize != 0) {
@@ -315,7 +316,8 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
         return false;
     }
     if (count == 1 && fCapacity) {
-        attachParsed(attrs[0]);
+        if (!attached)
+            attachParsed(attrs[0]);
         fData[0] = attrs[0];
         fSize = 1;
         if (orderOut)
@@ -342,7 +344,8 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
     for (XMLSize_t i = 0; i < count; ++i) {
         DOMNode* arg = attrs[i];
         const DOMPooledNames* name = names[i];
-        attachParsed(arg);
+        if (!attached)
+            attachParsed(arg);
         // A repeated name takes the slot of the first one.
         XMLSize_t j = n;
         XMLSize_t free = 0;
@@ -416,7 +419,7 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
 }
 
 bool DOMAttrMapImpl::addPooledRanked(DOMNode* const* attrs, const unsigned char* rank,
-                                     XMLSize_t count)
+                                     XMLSize_t count, bool attached)
 {
     const XMLSize_t kMax = 64;
     if (fSize != 0 || count > kMax)
@@ -436,7 +439,8 @@ bool DOMAttrMapImpl::addPooledRanked(DOMNode* const* attrs, const unsigned char*
     XMLSize_t n = 0;
     for (; seen; seen &= seen - 1) {
         DOMNode* arg = attrs[at[__builtin_ctzll(seen)]];
-        attachParsed(arg);
+        if (!attached)
+            attachParsed(arg);
         fData[n++] = arg;
     }
     fSize = static_cast<XMLUInt32>(count);

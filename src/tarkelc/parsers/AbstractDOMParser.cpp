@@ -1103,21 +1103,28 @@ inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
     return attr;
 }
 
+inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
+{
+    // Released nodes are reused one by one; a value too large for a shared
+    // heap block goes apart, as it always has.
+    const XMLSize_t nodeBytes = doNamespaces ? (sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)
+                                             : (sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7);
+    const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize;
+    return fDocument->hasReleasedNodes() || limit < nodeBytes ? 0 : limit - nodeBytes;
+}
+
 inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
-    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner)
+    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
+    const XMLSize_t valueRoom)
 {
     const XMLCh* value = source.getValue();
     const bool specified = source.getSpecified();
-    // Released nodes are reused one by one; a value too large for a shared
-    // heap block goes apart, as it always has.
-    if (value && !fDocument->hasReleasedNodes()) {
+    if (value) {
         const XMLSize_t valueBytes = (unitLength(value) + 1) * sizeof(XMLCh);
-        const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize;
-        if (doNamespaces) {
-            if (valueBytes + ((sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)) <= limit)
+        if (valueBytes <= valueRoom) {
+            if (doNamespaces)
                 return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified,
                                                           value, valueBytes);
-        } else if (valueBytes + ((sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7)) <= limit) {
             return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
                                                     valueBytes);
         }
@@ -1606,15 +1613,19 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         bool tableGrown = false;
         bool twins = false;
         fMemoURIsMoved = false;
-        // The loop twice over: for the parser's own factories (nodes made
-        // here, owned and valued as made) and for derived ones.
-        auto addAll = [&](auto ownTag) {
+        // The loop in four forms: for the parser's own factories (nodes made
+        // here, owned and valued as made) or derived ones, with namespaces
+        // or without.
+        auto addAll = [&](auto ownTag, auto namespacesTag) {
             constexpr bool kOwn = decltype(ownTag)::value;
+            constexpr bool kNamespaces = decltype(namespacesTag)::value;
+            // Nothing in the loop releases nodes.
+            const XMLSize_t valueRoom = kOwn ? attrValueRoom(kNamespaces) : 0;
             for (XMLSize_t index = 0; index < attrCount; ++index) {
                 const XMLAttr* oneAttrib = attrList.elementAt(index);
                 const DOMPooledNames* names;
                 if (table) {
-                    const unsigned int uriId = doNamespaces ? oneAttrib->getURIId() : ~0u;
+                    const unsigned int uriId = kNamespaces ? oneAttrib->getURIId() : ~0u;
                     const XMLCh* qname = oneAttrib->getQName();
                     const AttrTable::Entry* entry = table->find(qname, uriId);
                     if (entry) {
@@ -1622,27 +1633,28 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                         ranks[index] = entry->rank;
                         twins |= entry->twin;
                     } else {
-                        names = attributeNames(*oneAttrib, index, doNamespaces);
-                        entry = table->add(uriId, names, doNamespaces);
+                        names = attributeNames(*oneAttrib, index, kNamespaces);
+                        entry = table->add(uriId, names, kNamespaces);
                         ranked = ranked && entry;
                         tableGrown = true;
                     }
                     entries[index] = entry;
                 } else {
-                    names = attributeNames(*oneAttrib, index, doNamespaces);
+                    names = attributeNames(*oneAttrib, index, kNamespaces);
                 }
                 DOMAttrImpl* attr;
                 if constexpr (kOwn) {
-                    attr = makeParsedAttrValued(names, doNamespaces, *oneAttrib, elemImpl);
+                    attr = makeParsedAttrValued(names, kNamespaces, *oneAttrib, elemImpl,
+                                                valueRoom);
                 } else {
                     HintScope hint(fNameHint, names);
                     fHintTaken = false;
-                    attr = doNamespaces
+                    attr = kNamespaces
                                ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
                                : createAttr(names->qname);
                 }
                 if (!batch) {
-                    if (doNamespaces)
+                    if (kNamespaces)
                         map->setNamedItemNSFast(attr);
                     else
                         map->setNamedItemFast(attr);
@@ -1682,10 +1694,15 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
             }
         };
         if (ownFactories) {
-            addAll(std::true_type());
+            if (doNamespaces)
+                addAll(std::true_type(), std::true_type());
+            else
+                addAll(std::true_type(), std::false_type());
             fHintTaken = true;
+        } else if (doNamespaces) {
+            addAll(std::false_type(), std::true_type());
         } else {
-            addAll(std::false_type());
+            addAll(std::false_type(), std::false_type());
         }
         ElemSlot* slot = fElemSlot;
         const bool urisMoved = fMemoURIsMoved;

@@ -346,9 +346,11 @@ private:
     bool fOwnFactories;
 
     // Start tags: node and value of a parsed attribute in one piece.
-    // The attribute is made owned by owner (its element).
+    // The attribute is made owned by owner (its element); a value of up to
+    // valueRoom bytes lies in the node's piece of the heap (attrValueRoom).
     DOMAttrImpl* makeParsedAttrValued(const DOMPooledNames* names, bool doNamespaces,
-                                      const XMLAttr& source, DOMNode* owner);
+                                      const XMLAttr& source, DOMNode* owner, XMLSize_t valueRoom);
+    XMLSize_t attrValueRoom(bool doNamespaces) const;
     static bool sharedExpandedName(const DOMPooledNames* const* names, XMLSize_t count);
     // A name of the element's place memo was replaced, during the current
     // start tag, by the same qualified name in another namespace.

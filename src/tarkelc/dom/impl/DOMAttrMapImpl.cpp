@@ -437,11 +437,15 @@ bool DOMAttrMapImpl::addPooledRanked(DOMNode* const* attrs, const unsigned char*
     if (!fData || fCapacity < count)
         resizeSlots(count);
     XMLSize_t n = 0;
-    for (; seen; seen &= seen - 1) {
-        DOMNode* arg = attrs[at[__builtin_ctzll(seen)]];
-        if (!attached)
+    if (attached) {
+        for (; seen; seen &= seen - 1)
+            fData[n++] = attrs[at[__builtin_ctzll(seen)]];
+    } else {
+        for (; seen; seen &= seen - 1) {
+            DOMNode* arg = attrs[at[__builtin_ctzll(seen)]];
             attachParsed(arg);
-        fData[n++] = arg;
+            fData[n++] = arg;
+        }
     }
     fSize = static_cast<XMLUInt32>(count);
     return true;

@@ -1787,6 +1787,13 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         fCurrentParent->appendChild(elem);
     else
         appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+    if (isEmpty && ownFactories) {
+        // What endElement (this class's own: the parser's type overrides
+        // nothing) would do at once: the parent stays current.
+        fCurrentNode = elem;
+        fWithinElement = fCurrentParent != fDocument;
+        return;
+    }
     // The new element has no children yet.
     fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
                                                    &elemImpl->fParent, nullptr, nullptr,

@@ -1325,7 +1325,10 @@ inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::e
                                                              const XMLCh* const elemPrefix,
                                                              const bool doNamespaces)
 {
-    const XMLCh* name = doNamespaces ? elemDecl.getBaseName() : elemDecl.getFullName();
+    // getBaseName and getFullName, without the calls.
+    const QName* declName = elemDecl.getElementName();
+    const XMLCh* name =
+        declName ? (doNamespaces ? declName->getLocalPart() : declName->getRawName()) : nullptr;
     NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
     fElemSlot = &slot;
     if (fNameCache->isCurrent(slot) && slot.declName == name && slot.uriId == urlId &&

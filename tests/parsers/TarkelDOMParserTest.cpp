@@ -708,6 +708,59 @@ TEST_F(DOMParserTest, ReleasedParsedNodesGiveTheirStorageBack)
     }
 }
 
+TEST_F(DOMParserTest, AttributeValuesOfEveryLengthOutliveTheirNodes)
+{
+    // Values short enough to share the node's piece of the heap and values
+    // that go apart; clones keep the value when the parsed node is released
+    // and its storage reused.
+    const std::vector<std::size_t> lengths = {0, 1, 7, 8, 60, 83, 84, 85, 86, 87, 88, 89,
+                                              90, 91, 92, 100, 119, 120, 121, 127, 128, 129,
+                                              200, 300};
+    auto valueOf = [](std::size_t i, std::size_t length) {
+        std::u16string v;
+        for (std::size_t k = 0; k < length; ++k)
+            v += static_cast<char16_t>(u'a' + (i + k) % 26);
+        return v;
+    };
+    for (const bool namespaces : {true, false}) {
+        parser->setDoNamespaces(namespaces);
+        std::string text = "<r xmlns:p='urn:p'>";
+        for (std::size_t i = 0; i < lengths.size(); ++i) {
+            const std::u16string v = valueOf(i, lengths[i]);
+            text += "<e p:a='" + std::string(v.begin(), v.end()) + "' b='" +
+                    std::to_string(i) + "'/>";
+        }
+        text += "</r>";
+        DOMDocument* doc = parse(text);
+        const XMLCh* uri = namespaces ? u"urn:p" : nullptr;
+        const XMLCh* local = namespaces ? u"a" : u"p:a";
+        std::vector<DOMAttr*> clones;
+        std::size_t i = 0;
+        for (DOMElement* e = doc->getDocumentElement()->getFirstElementChild(); e;
+             e = e->getNextElementSibling(), ++i) {
+            ASSERT_LT(i, lengths.size());
+            DOMAttr* a = namespaces ? e->getAttributeNodeNS(uri, local) : e->getAttributeNode(local);
+            ASSERT_NE(a, nullptr) << i;
+            EXPECT_EQ(str(a->getValue()), valueOf(i, lengths[i])) << i;
+            const std::string index = std::to_string(i);
+            EXPECT_EQ(str(e->getAttribute(u"b")), std::u16string(index.begin(), index.end()));
+            clones.push_back(static_cast<DOMAttr*>(a->cloneNode(true)));
+            e->removeAttributeNode(a)->release();
+        }
+        EXPECT_EQ(i, lengths.size());
+        // New attributes take the released storage.
+        for (DOMElement* e = doc->getDocumentElement()->getFirstElementChild(); e;
+             e = e->getNextElementSibling()) {
+            if (namespaces)
+                e->setAttributeNS(u"urn:q", u"q:n", u"0123456789012345678901234567890123456789");
+            else
+                e->setAttribute(u"n", u"0123456789012345678901234567890123456789");
+        }
+        for (std::size_t k = 0; k < clones.size(); ++k)
+            EXPECT_EQ(str(clones[k]->getValue()), valueOf(k, lengths[k])) << k;
+    }
+}
+
 TEST_F(DOMParserTest, CommentNodesCanBeLeftOut)
 {
     parser->setCreateCommentNodes(false);
@@ -1153,6 +1206,17 @@ TEST_F(DOMParserTest, RepeatedAttributesAfterAnErrorTakeTheFirstPlace)
          "<e a='1' b='2' c='3' d='4' f='5' g='6' h='7' i='8' p:x='9'/>"
          "<e q:x='1' a='2' b='3' c='4' d='5' f='6' g='7' h='8' p:x='9'/>",
          "a=2 b=3 c=4 d=5 f=6 g=7 h=8 p:x=9 "},
+        // Names of an earlier tag in new namespaces: apart, or one expanded name.
+        {true,
+         "<e xmlns:a='urn:1' xmlns:b='urn:2' b:y='1' a:x='2'/>"
+         "<e xmlns:a='urn:3' xmlns:b='urn:4' b:y='3' a:x='4'/>",
+         "a:x=4 b:y=3 xmlns:a=urn:3 xmlns:b=urn:4 "},
+        {true,
+         "<e xmlns:a='urn:1' xmlns:b='urn:2' b:x='1' a:x='2'/>"
+         "<e xmlns:a='urn:3' xmlns:b='urn:3' b:x='3' a:x='4'/>",
+         "a:x=4 xmlns:a=urn:3 xmlns:b=urn:3 "},
+        {true, "<e xmlns:a='urn:3' xmlns:b='urn:3' b:x='3' a:x='4'/>",
+         "a:x=4 xmlns:a=urn:3 xmlns:b=urn:3 "},
     };
     parser->setExitOnFirstFatalError(false);
     CountingErrors errors;

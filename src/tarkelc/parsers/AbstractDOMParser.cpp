@@ -42,6 +42,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <type_traits>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -255,6 +256,9 @@ public:
     };
     struct UriSlot {
         XMLUInt32 gen;
+        // The generation in which an attribute name was kept under this
+        // namespace id: before that, a look-up under it cannot find one.
+        XMLUInt32 attrGen;
         const XMLCh* uri;
     };
     // A recently found attribute name, by a hash of a few of its
@@ -313,7 +317,17 @@ public:
     }
 
     // The slot of decl: the one holding it, or the free one it goes into.
+    // The usual case, decl in its first slot, without the call.
     ElemSlot& elemSlot(const XMLElementDecl* decl)
+    {
+        if (fElems) {
+            ElemSlot& s = fElems[elemHash(decl) & fElemMask];
+            if (s.gen == fGen && s.decl == decl)
+                return s;
+        }
+        return otherElemSlot(decl);
+    }
+    __attribute__((noinline)) ElemSlot& otherElemSlot(const XMLElementDecl* decl)
     {
         if (2 * (fElemCount + 1) > fElemMask + 1) {
             if (fElems && fElemMask + 1 >= kMaxSlots) {
@@ -640,7 +654,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
       fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
-      fOwnFactories(false)
+      fOwnFactories(false), fMemoURIsMoved(false)
 {
     try {
         initialize();
@@ -1034,6 +1048,108 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
         DOMAttrImpl(fDocument, *names);
 }
 
+// The first and the last sizeof(Word) bytes of a copy of bytes (at least
+// sizeof(Word), at most twice that) bytes, which cover them all.
+template <class Word>
+inline void copyEnds(char* d, const char* s, XMLSize_t bytes)
+{
+    Word head, tail;
+    std::memcpy(&head, s, sizeof(Word));
+    std::memcpy(&tail, s + bytes - sizeof(Word), sizeof(Word));
+    std::memcpy(d, &head, sizeof(Word));
+    std::memcpy(d + bytes - sizeof(Word), &tail, sizeof(Word));
+}
+
+// memcpy of a few bytes, without the call.
+inline void copyShort(void* to, const void* from, XMLSize_t bytes)
+{
+    struct Word16 {
+        std::uint64_t a, b;
+    };
+    char* d = static_cast<char*>(to);
+    const char* s = static_cast<const char*>(from);
+    if (bytes > 32)
+        std::memcpy(d, s, bytes);
+    else if (bytes >= 16)
+        copyEnds<Word16>(d, s, bytes);
+    else if (bytes >= 8)
+        copyEnds<std::uint64_t>(d, s, bytes);
+    else if (bytes >= 4)
+        copyEnds<std::uint32_t>(d, s, bytes);
+    else
+        std::memcpy(d, s, bytes);
+}
+
+template <class Attr>
+inline __attribute__((always_inline)) Attr* newParsedAttr(void* mem, DOMDocumentImpl* doc,
+                                                          const DOMPooledNames* names,
+                                                          DOMNode* owner, bool specified)
+{
+    if constexpr (std::is_same<Attr, DOMAttrNSImpl>::value)
+        return new (mem) Attr(doc, names, owner, specified);
+    else
+        return new (mem) Attr(doc, *names, owner, specified);
+}
+
+template <class Attr>
+inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
+    DOMDocumentImpl* doc, const DOMPooledNames* names, DOMNode* owner, bool specified,
+    const XMLCh* value, XMLSize_t valueBytes)
+{
+    // The value right behind the node, as the two would lie one after the
+    // other anyway: one bump of the heap for both.
+    const XMLSize_t nodeBytes = (sizeof(Attr) + 7) & ~XMLSize_t(7);
+    char* mem = static_cast<char*>(doc->heapAllocate(nodeBytes + valueBytes));
+    Attr* attr = newParsedAttr<Attr>(mem, doc, names, owner, specified);
+    XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
+    copyShort(copy, value, valueBytes);
+    attr->fValue = copy;
+    return attr;
+}
+
+inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
+{
+    // Released nodes are reused one by one; a value too large for a shared
+    // heap block goes apart, as it always has.
+    const XMLSize_t nodeBytes = doNamespaces ? (sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)
+                                             : (sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7);
+    const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize;
+    return fDocument->hasReleasedNodes() || limit < nodeBytes ? 0 : limit - nodeBytes;
+}
+
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
+    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
+    const XMLSize_t valueRoom)
+{
+    const XMLCh* value = source.getValue();
+    const bool specified = source.getSpecified();
+    if (value) {
+        const XMLSize_t valueBytes = (unitLength(value) + 1) * sizeof(XMLCh);
+        if (valueBytes <= valueRoom) {
+            if (doNamespaces)
+                return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified,
+                                                          value, valueBytes);
+            return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
+                                                    valueBytes);
+        }
+    }
+    DOMAttrImpl* attr =
+        doNamespaces
+            ? static_cast<DOMAttrImpl*>(newParsedAttr<DOMAttrNSImpl>(
+                  fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT),
+                  fDocument, names, owner, specified))
+            : newParsedAttr<DOMAttrImpl>(
+                  fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT),
+                  fDocument, names, owner, specified);
+    if (value) {
+        const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
+        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
+        std::memcpy(copy, value, bytes);
+        attr->fValue = copy;
+    }
+    return attr;
+}
+
 DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                                const XMLCh* localName, const XMLCh* qName)
 {
@@ -1234,7 +1350,10 @@ inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::e
                                                              const XMLCh* const elemPrefix,
                                                              const bool doNamespaces)
 {
-    const XMLCh* name = doNamespaces ? elemDecl.getBaseName() : elemDecl.getFullName();
+    // getBaseName and getFullName, without the calls.
+    const QName* declName = elemDecl.getElementName();
+    const XMLCh* name =
+        declName ? (doNamespaces ? declName->getLocalPart() : declName->getRawName()) : nullptr;
     NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
     fElemSlot = &slot;
     if (fNameCache->isCurrent(slot) && slot.declName == name && slot.uriId == urlId &&
@@ -1280,11 +1399,15 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
         }
         names.uri = pooledMapped(names.prefix, uri, DOMNode::ELEMENT_NODE);
     }
-    fNameCache->claim(slot, &elemDecl);
-    for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
-        slot.lastAttrs[i] = nullptr;
-    slot.orderCount = 0;
-    fNameCache->clearTable(slot);
+    // The attributes remembered for the element's places are kept under
+    // their own namespace ids: a new namespace of the element leaves them.
+    if (!sameName || slot.namespaces != doNamespaces) {
+        fNameCache->claim(slot, &elemDecl);
+        for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
+            slot.lastAttrs[i] = nullptr;
+        slot.orderCount = 0;
+        fNameCache->clearTable(slot);
+    }
     slot.uriId = urlId;
     slot.namespaces = doNamespaces;
     slot.keyName = keyName;
@@ -1318,6 +1441,14 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
     XMLUInt32 length = 0;
     while (qname[length])
         ++length;
+    // The name in this place before, in another namespace: its parts hold,
+    // and so does the order of the tag's attributes by qualified name.
+    const DOMPooledNames* parts = nullptr;
+    if (memo && doNamespaces) {
+        const DOMPooledNames* last = memo->lastAttrs[index];
+        if (last && sameText(last->qname, qname))
+            parts = last;
+    }
     const DOMPooledNames* found = nullptr;
     NameCache::RecentSlot* recent = length ? fNameCache->recentSlots(qname, length) : nullptr;
     if (recent) {
@@ -1327,7 +1458,7 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
             found = recent[1].names;
     }
     if (!found) {
-        found = lookUpAttributeNames(attr, doNamespaces);
+        found = lookUpAttributeNames(attr, doNamespaces, parts);
         if (recent) {
             recent[1] = recent[0];
             recent[0] = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
@@ -1336,7 +1467,12 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
     if (memo) {
         memo->lastAttrs[index] = found;
         memo->lastAttrURIs[index] = memoURI;
-        memo->orderCount = 0;
+        // A new namespace may make two names of the tag one expanded name:
+        // the tag checks before it takes the order (see startElement).
+        if (parts)
+            fMemoURIsMoved = true;
+        else
+            memo->orderCount = 0;
     }
     return found;
 }
@@ -1376,14 +1512,16 @@ const DOMPooledNames* AbstractDOMParser::qualifiedNameParts(const XMLAttr& attr,
 }
 
 const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& attr,
-                                                             const bool doNamespaces)
+                                                             const bool doNamespaces,
+                                                             const DOMPooledNames* parts)
 {
     const XMLCh* qname = attr.getQName();
     XMLUInt32 length = 0;
     const XMLUInt32 hash = NameCache::hashName(qname, length);
     // Without namespaces the qualified name is the whole key.
     const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
-    {
+    const NameCache::UriSlot* keyed = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr;
+    if (!keyed || keyed->attrGen == fNameCache->generation()) {
         NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
         if (fNameCache->isCurrent(slot))
             return slot.names;
@@ -1393,7 +1531,7 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
     if (doNamespaces) {
         // The parts of the qualified name, whatever its namespace, are kept
         // under the name alone: a name seen in many namespaces splits once.
-        names = *qualifiedNameParts(attr, qname, length, hash);
+        names = parts ? *parts : *qualifiedNameParts(attr, qname, length, hash);
         const XMLCh* prefix = attr.getPrefix();
         unsigned int attrURIId = uriId;
         if ((!prefix || !*prefix) && XMLString::equals(attr.getName(), kXmlns))
@@ -1415,7 +1553,23 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
     slot.hash = hash;
     slot.length = length;
     slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
+    // Looked up again: pooledURI may have moved the slots.
+    if (NameCache::UriSlot* marked = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr)
+        marked->attrGen = fNameCache->generation();
     return slot.names;
+}
+
+// Two of the names (with namespaces) have the same local name and URI.
+bool AbstractDOMParser::sharedExpandedName(const DOMPooledNames* const* names,
+                                           const XMLSize_t count)
+{
+    for (XMLSize_t i = 1; i < count; ++i) {
+        for (XMLSize_t j = 0; j < i; ++j) {
+            if (names[i]->local == names[j]->local && names[i]->uri == names[j]->uri)
+                return true;
+        }
+    }
+    return false;
 }
 
 // Clears the name hint whatever way the factory call ends.
@@ -1481,93 +1635,140 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                                : nullptr;
         const AttrTable::Entry* entries[kBatch];
         bool ranked = table != nullptr;
+        // Ranks as found; a name added to the table during the tag may move
+        // them, and they are read again at the end.
+        unsigned char ranks[kBatch];
+        bool tableGrown = false;
+        bool twins = false;
+        fMemoURIsMoved = false;
         // Other tags' attributes go into the map together at the end too.
         DOMNode** many = batch ? nullptr
                                : static_cast<DOMNode**>(
                                      fMemoryManager->allocate(attrCount * sizeof(DOMNode*)));
         ArrayJanitor<DOMNode*> janMany(many, fMemoryManager);
-        for (XMLSize_t index = 0; index < attrCount; ++index) {
-            const XMLAttr* oneAttrib = attrList.elementAt(index);
-            const DOMPooledNames* names;
-            if (table) {
-                const unsigned int uriId = doNamespaces ? oneAttrib->getURIId() : ~0u;
-                const XMLCh* qname = oneAttrib->getQName();
-                const AttrTable::Entry* entry = table->find(qname, uriId);
-                if (entry) {
-                    names = entry->names;
+        // The loop in four forms: for the parser's own factories (nodes made
+        // here, owned and valued as made) or derived ones, with namespaces
+        // or without.
+        auto addAll = [&](auto ownTag, auto namespacesTag) {
+            constexpr bool kOwn = decltype(ownTag)::value;
+            constexpr bool kNamespaces = decltype(namespacesTag)::value;
+            // Nothing in the loop releases nodes.
+            const XMLSize_t valueRoom = kOwn ? attrValueRoom(kNamespaces) : 0;
+            for (XMLSize_t index = 0; index < attrCount; ++index) {
+                const XMLAttr* oneAttrib = attrList.elementAt(index);
+                const DOMPooledNames* names;
+                if (table) {
+                    const unsigned int uriId = kNamespaces ? oneAttrib->getURIId() : ~0u;
+                    const XMLCh* qname = oneAttrib->getQName();
+                    const AttrTable::Entry* entry = table->find(qname, uriId);
+                    if (entry) {
+                        names = entry->names;
+                        ranks[index] = entry->rank;
+                        twins |= entry->twin;
+                    } else {
+                        names = attributeNames(*oneAttrib, index, kNamespaces);
+                        entry = table->add(uriId, names, kNamespaces);
+                        ranked = ranked && entry;
+                        tableGrown = true;
+                    }
+                    entries[index] = entry;
                 } else {
-                    names = attributeNames(*oneAttrib, index, doNamespaces);
-                    entry = table->add(uriId, names, doNamespaces);
-                    ranked = ranked && entry;
+                    names = attributeNames(*oneAttrib, index, kNamespaces);
                 }
-                entries[index] = entry;
-            } else {
-                names = attributeNames(*oneAttrib, index, doNamespaces);
-            }
-            DOMAttrImpl* attr;
-            if (ownFactories) {
-                attr = makeParsedAttr(names, doNamespaces);
-                fHintTaken = true;
-            } else {
-                HintScope hint(fNameHint, names);
-                fHintTaken = false;
-                attr = doNamespaces
-                           ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
-                           : createAttr(names->qname);
-            }
-            if (!batch)
-                many[index] = attr;
-            if (batch) {
-                made[index] = attr;
-                madeNames[index] = names;
-                allPooled = allPooled && fHintTaken;
-            }
-            // A node of this library's own, fresh from the factory, takes its
-            // value as a string directly.
-            const bool own = fHintTaken;
-            if (own) {
-                if (const XMLCh* value = oneAttrib->getValue()) {
-                    const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
-                    XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
-                    std::memcpy(copy, value, bytes);
-                    attr->fValue = copy;
+                DOMAttrImpl* attr;
+                if constexpr (kOwn) {
+                    attr = makeParsedAttrValued(names, kNamespaces, *oneAttrib, elemImpl,
+                                                valueRoom);
+                } else {
+                    HintScope hint(fNameHint, names);
+                    fHintTaken = false;
+                    attr = kNamespaces
+                               ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
+                               : createAttr(names->qname);
                 }
-            } else {
-                attr->setValueFast(oneAttrib->getValue());
+                if (!batch) {
+                    many[index] = attr;
+                } else {
+                    made[index] = attr;
+                    madeNames[index] = names;
+                    if constexpr (!kOwn)
+                        allPooled = allPooled && fHintTaken;
+                }
+                if constexpr (!kOwn) {
+                    // A node of this library's own, fresh from the factory,
+                    // takes its value as a string directly.
+                    if (fHintTaken) {
+                        if (const XMLCh* value = oneAttrib->getValue()) {
+                            const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
+                            XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
+                            std::memcpy(copy, value, bytes);
+                            attr->fValue = copy;
+                        }
+                    } else {
+                        attr->setValueFast(oneAttrib->getValue());
+                    }
+                }
+                const XMLAttDef::AttTypes type = oneAttrib->getType();
+                if (type == XMLAttDef::ID) {
+                    fDocument->getOrCreateNodeIDMap()->add(attr);
+                    attr->fNode.isIdAttr(true);
+                }
+                if constexpr (!kOwn) {
+                    if (fHintTaken)
+                        attr->fNode.isSpecified(oneAttrib->getSpecified());
+                    else
+                        attr->setSpecified(oneAttrib->getSpecified());
+                }
+                if (fCreateSchemaInfo)
+                    attr->setSchemaTypeInfo(dtdTypeInfo(type));
             }
-            const XMLAttDef::AttTypes type = oneAttrib->getType();
-            if (type == XMLAttDef::ID) {
-                fDocument->getOrCreateNodeIDMap()->add(attr);
-                attr->fNode.isIdAttr(true);
-            }
-            if (own)
-                attr->fNode.isSpecified(oneAttrib->getSpecified());
+        };
+        if (ownFactories) {
+            if (doNamespaces)
+                addAll(std::true_type(), std::true_type());
             else
-                attr->setSpecified(oneAttrib->getSpecified());
-            if (fCreateSchemaInfo)
-                attr->setSchemaTypeInfo(dtdTypeInfo(type));
+                addAll(std::true_type(), std::false_type());
+            fHintTaken = true;
+        } else if (doNamespaces) {
+            addAll(std::false_type(), std::true_type());
+        } else {
+            addAll(std::false_type(), std::false_type());
         }
         ElemSlot* slot = fElemSlot;
+        const bool urisMoved = fMemoURIsMoved;
+        fMemoURIsMoved = false;
+        // The order of the memo holds for a tag of its names alone, unless a
+        // name of the memo took a new namespace and two names now share one
+        // expanded name.
+        const bool inMemoOrder = batch && allPooled && slot && !(ranked && allPooled) &&
+                                 attrCount <= NameCache::kAttrMemo &&
+                                 slot->orderCount == attrCount &&
+                                 !(urisMoved && sharedExpandedName(madeNames, attrCount));
+        if (urisMoved && slot && !inMemoOrder)
+            slot->orderCount = 0;
         if (ranked && allPooled) {
-            // Ranks are read now: names added later may have moved them.
-            unsigned char ranks[kBatch];
-            for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
-                ranked = !entries[index]->twin;
-                ranks[index] = entries[index]->rank;
+            if (tableGrown) {
+                for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
+                    ranked = !entries[index]->twin;
+                    ranks[index] = entries[index]->rank;
+                }
+            } else {
+                ranked = !twins;
             }
-            if (!ranked || !map->addPooledRanked(made, ranks, attrCount))
-                map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
+            if (!ranked || !map->addPooledRanked(made, ranks, attrCount, ownFactories))
+                map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
+                                         ownFactories);
         } else if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
             // The names of every place came from the memo unless it was
             // reset: the order of the tag that set it holds.
-            if (slot->orderCount != attrCount ||
-                !map->addPooledInOrder(made, slot->order, attrCount))
-                slot->orderCount =
-                    map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, slot->order)
-                        ? static_cast<XMLUInt32>(attrCount)
-                        : 0;
+            if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, ownFactories))
+                slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount,
+                                                            doNamespaces, slot->order, ownFactories)
+                                       ? static_cast<XMLUInt32>(attrCount)
+                                       : 0;
         } else if (batch && allPooled)
-            map->addPooledAttributes(made, madeNames, attrCount, doNamespaces);
+            map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
+                                     ownFactories);
         else if (batch)
             map->addParsedAttributes(made, attrCount, doNamespaces);
         else
@@ -1618,6 +1819,13 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         fCurrentParent->appendChild(elem);
     else
         appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+    if (isEmpty && ownFactories) {
+        // What endElement (this class's own: the parser's type overrides
+        // nothing) would do at once: the parent stays current.
+        fCurrentNode = elem;
+        fWithinElement = fCurrentParent != fDocument;
+        return;
+    }
     // The new element has no children yet.
     fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
                                                    &elemImpl->fParent, nullptr, nullptr,

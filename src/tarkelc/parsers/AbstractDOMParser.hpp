@@ -301,7 +301,10 @@ private:
                                           const XMLCh* elemPrefix, bool doNamespaces);
     const DOMPooledNames* otherAttributeNames(const XMLAttr& attr, XMLSize_t index,
                                               unsigned int memoURI, bool doNamespaces);
-    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces);
+    // parts, when given, are names of the same qualified name (in any
+    // namespace).
+    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces,
+                                               const DOMPooledNames* parts = nullptr);
     // Pooled qualified name, local name and prefix of an attribute, apart
     // from its namespace.
     const DOMPooledNames* qualifiedNameParts(const XMLAttr& attr, const XMLCh* qname,
@@ -344,6 +347,17 @@ private:
     // The node factories are this class's own (the parser's type overrides
     // none of them): startElement makes its nodes without calling them.
     bool fOwnFactories;
+
+    // Start tags: node and value of a parsed attribute in one piece.
+    // The attribute is made owned by owner (its element); a value of up to
+    // valueRoom bytes lies in the node's piece of the heap (attrValueRoom).
+    DOMAttrImpl* makeParsedAttrValued(const DOMPooledNames* names, bool doNamespaces,
+                                      const XMLAttr& source, DOMNode* owner, XMLSize_t valueRoom);
+    XMLSize_t attrValueRoom(bool doNamespaces) const;
+    static bool sharedExpandedName(const DOMPooledNames* const* names, XMLSize_t count);
+    // A name of the element's place memo was replaced, during the current
+    // start tag, by the same qualified name in another namespace.
+    bool fMemoURIsMoved;
 };
 
 } // namespace tarkelc_3_1

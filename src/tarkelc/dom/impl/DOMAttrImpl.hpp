@@ -25,6 +25,15 @@ public:
     {
         fNode.isSpecified(true);
     }
+    // Parser form for an attribute of ownerElement, owned by it already
+    // (the parser puts it into the element's map next).
+    DOMAttrImpl(DOMDocument* ownerDoc, const DOMPooledNames& names, DOMNode* ownerElement,
+                bool specified)
+        : fNode(ownerElement), fParent(ownerDoc), fName(names.qname), fValue(nullptr)
+    {
+        fNode.flags = static_cast<XMLUInt16>(DOMNodeImpl::OWNED |
+                                             (specified ? DOMNodeImpl::SPECIFIED : 0));
+    }
     // A copy without children; cloneNode adds them.
     DOMAttrImpl(const DOMAttrImpl& other);
     ~DOMAttrImpl() override {}

@@ -399,7 +399,8 @@ bool DOMAttrMapImpl::addManyAttributes(DOMNode* const* attrs, XMLSize_t count, b
 }
 
 bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                                         XMLSize_t count, bool namespaces, unsigned char* orderOut)
+                                         XMLSize_t count, bool namespaces, unsigned char* orderOut,
+                                         bool attached)
 {
     const XMLSize_t kMax = 64;
     if (count > kMax || fSize != 0) {
@@ -407,7 +408,8 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
         return false;
     }
     if (count == 1 && fCapacity) {
-        attachParsed(attrs[0]);
+        if (!attached)
+            attachParsed(attrs[0]);
         fData[0] = attrs[0];
         fSize = 1;
         if (orderOut)
@@ -434,7 +436,8 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
     for (XMLSize_t i = 0; i < count; ++i) {
         DOMNode* arg = attrs[i];
         const DOMPooledNames* name = names[i];
-        attachParsed(arg);
+        if (!attached)
+            attachParsed(arg);
         // A repeated name takes the slot of the first one.
         XMLSize_t j = n;
         XMLSize_t free = 0;
@@ -508,7 +511,7 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
 }
 
 bool DOMAttrMapImpl::addPooledRanked(DOMNode* const* attrs, const unsigned char* rank,
-                                     XMLSize_t count)
+                                     XMLSize_t count, bool attached)
 {
     const XMLSize_t kMax = 64;
     if (fSize != 0 || count > kMax)
@@ -526,10 +529,15 @@ bool DOMAttrMapImpl::addPooledRanked(DOMNode* const* attrs, const unsigned char*
     if (!fData || fCapacity < count)
         resizeSlots(count);
     XMLSize_t n = 0;
-    for (; seen; seen &= seen - 1) {
-        DOMNode* arg = attrs[at[__builtin_ctzll(seen)]];
-        attachParsed(arg);
-        fData[n++] = arg;
+    if (attached) {
+        for (; seen; seen &= seen - 1)
+            fData[n++] = attrs[at[__builtin_ctzll(seen)]];
+    } else {
+        for (; seen; seen &= seen - 1) {
+            DOMNode* arg = attrs[at[__builtin_ctzll(seen)]];
+            attachParsed(arg);
+            fData[n++] = arg;
+        }
     }
     fSize = static_cast<XMLUInt32>(count);
     return true;

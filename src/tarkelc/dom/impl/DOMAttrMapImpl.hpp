@@ -65,18 +65,22 @@ public:
     // pooled names given (equal names are then equal pointers).
     // With order given, true when no name repeats: order[i] is then the
     // index in attrs of the attribute in place i.
+    // attached: the attributes are owned by the map's owner already.
     bool addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                             XMLSize_t count, bool namespaces, unsigned char* order = nullptr);
+                             XMLSize_t count, bool namespaces, unsigned char* order = nullptr,
+                             bool attached = false);
     // The attributes of a start tag with distinct names into a map that
     // holds none and has room for them, in the order addPooledAttributes
     // gave for the same names; false (nothing done) when the map is not so.
-    bool addPooledInOrder(DOMNode* const* attrs, const unsigned char* order, XMLSize_t count)
+    bool addPooledInOrder(DOMNode* const* attrs, const unsigned char* order, XMLSize_t count,
+                          bool attached = false)
     {
         if (fSize != 0 || fCapacity < count)
             return false;
         for (XMLSize_t i = 0; i < count; ++i) {
             DOMNode* arg = attrs[order[i]];
-            attachParsed(arg);
+            if (!attached)
+                attachParsed(arg);
             fData[i] = arg;
         }
         fSize = static_cast<XMLUInt32>(count);
@@ -86,7 +90,8 @@ public:
     // rank: rank[i] (below 64) is the place of attrs[i] in an order of
     // ranks that sorts their distinct qualified names. False (nothing done)
     // when the map is not empty or two ranks are equal.
-    bool addPooledRanked(DOMNode* const* attrs, const unsigned char* rank, XMLSize_t count);
+    bool addPooledRanked(DOMNode* const* attrs, const unsigned char* rank, XMLSize_t count,
+                         bool attached = false);
     void reserve(XMLSize_t n);
     // Parser use: a new map of doc's for ownerNode with exactly n slots,
     // taken from the heap together with the map.

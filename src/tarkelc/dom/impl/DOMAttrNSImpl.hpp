@@ -17,6 +17,11 @@ public:
         : DOMAttrImpl(ownerDoc, *names), fNames(names)
     {
     }
+    DOMAttrNSImpl(DOMDocument* ownerDoc, const DOMPooledNames* names, DOMNode* ownerElement,
+                  bool specified)
+        : DOMAttrImpl(ownerDoc, *names, ownerElement, specified), fNames(names)
+    {
+    }
     DOMAttrNSImpl(const DOMAttrNSImpl& other);
     ~DOMAttrNSImpl() override {}
 

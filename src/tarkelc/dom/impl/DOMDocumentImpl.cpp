@@ -327,17 +327,26 @@ const XMLCh* DOMDocumentImpl::getPooledString(const XMLCh* src)
 }
 
 namespace {
-// The hash of a pooled name: multiply-add over the units, then mixed so
-// that the low bits (the bucket) depend on every unit.
+// The hash of a pooled name: multiply-xor over four units at a time, then
+// mixed so that the low bits (the bucket) depend on every unit.
 XMLUInt32 nameHash(const XMLCh* src, XMLSize_t n)
 {
-    XMLUInt32 h = 0x811c9dc5u;
-    for (XMLSize_t i = 0; i < n; ++i)
-        h = (h ^ src[i]) * 0x01000193u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return h;
+    XMLUInt64 h = 0xcbf29ce484222325ull ^ n;
+    XMLSize_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        XMLUInt64 word;
+        std::memcpy(&word, src + i, sizeof(word));
+        h = (h ^ word) * 0x100000001b3ull;
+    }
+    if (i < n) {
+        XMLUInt64 word = 0;
+        std::memcpy(&word, src + i, (n - i) * sizeof(XMLCh));
+        h = (h ^ word) * 0x100000001b3ull;
+    }
+    h ^= h >> 32;
+    h *= 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+    return static_cast<XMLUInt32>(h);
 }
 
 const XMLSize_t kInitialNameBuckets = 256;

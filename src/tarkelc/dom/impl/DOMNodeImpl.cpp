@@ -512,15 +512,19 @@ const XMLCh* DOMNodeImpl::mapPrefix(const XMLCh* prefix, const XMLCh* namespaceU
 {
     if (!prefix)
         return namespaceURI;
-    if (XMLString::equals(prefix, kXml)) {
-        if (XMLString::equals(namespaceURI, kXmlURI))
-            return kXmlURI;
-        throwDOMError(DOMException::NAMESPACE_ERR, nullptr);
-    }
-    if (nodeType == DOMNode::ATTRIBUTE_NODE && XMLString::equals(prefix, kXmlns)) {
-        if (XMLString::equals(namespaceURI, kXmlnsURI))
-            return kXmlnsURI;
-        throwDOMError(DOMException::NAMESPACE_ERR, nullptr);
+    // Only "xml" and "xmlns" map to URIs of their own: other prefixes skip
+    // the comparisons.
+    if (prefix[0] == u'x' && prefix[1] == u'm') {
+        if (XMLString::equals(prefix, kXml)) {
+            if (XMLString::equals(namespaceURI, kXmlURI))
+                return kXmlURI;
+            throwDOMError(DOMException::NAMESPACE_ERR, nullptr);
+        }
+        if (nodeType == DOMNode::ATTRIBUTE_NODE && XMLString::equals(prefix, kXmlns)) {
+            if (XMLString::equals(namespaceURI, kXmlnsURI))
+                return kXmlnsURI;
+            throwDOMError(DOMException::NAMESPACE_ERR, nullptr);
+        }
     }
     if (!namespaceURI || !*namespaceURI)
         throwDOMError(DOMException::NAMESPACE_ERR, nullptr);

@@ -29,7 +29,6 @@
 #include <tarkelc/internal/XMLScannerResolver.hpp>
 #include <tarkelc/parsers/TarkelDOMParser.hpp>
 #include <tarkelc/util/IOException.hpp>
-#include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLStringPool.hpp>
@@ -654,7 +653,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
       fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
-      fOwnFactories(false), fMemoURIsMoved(false)
+      fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0)
 {
     try {
         initialize();
@@ -708,6 +707,19 @@ void AbstractDOMParser::cleanUp()
     fNameCache = nullptr;
     fMemoryManager->deallocate(fImplementationFeatures);
     fImplementationFeatures = nullptr;
+    fMemoryManager->deallocate(fManyAttrs);
+    fManyAttrs = nullptr;
+    fManyAttrsCapacity = 0;
+}
+
+void AbstractDOMParser::manyAttrSlots(XMLSize_t count)
+{
+    if (count > fManyAttrsCapacity) {
+        DOMNode** slots = static_cast<DOMNode**>(fMemoryManager->allocate(count * sizeof(DOMNode*)));
+        fMemoryManager->deallocate(fManyAttrs);
+        fManyAttrs = slots;
+        fManyAttrsCapacity = count;
+    }
 }
 
 void AbstractDOMParser::reset()
@@ -1642,10 +1654,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         bool twins = false;
         fMemoURIsMoved = false;
         // Other tags' attributes go into the map together at the end too.
-        DOMNode** many = batch ? nullptr
-                               : static_cast<DOMNode**>(
-                                     fMemoryManager->allocate(attrCount * sizeof(DOMNode*)));
-        ArrayJanitor<DOMNode*> janMany(many, fMemoryManager);
+        if (!batch)
+            manyAttrSlots(attrCount);
         // The loop in four forms: for the parser's own factories (nodes made
         // here, owned and valued as made) or derived ones, with namespaces
         // or without.
@@ -1687,7 +1697,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
                                : createAttr(names->qname);
                 }
                 if (!batch) {
-                    many[index] = attr;
+                    fManyAttrs[index] = attr;
                 } else {
                     made[index] = attr;
                     madeNames[index] = names;
@@ -1772,7 +1782,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         else if (batch)
             map->addParsedAttributes(made, attrCount, doNamespaces);
         else
-            map->addParsedAttributes(many, attrCount, doNamespaces);
+            map->addParsedAttributes(fManyAttrs, attrCount, doNamespaces);
     }
 
     // Defaults of the declaration come back when a defaulted attribute is removed.

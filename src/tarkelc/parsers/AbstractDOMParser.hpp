@@ -358,6 +358,12 @@ private:
     // A name of the element's place memo was replaced, during the current
     // start tag, by the same qualified name in another namespace.
     bool fMemoURIsMoved;
+
+    // Start tags of more attributes than a batch: their nodes, gathered for
+    // the map, in slots kept for the parser's life.
+    void manyAttrSlots(XMLSize_t count);
+    DOMNode** fManyAttrs;
+    XMLSize_t fManyAttrsCapacity;
 };
 
 } // namespace tarkelc_3_1

@@ -53,6 +53,137 @@ inline bool spanIs(const XMLCh* text, XMLSize_t len, const XMLCh* constant)
 
 } // namespace
 
+// The attribute records of one element's tags, kept by name: a record keeps
+// its name from tag to tag, so that mostly only its value changes. The
+// records are found by the hash of their name (XMLReader::hashName) in a
+// table that owns them; this list, which owns nothing, shows them in the
+// order of the tag. A hash that misleads costs only a renaming, as the
+// record's set() compares the name itself. Names beyond what the table
+// keeps take records by their place in the tag.
+class WFXMLScanner::AttrRecords : public RefVectorOf<XMLAttr> {
+public:
+    explicit AttrRecords(MemoryManager* manager)
+        : RefVectorOf<XMLAttr>(4, false, manager)
+        , fEntries(nullptr)
+        , fCapacity(0)
+        , fCount(0)
+        , fTag(0)
+        , fSpill(nullptr)
+    {
+    }
+    ~AttrRecords() override
+    {
+        for (XMLSize_t index = 0; index < fCapacity; ++index)
+            delete fEntries[index].record;
+        fMemoryManager->deallocate(fEntries);
+        delete fSpill;
+    }
+
+    // The record for a name at index of the tag; the names of a tag are
+    // taken in order from index 0, each once.
+    __attribute__((always_inline)) XMLAttr* take(const XMLSize_t index, const unsigned int hash)
+    {
+        if (!index)
+            ++fTag;
+        XMLAttr* record = nullptr;
+        if (fCapacity) {
+            const XMLSize_t mask = fCapacity - 1;
+            for (XMLSize_t at = home(hash, mask);; at = (at + 1) & mask) {
+                Entry& entry = fEntries[at];
+                if (!entry.record)
+                    break;
+                if (entry.hash == hash && entry.tag != fTag) {
+                    entry.tag = fTag;
+                    record = entry.record;
+                    break;
+                }
+            }
+        }
+        if (!record || index >= fCurCount)
+            return place(index, hash, record);
+        fElemList[index] = record;
+        return record;
+    }
+
+private:
+    AttrRecords(const AttrRecords&) = delete;
+    AttrRecords& operator=(const AttrRecords&) = delete;
+
+    struct Entry {
+        unsigned int hash;
+        // The tag that took the record last.
+        unsigned int tag;
+        XMLAttr* record;
+    };
+    // The table keeps at most this many records.
+    static constexpr XMLSize_t kMaxRecords = 64;
+    static constexpr XMLSize_t kFirstCapacity = 16;
+
+    static XMLSize_t home(const unsigned int hash, const XMLSize_t mask)
+    {
+        return (hash ^ (hash >> 15)) & mask;
+    }
+
+    // The rest of take: a record for a name the table lacks, or a list
+    // that grows.
+    XMLAttr* place(const XMLSize_t index, const unsigned int hash, XMLAttr* record)
+    {
+        if (!record)
+            record = addRecord(index, hash);
+        if (index >= fMaxCount)
+            ensureExtraCapacity(index + 1 - fCurCount);
+        fElemList[index] = record;
+        if (index >= fCurCount)
+            fCurCount = index + 1;
+        return record;
+    }
+    XMLAttr* addRecord(const XMLSize_t index, const unsigned int hash)
+    {
+        if (fCount == kMaxRecords) {
+            if (!fSpill)
+                fSpill = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
+            while (fSpill->size() <= index)
+                fSpill->addElement(new (fMemoryManager) XMLAttr(fMemoryManager));
+            return fSpill->elementAt(index);
+        }
+        if ((fCount + 1) * 2 > fCapacity)
+            grow();
+        XMLAttr* record = new (fMemoryManager) XMLAttr(fMemoryManager);
+        const XMLSize_t mask = fCapacity - 1;
+        XMLSize_t at = home(hash, mask);
+        while (fEntries[at].record)
+            at = (at + 1) & mask;
+        fEntries[at] = Entry{hash, fTag, record};
+        ++fCount;
+        return record;
+    }
+    void grow()
+    {
+        const XMLSize_t capacity = fCapacity ? fCapacity * 2 : kFirstCapacity;
+        Entry* fresh = static_cast<Entry*>(fMemoryManager->allocate(capacity * sizeof(Entry)));
+        std::memset(static_cast<void*>(fresh), 0, capacity * sizeof(Entry));
+        for (XMLSize_t index = 0; index < fCapacity; ++index) {
+            const Entry& entry = fEntries[index];
+            if (!entry.record)
+                continue;
+            XMLSize_t at = home(entry.hash, capacity - 1);
+            while (fresh[at].record)
+                at = (at + 1) & (capacity - 1);
+            fresh[at] = entry;
+        }
+        fMemoryManager->deallocate(fEntries);
+        fEntries = fresh;
+        fCapacity = capacity;
+    }
+
+    Entry* fEntries;
+    XMLSize_t fCapacity;
+    XMLSize_t fCount;
+    unsigned int fTag;
+    // Records by place in the tag, for names the table has no room for.
+    RefVectorOf<XMLAttr>* fSpill;
+};
+
 // ---------------------------------------------------------------------------
 //  Construction
 // ---------------------------------------------------------------------------
@@ -391,11 +522,13 @@ WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t
         fElements->addElement(elemDecl);
     }
     RefVectorOf<XMLAttr>* attrs = fAttrList;
+    AttrRecords* records = nullptr;
     if (fElementIndex < kElementAttrLists) {
         if (fElementIndex == fElementAttrLists->size())
-            fElementAttrLists->addElement(
-                new (fMemoryManager) RefVectorOf<XMLAttr>(4, true, fMemoryManager));
-        attrs = fElementAttrLists->elementAt(fElementIndex);
+            fElementAttrLists->addElement(new (fMemoryManager) AttrRecords(fMemoryManager));
+        // Every list there is made here.
+        records = static_cast<AttrRecords*>(fElementAttrLists->elementAt(fElementIndex));
+        attrs = records;
     }
     ++fElementIndex;
 
@@ -425,6 +558,7 @@ WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t
     slot.hash = hash;
     slot.decl = elemDecl;
     slot.attrs = attrs;
+    slot.records = records;
     slot.prefixId = 0;
     ++fElementSlotCount;
     return slot;
@@ -504,14 +638,17 @@ bool WFXMLScanner::scanStartTagNS(bool& gotData)
     return scanStartTagImpl<true>(gotData);
 }
 
-XMLAttr* WFXMLScanner::attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index,
-                              unsigned int attHash)
+XMLAttr* WFXMLScanner::attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash,
+                              const XMLCh* attName, XMLSize_t attNameLen)
 {
     // Attributes are taken in order, so the index is at most one past the end.
     if (index < fAttrNameHashList->size())
         fAttrNameHashList->setElementAt(attHash, index);
     else
         fAttrNameHashList->addElement(attHash);
+    if (element.records)
+        return element.records->take(index, XMLReader::hashName(attName, attNameLen));
+    RefVectorOf<XMLAttr>& attrList = *element.attrs;
     if (index < attrList.size())
         return attrList.elementAt(index);
     XMLAttr* curAtt = new (fMemoryManager) XMLAttr(fMemoryManager);
@@ -624,13 +761,14 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     bool prefixed = false;
     if (Namespaces && tag.colonPos == 5 && spanIs(tag.name, 5, XMLUni::fgXMLNSString))
         return false;
-    // A bit for each name hash seen (modulo 64): the earlier names are
-    // compared only when the bit is already set.
-    XMLUInt64 hashesSeen = 0;
+    // A bit for each name hash seen (its top eight bits): the earlier
+    // names are compared only when the bit is already set.
+    XMLUInt64 hashesSeen[4] = {0, 0, 0, 0};
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        const XMLUInt64 hashBit = XMLUInt64(1) << (att.hash & 63);
-        if (hashesSeen & hashBit) {
+        const XMLUInt64 hashBit = XMLUInt64(1) << ((att.hash >> 24) & 63);
+        XMLUInt64& seen = hashesSeen[att.hash >> 30];
+        if (seen & hashBit) {
             for (XMLSize_t prior = 0; prior < index; ++prior) {
                 const XMLReader::PlainTagAttr& other = tag.attrs[prior];
                 if (other.hash == att.hash && other.nameLen == att.nameLen
@@ -638,7 +776,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
                     return false;
             }
         }
-        hashesSeen |= hashBit;
+        seen |= hashBit;
         if (!Namespaces)
             continue;
         bool declares;
@@ -673,8 +811,12 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
 
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        XMLAttr* curAtt = index < attrList->size() ? attrList->elementAt(index)
-                                                   : attrAt(*attrList, index, 0);
+        XMLAttr* curAtt;
+        if (element.records)
+            curAtt = element.records->take(index, att.hash);
+        else
+            curAtt = index < attrList->size() ? attrList->elementAt(index)
+                                              : attrAt(element, index, 0, att.name, att.nameLen);
         const XMLCh* value = att.value;
         XMLSize_t valueLen = att.valueLen;
         if (att.coded) {
@@ -800,7 +942,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
             }
 
             // Reuse the attribute objects of earlier tags.
-            XMLAttr* curAtt = attrAt(*attrList, attCount, attHash);
+            XMLAttr* curAtt = attrAt(element, attCount, attHash, attName, fAttNameBuf.getLen());
             // Without namespaces a colon is just part of the name.
             curAtt->set(Namespaces ? fEmptyNamespaceId : 0, attName, fAttNameBuf.getLen(),
                         Namespaces ? colonPosition : -1, fAttValueBuf.getRawBuffer(),

@@ -72,13 +72,16 @@ private:
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
     struct ElementSlot;
+    class AttrRecords;
     template <bool Namespaces>
     bool finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
                         bool isEmpty, bool isRoot, bool& gotData);
     unsigned int elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId);
-    // The attribute record at index of a list, reused from earlier tags
-    // when there is one; the general code keeps the name's hash with it.
-    XMLAttr* attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index, unsigned int attHash);
+    // The attribute record at index of the element's list for a name,
+    // reused from earlier tags when there is one; the general code keeps
+    // the name's hash (attHash) with it.
+    XMLAttr* attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash,
+                    const XMLCh* attName, XMLSize_t attNameLen);
     // Namespace work on an attribute just set: binds declarations (with
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
@@ -121,6 +124,9 @@ private:
         XMLElementDecl* decl;
         // The attribute records the tags of this element use.
         RefVectorOf<XMLAttr>* attrs;
+        // The same list when it is the element's own (kept by name), else
+        // null: the shared list is kept by position.
+        AttrRecords* records;
     };
     ElementSlot* fElementSlots;
     XMLSize_t fElementSlotCapacity;

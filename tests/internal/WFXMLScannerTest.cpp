@@ -6,6 +6,8 @@
 #include <tarkelc/util/SecurityManager.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <algorithm>
+
 using namespace tarkelc;
 using namespace tarkelc_tests;
 
@@ -484,6 +486,67 @@ TEST_F(WFXMLScannerTest, ManyAttributesStillFindTheirDuplicates)
             EXPECT_EQ(XMLErrs::AttributeIsAlreadySpecifiedForElement, rec.errors[0].code);
             EXPECT_NE(std::string::npos,
                       rec.errors[0].text.find(std::string("'") + repeated + "'"));
+        }
+    }
+}
+
+// The records that carry the attributes of an element's tags are kept by
+// name from tag to tag. Tags of one element with ever other subsets and
+// orders of more names than are kept, some too long to be taken in one
+// piece, and two names of the same hash, still report each tag's own
+// attributes, in the order of the tag, in both parses of the document.
+TEST_F(WFXMLScannerTest, AttributeRecordsFollowTheirNamesFromTagToTag)
+{
+    // Two names the scanner's name hash cannot tell apart (found by a search).
+    const std::string twin1 = "h92889";
+    const std::string twin2 = "h1252280";
+    ASSERT_EQ(XMLReader::hashName(u"h92889", 6), XMLReader::hashName(u"h1252280", 8));
+
+    std::vector<std::string> names = { twin1, twin2 };
+    for (int i = 0; i < 78; ++i)
+        names.push_back("a" + std::to_string(i));
+    unsigned int seed = 7;
+    const auto next = [&seed](unsigned int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    std::string doc = "<r>";
+    Events expected = { "startdoc", "<r>" };
+    for (int tag = 0; tag < 300; ++tag) {
+        std::vector<std::string> order = names;
+        for (std::size_t i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[next(static_cast<unsigned int>(i + 1))]);
+        // Mostly a few names; now and then more than a tag taken whole holds.
+        order.resize(tag % 10 == 9 ? 40 + next(40) : 1 + next(12));
+        if (tag % 5 == 0)
+            order.insert(order.begin(), { twin2, twin1 });
+        std::sort(order.begin(), order.end());
+        order.erase(std::unique(order.begin(), order.end()), order.end());
+        for (std::size_t i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[next(static_cast<unsigned int>(i + 1))]);
+
+        const std::string element = tag % 3 ? "s" : "t";
+        doc += "<" + element;
+        std::string event = "<" + element;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::string value = std::to_string(tag) + "." + std::string(next(20), 'x');
+            doc += " " + order[i] + "='" + value + (i % 4 ? "'" : "&amp;'");
+            event += " " + order[i] + "=" + value + (i % 4 ? "" : "&");
+        }
+        doc += "/>";
+        expected.push_back(event + "/>");
+    }
+    doc += "</r>";
+    expected.push_back("</r>");
+    expected.push_back("enddoc");
+
+    for (bool namespaces : { false, true }) {
+        SCOPED_TRACE(namespaces);
+        scanner->setDoNamespaces(namespaces);
+        for (int round = 0; round < 2; ++round) {
+            parse(doc);
+            EXPECT_EQ(expected, rec.events);
+            EXPECT_TRUE(rec.errors.empty());
         }
     }
 }

@@ -684,6 +684,35 @@ TEST_F(WFXMLScannerNSTest, ElementsMetAgainResolveTheirPrefixAnew)
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
 }
 
+// Attribute prefixes met again, short and long, rebound, out of scope and
+// unbound in XML 1.1, resolve each time as they stand there.
+TEST_F(WFXMLScannerNSTest, AttributesMetAgainResolveTheirPrefixAnew)
+{
+    scanner->setExitOnFirstFatal(false);
+    parse("<r><a xmlns:p='urn:1' xmlns:long='urn:L1' p:x='1' long:y='2'/>"
+          "<a xmlns:p='urn:2' p:x='3'><a p:x='4' xmlns:p='urn:3'/><a p:x='5'/></a>"
+          "<a p:x='6' long:y='7'/></r>");
+    const std::string ns = "{http://www.w3.org/2000/xmlns/}xmlns:";
+    const std::string unknown = "{http://vantor.org/xml/UknownNS}";
+    EXPECT_EQ((Events{ "startdoc", "<{}r>",
+                       "<{}a " + ns + "p=urn:1 " + ns + "long=urn:L1 {urn:1}p:x=1 {urn:L1}long:y=2/>",
+                       "<{}a " + ns + "p=urn:2 {urn:2}p:x=3>",
+                       "<{}a {urn:3}p:x=4 " + ns + "p=urn:3/>", "<{}a {urn:2}p:x=5/>", "</{}a>",
+                       "<{}a " + unknown + "p:x=6 " + unknown + "long:y=7/>", "</{}r>",
+                       "enddoc" }),
+              rec.events);
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248,
+                                          XMLErrs::PrefixCanNotBeResolvedTo_248 }),
+              rec.codes());
+
+    parse("<?xml version='1.1'?><a xmlns:p='urn:p'><b p:x='1'/><b xmlns:p='' p:x='2'/>"
+          "<b p:x='3'/></a>");
+    EXPECT_EQ((Events{ "startdoc", "xmldecl:1.1|||UTF-8", "<{}a " + ns + "p=urn:p>",
+                       "<{}b {urn:p}p:x=1/>", "<{}b " + ns + "p= {}p:x=2/>",
+                       "<{}b {urn:p}p:x=3/>", "</{}a>", "enddoc" }),
+              rec.events);
+}
+
 TEST_F(WFXMLScannerNSTest, ManyAttributesSharingAnExpandedNameAreFound)
 {
     std::string tag = "<a xmlns:p='urn:x' xmlns:q='urn:x'";

@@ -473,6 +473,8 @@ void WFXMLScanner::clearElementSlots()
 {
     std::memset(static_cast<void*>(fElementSlots), 0, fElementSlotCapacity * sizeof(ElementSlot));
     fElementSlotCount = 0;
+    // The prefix ids are those of this parse too.
+    std::memset(static_cast<void*>(fPrefixCache), 0, sizeof(fPrefixCache));
 }
 
 void WFXMLScanner::growElementSlots()
@@ -690,6 +692,28 @@ void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
     }
 }
 
+unsigned int WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
+{
+    XMLUInt64 key = 0;
+    XMLSize_t len = 0;
+    for (; len < 4 && prefix[len]; ++len)
+        key |= XMLUInt64(prefix[len]) << (16 * len);
+    if (len == 4 && prefix[4])
+        return resolvePrefix(prefix, ElemStack::AttributeMode);
+    PrefixCacheEntry& entry =
+        fPrefixCache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kPrefixCacheBits)];
+    // While the id has a binding in scope, that is what resolvePrefix gives.
+    unsigned int uriId;
+    if (entry.key == key && fElemStack.boundURI(entry.prefixId, uriId))
+        return uriId;
+    uriId = resolvePrefix(prefix, ElemStack::AttributeMode);
+    if (const unsigned int prefixId = fElemStack.getPrefixId(prefix)) {
+        entry.key = key;
+        entry.prefixId = prefixId;
+    }
+    return uriId;
+}
+
 // The URI of a prefixed element's name. The prefix's id in the element
 // stack is kept with the element once the prefix is known there: while the
 // id has a binding in scope, that is the URI resolvePrefix would give.
@@ -719,7 +743,7 @@ bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
         const XMLSize_t toResolve = fAttrNSList->size();
         for (XMLSize_t index = 0; index < toResolve; ++index) {
             XMLAttr* curAtt = fAttrNSList->elementAt(index);
-            curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::AttributeMode));
+            curAtt->setURIId(attributePrefixURI(curAtt->getPrefix()));
         }
         if (attCount && expandedCheckNeeded)
             checkExpandedNames(attrList, attCount, elemDecl->getFullName());

@@ -141,6 +141,18 @@ private:
     // References to the predefined entities may be taken in place: they
     // are known, and no security manager counts them.
     bool plainEntityRefs() const { return fPredefinedEntities && !fSecurityManager; }
+
+    // Attribute prefixes: the URI of a prefixed attribute's name, found by
+    // the prefix's id in the element stack where a short prefix has been
+    // met before (cleared with the element slots), else by its text.
+    unsigned int attributePrefixURI(const XMLCh* prefix);
+    struct PrefixCacheEntry {
+        // Up to four characters, one a 16-bit lane; 0 for none.
+        XMLUInt64 key;
+        unsigned int prefixId;
+    };
+    enum { kPrefixCacheBits = 6 };
+    PrefixCacheEntry fPrefixCache[1 << kPrefixCacheBits];
 };
 
 } // namespace tarkelc_3_1

@@ -854,11 +854,23 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
         curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
                     Namespaces ? att.colonPos : -1, value, valueLen);
         curAtt->setSpecified(true);
-        // Unprefixed names other than xmlns need no namespace work.
-        if (Namespaces
-            && (att.colonPos >= 0
-                || (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))))
-            bindAttribute(curAtt);
+        if (!Namespaces)
+            continue;
+        // What bindAttribute does, for what the checks above let through:
+        // declarations that raise no error. Unprefixed names other than
+        // xmlns need no namespace work; other prefixes are resolved once
+        // the tag is read.
+        if (att.colonPos < 0) {
+            if (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))
+                fElemStack.addPrefix(u"", fURIStringPool->addOrFind(curAtt->getValue()));
+        } else if (att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
+            fElemStack.addPrefix(curAtt->getName(), fURIStringPool->addOrFind(curAtt->getValue()));
+            curAtt->setURIId(fXMLNSNamespaceId);
+        } else if (att.colonPos == 3 && spanIs(att.name, 3, XMLUni::fgXMLString)) {
+            curAtt->setURIId(fXMLNamespaceId);
+        } else {
+            fAttrNSList->addElement(curAtt);
+        }
     }
     return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);
 }

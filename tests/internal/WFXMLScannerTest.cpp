@@ -411,6 +411,8 @@ const char* const kInPlaceCases[] = {
     "<r a='1' p:b='2' xmlns:p='urn:p' q:b='3' xmlns:q='urn:p'/>",
     "<?xml version='1.1'?><r a='\xC2\x85'><s b='x\xE2\x80\xA8y'/><s c='&#1;'/>\xC2\x85x\xE2\x80\xA8</r>",
     "<r>a]]>b&amp;c\r\nd</r>",
+    // End tags whose name only begins as the open element's, or goes on.
+    "<r><ab><a></a></ab ><abc></ab></abc><p:q></p:q><a></abc></r>",
     "<r>&lt;&#x1F600;&#0;x&nope;&#X41;\xF0\x9F\x98\x80]]&gt;]&#93;>]]&amp;&#xD83D;&#xDE00;</r>",
     "<!DOCTYPE r [<!ENTITY l 'L'><!ENTITY am 'M'><!ENTITY ap 'P'><!ENTITY quo 'Q'><!ENTITY gtx 'G'>]>"
     "<r a='&l;&am;&ap;&quo;&gtx;&apos;'>&l;&am;&ap;&quo;&gtx;&quot;&a;&apo;&q;</r>",

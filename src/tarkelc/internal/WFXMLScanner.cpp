@@ -268,6 +268,9 @@ void WFXMLScanner::cleanUp()
     fPlainTag = nullptr;
     delete fElementAttrLists;
     fElementAttrLists = nullptr;
+    fMemoryManager->deallocate(fOpenNames);
+    fOpenNames = nullptr;
+    fOpenNameCapacity = 0;
     delete fAttrQNameRegistry;
     fAttrQNameRegistry = nullptr;
     delete fElements;
@@ -692,6 +695,20 @@ void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
     }
 }
 
+void WFXMLScanner::growOpenNames(XMLSize_t depth)
+{
+    XMLSize_t capacity = fOpenNameCapacity ? fOpenNameCapacity : 16;
+    while (capacity <= depth)
+        capacity *= 2;
+    OpenName* fresh = static_cast<OpenName*>(fMemoryManager->allocate(capacity * sizeof(OpenName)));
+    std::memset(static_cast<void*>(fresh), 0, capacity * sizeof(OpenName));
+    if (fOpenNameCapacity)
+        std::memcpy(static_cast<void*>(fresh), fOpenNames, fOpenNameCapacity * sizeof(OpenName));
+    fMemoryManager->deallocate(fOpenNames);
+    fOpenNames = fresh;
+    fOpenNameCapacity = capacity;
+}
+
 unsigned int WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
 {
     XMLUInt64 key = 0;
@@ -829,7 +846,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     ElementSlot& element = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
-    fElemStack.addLevel(elemDecl, reader->getReaderNum());
+    noteOpen(fElemStack.addLevel(elemDecl, reader->getReaderNum()), element);
     if (Namespaces)
         fAttrNSList->removeAllElements();
 
@@ -907,7 +924,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
     const XMLCh* elemName = elemDecl->getFullName();
-    fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
+    noteOpen(fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum()), element);
     if (!Namespaces)
         fReaderMgr.skipPastSpaces();
     if (Namespaces)
@@ -1051,22 +1068,32 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
     const ElemStack::StackElem* topElem = fElemStack.popTop();
     const bool isRoot = fElemStack.isEmpty();
     XMLElementDecl* elemDecl = topElem->fThisElement;
-    const XMLCh* elemName = elemDecl->getFullName();
 
-    // A name that only begins with the open element's is caught below by
-    // the missing '>'.
-    if (!fReaderMgr.skippedName(elemName)) {
-        emitError(XMLErrs::ExpectedEndOfTag, elemName);
-        fReaderMgr.skipPastChar(u'>');
-        return false;
+    // Mostly the name and the '>' follow in the buffer, in the entity of
+    // the start tag: taken at once, with nothing to report.
+    const XMLSize_t depth = fElemStack.getLevel();
+    XMLReader* reader = fReaderMgr.getCurrentReader();
+    const bool taken = depth < fOpenNameCapacity && fOpenNames[depth].decl == elemDecl && reader
+                       && topElem->fReaderNum == reader->getReaderNum()
+                       && reader->skippedEndTagName(fOpenNames[depth].name,
+                                                    fOpenNames[depth].len);
+    if (!taken) {
+        const XMLCh* elemName = elemDecl->getFullName();
+        // A name that only begins with the open element's is caught below
+        // by the missing '>'.
+        if (!fReaderMgr.skippedName(elemName)) {
+            emitError(XMLErrs::ExpectedEndOfTag, elemName);
+            fReaderMgr.skipPastChar(u'>');
+            return false;
+        }
+
+        if (topElem->fReaderNum != fReaderMgr.getCurrentReaderNum())
+            emitError(XMLErrs::StartAndTheEndTagsAre);
+
+        fReaderMgr.skipPastSpaces();
+        if (!fReaderMgr.skippedChar(u'>'))
+            emitError(XMLErrs::UnterminatedEndTag, elemName);
     }
-
-    if (topElem->fReaderNum != fReaderMgr.getCurrentReaderNum())
-        emitError(XMLErrs::StartAndTheEndTagsAre);
-
-    fReaderMgr.skipPastSpaces();
-    if (!fReaderMgr.skippedChar(u'>'))
-        emitError(XMLErrs::UnterminatedEndTag, elemName);
 
     if (fDocHandler)
         fDocHandler->endElement(*elemDecl, uriId, isRoot,

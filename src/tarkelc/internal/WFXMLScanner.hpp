@@ -153,6 +153,23 @@ private:
     };
     enum { kPrefixCacheBits = 6 };
     PrefixCacheEntry fPrefixCache[1 << kPrefixCacheBits];
+
+    // End tags: the name of the open element at each depth, as its start
+    // tag noted it, so that the end tag compares it in place.
+    struct OpenName {
+        const XMLElementDecl* decl;
+        const XMLCh* name;
+        XMLSize_t len;
+    };
+    void noteOpen(XMLSize_t depth, const ElementSlot& element)
+    {
+        if (depth >= fOpenNameCapacity)
+            growOpenNames(depth);
+        fOpenNames[depth] = OpenName{ element.decl, element.name, element.len };
+    }
+    void growOpenNames(XMLSize_t depth);
+    OpenName* fOpenNames = nullptr;
+    XMLSize_t fOpenNameCapacity = 0;
 };
 
 } // namespace tarkelc_3_1

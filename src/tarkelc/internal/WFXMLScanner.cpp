@@ -802,13 +802,14 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     bool prefixed = false;
     if (Namespaces && tag.colonPos == 5 && spanIs(tag.name, 5, XMLUni::fgXMLNSString))
         return false;
-    // A bit for each name hash seen (its top eight bits): the earlier
+    // A bit for each name hash seen (eight bits of it, mixed): the earlier
     // names are compared only when the bit is already set.
     XMLUInt64 hashesSeen[4] = {0, 0, 0, 0};
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        const XMLUInt64 hashBit = XMLUInt64(1) << ((att.hash >> 24) & 63);
-        XMLUInt64& seen = hashesSeen[att.hash >> 30];
+        const unsigned int mixed = att.hash * 0x9E3779B9u;
+        const XMLUInt64 hashBit = XMLUInt64(1) << ((mixed >> 24) & 63);
+        XMLUInt64& seen = hashesSeen[mixed >> 30];
         if (seen & hashBit) {
             for (XMLSize_t prior = 0; prior < index; ++prior) {
                 const XMLReader::PlainTagAttr& other = tag.attrs[prior];

@@ -762,7 +762,8 @@ bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
             XMLAttr* curAtt = fAttrNSList->elementAt(index);
             curAtt->setURIId(attributePrefixURI(curAtt->getPrefix()));
         }
-        if (attCount && expandedCheckNeeded)
+        // One attribute repeats nothing.
+        if (attCount > 1 && expandedCheckNeeded)
             checkExpandedNames(attrList, attCount, elemDecl->getFullName());
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
@@ -833,7 +834,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
                     return false;
             }
         } else {
-            declares = spanIs(att.name, att.nameLen, XMLUni::fgXMLNSString);
+            declares = att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString);
         }
         if (declares
             && (att.coded || spanIs(att.value, att.valueLen, XMLUni::fgXMLURIName)

@@ -100,7 +100,7 @@ private:
     {
         if (!fRawLen || qNameLen != fRawLen || (colonPos >= 0) != fPrefixed)
             return false;
-        const XMLCh* raw = fAttName->getRawName();
+        const XMLCh* raw = fRawText;
         if (qNameLen < 4) {
             for (XMLSize_t index = 0; index < qNameLen; ++index) {
                 if (raw[index] != qName[index])
@@ -132,6 +132,8 @@ private:
     // known that way) and whether it has a prefix.
     bool fPrefixed;
     XMLSize_t fRawLen;
+    // The qualified name's text while fRawLen is set.
+    const XMLCh* fRawText;
     XMLAttDef::AttTypes fType;
     XMLSize_t fValueBufSz;
     XMLCh* fValue;

@@ -34,7 +34,7 @@ public:
     const QName* getAttName() const { return fAttName; }
     const XMLCh* getName() const { return fAttName->getLocalPart(); }
     const XMLCh* getPrefix() const { return fAttName->getPrefix(); }
-    const XMLCh* getQName() const { return fAttName->getRawName(); }
+    const XMLCh* getQName() const { return fRawLen ? fRawText : fAttName->getRawName(); }
     unsigned int getURIId() const { return fAttName->getURI(); }
     const XMLCh* getValue() const { return fValue; }
     XMLAttDef::AttTypes getType() const { return fType; }

@@ -865,7 +865,8 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
         if (att.coded) {
             // Decoded text is never longer than its source.
             fAttValueBuf.reset();
-            fAttValueBuf.ensureCapacity(valueLen);
+            if (valueLen > fAttValueBuf.getCapacity())
+                fAttValueBuf.ensureCapacity(valueLen);
             XMLCh* decoded = fAttValueBuf.getRawBuffer();
             valueLen = reader->decodePlainValue(att, decoded);
             value = decoded;

@@ -605,7 +605,7 @@ bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLC
 }
 
 void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
-                                      const XMLCh* elemName)
+                                      const XMLElementDecl& elemDecl)
 {
     if (!setAttrDupChkRegistry(attCount)) {
         for (XMLSize_t index = 1; index < attCount; ++index) {
@@ -615,7 +615,7 @@ void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t 
                 if (priorAtt->getURIId() == curAtt->getURIId()
                     && XMLString::equals(priorAtt->getName(), curAtt->getName())) {
                     emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
-                              elemName);
+                              elemDecl.getFullName());
                     break;
                 }
             }
@@ -627,7 +627,8 @@ void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t 
         XMLAttr* curAtt = attrList.elementAt(index);
         const int uriKey = static_cast<int>(curAtt->getURIId());
         if (fAttrDupChkRegistry->containsKey(curAtt->getName(), uriKey))
-            emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(), elemName);
+            emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
+                      elemDecl.getFullName());
         else
             fAttrDupChkRegistry->put(curAtt->getName(), uriKey, curAtt);
     }
@@ -709,7 +710,9 @@ void WFXMLScanner::growOpenNames(XMLSize_t depth)
     fOpenNameCapacity = capacity;
 }
 
-unsigned int WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
+// Both stay inline in finishStartTag, their one caller.
+inline __attribute__((always_inline)) unsigned int
+WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
 {
     XMLUInt64 key = 0;
     XMLSize_t len = 0;
@@ -734,7 +737,8 @@ unsigned int WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
 // The URI of a prefixed element's name. The prefix's id in the element
 // stack is kept with the element once the prefix is known there: while the
 // id has a binding in scope, that is the URI resolvePrefix would give.
-unsigned int WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
+inline __attribute__((always_inline)) unsigned int
+WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
 {
     unsigned int uriId;
     if (prefixId && fElemStack.boundURI(prefixId, uriId)
@@ -764,7 +768,7 @@ bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
         }
         // One attribute repeats nothing.
         if (attCount > 1 && expandedCheckNeeded)
-            checkExpandedNames(attrList, attCount, elemDecl->getFullName());
+            checkExpandedNames(attrList, attCount, *elemDecl);
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
         if (elemPrefix && *elemPrefix)

@@ -104,7 +104,7 @@ private:
                             unsigned int attHash, XMLSize_t attCount, const XMLCh* elemName);
     // Reports attributes whose URI id and local name repeat.
     void checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
-                            const XMLCh* elemName);
+                            const XMLElementDecl& elemDecl);
 
     XMLSize_t fElementIndex;
     RefVectorOf<XMLElementDecl>* fElements;

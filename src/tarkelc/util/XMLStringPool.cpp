@@ -22,6 +22,18 @@ inline unsigned int textHash(const XMLCh* text, XMLSize_t& len)
     return hash;
 }
 
+// Short texts, the most, are compared in place.
+inline bool sameText(const XMLCh* left, const XMLCh* right, XMLSize_t len)
+{
+    if (len > 8)
+        return std::memcmp(left, right, len * sizeof(XMLCh)) == 0;
+    for (XMLSize_t index = 0; index < len; ++index) {
+        if (left[index] != right[index])
+            return false;
+    }
+    return true;
+}
+
 inline XMLSize_t homeSlot(unsigned int hash, XMLSize_t mask)
 {
     return static_cast<XMLSize_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & mask;
@@ -70,8 +82,7 @@ XMLStringPool::PoolElem** XMLStringPool::slotOf(const XMLCh* text, unsigned int 
 {
     XMLSize_t at = homeSlot(hash, fSlotMask);
     while (PoolElem* elem = fSlots[at]) {
-        if (elem->fHash == hash && elem->fLen == len
-            && std::memcmp(elem->fString, text, len * sizeof(XMLCh)) == 0)
+        if (elem->fHash == hash && elem->fLen == len && sameText(elem->fString, text, len))
             break;
         at = (at + 1) & fSlotMask;
     }

@@ -41,6 +41,23 @@ inline bool sameChars(const XMLCh* left, const XMLCh* right, XMLSize_t len)
     return true;
 }
 
+// The same for names of four characters or more.
+inline bool sameLongName(const XMLCh* left, const XMLCh* right, XMLSize_t len)
+{
+    // Four characters a word; the last word may overlap the one before.
+    XMLUInt64 one;
+    XMLUInt64 other;
+    for (XMLSize_t index = 0; index + 4 < len; index += 4) {
+        std::memcpy(&one, left + index, sizeof(one));
+        std::memcpy(&other, right + index, sizeof(other));
+        if (one != other)
+            return false;
+    }
+    std::memcpy(&one, left + len - 4, sizeof(one));
+    std::memcpy(&other, right + len - 4, sizeof(other));
+    return one == other;
+}
+
 // A text given by its start and length equals a terminated constant.
 inline bool spanIs(const XMLCh* text, XMLSize_t len, const XMLCh* constant)
 {
@@ -508,7 +525,8 @@ inline WFXMLScanner::ElementSlot& WFXMLScanner::elementFor(const XMLCh* name, XM
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
     for (; fElementSlots[index].decl; index = (index + 1) & mask) {
         ElementSlot& slot = fElementSlots[index];
-        if (slot.hash == hash && slot.len == len && sameChars(slot.name, name, len))
+        if (slot.hash == hash && slot.len == len
+            && (len < 4 ? sameChars(slot.name, name, len) : sameLongName(slot.name, name, len)))
             return slot;
     }
     return addElement(name, len, hash, namespaces, index);

@@ -87,6 +87,7 @@ public:
         , fTag(0)
         , fSpill(nullptr)
     {
+        clearHints();
     }
     ~AttrRecords() override
     {
@@ -102,6 +103,15 @@ public:
     {
         if (!index)
             ++fTag;
+        // Mostly the name the place had in the tag before.
+        if (index < kHints && fHints[index] != kNoHint) {
+            Entry& entry = fEntries[fHints[index]];
+            if (entry.hash == hash && entry.tag != fTag) {
+                entry.tag = fTag;
+                fElemList[index] = entry.record;
+                return entry.record;
+            }
+        }
         XMLAttr* record = nullptr;
         if (fCapacity) {
             const XMLSize_t mask = fCapacity - 1;
@@ -112,6 +122,8 @@ public:
                 if (entry.hash == hash && entry.tag != fTag) {
                     entry.tag = fTag;
                     record = entry.record;
+                    if (index < kHints)
+                        fHints[index] = static_cast<unsigned short>(at);
                     break;
                 }
             }
@@ -135,6 +147,15 @@ private:
     // The table keeps at most this many records.
     static constexpr XMLSize_t kMaxRecords = 64;
     static constexpr XMLSize_t kFirstCapacity = 16;
+    // The first places of a tag remember the entry they took last.
+    static constexpr XMLSize_t kHints = 32;
+    static constexpr unsigned short kNoHint = 0xFFFF;
+
+    void clearHints()
+    {
+        for (XMLSize_t index = 0; index < kHints; ++index)
+            fHints[index] = kNoHint;
+    }
 
     static XMLSize_t home(const unsigned int hash, const XMLSize_t mask)
     {
@@ -172,6 +193,8 @@ private:
             at = (at + 1) & mask;
         fEntries[at] = Entry{hash, fTag, record};
         ++fCount;
+        if (index < kHints)
+            fHints[index] = static_cast<unsigned short>(at);
         return record;
     }
     void grow()
@@ -191,6 +214,8 @@ private:
         fMemoryManager->deallocate(fEntries);
         fEntries = fresh;
         fCapacity = capacity;
+        // The entries moved.
+        clearHints();
     }
 
     Entry* fEntries;
@@ -199,6 +224,7 @@ private:
     unsigned int fTag;
     // Records by place in the tag, for names the table has no room for.
     RefVectorOf<XMLAttr>* fSpill;
+    unsigned short fHints[kHints];
 };
 
 // ---------------------------------------------------------------------------

@@ -78,6 +78,10 @@ TEST_F(XMLAttrTest, ScannedFormFollowsEachNewNameAndValue)
         {u"p:a", 1, u"p", u"a", u"3"},     {u"p:ab", 1, u"p", u"ab", u"4"},
         {u"pa", -1, u"", u"pa", u"5"},     {u"p", -1, u"", u"p", u"a longer value here"},
         {u"pab", -1, u"", u"pab", u"6"},   {u"x:y", 1, u"x", u"y", u"7"},
+        // Names alike but for one character, first or last, read a word at a time.
+        {u"abcdefgh", -1, u"", u"abcdefgh", u"8"}, {u"abcdefgi", -1, u"", u"abcdefgi", u"9"},
+        {u"bbcdefgi", -1, u"", u"bbcdefgi", u"10"}, {u"p:cdefghij", 1, u"p", u"cdefghij", u"11"},
+        {u"p:cdefghik", 1, u"p", u"cdefghik", u"12"}, {u"p:cdefghik", 1, u"p", u"cdefghik", u"13"},
     };
     XMLAttr attr;
     unsigned int uri = 20;
@@ -95,6 +99,19 @@ TEST_F(XMLAttrTest, ScannedFormFollowsEachNewNameAndValue)
     attr.set(1, u"name:rest", 4, -1, u"value!", 5);
     EXPECT_TRUE(XMLString::equals(attr.getQName(), u"name"));
     EXPECT_TRUE(XMLString::equals(attr.getValue(), u"value"));
+
+    // Renamed by the other forms in between, the scanned form still sees
+    // the name the record has.
+    attr.setName(2, u"b", u"r");
+    EXPECT_TRUE(XMLString::equals(attr.getQName(), u"r:b"));
+    attr.set(3, u"name", 4, -1, u"v", 1);
+    EXPECT_TRUE(XMLString::equals(attr.getQName(), u"name"));
+    attr.set(4, u"s:c", u"w");
+    EXPECT_TRUE(XMLString::equals(attr.getQName(), u"s:c"));
+    attr.set(5, u"name", 4, -1, u"v", 1);
+    EXPECT_TRUE(XMLString::equals(attr.getQName(), u"name"));
+    EXPECT_TRUE(XMLString::equals(attr.getName(), u"name"));
+    EXPECT_TRUE(XMLString::equals(attr.getPrefix(), u""));
 }
 
 TEST_F(XMLAttrTest, ValueBufferIsReusedUntilAValueOutgrowsIt)

@@ -6,6 +6,8 @@
 #include <tarkelc/util/SecurityManager.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <algorithm>
+
 using namespace tarkelc;
 using namespace tarkelc_tests;
 
@@ -409,6 +411,8 @@ const char* const kInPlaceCases[] = {
     "<r a='1' p:b='2' xmlns:p='urn:p' q:b='3' xmlns:q='urn:p'/>",
     "<?xml version='1.1'?><r a='\xC2\x85'><s b='x\xE2\x80\xA8y'/><s c='&#1;'/>\xC2\x85x\xE2\x80\xA8</r>",
     "<r>a]]>b&amp;c\r\nd</r>",
+    // End tags whose name only begins as the open element's, or goes on.
+    "<r><ab><a></a></ab ><abc></ab></abc><p:q></p:q><a></abc></r>",
     "<r>&lt;&#x1F600;&#0;x&nope;&#X41;\xF0\x9F\x98\x80]]&gt;]&#93;>]]&amp;&#xD83D;&#xDE00;</r>",
     "<!DOCTYPE r [<!ENTITY l 'L'><!ENTITY am 'M'><!ENTITY ap 'P'><!ENTITY quo 'Q'><!ENTITY gtx 'G'>]>"
     "<r a='&l;&am;&ap;&quo;&gtx;&apos;'>&l;&am;&ap;&quo;&gtx;&quot;&a;&apo;&q;</r>",
@@ -484,6 +488,67 @@ TEST_F(WFXMLScannerTest, ManyAttributesStillFindTheirDuplicates)
             EXPECT_EQ(XMLErrs::AttributeIsAlreadySpecifiedForElement, rec.errors[0].code);
             EXPECT_NE(std::string::npos,
                       rec.errors[0].text.find(std::string("'") + repeated + "'"));
+        }
+    }
+}
+
+// The records that carry the attributes of an element's tags are kept by
+// name from tag to tag. Tags of one element with ever other subsets and
+// orders of more names than are kept, some too long to be taken in one
+// piece, and two names of the same hash, still report each tag's own
+// attributes, in the order of the tag, in both parses of the document.
+TEST_F(WFXMLScannerTest, AttributeRecordsFollowTheirNamesFromTagToTag)
+{
+    // Two names the scanner's name hash cannot tell apart (found by a search).
+    const std::string twin1 = "h92889";
+    const std::string twin2 = "h1252280";
+    ASSERT_EQ(XMLReader::hashName(u"h92889", 6), XMLReader::hashName(u"h1252280", 8));
+
+    std::vector<std::string> names = { twin1, twin2 };
+    for (int i = 0; i < 78; ++i)
+        names.push_back("a" + std::to_string(i));
+    unsigned int seed = 7;
+    const auto next = [&seed](unsigned int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    std::string doc = "<r>";
+    Events expected = { "startdoc", "<r>" };
+    for (int tag = 0; tag < 300; ++tag) {
+        std::vector<std::string> order = names;
+        for (std::size_t i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[next(static_cast<unsigned int>(i + 1))]);
+        // Mostly a few names; now and then more than a tag taken whole holds.
+        order.resize(tag % 10 == 9 ? 40 + next(40) : 1 + next(12));
+        if (tag % 5 == 0)
+            order.insert(order.begin(), { twin2, twin1 });
+        std::sort(order.begin(), order.end());
+        order.erase(std::unique(order.begin(), order.end()), order.end());
+        for (std::size_t i = order.size() - 1; i > 0; --i)
+            std::swap(order[i], order[next(static_cast<unsigned int>(i + 1))]);
+
+        const std::string element = tag % 3 ? "s" : "t";
+        doc += "<" + element;
+        std::string event = "<" + element;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const std::string value = std::to_string(tag) + "." + std::string(next(20), 'x');
+            doc += " " + order[i] + "='" + value + (i % 4 ? "'" : "&amp;'");
+            event += " " + order[i] + "=" + value + (i % 4 ? "" : "&");
+        }
+        doc += "/>";
+        expected.push_back(event + "/>");
+    }
+    doc += "</r>";
+    expected.push_back("</r>");
+    expected.push_back("enddoc");
+
+    for (bool namespaces : { false, true }) {
+        SCOPED_TRACE(namespaces);
+        scanner->setDoNamespaces(namespaces);
+        for (int round = 0; round < 2; ++round) {
+            parse(doc);
+            EXPECT_EQ(expected, rec.events);
+            EXPECT_TRUE(rec.errors.empty());
         }
     }
 }
@@ -619,6 +684,35 @@ TEST_F(WFXMLScannerNSTest, ElementsMetAgainResolveTheirPrefixAnew)
 
     parse("<?xml version='1.1'?><a xmlns:p='urn:p'><p:b/><p:b xmlns:p=''/></a>");
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248 }), rec.codes());
+}
+
+// Attribute prefixes met again, short and long, rebound, out of scope and
+// unbound in XML 1.1, resolve each time as they stand there.
+TEST_F(WFXMLScannerNSTest, AttributesMetAgainResolveTheirPrefixAnew)
+{
+    scanner->setExitOnFirstFatal(false);
+    parse("<r><a xmlns:p='urn:1' xmlns:long='urn:L1' p:x='1' long:y='2'/>"
+          "<a xmlns:p='urn:2' p:x='3'><a p:x='4' xmlns:p='urn:3'/><a p:x='5'/></a>"
+          "<a p:x='6' long:y='7'/></r>");
+    const std::string ns = "{http://www.w3.org/2000/xmlns/}xmlns:";
+    const std::string unknown = "{http://vantor.org/xml/UknownNS}";
+    EXPECT_EQ((Events{ "startdoc", "<{}r>",
+                       "<{}a " + ns + "p=urn:1 " + ns + "long=urn:L1 {urn:1}p:x=1 {urn:L1}long:y=2/>",
+                       "<{}a " + ns + "p=urn:2 {urn:2}p:x=3>",
+                       "<{}a {urn:3}p:x=4 " + ns + "p=urn:3/>", "<{}a {urn:2}p:x=5/>", "</{}a>",
+                       "<{}a " + unknown + "p:x=6 " + unknown + "long:y=7/>", "</{}r>",
+                       "enddoc" }),
+              rec.events);
+    EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::PrefixCanNotBeResolvedTo_248,
+                                          XMLErrs::PrefixCanNotBeResolvedTo_248 }),
+              rec.codes());
+
+    parse("<?xml version='1.1'?><a xmlns:p='urn:p'><b p:x='1'/><b xmlns:p='' p:x='2'/>"
+          "<b p:x='3'/></a>");
+    EXPECT_EQ((Events{ "startdoc", "xmldecl:1.1|||UTF-8", "<{}a " + ns + "p=urn:p>",
+                       "<{}b {urn:p}p:x=1/>", "<{}b " + ns + "p= {}p:x=2/>",
+                       "<{}b {urn:p}p:x=3/>", "</{}a>", "enddoc" }),
+              rec.events);
 }
 
 TEST_F(WFXMLScannerNSTest, ManyAttributesSharingAnExpandedNameAreFound)

@@ -10,6 +10,7 @@ XMLAttr::XMLAttr(MemoryManager* manager)
     , fNameWhole(true)
     , fPrefixed(false)
     , fRawLen(0)
+    , fRawText(nullptr)
     , fType(XMLAttDef::CData)
     , fValueBufSz(0)
     , fValue(nullptr)
@@ -92,6 +93,7 @@ void XMLAttr::setAnew(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen
     fAttName->setURI(uriId);
     fNameWhole = true;
     fPrefixed = colonPos >= 0;
+    fRawText = fAttName->getRawName();
     fRawLen = qNameLen;
     setValue(attrValue, valueLen);
     fType = type;

@@ -34,7 +34,7 @@ public:
     const QName* getAttName() const { return fAttName; }
     const XMLCh* getName() const { return fAttName->getLocalPart(); }
     const XMLCh* getPrefix() const { return fAttName->getPrefix(); }
-    const XMLCh* getQName() const { return fAttName->getRawName(); }
+    const XMLCh* getQName() const { return fRawLen ? fRawText : fAttName->getRawName(); }
     unsigned int getURIId() const { return fAttName->getURI(); }
     const XMLCh* getValue() const { return fValue; }
     XMLAttDef::AttTypes getType() const { return fType; }
@@ -49,9 +49,10 @@ public:
     // The scanner's form: the qualified name with its length and the
     // position of its colon (-1 for none: the whole name is the local part),
     // and the value with its length.
-    void set(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
-             const XMLCh* attrValue, XMLSize_t valueLen,
-             XMLAttDef::AttTypes type = XMLAttDef::CData)
+    __attribute__((always_inline)) void set(unsigned int uriId, const XMLCh* qName,
+                                            XMLSize_t qNameLen, int colonPos,
+                                            const XMLCh* attrValue, XMLSize_t valueLen,
+                                            XMLAttDef::AttTypes type = XMLAttDef::CData)
     {
         // Records reused from tag to tag mostly get the name they have and
         // a value that fits.
@@ -61,15 +62,20 @@ public:
         }
         fAttName->setURI(uriId);
         if (fValue && valueLen <= fValueBufSz) {
-            // Four characters a word.
-            XMLSize_t index = 0;
-            for (; index + 4 <= valueLen; index += 4) {
+            // Four characters a word; the last word may overlap the one
+            // before.
+            if (valueLen >= 4) {
                 unsigned long long word;
-                std::memcpy(&word, attrValue + index, sizeof(word));
-                std::memcpy(fValue + index, &word, sizeof(word));
+                for (XMLSize_t index = 0; index + 4 < valueLen; index += 4) {
+                    std::memcpy(&word, attrValue + index, sizeof(word));
+                    std::memcpy(fValue + index, &word, sizeof(word));
+                }
+                std::memcpy(&word, attrValue + valueLen - 4, sizeof(word));
+                std::memcpy(fValue + valueLen - 4, &word, sizeof(word));
+            } else {
+                for (XMLSize_t index = 0; index < valueLen; ++index)
+                    fValue[index] = attrValue[index];
             }
-            for (; index < valueLen; ++index)
-                fValue[index] = attrValue[index];
             fValue[valueLen] = 0;
         } else {
             setValue(attrValue, valueLen);
@@ -94,12 +100,26 @@ private:
     {
         if (!fRawLen || qNameLen != fRawLen || (colonPos >= 0) != fPrefixed)
             return false;
-        const XMLCh* raw = fAttName->getRawName();
-        for (XMLSize_t index = 0; index < qNameLen; ++index) {
-            if (raw[index] != qName[index])
+        const XMLCh* raw = fRawText;
+        if (qNameLen < 4) {
+            for (XMLSize_t index = 0; index < qNameLen; ++index) {
+                if (raw[index] != qName[index])
+                    return false;
+            }
+            return true;
+        }
+        // Four characters a word; the last word may overlap the one before.
+        unsigned long long left;
+        unsigned long long right;
+        for (XMLSize_t index = 0; index + 4 < qNameLen; index += 4) {
+            std::memcpy(&left, raw + index, sizeof(left));
+            std::memcpy(&right, qName + index, sizeof(right));
+            if (left != right)
                 return false;
         }
-        return true;
+        std::memcpy(&left, raw + qNameLen - 4, sizeof(left));
+        std::memcpy(&right, qName + qNameLen - 4, sizeof(right));
+        return left == right;
     }
     void setAnew(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
                  const XMLCh* attrValue, XMLSize_t valueLen, XMLAttDef::AttTypes type);
@@ -112,6 +132,8 @@ private:
     // known that way) and whether it has a prefix.
     bool fPrefixed;
     XMLSize_t fRawLen;
+    // The qualified name's text while fRawLen is set.
+    const XMLCh* fRawText;
     XMLAttDef::AttTypes fType;
     XMLSize_t fValueBufSz;
     XMLCh* fValue;

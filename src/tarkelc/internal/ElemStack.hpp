@@ -79,6 +79,9 @@ public:
         return popTopSlow();
     }
     const StackElem* topElement() const;
+    // The number of open entries: after a popTop, the index the popped
+    // entry had.
+    XMLSize_t getLevel() const { return fStackTop; }
     void setElement(XMLElementDecl* toSet, XMLSize_t readerNum);
 
     // Appends a child to the top entry, or to the one below it; returns the

@@ -41,6 +41,23 @@ inline bool sameChars(const XMLCh* left, const XMLCh* right, XMLSize_t len)
     return true;
 }
 
+// The same for names of four characters or more.
+inline bool sameLongName(const XMLCh* left, const XMLCh* right, XMLSize_t len)
+{
+    // Four characters a word; the last word may overlap the one before.
+    XMLUInt64 one;
+    XMLUInt64 other;
+    for (XMLSize_t index = 0; index + 4 < len; index += 4) {
+        std::memcpy(&one, left + index, sizeof(one));
+        std::memcpy(&other, right + index, sizeof(other));
+        if (one != other)
+            return false;
+    }
+    std::memcpy(&one, left + len - 4, sizeof(one));
+    std::memcpy(&other, right + len - 4, sizeof(other));
+    return one == other;
+}
+
 // A text given by its start and length equals a terminated constant.
 inline bool spanIs(const XMLCh* text, XMLSize_t len, const XMLCh* constant)
 {
@@ -52,6 +69,163 @@ inline bool spanIs(const XMLCh* text, XMLSize_t len, const XMLCh* constant)
 }
 
 } // namespace
+
+// The attribute records of one element's tags, kept by name: a record keeps
+// its name from tag to tag, so that mostly only its value changes. The
+// records are found by the hash of their name (XMLReader::hashName) in a
+// table that owns them; this list, which owns nothing, shows them in the
+// order of the tag. A hash that misleads costs only a renaming, as the
+// record's set() compares the name itself. Names beyond what the table
+// keeps take records by their place in the tag.
+class WFXMLScanner::AttrRecords : public RefVectorOf<XMLAttr> {
+public:
+    explicit AttrRecords(MemoryManager* manager)
+        : RefVectorOf<XMLAttr>(4, false, manager)
+        , fEntries(nullptr)
+        , fCapacity(0)
+        , fCount(0)
+        , fTag(0)
+        , fSpill(nullptr)
+    {
+        clearHints();
+    }
+    ~AttrRecords() override
+    {
+        for (XMLSize_t index = 0; index < fCapacity; ++index)
+            delete fEntries[index].record;
+        fMemoryManager->deallocate(fEntries);
+        delete fSpill;
+    }
+
+    // The record for a name at index of the tag; the names of a tag are
+    // taken in order from index 0, each once.
+    __attribute__((always_inline)) XMLAttr* take(const XMLSize_t index, const unsigned int hash)
+    {
+        if (!index)
+            ++fTag;
+        // Mostly the name the place had in the tag before.
+        if (index < kHints && fHints[index] != kNoHint) {
+            Entry& entry = fEntries[fHints[index]];
+            if (entry.hash == hash && entry.tag != fTag) {
+                entry.tag = fTag;
+                fElemList[index] = entry.record;
+                return entry.record;
+            }
+        }
+        XMLAttr* record = nullptr;
+        if (fCapacity) {
+            const XMLSize_t mask = fCapacity - 1;
+            for (XMLSize_t at = home(hash, mask);; at = (at + 1) & mask) {
+                Entry& entry = fEntries[at];
+                if (!entry.record)
+                    break;
+                if (entry.hash == hash && entry.tag != fTag) {
+                    entry.tag = fTag;
+                    record = entry.record;
+                    if (index < kHints)
+                        fHints[index] = static_cast<unsigned short>(at);
+                    break;
+                }
+            }
+        }
+        if (!record || index >= fCurCount)
+            return place(index, hash, record);
+        fElemList[index] = record;
+        return record;
+    }
+
+private:
+    AttrRecords(const AttrRecords&) = delete;
+    AttrRecords& operator=(const AttrRecords&) = delete;
+
+    struct Entry {
+        unsigned int hash;
+        // The tag that took the record last.
+        unsigned int tag;
+        XMLAttr* record;
+    };
+    // The table keeps at most this many records.
+    static constexpr XMLSize_t kMaxRecords = 64;
+    static constexpr XMLSize_t kFirstCapacity = 16;
+    // The first places of a tag remember the entry they took last.
+    static constexpr XMLSize_t kHints = 32;
+    static constexpr unsigned short kNoHint = 0xFFFF;
+
+    void clearHints()
+    {
+        for (XMLSize_t index = 0; index < kHints; ++index)
+            fHints[index] = kNoHint;
+    }
+
+    static XMLSize_t home(const unsigned int hash, const XMLSize_t mask)
+    {
+        return (hash ^ (hash >> 15)) & mask;
+    }
+
+    // The rest of take: a record for a name the table lacks, or a list
+    // that grows.
+    XMLAttr* place(const XMLSize_t index, const unsigned int hash, XMLAttr* record)
+    {
+        if (!record)
+            record = addRecord(index, hash);
+        if (index >= fMaxCount)
+            ensureExtraCapacity(index + 1 - fCurCount);
+        fElemList[index] = record;
+        if (index >= fCurCount)
+            fCurCount = index + 1;
+        return record;
+    }
+    XMLAttr* addRecord(const XMLSize_t index, const unsigned int hash)
+    {
+        if (fCount == kMaxRecords) {
+            if (!fSpill)
+                fSpill = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
+            while (fSpill->size() <= index)
+                fSpill->addElement(new (fMemoryManager) XMLAttr(fMemoryManager));
+            return fSpill->elementAt(index);
+        }
+        if ((fCount + 1) * 2 > fCapacity)
+            grow();
+        XMLAttr* record = new (fMemoryManager) XMLAttr(fMemoryManager);
+        const XMLSize_t mask = fCapacity - 1;
+        XMLSize_t at = home(hash, mask);
+        while (fEntries[at].record)
+            at = (at + 1) & mask;
+        fEntries[at] = Entry{hash, fTag, record};
+        ++fCount;
+        if (index < kHints)
+            fHints[index] = static_cast<unsigned short>(at);
+        return record;
+    }
+    void grow()
+    {
+        const XMLSize_t capacity = fCapacity ? fCapacity * 2 : kFirstCapacity;
+        Entry* fresh = static_cast<Entry*>(fMemoryManager->allocate(capacity * sizeof(Entry)));
+        std::memset(static_cast<void*>(fresh), 0, capacity * sizeof(Entry));
+        for (XMLSize_t index = 0; index < fCapacity; ++index) {
+            const Entry& entry = fEntries[index];
+            if (!entry.record)
+                continue;
+            XMLSize_t at = home(entry.hash, capacity - 1);
+            while (fresh[at].record)
+                at = (at + 1) & (capacity - 1);
+            fresh[at] = entry;
+        }
+        fMemoryManager->deallocate(fEntries);
+        fEntries = fresh;
+        fCapacity = capacity;
+        // The entries moved.
+        clearHints();
+    }
+
+    Entry* fEntries;
+    XMLSize_t fCapacity;
+    XMLSize_t fCount;
+    unsigned int fTag;
+    // Records by place in the tag, for names the table has no room for.
+    RefVectorOf<XMLAttr>* fSpill;
+    unsigned short fHints[kHints];
+};
 
 // ---------------------------------------------------------------------------
 //  Construction
@@ -139,6 +313,9 @@ void WFXMLScanner::cleanUp()
     fTextRun = nullptr;
     delete fElementAttrLists;
     fElementAttrLists = nullptr;
+    fMemoryManager->deallocate(fOpenNames);
+    fOpenNames = nullptr;
+    fOpenNameCapacity = 0;
     delete fAttrQNameRegistry;
     fAttrQNameRegistry = nullptr;
     delete fElements;
@@ -345,6 +522,8 @@ void WFXMLScanner::clearElementSlots()
 {
     std::memset(static_cast<void*>(fElementSlots), 0, fElementSlotCapacity * sizeof(ElementSlot));
     fElementSlotCount = 0;
+    // The prefix ids are those of this parse too.
+    std::memset(static_cast<void*>(fPrefixCache), 0, sizeof(fPrefixCache));
 }
 
 void WFXMLScanner::growElementSlots()
@@ -375,7 +554,8 @@ inline WFXMLScanner::ElementSlot& WFXMLScanner::elementFor(const XMLCh* name, XM
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
     for (; fElementSlots[index].decl; index = (index + 1) & mask) {
         ElementSlot& slot = fElementSlots[index];
-        if (slot.hash == hash && slot.len == len && sameChars(slot.name, name, len))
+        if (slot.hash == hash && slot.len == len
+            && (len < 4 ? sameChars(slot.name, name, len) : sameLongName(slot.name, name, len)))
             return slot;
     }
     return addElement(name, len, hash, namespaces, index);
@@ -394,11 +574,13 @@ WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t
         fElements->addElement(elemDecl);
     }
     RefVectorOf<XMLAttr>* attrs = fAttrList;
+    AttrRecords* records = nullptr;
     if (fElementIndex < kElementAttrLists) {
         if (fElementIndex == fElementAttrLists->size())
-            fElementAttrLists->addElement(
-                new (fMemoryManager) RefVectorOf<XMLAttr>(4, true, fMemoryManager));
-        attrs = fElementAttrLists->elementAt(fElementIndex);
+            fElementAttrLists->addElement(new (fMemoryManager) AttrRecords(fMemoryManager));
+        // Every list there is made here.
+        records = static_cast<AttrRecords*>(fElementAttrLists->elementAt(fElementIndex));
+        attrs = records;
     }
     ++fElementIndex;
 
@@ -428,6 +610,7 @@ WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t
     slot.hash = hash;
     slot.decl = elemDecl;
     slot.attrs = attrs;
+    slot.records = records;
     slot.prefixId = 0;
     ++fElementSlotCount;
     return slot;
@@ -469,7 +652,7 @@ bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLC
 }
 
 void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
-                                      const XMLCh* elemName)
+                                      const XMLElementDecl& elemDecl)
 {
     if (!setAttrDupChkRegistry(attCount)) {
         for (XMLSize_t index = 1; index < attCount; ++index) {
@@ -479,7 +662,7 @@ void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t 
                 if (priorAtt->getURIId() == curAtt->getURIId()
                     && XMLString::equals(priorAtt->getName(), curAtt->getName())) {
                     emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
-                              elemName);
+                              elemDecl.getFullName());
                     break;
                 }
             }
@@ -491,7 +674,8 @@ void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t 
         XMLAttr* curAtt = attrList.elementAt(index);
         const int uriKey = static_cast<int>(curAtt->getURIId());
         if (fAttrDupChkRegistry->containsKey(curAtt->getName(), uriKey))
-            emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(), elemName);
+            emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
+                      elemDecl.getFullName());
         else
             fAttrDupChkRegistry->put(curAtt->getName(), uriKey, curAtt);
     }
@@ -507,14 +691,17 @@ bool WFXMLScanner::scanStartTagNS(bool& gotData)
     return scanStartTagImpl<true>(gotData);
 }
 
-XMLAttr* WFXMLScanner::attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index,
-                              unsigned int attHash)
+XMLAttr* WFXMLScanner::attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash,
+                              const XMLCh* attName, XMLSize_t attNameLen)
 {
     // Attributes are taken in order, so the index is at most one past the end.
     if (index < fAttrNameHashList->size())
         fAttrNameHashList->setElementAt(attHash, index);
     else
         fAttrNameHashList->addElement(attHash);
+    if (element.records)
+        return element.records->take(index, XMLReader::hashName(attName, attNameLen));
+    RefVectorOf<XMLAttr>& attrList = *element.attrs;
     if (index < attrList.size())
         return attrList.elementAt(index);
     XMLAttr* curAtt = new (fMemoryManager) XMLAttr(fMemoryManager);
@@ -556,10 +743,49 @@ void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
     }
 }
 
+void WFXMLScanner::growOpenNames(XMLSize_t depth)
+{
+    XMLSize_t capacity = fOpenNameCapacity ? fOpenNameCapacity : 16;
+    while (capacity <= depth)
+        capacity *= 2;
+    OpenName* fresh = static_cast<OpenName*>(fMemoryManager->allocate(capacity * sizeof(OpenName)));
+    std::memset(static_cast<void*>(fresh), 0, capacity * sizeof(OpenName));
+    if (fOpenNameCapacity)
+        std::memcpy(static_cast<void*>(fresh), fOpenNames, fOpenNameCapacity * sizeof(OpenName));
+    fMemoryManager->deallocate(fOpenNames);
+    fOpenNames = fresh;
+    fOpenNameCapacity = capacity;
+}
+
+// Both stay inline in finishStartTag, their one caller.
+inline __attribute__((always_inline)) unsigned int
+WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
+{
+    XMLUInt64 key = 0;
+    XMLSize_t len = 0;
+    for (; len < 4 && prefix[len]; ++len)
+        key |= XMLUInt64(prefix[len]) << (16 * len);
+    if (len == 4 && prefix[4])
+        return resolvePrefix(prefix, ElemStack::AttributeMode);
+    PrefixCacheEntry& entry =
+        fPrefixCache[(key * 0x9E3779B97F4A7C15ull) >> (64 - kPrefixCacheBits)];
+    // While the id has a binding in scope, that is what resolvePrefix gives.
+    unsigned int uriId;
+    if (entry.key == key && fElemStack.boundURI(entry.prefixId, uriId))
+        return uriId;
+    uriId = resolvePrefix(prefix, ElemStack::AttributeMode);
+    if (const unsigned int prefixId = fElemStack.getPrefixId(prefix)) {
+        entry.key = key;
+        entry.prefixId = prefixId;
+    }
+    return uriId;
+}
+
 // The URI of a prefixed element's name. The prefix's id in the element
 // stack is kept with the element once the prefix is known there: while the
 // id has a binding in scope, that is the URI resolvePrefix would give.
-unsigned int WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
+inline __attribute__((always_inline)) unsigned int
+WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
 {
     unsigned int uriId;
     if (prefixId && fElemStack.boundURI(prefixId, uriId)
@@ -585,10 +811,11 @@ bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
         const XMLSize_t toResolve = fAttrNSList->size();
         for (XMLSize_t index = 0; index < toResolve; ++index) {
             XMLAttr* curAtt = fAttrNSList->elementAt(index);
-            curAtt->setURIId(resolvePrefix(curAtt->getPrefix(), ElemStack::AttributeMode));
+            curAtt->setURIId(attributePrefixURI(curAtt->getPrefix()));
         }
-        if (attCount && expandedCheckNeeded)
-            checkExpandedNames(attrList, attCount, elemDecl->getFullName());
+        // One attribute repeats nothing.
+        if (attCount > 1 && expandedCheckNeeded)
+            checkExpandedNames(attrList, attCount, *elemDecl);
 
         elemPrefix = elemDecl->getElementName()->getPrefix();
         if (elemPrefix && *elemPrefix)
@@ -627,13 +854,15 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     bool prefixed = false;
     if (Namespaces && tag.colonPos == 5 && spanIs(tag.name, 5, XMLUni::fgXMLNSString))
         return false;
-    // A bit for each name hash seen (modulo 64): the earlier names are
-    // compared only when the bit is already set.
-    XMLUInt64 hashesSeen = 0;
+    // A bit for each name hash seen (eight bits of it, mixed): the earlier
+    // names are compared only when the bit is already set.
+    XMLUInt64 hashesSeen[4] = {0, 0, 0, 0};
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        const XMLUInt64 hashBit = XMLUInt64(1) << (att.hash & 63);
-        if (hashesSeen & hashBit) {
+        const unsigned int mixed = att.hash * 0x9E3779B9u;
+        const XMLUInt64 hashBit = XMLUInt64(1) << ((mixed >> 24) & 63);
+        XMLUInt64& seen = hashesSeen[mixed >> 30];
+        if (seen & hashBit) {
             for (XMLSize_t prior = 0; prior < index; ++prior) {
                 const XMLReader::PlainTagAttr& other = tag.attrs[prior];
                 if (other.hash == att.hash && other.nameLen == att.nameLen
@@ -641,7 +870,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
                     return false;
             }
         }
-        hashesSeen |= hashBit;
+        seen |= hashBit;
         if (!Namespaces)
             continue;
         bool declares;
@@ -656,7 +885,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
                     return false;
             }
         } else {
-            declares = spanIs(att.name, att.nameLen, XMLUni::fgXMLNSString);
+            declares = att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString);
         }
         if (declares
             && (att.coded || spanIs(att.value, att.valueLen, XMLUni::fgXMLURIName)
@@ -670,20 +899,25 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     ElementSlot& element = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
-    fElemStack.addLevel(elemDecl, reader->getReaderNum());
+    noteOpen(fElemStack.addLevel(elemDecl, reader->getReaderNum()), element);
     if (Namespaces)
         fAttrNSList->removeAllElements();
 
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        XMLAttr* curAtt = index < attrList->size() ? attrList->elementAt(index)
-                                                   : attrAt(*attrList, index, 0);
+        XMLAttr* curAtt;
+        if (element.records)
+            curAtt = element.records->take(index, att.hash);
+        else
+            curAtt = index < attrList->size() ? attrList->elementAt(index)
+                                              : attrAt(element, index, 0, att.name, att.nameLen);
         const XMLCh* value = att.value;
         XMLSize_t valueLen = att.valueLen;
         if (att.coded) {
             // Decoded text is never longer than its source.
             fAttValueBuf.reset();
-            fAttValueBuf.ensureCapacity(valueLen);
+            if (valueLen > fAttValueBuf.getCapacity())
+                fAttValueBuf.ensureCapacity(valueLen);
             XMLCh* decoded = fAttValueBuf.getRawBuffer();
             valueLen = reader->decodePlainValue(att, decoded);
             value = decoded;
@@ -691,11 +925,23 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
         curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
                     Namespaces ? att.colonPos : -1, value, valueLen);
         curAtt->setSpecified(true);
-        // Unprefixed names other than xmlns need no namespace work.
-        if (Namespaces
-            && (att.colonPos >= 0
-                || (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))))
-            bindAttribute(curAtt);
+        if (!Namespaces)
+            continue;
+        // What bindAttribute does, for what the checks above let through:
+        // declarations that raise no error. Unprefixed names other than
+        // xmlns need no namespace work; other prefixes are resolved once
+        // the tag is read.
+        if (att.colonPos < 0) {
+            if (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))
+                fElemStack.addPrefix(u"", fURIStringPool->addOrFind(curAtt->getValue()));
+        } else if (att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
+            fElemStack.addPrefix(curAtt->getName(), fURIStringPool->addOrFind(curAtt->getValue()));
+            curAtt->setURIId(fXMLNSNamespaceId);
+        } else if (att.colonPos == 3 && spanIs(att.name, 3, XMLUni::fgXMLString)) {
+            curAtt->setURIId(fXMLNamespaceId);
+        } else {
+            fAttrNSList->addElement(curAtt);
+        }
     }
     return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);
 }
@@ -732,7 +978,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
     const XMLCh* elemName = elemDecl->getFullName();
-    fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum());
+    noteOpen(fElemStack.addLevel(elemDecl, fReaderMgr.getCurrentReaderNum()), element);
     if (!Namespaces)
         fReaderMgr.skipPastSpaces();
     if (Namespaces)
@@ -803,7 +1049,7 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
             }
 
             // Reuse the attribute objects of earlier tags.
-            XMLAttr* curAtt = attrAt(*attrList, attCount, attHash);
+            XMLAttr* curAtt = attrAt(element, attCount, attHash, attName, fAttNameBuf.getLen());
             // Without namespaces a colon is just part of the name.
             curAtt->set(Namespaces ? fEmptyNamespaceId : 0, attName, fAttNameBuf.getLen(),
                         Namespaces ? colonPosition : -1, fAttValueBuf.getRawBuffer(),
@@ -876,22 +1122,32 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
     const ElemStack::StackElem* topElem = fElemStack.popTop();
     const bool isRoot = fElemStack.isEmpty();
     XMLElementDecl* elemDecl = topElem->fThisElement;
-    const XMLCh* elemName = elemDecl->getFullName();
 
-    // A name that only begins with the open element's is caught below by
-    // the missing '>'.
-    if (!fReaderMgr.skippedName(elemName)) {
-        emitError(XMLErrs::ExpectedEndOfTag, elemName);
-        fReaderMgr.skipPastChar(u'>');
-        return false;
+    // Mostly the name and the '>' follow in the buffer, in the entity of
+    // the start tag: taken at once, with nothing to report.
+    const XMLSize_t depth = fElemStack.getLevel();
+    XMLReader* reader = fReaderMgr.getCurrentReader();
+    const bool taken = depth < fOpenNameCapacity && fOpenNames[depth].decl == elemDecl && reader
+                       && topElem->fReaderNum == reader->getReaderNum()
+                       && reader->skippedEndTagName(fOpenNames[depth].name,
+                                                    fOpenNames[depth].len);
+    if (!taken) {
+        const XMLCh* elemName = elemDecl->getFullName();
+        // A name that only begins with the open element's is caught below
+        // by the missing '>'.
+        if (!fReaderMgr.skippedName(elemName)) {
+            emitError(XMLErrs::ExpectedEndOfTag, elemName);
+            fReaderMgr.skipPastChar(u'>');
+            return false;
+        }
+
+        if (topElem->fReaderNum != fReaderMgr.getCurrentReaderNum())
+            emitError(XMLErrs::StartAndTheEndTagsAre);
+
+        fReaderMgr.skipPastSpaces();
+        if (!fReaderMgr.skippedChar(u'>'))
+            emitError(XMLErrs::UnterminatedEndTag, elemName);
     }
-
-    if (topElem->fReaderNum != fReaderMgr.getCurrentReaderNum())
-        emitError(XMLErrs::StartAndTheEndTagsAre);
-
-    fReaderMgr.skipPastSpaces();
-    if (!fReaderMgr.skippedChar(u'>'))
-        emitError(XMLErrs::UnterminatedEndTag, elemName);
 
     if (fDocHandler)
         fDocHandler->endElement(*elemDecl, uriId, isRoot,

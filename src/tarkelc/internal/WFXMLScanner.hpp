@@ -72,13 +72,16 @@ private:
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
     struct ElementSlot;
+    class AttrRecords;
     template <bool Namespaces>
     bool finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
                         bool isEmpty, bool isRoot, bool& gotData);
     unsigned int elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId);
-    // The attribute record at index of a list, reused from earlier tags
-    // when there is one; the general code keeps the name's hash with it.
-    XMLAttr* attrAt(RefVectorOf<XMLAttr>& attrList, XMLSize_t index, unsigned int attHash);
+    // The attribute record at index of the element's list for a name,
+    // reused from earlier tags when there is one; the general code keeps
+    // the name's hash (attHash) with it.
+    XMLAttr* attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash,
+                    const XMLCh* attName, XMLSize_t attNameLen);
     // Namespace work on an attribute just set: binds declarations (with
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
@@ -109,7 +112,7 @@ private:
                             unsigned int attHash, XMLSize_t attCount, const XMLCh* elemName);
     // Reports attributes whose URI id and local name repeat.
     void checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
-                            const XMLCh* elemName);
+                            const XMLElementDecl& elemDecl);
 
     XMLSize_t fElementIndex;
     RefVectorOf<XMLElementDecl>* fElements;
@@ -129,6 +132,9 @@ private:
         XMLElementDecl* decl;
         // The attribute records the tags of this element use.
         RefVectorOf<XMLAttr>* attrs;
+        // The same list when it is the element's own (kept by name), else
+        // null: the shared list is kept by position.
+        AttrRecords* records;
     };
     ElementSlot* fElementSlots;
     XMLSize_t fElementSlotCapacity;
@@ -143,6 +149,35 @@ private:
     // References to the predefined entities may be taken in place: they
     // are known, and no security manager counts them.
     bool plainEntityRefs() const { return fPredefinedEntities && !fSecurityManager; }
+
+    // Attribute prefixes: the URI of a prefixed attribute's name, found by
+    // the prefix's id in the element stack where a short prefix has been
+    // met before (cleared with the element slots), else by its text.
+    unsigned int attributePrefixURI(const XMLCh* prefix);
+    struct PrefixCacheEntry {
+        // Up to four characters, one a 16-bit lane; 0 for none.
+        XMLUInt64 key;
+        unsigned int prefixId;
+    };
+    enum { kPrefixCacheBits = 6 };
+    PrefixCacheEntry fPrefixCache[1 << kPrefixCacheBits];
+
+    // End tags: the name of the open element at each depth, as its start
+    // tag noted it, so that the end tag compares it in place.
+    struct OpenName {
+        const XMLElementDecl* decl;
+        const XMLCh* name;
+        XMLSize_t len;
+    };
+    void noteOpen(XMLSize_t depth, const ElementSlot& element)
+    {
+        if (depth >= fOpenNameCapacity)
+            growOpenNames(depth);
+        fOpenNames[depth] = OpenName{ element.decl, element.name, element.len };
+    }
+    void growOpenNames(XMLSize_t depth);
+    OpenName* fOpenNames = nullptr;
+    XMLSize_t fOpenNameCapacity = 0;
 };
 
 } // namespace tarkelc_3_1

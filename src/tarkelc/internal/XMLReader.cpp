@@ -1314,6 +1314,30 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
     const XMLCh* const end = at + att.valueLen;
     XMLCh* const start = out;
     while (at < end) {
+#if TARKELC_READER_SSE2
+        // Eight characters at a time up to the next reference, tab or line
+        // feed. The text is never longer than what it came from, so eight
+        // stored where eight are read stay within valueLen.
+        while (end - at >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i special = _mm_or_si128(
+                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
+                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t')),
+                             _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))));
+            const int found = _mm_movemask_epi8(special);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+            if (found) {
+                const unsigned int plain = static_cast<unsigned int>(__builtin_ctz(found)) / 2;
+                at += plain;
+                out += plain;
+                break;
+            }
+            at += 8;
+            out += 8;
+        }
+        if (at == end)
+            break;
+#endif
         const XMLCh ch = *at;
         if (ch == u'&') {
             XMLCh first;

@@ -8,6 +8,8 @@
 #include <tarkelc/util/XMemory.hpp>
 #include <tarkelc/util/XMLRecognizer.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 class BinInputStream;
@@ -141,6 +143,39 @@ public:
         return true;
     }
     bool peekString(const XMLCh* const toPeek);
+    // An end tag's name of len characters and its '>' right after, when the
+    // buffer holds them: taken. False, with nothing taken, otherwise.
+    bool skippedEndTagName(const XMLCh* const name, const XMLSize_t len)
+    {
+        if (fCharsAvail - fCharIndex <= len)
+            return false;
+        const XMLCh* const at = fCharBuf + fCharIndex;
+        if (at[len] != u'>')
+            return false;
+        if (len < 4) {
+            for (XMLSize_t index = 0; index < len; ++index) {
+                if (at[index] != name[index])
+                    return false;
+            }
+        } else {
+            // Four characters a word; the last word may overlap the one before.
+            unsigned long long left;
+            unsigned long long right;
+            for (XMLSize_t index = 0; index + 4 < len; index += 4) {
+                std::memcpy(&left, at + index, sizeof(left));
+                std::memcpy(&right, name + index, sizeof(right));
+                if (left != right)
+                    return false;
+            }
+            std::memcpy(&left, at + len - 4, sizeof(left));
+            std::memcpy(&right, name + len - 4, sizeof(right));
+            if (left != right)
+                return false;
+        }
+        fCharIndex += len + 1;
+        fCurCol += static_cast<XMLFileLoc>(len + 1);
+        return true;
+    }
 
     // Runs appended to a buffer (never reset here).
     bool getName(XMLBuffer& toFill, const bool token);

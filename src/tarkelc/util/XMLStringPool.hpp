@@ -35,16 +35,27 @@ private:
 
     struct PoolElem {
         unsigned int fId;
+        unsigned int fHash;
+        XMLSize_t fLen;
         XMLCh* fString;
     };
     struct TextBlock;
 
     void* carve(XMLSize_t bytes);
     void releaseBlocks();
+    // The slot holding text (of that hash and length), or the free one
+    // where it goes.
+    PoolElem** slotOf(const XMLCh* text, unsigned int hash, XMLSize_t len) const;
+    PoolElem** findSlot(const XMLCh* text, unsigned int& hash, XMLSize_t& len) const;
+    void growSlots();
+    unsigned int addAt(PoolElem** slot, const XMLCh* text, unsigned int hash, XMLSize_t len);
 
     MemoryManager* fMemoryManager;
     PoolElem** fIdMap;
-    RefHashTableOf<PoolElem, StringHasher> fHashTable;
+    // The elements by text: open addressing, a power of two of slots, at
+    // most half of them used.
+    PoolElem** fSlots;
+    XMLSize_t fSlotMask;
     unsigned int fMapCapacity;
     unsigned int fCurId;
     // Elements and their strings are carved from blocks, freed all at once.

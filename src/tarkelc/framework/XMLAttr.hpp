@@ -72,9 +72,15 @@ public:
                 }
                 std::memcpy(&word, attrValue + valueLen - 4, sizeof(word));
                 std::memcpy(fValue + valueLen - 4, &word, sizeof(word));
-            } else {
-                for (XMLSize_t index = 0; index < valueLen; ++index)
-                    fValue[index] = attrValue[index];
+            } else if (valueLen >= 2) {
+                // Two pairs that may overlap.
+                unsigned int pair;
+                std::memcpy(&pair, attrValue + valueLen - 2, sizeof(pair));
+                std::memcpy(fValue + valueLen - 2, &pair, sizeof(pair));
+                std::memcpy(&pair, attrValue, sizeof(pair));
+                std::memcpy(fValue, &pair, sizeof(pair));
+            } else if (valueLen) {
+                fValue[0] = attrValue[0];
             }
             fValue[valueLen] = 0;
         } else {
@@ -102,11 +108,18 @@ private:
             return false;
         const XMLCh* raw = fRawText;
         if (qNameLen < 4) {
-            for (XMLSize_t index = 0; index < qNameLen; ++index) {
-                if (raw[index] != qName[index])
-                    return false;
-            }
-            return true;
+            // Two pairs that may overlap.
+            if (qNameLen < 2)
+                return raw[0] == qName[0];
+            unsigned int left;
+            unsigned int right;
+            std::memcpy(&left, raw, sizeof(left));
+            std::memcpy(&right, qName, sizeof(right));
+            if (left != right)
+                return false;
+            std::memcpy(&left, raw + qNameLen - 2, sizeof(left));
+            std::memcpy(&right, qName + qNameLen - 2, sizeof(right));
+            return left == right;
         }
         // Four characters a word; the last word may overlap the one before.
         unsigned long long left;

@@ -34,6 +34,20 @@ inline XMLSize_t slotFor(const unsigned int hash, const XMLSize_t capacity)
 
 inline bool sameChars(const XMLCh* left, const XMLCh* right, XMLSize_t len)
 {
+    // Up to three characters in two pairs that may overlap.
+    if (len < 4) {
+        if (len < 2)
+            return !len || left[0] == right[0];
+        unsigned int one;
+        unsigned int other;
+        std::memcpy(&one, left, sizeof(one));
+        std::memcpy(&other, right, sizeof(other));
+        if (one != other)
+            return false;
+        std::memcpy(&one, left + len - 2, sizeof(one));
+        std::memcpy(&other, right + len - 2, sizeof(other));
+        return one == other;
+    }
     for (XMLSize_t index = 0; index < len; ++index) {
         if (left[index] != right[index])
             return false;
@@ -86,6 +100,7 @@ public:
         , fCount(0)
         , fTag(0)
         , fSpill(nullptr)
+        , fLastCount(kHints + 1)
     {
         clearHints();
     }
@@ -100,6 +115,41 @@ public:
     // The record for a name at index of the tag; the names of a tag are
     // taken in order from index 0, each once.
     __attribute__((always_inline)) XMLAttr* take(const XMLSize_t index, const unsigned int hash)
+    {
+        XMLAttr* const record = takeRecord(index, hash);
+        // Noted once the record is in the list: making one may throw.
+        if (index < kHints) {
+            fPlaceHash[index] = hash;
+            fLastCount = index + 1;
+        } else {
+            fLastCount = kHints + 1;
+        }
+        return record;
+    }
+
+    // True when a tag of count names whose hash is hashOf(index) has the
+    // shape of the last tag that took records: as many names, with the same
+    // hash at each place. The last tag's records, distinct and in place in
+    // the list, then serve again without the table.
+    template <typename HashOf>
+    __attribute__((always_inline)) bool sameShape(const XMLSize_t count, HashOf hashOf) const
+    {
+        if (count != fLastCount)
+            return false;
+        for (XMLSize_t index = 0; index < count; ++index) {
+            if (fPlaceHash[index] != hashOf(index))
+                return false;
+        }
+        return true;
+    }
+    XMLAttr* lastAt(const XMLSize_t index) const { return fElemList[index]; }
+
+private:
+    AttrRecords(const AttrRecords&) = delete;
+    AttrRecords& operator=(const AttrRecords&) = delete;
+
+    __attribute__((always_inline)) XMLAttr* takeRecord(const XMLSize_t index,
+                                                       const unsigned int hash)
     {
         if (!index)
             ++fTag;
@@ -133,10 +183,6 @@ public:
         fElemList[index] = record;
         return record;
     }
-
-private:
-    AttrRecords(const AttrRecords&) = delete;
-    AttrRecords& operator=(const AttrRecords&) = delete;
 
     struct Entry {
         unsigned int hash;
@@ -225,6 +271,10 @@ private:
     // Records by place in the tag, for names the table has no room for.
     RefVectorOf<XMLAttr>* fSpill;
     unsigned short fHints[kHints];
+    // The names of the last tag: how many (past kHints when too many to
+    // remember) and their hashes.
+    XMLSize_t fLastCount;
+    unsigned int fPlaceHash[kHints];
 };
 
 // ---------------------------------------------------------------------------
@@ -469,7 +519,17 @@ bool WFXMLScanner::scanContent()
                 }
 
                 inMarkup = true;
-                scanMarkup(curToken, gotData);
+                // Plain start tags and end tags without the calls between.
+                if (curToken == StartTagToken) {
+                    if (fDoNamespaces ? !scanPlainStartTag<true>(gotData)
+                                      : !scanPlainStartTag<false>(gotData))
+                        fDoNamespaces ? scanGeneralStartTag<true>(gotData)
+                                      : scanGeneralStartTag<false>(gotData);
+                } else if (curToken == EndTagToken) {
+                    scanEndTag(gotData);
+                } else {
+                    scanMarkup(curToken, gotData);
+                }
                 inMarkup = false;
                 if (orgReader != fReaderMgr.getCurrentReaderNum())
                     emitError(XMLErrs::PartialMarkupInEntityValue);
@@ -547,8 +607,9 @@ void WFXMLScanner::growElementSlots()
 }
 
 // The look-up stays inline in the start-tag code; a new name takes the call.
-inline WFXMLScanner::ElementSlot& WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
-                                                           unsigned int hash, bool namespaces)
+inline __attribute__((always_inline)) WFXMLScanner::ElementSlot&
+WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
+                          unsigned int hash, bool namespaces)
 {
     const XMLSize_t mask = fElementSlotCapacity - 1;
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
@@ -798,9 +859,9 @@ WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
 }
 
 template <bool Namespaces>
-bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
-                                  bool expandedCheckNeeded, bool isEmpty, bool isRoot,
-                                  bool& gotData)
+inline __attribute__((always_inline)) bool
+WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
+                             bool isEmpty, bool isRoot, bool& gotData)
 {
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>& attrList = *element.attrs;
@@ -859,18 +920,21 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     XMLUInt64 hashesSeen[4] = {0, 0, 0, 0};
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        const unsigned int mixed = att.hash * 0x9E3779B9u;
-        const XMLUInt64 hashBit = XMLUInt64(1) << ((mixed >> 24) & 63);
-        XMLUInt64& seen = hashesSeen[mixed >> 30];
-        if (seen & hashBit) {
-            for (XMLSize_t prior = 0; prior < index; ++prior) {
-                const XMLReader::PlainTagAttr& other = tag.attrs[prior];
-                if (other.hash == att.hash && other.nameLen == att.nameLen
-                    && sameChars(other.name, att.name, att.nameLen))
-                    return false;
+        // A single attribute repeats nothing.
+        if (attCount > 1) {
+            const unsigned int mixed = att.hash * 0x9E3779B9u;
+            const XMLUInt64 hashBit = XMLUInt64(1) << ((mixed >> 24) & 63);
+            XMLUInt64& seen = hashesSeen[mixed >> 30];
+            if (seen & hashBit) {
+                for (XMLSize_t prior = 0; prior < index; ++prior) {
+                    const XMLReader::PlainTagAttr& other = tag.attrs[prior];
+                    if (other.hash == att.hash && other.nameLen == att.nameLen
+                        && sameChars(other.name, att.name, att.nameLen))
+                        return false;
+                }
             }
+            seen |= hashBit;
         }
-        seen |= hashBit;
         if (!Namespaces)
             continue;
         bool declares;
@@ -903,10 +967,17 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     if (Namespaces)
         fAttrNSList->removeAllElements();
 
+    // The names of the last tag of the element again at the same places:
+    // the records the list holds serve as they are.
+    const bool sameShape =
+        element.records
+        && element.records->sameShape(attCount, [&](XMLSize_t at) { return tag.attrs[at].hash; });
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
         XMLAttr* curAtt;
-        if (element.records)
+        if (sameShape)
+            curAtt = element.records->lastAt(index);
+        else if (element.records)
             curAtt = element.records->take(index, att.hash);
         else
             curAtt = index < attrList->size() ? attrList->elementAt(index)
@@ -952,8 +1023,12 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
 template <bool Namespaces>
 bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 {
-    if (scanPlainStartTag<Namespaces>(gotData))
-        return true;
+    return scanPlainStartTag<Namespaces>(gotData) || scanGeneralStartTag<Namespaces>(gotData);
+}
+
+template <bool Namespaces>
+bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
+{
     gotData = true;
 
     int colonPosition = -1;
@@ -1102,6 +1177,9 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
     return finishStartTag<Namespaces>(element, attCount, expandedCheckNeeded, isEmpty, isRoot,
                                       gotData);
 }
+
+template bool WFXMLScanner::scanGeneralStartTag<false>(bool&);
+template bool WFXMLScanner::scanGeneralStartTag<true>(bool&);
 
 template bool WFXMLScanner::scanStartTagImpl<false>(bool&);
 template bool WFXMLScanner::scanStartTagImpl<true>(bool&);

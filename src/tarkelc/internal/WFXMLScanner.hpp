@@ -69,6 +69,9 @@ private:
     // with nothing consumed, otherwise.
     template <bool Namespaces>
     bool scanPlainStartTag(bool& gotData);
+    // The start tag read by the general code, after the '<'.
+    template <bool Namespaces>
+    bool scanGeneralStartTag(bool& gotData);
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
     struct ElementSlot;

@@ -100,7 +100,7 @@ public:
         , fCount(0)
         , fTag(0)
         , fSpill(nullptr)
-        , fLastCount(kHints + 1)
+        , fLastCount(kNoShape)
     {
         clearHints();
     }
@@ -116,15 +116,21 @@ public:
     // taken in order from index 0, each once.
     __attribute__((always_inline)) XMLAttr* take(const XMLSize_t index, const unsigned int hash)
     {
-        XMLAttr* const record = takeRecord(index, hash);
-        // Noted once the record is in the list: making one may throw.
-        if (index < kHints) {
-            fPlaceHash[index] = hash;
-            fLastCount = index + 1;
-        } else {
-            fLastCount = kHints + 1;
+        if (!index) {
+            ++fTag;
+            fLastCount = kNoShape;
         }
+        XMLAttr* const record = takeRecord(index, hash);
+        if (index < kHints)
+            fPlaceHash[index] = hash;
         return record;
+    }
+    // The tag whose count names take() has just handed records out for
+    // may serve as the shape of the next one.
+    void noteShape(const XMLSize_t count)
+    {
+        if (count <= kHints)
+            fLastCount = count;
     }
 
     // True when a tag of count names whose hash is hashOf(index) has the
@@ -151,8 +157,6 @@ private:
     __attribute__((always_inline)) XMLAttr* takeRecord(const XMLSize_t index,
                                                        const unsigned int hash)
     {
-        if (!index)
-            ++fTag;
         // Mostly the name the place had in the tag before.
         if (index < kHints && fHints[index] != kNoHint) {
             Entry& entry = fEntries[fHints[index]];
@@ -196,6 +200,8 @@ private:
     // The first places of a tag remember the entry they took last.
     static constexpr XMLSize_t kHints = 32;
     static constexpr unsigned short kNoHint = 0xFFFF;
+    // No tag to compare with.
+    static constexpr XMLSize_t kNoShape = ~XMLSize_t(0);
 
     void clearHints()
     {
@@ -271,8 +277,8 @@ private:
     // Records by place in the tag, for names the table has no room for.
     RefVectorOf<XMLAttr>* fSpill;
     unsigned short fHints[kHints];
-    // The names of the last tag: how many (past kHints when too many to
-    // remember) and their hashes.
+    // The names of the last tag: how many (kNoShape when not known) and
+    // their hashes.
     XMLSize_t fLastCount;
     unsigned int fPlaceHash[kHints];
 };
@@ -899,13 +905,50 @@ WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expa
 }
 
 template <bool Namespaces>
+inline __attribute__((always_inline)) void
+WFXMLScanner::setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att, XMLAttr* curAtt)
+{
+    const XMLCh* value = att.value;
+    XMLSize_t valueLen = att.valueLen;
+    if (att.coded) {
+        // Decoded text is never longer than its source.
+        fAttValueBuf.reset();
+        if (valueLen > fAttValueBuf.getCapacity())
+            fAttValueBuf.ensureCapacity(valueLen);
+        XMLCh* decoded = fAttValueBuf.getRawBuffer();
+        valueLen = reader.decodePlainValue(att, decoded);
+        value = decoded;
+    }
+    curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
+                Namespaces ? att.colonPos : -1, value, valueLen);
+    curAtt->setSpecified(true);
+    if (!Namespaces)
+        return;
+    // What bindAttribute does, for what the checks of scanPlainStartTag let
+    // through: declarations that raise no error. Unprefixed names other
+    // than xmlns need no namespace work; other prefixes are resolved once
+    // the tag is read.
+    if (att.colonPos < 0) {
+        if (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))
+            fElemStack.addPrefix(u"", fURIStringPool->addOrFind(curAtt->getValue()));
+    } else if (att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
+        fElemStack.addPrefix(curAtt->getName(), fURIStringPool->addOrFind(curAtt->getValue()));
+        curAtt->setURIId(fXMLNSNamespaceId);
+    } else if (att.colonPos == 3 && spanIs(att.name, 3, XMLUni::fgXMLString)) {
+        curAtt->setURIId(fXMLNamespaceId);
+    } else {
+        fAttrNSList->addElement(curAtt);
+    }
+}
+
+template <bool Namespaces>
 bool WFXMLScanner::scanPlainStartTag(bool& gotData)
 {
     XMLReader* reader = fReaderMgr.getCurrentReader();
     if (!reader)
         return false;
     XMLReader::PlainStartTag& tag = *fPlainTag;
-    if (!reader->scanPlainStartTag<Namespaces>(tag, plainEntityRefs()))
+    if (!reader->scanPlainStartTag<Namespaces>(tag, fTextRunRefs))
         return false;
 
     // What the general code would report goes its way, so that the report
@@ -969,49 +1012,23 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
 
     // The names of the last tag of the element again at the same places:
     // the records the list holds serve as they are.
-    const bool sameShape =
-        element.records
-        && element.records->sameShape(attCount, [&](XMLSize_t at) { return tag.attrs[at].hash; });
-    for (XMLSize_t index = 0; index < attCount; ++index) {
-        const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        XMLAttr* curAtt;
-        if (sameShape)
-            curAtt = element.records->lastAt(index);
-        else if (element.records)
-            curAtt = element.records->take(index, att.hash);
-        else
-            curAtt = index < attrList->size() ? attrList->elementAt(index)
-                                              : attrAt(element, index, 0, att.name, att.nameLen);
-        const XMLCh* value = att.value;
-        XMLSize_t valueLen = att.valueLen;
-        if (att.coded) {
-            // Decoded text is never longer than its source.
-            fAttValueBuf.reset();
-            if (valueLen > fAttValueBuf.getCapacity())
-                fAttValueBuf.ensureCapacity(valueLen);
-            XMLCh* decoded = fAttValueBuf.getRawBuffer();
-            valueLen = reader->decodePlainValue(att, decoded);
-            value = decoded;
-        }
-        curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
-                    Namespaces ? att.colonPos : -1, value, valueLen);
-        curAtt->setSpecified(true);
-        if (!Namespaces)
-            continue;
-        // What bindAttribute does, for what the checks above let through:
-        // declarations that raise no error. Unprefixed names other than
-        // xmlns need no namespace work; other prefixes are resolved once
-        // the tag is read.
-        if (att.colonPos < 0) {
-            if (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))
-                fElemStack.addPrefix(u"", fURIStringPool->addOrFind(curAtt->getValue()));
-        } else if (att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
-            fElemStack.addPrefix(curAtt->getName(), fURIStringPool->addOrFind(curAtt->getValue()));
-            curAtt->setURIId(fXMLNSNamespaceId);
-        } else if (att.colonPos == 3 && spanIs(att.name, 3, XMLUni::fgXMLString)) {
-            curAtt->setURIId(fXMLNamespaceId);
+    if (AttrRecords* const records = element.records) {
+        if (records->sameShape(attCount, [&](XMLSize_t at) { return tag.attrs[at].hash; })) {
+            for (XMLSize_t index = 0; index < attCount; ++index)
+                setPlainAttr<Namespaces>(*reader, tag.attrs[index], records->lastAt(index));
         } else {
-            fAttrNSList->addElement(curAtt);
+            for (XMLSize_t index = 0; index < attCount; ++index)
+                setPlainAttr<Namespaces>(*reader, tag.attrs[index],
+                                         records->take(index, tag.attrs[index].hash));
+            records->noteShape(attCount);
+        }
+    } else {
+        for (XMLSize_t index = 0; index < attCount; ++index) {
+            const XMLReader::PlainTagAttr& att = tag.attrs[index];
+            setPlainAttr<Namespaces>(*reader, att,
+                                     index < attrList->size()
+                                         ? attrList->elementAt(index)
+                                         : attrAt(element, index, 0, att.name, att.nameLen));
         }
     }
     return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);

@@ -72,6 +72,9 @@ private:
     // The start tag read by the general code, after the '<'.
     template <bool Namespaces>
     bool scanGeneralStartTag(bool& gotData);
+    // One attribute of a plain start tag into its record.
+    template <bool Namespaces>
+    void setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att, XMLAttr* curAtt);
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
     struct ElementSlot;
@@ -98,7 +101,8 @@ private:
     // for a whole buffer, made on first use) and handed on in one call.
     bool scanMergedCharData(XMLBuffer& toUse, XMLReader& reader);
     XMLCh* fTextRun = nullptr;
-    // plainEntityRefs() for the document being read.
+    // plainEntityRefs() for the document being read (text runs and plain
+    // start tags).
     bool fTextRunRefs = false;
 
     // The declaration that carries an element name in this parse, with

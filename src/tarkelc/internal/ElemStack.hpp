@@ -79,6 +79,8 @@ public:
         return popTopSlow();
     }
     const StackElem* topElement() const;
+    // The top entry, or null when the stack is empty.
+    const StackElem* peekTop() const { return fStackTop ? fStack[fStackTop - 1] : nullptr; }
     // The number of open entries: after a popTop, the index the popped
     // entry had.
     XMLSize_t getLevel() const { return fStackTop; }
@@ -221,6 +223,8 @@ public:
     XMLSize_t addLevel(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_t readerNum);
     const StackElem* popTop();
     const StackElem* topElement() const;
+    // The top entry, or null when the stack is empty.
+    const StackElem* peekTop() const { return fStackTop ? fStack[fStackTop - 1] : nullptr; }
     void setElement(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_t readerNum);
 
     void addPrefix(const XMLCh* prefixToAdd, unsigned int uriId);

@@ -532,7 +532,8 @@ bool WFXMLScanner::scanContent()
                         fDoNamespaces ? scanGeneralStartTag<true>(gotData)
                                       : scanGeneralStartTag<false>(gotData);
                 } else if (curToken == EndTagToken) {
-                    scanEndTag(gotData);
+                    if (!scanPlainEndTag(gotData))
+                        scanEndTag(gotData);
                 } else {
                     scanMarkup(curToken, gotData);
                 }
@@ -1204,7 +1205,30 @@ template bool WFXMLScanner::scanStartTagImpl<true>(bool&);
 // ---------------------------------------------------------------------------
 //  End tags
 // ---------------------------------------------------------------------------
-bool WFXMLScanner::scanEndTag(bool& gotData)
+// No call but the handler's, so that it stays inline in the content loop.
+inline __attribute__((always_inline)) bool WFXMLScanner::scanPlainEndTag(bool& gotData)
+{
+    const ElemStack::StackElem* topElem = fElemStack.peekTop();
+    if (!topElem || topElem->fMapCount)
+        return false;
+    const XMLSize_t depth = fElemStack.getLevel() - 1;
+    XMLElementDecl* elemDecl = topElem->fThisElement;
+    XMLReader* reader = fReaderMgr.getCurrentReader();
+    if (depth >= fOpenNameCapacity || fOpenNames[depth].decl != elemDecl || !reader
+        || topElem->fReaderNum != reader->getReaderNum()
+        || !reader->skippedEndTagName(fOpenNames[depth].name, fOpenNames[depth].len))
+        return false;
+    fElemStack.popTop();
+    const bool isRoot = !depth;
+    gotData = !isRoot;
+    if (fDocHandler)
+        fDocHandler->endElement(*elemDecl, fDoNamespaces ? topElem->fCurrentURI : fEmptyNamespaceId,
+                                isRoot,
+                                fDoNamespaces ? elemDecl->getElementName()->getPrefix() : nullptr);
+    return true;
+}
+
+void WFXMLScanner::scanEndTag(bool& gotData)
 {
     gotData = true;
     if (fElemStack.isEmpty()) {
@@ -1213,14 +1237,15 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnbalancedStartEndTags, fMemoryManager);
     }
 
-    const unsigned int uriId = fDoNamespaces ? fElemStack.getCurrentURI() : fEmptyNamespaceId;
+    // Popping keeps the entry's URI.
     const ElemStack::StackElem* topElem = fElemStack.popTop();
-    const bool isRoot = fElemStack.isEmpty();
+    const unsigned int uriId = fDoNamespaces ? topElem->fCurrentURI : fEmptyNamespaceId;
+    const XMLSize_t depth = fElemStack.getLevel();
+    const bool isRoot = !depth;
     XMLElementDecl* elemDecl = topElem->fThisElement;
 
     // Mostly the name and the '>' follow in the buffer, in the entity of
     // the start tag: taken at once, with nothing to report.
-    const XMLSize_t depth = fElemStack.getLevel();
     XMLReader* reader = fReaderMgr.getCurrentReader();
     const bool taken = depth < fOpenNameCapacity && fOpenNames[depth].decl == elemDecl && reader
                        && topElem->fReaderNum == reader->getReaderNum()
@@ -1233,7 +1258,7 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
         if (!fReaderMgr.skippedName(elemName)) {
             emitError(XMLErrs::ExpectedEndOfTag, elemName);
             fReaderMgr.skipPastChar(u'>');
-            return false;
+            return;
         }
 
         if (topElem->fReaderNum != fReaderMgr.getCurrentReaderNum())
@@ -1244,12 +1269,12 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
             emitError(XMLErrs::UnterminatedEndTag, elemName);
     }
 
+    // The handler's call comes last, so that it may be a jump.
+    if (isRoot)
+        gotData = false;
     if (fDocHandler)
         fDocHandler->endElement(*elemDecl, uriId, isRoot,
                                 fDoNamespaces ? elemDecl->getElementName()->getPrefix() : nullptr);
-    if (isRoot)
-        gotData = false;
-    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -91,7 +91,11 @@ private:
     // Namespace work on an attribute just set: binds declarations (with
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
-    bool scanEndTag(bool& gotData);
+    void scanEndTag(bool& gotData);
+    // The end tag of the open element that binds no prefix when its name
+    // and '>' follow in the buffer of its start tag's entity; false, with
+    // nothing done, otherwise.
+    bool scanPlainEndTag(bool& gotData);
     // The rest of scanCharData, after the run that toUse holds.
     void scanCharDataOn(XMLBuffer& toUse);
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);

@@ -71,6 +71,24 @@ public:
         return fStackTop - 1;
     }
 
+    // The same for a scanner that keeps only the element, its reader, its
+    // URI and its bindings here: a reused entry's validation state (child
+    // list, flags, scope, grammar) is left as it was.
+    XMLSize_t addNameLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
+    {
+        StackElem* entry = fStackTop < fStackCapacity ? fStack[fStackTop] : nullptr;
+        if (entry) {
+            entry->fMapCount = 0;
+            entry->fCurrentURI = fUnknownNamespaceId;
+            ++fStackTop;
+        } else {
+            entry = pushEntry();
+        }
+        entry->fThisElement = toSet;
+        entry->fReaderNum = readerNum;
+        return fStackTop - 1;
+    }
+
     // The entry stays valid until the next push.
     const StackElem* popTop()
     {

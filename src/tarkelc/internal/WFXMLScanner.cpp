@@ -1007,7 +1007,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     ElementSlot& element = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
-    noteOpen(fElemStack.addLevel(elemDecl, reader->getReaderNum()), element);
+    noteOpen(fElemStack.addNameLevel(elemDecl, reader->getReaderNum()), element);
     if (Namespaces)
         fAttrNSList->removeAllElements();
 

@@ -99,6 +99,8 @@ public:
     const StackElem* topElement() const;
     // The top entry, or null when the stack is empty.
     const StackElem* peekTop() const { return fStackTop ? fStack[fStackTop - 1] : nullptr; }
+    // Pops the top entry that peekTop showed binding no prefix.
+    void dropUnboundTop() { --fStackTop; }
     // The number of open entries: after a popTop, the index the popped
     // entry had.
     XMLSize_t getLevel() const { return fStackTop; }
@@ -243,6 +245,8 @@ public:
     const StackElem* topElement() const;
     // The top entry, or null when the stack is empty.
     const StackElem* peekTop() const { return fStackTop ? fStack[fStackTop - 1] : nullptr; }
+    // Pops the top entry that peekTop showed binding no prefix.
+    void dropUnboundTop() { --fStackTop; }
     void setElement(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_t readerNum);
 
     void addPrefix(const XMLCh* prefixToAdd, unsigned int uriId);

@@ -1218,7 +1218,7 @@ inline __attribute__((always_inline)) bool WFXMLScanner::scanPlainEndTag(bool& g
         || topElem->fReaderNum != reader->getReaderNum()
         || !reader->skippedEndTagName(fOpenNames[depth].name, fOpenNames[depth].len))
         return false;
-    fElemStack.popTop();
+    fElemStack.dropUnboundTop();
     const bool isRoot = !depth;
     gotData = !isRoot;
     if (fDocHandler)

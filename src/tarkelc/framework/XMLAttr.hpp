@@ -62,27 +62,30 @@ public:
         }
         fAttName->setURI(uriId);
         if (fValue && valueLen <= fValueBufSz) {
+            // A local copy: the member would be read again after each store
+            // through it.
+            XMLCh* const to = fValue;
             // Four characters a word; the last word may overlap the one
             // before.
             if (valueLen >= 4) {
                 unsigned long long word;
                 for (XMLSize_t index = 0; index + 4 < valueLen; index += 4) {
                     std::memcpy(&word, attrValue + index, sizeof(word));
-                    std::memcpy(fValue + index, &word, sizeof(word));
+                    std::memcpy(to + index, &word, sizeof(word));
                 }
                 std::memcpy(&word, attrValue + valueLen - 4, sizeof(word));
-                std::memcpy(fValue + valueLen - 4, &word, sizeof(word));
+                std::memcpy(to + valueLen - 4, &word, sizeof(word));
             } else if (valueLen >= 2) {
                 // Two pairs that may overlap.
                 unsigned int pair;
                 std::memcpy(&pair, attrValue + valueLen - 2, sizeof(pair));
-                std::memcpy(fValue + valueLen - 2, &pair, sizeof(pair));
+                std::memcpy(to + valueLen - 2, &pair, sizeof(pair));
                 std::memcpy(&pair, attrValue, sizeof(pair));
-                std::memcpy(fValue, &pair, sizeof(pair));
+                std::memcpy(to, &pair, sizeof(pair));
             } else if (valueLen) {
-                fValue[0] = attrValue[0];
+                to[0] = attrValue[0];
             }
-            fValue[valueLen] = 0;
+            to[valueLen] = 0;
         } else {
             setValue(attrValue, valueLen);
         }

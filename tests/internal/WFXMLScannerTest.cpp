@@ -553,6 +553,41 @@ TEST_F(WFXMLScannerTest, AttributeRecordsFollowTheirNamesFromTagToTag)
     }
 }
 
+// Tags of one element whose names hash alike place by place reuse the
+// records of the tag before; names that only hash alike still get their
+// own records.
+TEST_F(WFXMLScannerTest, TagsOfTheSameShapeKeepTheirOwnNames)
+{
+    ASSERT_EQ(XMLReader::hashName(u"h92889", 6), XMLReader::hashName(u"h1252280", 8));
+    const WellFormedCase cases[] = {
+        { "<r><e a='1' b='2'/><e a='3' b='4'/><e a='5' b='6'/></r>",
+          { "<r>", "<e a=1 b=2/>", "<e a=3 b=4/>", "<e a=5 b=6/>", "</r>" } },
+        { "<r><e h92889='1' b='2'/><e h1252280='3' b='4'/><e h92889='5' b='6'/></r>",
+          { "<r>", "<e h92889=1 b=2/>", "<e h1252280=3 b=4/>", "<e h92889=5 b=6/>", "</r>" } },
+        // The second tag takes the record of the first one's second place;
+        // the third then needs two records again.
+        { "<r><e a='1' h92889='2'/><e h92889='3'/><e h92889='4' h1252280='5'/></r>",
+          { "<r>", "<e a=1 h92889=2/>", "<e h92889=3/>", "<e h92889=4 h1252280=5/>", "</r>" } },
+        { "<r><e a='1'/><e a='2' b='3'/><e a='4'/><e/><e a='5'/></r>",
+          { "<r>", "<e a=1/>", "<e a=2 b=3/>", "<e a=4/>", "<e/>", "<e a=5/>", "</r>" } },
+        // With namespaces the general code reads the declaration's tag.
+        { "<r><e a='1' b='2'/><e a='3' b='4' xmlns:p='&#97;'/><e a='5' b='6'/></r>",
+          { "<r>", "<e a=1 b=2/>", "<e a=3 b=4 xmlns:p=a/>", "<e a=5 b=6/>", "</r>" } },
+    };
+    for (bool namespaces : { false, true }) {
+        scanner->setDoNamespaces(namespaces);
+        for (const WellFormedCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "namespaces " << namespaces << ": " << c.doc);
+            parse(c.doc);
+            Events expected = c.events;
+            expected.insert(expected.begin(), "startdoc");
+            expected.push_back("enddoc");
+            EXPECT_EQ(expected, rec.events);
+            EXPECT_TRUE(rec.errors.empty());
+        }
+    }
+}
+
 // Every prefix of a document that uses each construct ends with an error and
 // a clean stop, with and without exit on the first fatal error.
 TEST_F(WFXMLScannerTest, InputEndingInsideAnyConstructEndsTheParseCleanly)

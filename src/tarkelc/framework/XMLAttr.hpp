@@ -62,21 +62,30 @@ public:
         }
         fAttName->setURI(uriId);
         if (fValue && valueLen <= fValueBufSz) {
+            // A local copy: the member would be read again after each store
+            // through it.
+            XMLCh* const to = fValue;
             // Four characters a word; the last word may overlap the one
             // before.
             if (valueLen >= 4) {
                 unsigned long long word;
                 for (XMLSize_t index = 0; index + 4 < valueLen; index += 4) {
                     std::memcpy(&word, attrValue + index, sizeof(word));
-                    std::memcpy(fValue + index, &word, sizeof(word));
+                    std::memcpy(to + index, &word, sizeof(word));
                 }
                 std::memcpy(&word, attrValue + valueLen - 4, sizeof(word));
-                std::memcpy(fValue + valueLen - 4, &word, sizeof(word));
-            } else {
-                for (XMLSize_t index = 0; index < valueLen; ++index)
-                    fValue[index] = attrValue[index];
+                std::memcpy(to + valueLen - 4, &word, sizeof(word));
+            } else if (valueLen >= 2) {
+                // Two pairs that may overlap.
+                unsigned int pair;
+                std::memcpy(&pair, attrValue + valueLen - 2, sizeof(pair));
+                std::memcpy(to + valueLen - 2, &pair, sizeof(pair));
+                std::memcpy(&pair, attrValue, sizeof(pair));
+                std::memcpy(to, &pair, sizeof(pair));
+            } else if (valueLen) {
+                to[0] = attrValue[0];
             }
-            fValue[valueLen] = 0;
+            to[valueLen] = 0;
         } else {
             setValue(attrValue, valueLen);
         }
@@ -102,11 +111,18 @@ private:
             return false;
         const XMLCh* raw = fRawText;
         if (qNameLen < 4) {
-            for (XMLSize_t index = 0; index < qNameLen; ++index) {
-                if (raw[index] != qName[index])
-                    return false;
-            }
-            return true;
+            // Two pairs that may overlap.
+            if (qNameLen < 2)
+                return raw[0] == qName[0];
+            unsigned int left;
+            unsigned int right;
+            std::memcpy(&left, raw, sizeof(left));
+            std::memcpy(&right, qName, sizeof(right));
+            if (left != right)
+                return false;
+            std::memcpy(&left, raw + qNameLen - 2, sizeof(left));
+            std::memcpy(&right, qName + qNameLen - 2, sizeof(right));
+            return left == right;
         }
         // Four characters a word; the last word may overlap the one before.
         unsigned long long left;

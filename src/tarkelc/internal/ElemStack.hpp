@@ -71,6 +71,24 @@ public:
         return fStackTop - 1;
     }
 
+    // The same for a scanner that keeps only the element, its reader, its
+    // URI and its bindings here: a reused entry's validation state (child
+    // list, flags, scope, grammar) is left as it was.
+    XMLSize_t addNameLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
+    {
+        StackElem* entry = fStackTop < fStackCapacity ? fStack[fStackTop] : nullptr;
+        if (entry) {
+            entry->fMapCount = 0;
+            entry->fCurrentURI = fUnknownNamespaceId;
+            ++fStackTop;
+        } else {
+            entry = pushEntry();
+        }
+        entry->fThisElement = toSet;
+        entry->fReaderNum = readerNum;
+        return fStackTop - 1;
+    }
+
     // The entry stays valid until the next push.
     const StackElem* popTop()
     {
@@ -79,6 +97,10 @@ public:
         return popTopSlow();
     }
     const StackElem* topElement() const;
+    // The top entry, or null when the stack is empty.
+    const StackElem* peekTop() const { return fStackTop ? fStack[fStackTop - 1] : nullptr; }
+    // Pops the top entry that peekTop showed binding no prefix.
+    void dropUnboundTop() { --fStackTop; }
     // The number of open entries: after a popTop, the index the popped
     // entry had.
     XMLSize_t getLevel() const { return fStackTop; }
@@ -221,6 +243,10 @@ public:
     XMLSize_t addLevel(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_t readerNum);
     const StackElem* popTop();
     const StackElem* topElement() const;
+    // The top entry, or null when the stack is empty.
+    const StackElem* peekTop() const { return fStackTop ? fStack[fStackTop - 1] : nullptr; }
+    // Pops the top entry that peekTop showed binding no prefix.
+    void dropUnboundTop() { --fStackTop; }
     void setElement(const XMLCh* toSet, XMLSize_t toSetLen, XMLSize_t readerNum);
 
     void addPrefix(const XMLCh* prefixToAdd, unsigned int uriId);

@@ -34,6 +34,20 @@ inline XMLSize_t slotFor(const unsigned int hash, const XMLSize_t capacity)
 
 inline bool sameChars(const XMLCh* left, const XMLCh* right, XMLSize_t len)
 {
+    // Up to three characters in two pairs that may overlap.
+    if (len < 4) {
+        if (len < 2)
+            return !len || left[0] == right[0];
+        unsigned int one;
+        unsigned int other;
+        std::memcpy(&one, left, sizeof(one));
+        std::memcpy(&other, right, sizeof(other));
+        if (one != other)
+            return false;
+        std::memcpy(&one, left + len - 2, sizeof(one));
+        std::memcpy(&other, right + len - 2, sizeof(other));
+        return one == other;
+    }
     for (XMLSize_t index = 0; index < len; ++index) {
         if (left[index] != right[index])
             return false;
@@ -86,6 +100,7 @@ public:
         , fCount(0)
         , fTag(0)
         , fSpill(nullptr)
+        , fLastCount(kNoShape)
     {
         clearHints();
     }
@@ -101,8 +116,47 @@ public:
     // taken in order from index 0, each once.
     __attribute__((always_inline)) XMLAttr* take(const XMLSize_t index, const unsigned int hash)
     {
-        if (!index)
+        if (!index) {
             ++fTag;
+            fLastCount = kNoShape;
+        }
+        XMLAttr* const record = takeRecord(index, hash);
+        if (index < kHints)
+            fPlaceHash[index] = hash;
+        return record;
+    }
+    // The tag whose count names take() has just handed records out for
+    // may serve as the shape of the next one.
+    void noteShape(const XMLSize_t count)
+    {
+        if (count <= kHints)
+            fLastCount = count;
+    }
+
+    // True when a tag of count names whose hash is hashOf(index) has the
+    // shape of the last tag that took records: as many names, with the same
+    // hash at each place. The last tag's records, distinct and in place in
+    // the list, then serve again without the table.
+    template <typename HashOf>
+    __attribute__((always_inline)) bool sameShape(const XMLSize_t count, HashOf hashOf) const
+    {
+        if (count != fLastCount)
+            return false;
+        for (XMLSize_t index = 0; index < count; ++index) {
+            if (fPlaceHash[index] != hashOf(index))
+                return false;
+        }
+        return true;
+    }
+    XMLAttr* lastAt(const XMLSize_t index) const { return fElemList[index]; }
+
+private:
+    AttrRecords(const AttrRecords&) = delete;
+    AttrRecords& operator=(const AttrRecords&) = delete;
+
+    __attribute__((always_inline)) XMLAttr* takeRecord(const XMLSize_t index,
+                                                       const unsigned int hash)
+    {
         // Mostly the name the place had in the tag before.
         if (index < kHints && fHints[index] != kNoHint) {
             Entry& entry = fEntries[fHints[index]];
@@ -134,10 +188,6 @@ public:
         return record;
     }
 
-private:
-    AttrRecords(const AttrRecords&) = delete;
-    AttrRecords& operator=(const AttrRecords&) = delete;
-
     struct Entry {
         unsigned int hash;
         // The tag that took the record last.
@@ -150,6 +200,8 @@ private:
     // The first places of a tag remember the entry they took last.
     static constexpr XMLSize_t kHints = 32;
     static constexpr unsigned short kNoHint = 0xFFFF;
+    // No tag to compare with.
+    static constexpr XMLSize_t kNoShape = ~XMLSize_t(0);
 
     void clearHints()
     {
@@ -225,6 +277,10 @@ private:
     // Records by place in the tag, for names the table has no room for.
     RefVectorOf<XMLAttr>* fSpill;
     unsigned short fHints[kHints];
+    // The names of the last tag: how many (kNoShape when not known) and
+    // their hashes.
+    XMLSize_t fLastCount;
+    unsigned int fPlaceHash[kHints];
 };
 
 // ---------------------------------------------------------------------------
@@ -469,7 +525,18 @@ bool WFXMLScanner::scanContent()
                 }
 
                 inMarkup = true;
-                scanMarkup(curToken, gotData);
+                // Plain start tags and end tags without the calls between.
+                if (curToken == StartTagToken) {
+                    if (fDoNamespaces ? !scanPlainStartTag<true>(gotData)
+                                      : !scanPlainStartTag<false>(gotData))
+                        fDoNamespaces ? scanGeneralStartTag<true>(gotData)
+                                      : scanGeneralStartTag<false>(gotData);
+                } else if (curToken == EndTagToken) {
+                    if (!scanPlainEndTag(gotData))
+                        scanEndTag(gotData);
+                } else {
+                    scanMarkup(curToken, gotData);
+                }
                 inMarkup = false;
                 if (orgReader != fReaderMgr.getCurrentReaderNum())
                     emitError(XMLErrs::PartialMarkupInEntityValue);
@@ -547,8 +614,9 @@ void WFXMLScanner::growElementSlots()
 }
 
 // The look-up stays inline in the start-tag code; a new name takes the call.
-inline WFXMLScanner::ElementSlot& WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
-                                                           unsigned int hash, bool namespaces)
+inline __attribute__((always_inline)) WFXMLScanner::ElementSlot&
+WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
+                          unsigned int hash, bool namespaces)
 {
     const XMLSize_t mask = fElementSlotCapacity - 1;
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
@@ -798,9 +866,9 @@ WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
 }
 
 template <bool Namespaces>
-bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
-                                  bool expandedCheckNeeded, bool isEmpty, bool isRoot,
-                                  bool& gotData)
+inline __attribute__((always_inline)) bool
+WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
+                             bool isEmpty, bool isRoot, bool& gotData)
 {
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>& attrList = *element.attrs;
@@ -838,13 +906,50 @@ bool WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount,
 }
 
 template <bool Namespaces>
+inline __attribute__((always_inline)) void
+WFXMLScanner::setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att, XMLAttr* curAtt)
+{
+    const XMLCh* value = att.value;
+    XMLSize_t valueLen = att.valueLen;
+    if (att.coded) {
+        // Decoded text is never longer than its source.
+        fAttValueBuf.reset();
+        if (valueLen > fAttValueBuf.getCapacity())
+            fAttValueBuf.ensureCapacity(valueLen);
+        XMLCh* decoded = fAttValueBuf.getRawBuffer();
+        valueLen = reader.decodePlainValue(att, decoded);
+        value = decoded;
+    }
+    curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
+                Namespaces ? att.colonPos : -1, value, valueLen);
+    curAtt->setSpecified(true);
+    if (!Namespaces)
+        return;
+    // What bindAttribute does, for what the checks of scanPlainStartTag let
+    // through: declarations that raise no error. Unprefixed names other
+    // than xmlns need no namespace work; other prefixes are resolved once
+    // the tag is read.
+    if (att.colonPos < 0) {
+        if (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))
+            fElemStack.addPrefix(u"", fURIStringPool->addOrFind(curAtt->getValue()));
+    } else if (att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
+        fElemStack.addPrefix(curAtt->getName(), fURIStringPool->addOrFind(curAtt->getValue()));
+        curAtt->setURIId(fXMLNSNamespaceId);
+    } else if (att.colonPos == 3 && spanIs(att.name, 3, XMLUni::fgXMLString)) {
+        curAtt->setURIId(fXMLNamespaceId);
+    } else {
+        fAttrNSList->addElement(curAtt);
+    }
+}
+
+template <bool Namespaces>
 bool WFXMLScanner::scanPlainStartTag(bool& gotData)
 {
     XMLReader* reader = fReaderMgr.getCurrentReader();
     if (!reader)
         return false;
     XMLReader::PlainStartTag& tag = *fPlainTag;
-    if (!reader->scanPlainStartTag<Namespaces>(tag, plainEntityRefs()))
+    if (!reader->scanPlainStartTag<Namespaces>(tag, fTextRunRefs))
         return false;
 
     // What the general code would report goes its way, so that the report
@@ -859,18 +964,21 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     XMLUInt64 hashesSeen[4] = {0, 0, 0, 0};
     for (XMLSize_t index = 0; index < attCount; ++index) {
         const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        const unsigned int mixed = att.hash * 0x9E3779B9u;
-        const XMLUInt64 hashBit = XMLUInt64(1) << ((mixed >> 24) & 63);
-        XMLUInt64& seen = hashesSeen[mixed >> 30];
-        if (seen & hashBit) {
-            for (XMLSize_t prior = 0; prior < index; ++prior) {
-                const XMLReader::PlainTagAttr& other = tag.attrs[prior];
-                if (other.hash == att.hash && other.nameLen == att.nameLen
-                    && sameChars(other.name, att.name, att.nameLen))
-                    return false;
+        // A single attribute repeats nothing.
+        if (attCount > 1) {
+            const unsigned int mixed = att.hash * 0x9E3779B9u;
+            const XMLUInt64 hashBit = XMLUInt64(1) << ((mixed >> 24) & 63);
+            XMLUInt64& seen = hashesSeen[mixed >> 30];
+            if (seen & hashBit) {
+                for (XMLSize_t prior = 0; prior < index; ++prior) {
+                    const XMLReader::PlainTagAttr& other = tag.attrs[prior];
+                    if (other.hash == att.hash && other.nameLen == att.nameLen
+                        && sameChars(other.name, att.name, att.nameLen))
+                        return false;
+                }
             }
+            seen |= hashBit;
         }
-        seen |= hashBit;
         if (!Namespaces)
             continue;
         bool declares;
@@ -899,48 +1007,29 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     ElementSlot& element = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
-    noteOpen(fElemStack.addLevel(elemDecl, reader->getReaderNum()), element);
+    noteOpen(fElemStack.addNameLevel(elemDecl, reader->getReaderNum()), element);
     if (Namespaces)
         fAttrNSList->removeAllElements();
 
-    for (XMLSize_t index = 0; index < attCount; ++index) {
-        const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        XMLAttr* curAtt;
-        if (element.records)
-            curAtt = element.records->take(index, att.hash);
-        else
-            curAtt = index < attrList->size() ? attrList->elementAt(index)
-                                              : attrAt(element, index, 0, att.name, att.nameLen);
-        const XMLCh* value = att.value;
-        XMLSize_t valueLen = att.valueLen;
-        if (att.coded) {
-            // Decoded text is never longer than its source.
-            fAttValueBuf.reset();
-            if (valueLen > fAttValueBuf.getCapacity())
-                fAttValueBuf.ensureCapacity(valueLen);
-            XMLCh* decoded = fAttValueBuf.getRawBuffer();
-            valueLen = reader->decodePlainValue(att, decoded);
-            value = decoded;
-        }
-        curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
-                    Namespaces ? att.colonPos : -1, value, valueLen);
-        curAtt->setSpecified(true);
-        if (!Namespaces)
-            continue;
-        // What bindAttribute does, for what the checks above let through:
-        // declarations that raise no error. Unprefixed names other than
-        // xmlns need no namespace work; other prefixes are resolved once
-        // the tag is read.
-        if (att.colonPos < 0) {
-            if (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))
-                fElemStack.addPrefix(u"", fURIStringPool->addOrFind(curAtt->getValue()));
-        } else if (att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
-            fElemStack.addPrefix(curAtt->getName(), fURIStringPool->addOrFind(curAtt->getValue()));
-            curAtt->setURIId(fXMLNSNamespaceId);
-        } else if (att.colonPos == 3 && spanIs(att.name, 3, XMLUni::fgXMLString)) {
-            curAtt->setURIId(fXMLNamespaceId);
+    // The names of the last tag of the element again at the same places:
+    // the records the list holds serve as they are.
+    if (AttrRecords* const records = element.records) {
+        if (records->sameShape(attCount, [&](XMLSize_t at) { return tag.attrs[at].hash; })) {
+            for (XMLSize_t index = 0; index < attCount; ++index)
+                setPlainAttr<Namespaces>(*reader, tag.attrs[index], records->lastAt(index));
         } else {
-            fAttrNSList->addElement(curAtt);
+            for (XMLSize_t index = 0; index < attCount; ++index)
+                setPlainAttr<Namespaces>(*reader, tag.attrs[index],
+                                         records->take(index, tag.attrs[index].hash));
+            records->noteShape(attCount);
+        }
+    } else {
+        for (XMLSize_t index = 0; index < attCount; ++index) {
+            const XMLReader::PlainTagAttr& att = tag.attrs[index];
+            setPlainAttr<Namespaces>(*reader, att,
+                                     index < attrList->size()
+                                         ? attrList->elementAt(index)
+                                         : attrAt(element, index, 0, att.name, att.nameLen));
         }
     }
     return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);
@@ -952,8 +1041,12 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
 template <bool Namespaces>
 bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 {
-    if (scanPlainStartTag<Namespaces>(gotData))
-        return true;
+    return scanPlainStartTag<Namespaces>(gotData) || scanGeneralStartTag<Namespaces>(gotData);
+}
+
+template <bool Namespaces>
+bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
+{
     gotData = true;
 
     int colonPosition = -1;
@@ -1103,13 +1196,39 @@ bool WFXMLScanner::scanStartTagImpl(bool& gotData)
                                       gotData);
 }
 
+template bool WFXMLScanner::scanGeneralStartTag<false>(bool&);
+template bool WFXMLScanner::scanGeneralStartTag<true>(bool&);
+
 template bool WFXMLScanner::scanStartTagImpl<false>(bool&);
 template bool WFXMLScanner::scanStartTagImpl<true>(bool&);
 
 // ---------------------------------------------------------------------------
 //  End tags
 // ---------------------------------------------------------------------------
-bool WFXMLScanner::scanEndTag(bool& gotData)
+// No call but the handler's, so that it stays inline in the content loop.
+inline __attribute__((always_inline)) bool WFXMLScanner::scanPlainEndTag(bool& gotData)
+{
+    const ElemStack::StackElem* topElem = fElemStack.peekTop();
+    if (!topElem || topElem->fMapCount)
+        return false;
+    const XMLSize_t depth = fElemStack.getLevel() - 1;
+    XMLElementDecl* elemDecl = topElem->fThisElement;
+    XMLReader* reader = fReaderMgr.getCurrentReader();
+    if (depth >= fOpenNameCapacity || fOpenNames[depth].decl != elemDecl || !reader
+        || topElem->fReaderNum != reader->getReaderNum()
+        || !reader->skippedEndTagName(fOpenNames[depth].name, fOpenNames[depth].len))
+        return false;
+    fElemStack.dropUnboundTop();
+    const bool isRoot = !depth;
+    gotData = !isRoot;
+    if (fDocHandler)
+        fDocHandler->endElement(*elemDecl, fDoNamespaces ? topElem->fCurrentURI : fEmptyNamespaceId,
+                                isRoot,
+                                fDoNamespaces ? elemDecl->getElementName()->getPrefix() : nullptr);
+    return true;
+}
+
+void WFXMLScanner::scanEndTag(bool& gotData)
 {
     gotData = true;
     if (fElemStack.isEmpty()) {
@@ -1118,14 +1237,15 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnbalancedStartEndTags, fMemoryManager);
     }
 
-    const unsigned int uriId = fDoNamespaces ? fElemStack.getCurrentURI() : fEmptyNamespaceId;
+    // Popping keeps the entry's URI.
     const ElemStack::StackElem* topElem = fElemStack.popTop();
-    const bool isRoot = fElemStack.isEmpty();
+    const unsigned int uriId = fDoNamespaces ? topElem->fCurrentURI : fEmptyNamespaceId;
+    const XMLSize_t depth = fElemStack.getLevel();
+    const bool isRoot = !depth;
     XMLElementDecl* elemDecl = topElem->fThisElement;
 
     // Mostly the name and the '>' follow in the buffer, in the entity of
     // the start tag: taken at once, with nothing to report.
-    const XMLSize_t depth = fElemStack.getLevel();
     XMLReader* reader = fReaderMgr.getCurrentReader();
     const bool taken = depth < fOpenNameCapacity && fOpenNames[depth].decl == elemDecl && reader
                        && topElem->fReaderNum == reader->getReaderNum()
@@ -1138,7 +1258,7 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
         if (!fReaderMgr.skippedName(elemName)) {
             emitError(XMLErrs::ExpectedEndOfTag, elemName);
             fReaderMgr.skipPastChar(u'>');
-            return false;
+            return;
         }
 
         if (topElem->fReaderNum != fReaderMgr.getCurrentReaderNum())
@@ -1149,12 +1269,12 @@ bool WFXMLScanner::scanEndTag(bool& gotData)
             emitError(XMLErrs::UnterminatedEndTag, elemName);
     }
 
+    // The handler's call comes last, so that it may be a jump.
+    if (isRoot)
+        gotData = false;
     if (fDocHandler)
         fDocHandler->endElement(*elemDecl, uriId, isRoot,
                                 fDoNamespaces ? elemDecl->getElementName()->getPrefix() : nullptr);
-    if (isRoot)
-        gotData = false;
-    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -69,6 +69,12 @@ private:
     // with nothing consumed, otherwise.
     template <bool Namespaces>
     bool scanPlainStartTag(bool& gotData);
+    // The start tag read by the general code, after the '<'.
+    template <bool Namespaces>
+    bool scanGeneralStartTag(bool& gotData);
+    // One attribute of a plain start tag into its record.
+    template <bool Namespaces>
+    void setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att, XMLAttr* curAtt);
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
     struct ElementSlot;
@@ -85,7 +91,11 @@ private:
     // Namespace work on an attribute just set: binds declarations (with
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
-    bool scanEndTag(bool& gotData);
+    void scanEndTag(bool& gotData);
+    // The end tag of the open element that binds no prefix when its name
+    // and '>' follow in the buffer of its start tag's entity; false, with
+    // nothing done, otherwise.
+    bool scanPlainEndTag(bool& gotData);
     // The rest of scanCharData, after the run that toUse holds.
     void scanCharDataOn(XMLBuffer& toUse);
     bool scanAttValue(const XMLCh* attrName, XMLBuffer& toFill);
@@ -95,7 +105,8 @@ private:
     // for a whole buffer, made on first use) and handed on in one call.
     bool scanMergedCharData(XMLBuffer& toUse, XMLReader& reader);
     XMLCh* fTextRun = nullptr;
-    // plainEntityRefs() for the document being read.
+    // plainEntityRefs() for the document being read (text runs and plain
+    // start tags).
     bool fTextRunRefs = false;
 
     // The declaration that carries an element name in this parse, with

@@ -153,8 +153,20 @@ public:
         if (at[len] != u'>')
             return false;
         if (len < 4) {
-            for (XMLSize_t index = 0; index < len; ++index) {
-                if (at[index] != name[index])
+            // Two pairs that may overlap.
+            unsigned int left;
+            unsigned int right;
+            if (len < 2) {
+                if (len && at[0] != name[0])
+                    return false;
+            } else {
+                std::memcpy(&left, at, sizeof(left));
+                std::memcpy(&right, name, sizeof(right));
+                if (left != right)
+                    return false;
+                std::memcpy(&left, at + len - 2, sizeof(left));
+                std::memcpy(&right, name + len - 2, sizeof(right));
+                if (left != right)
                     return false;
             }
         } else {

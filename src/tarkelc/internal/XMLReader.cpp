@@ -10,6 +10,7 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -1167,39 +1168,6 @@ void XMLReader::movePlainContentChars(XMLBuffer& dest)
 // ---------------------------------------------------------------------------
 //  Start tags in one piece
 // ---------------------------------------------------------------------------
-namespace {
-
-// The parts of a tag are read with a pointer into the buffer; every step
-// that would run past its end gives up. The buffer ends in a 0, which is
-// no name character, space or plain content, so the loops over those stop
-// there without testing for the end.
-struct TagCursor {
-    const XMLCh* at;
-    const XMLCh* end;
-    const XMLCh* lineStart;
-    XMLFileLoc lines;
-
-    // Spaces, tabs and line feeds; true when there were some.
-    bool skipSpaces()
-    {
-        const XMLCh* const from = at;
-        while (true) {
-            const XMLCh ch = *at;
-            if (ch == u' ' || ch == u'\t') {
-                ++at;
-            } else if (ch == u'\n') {
-                ++lines;
-                lineStart = ++at;
-            } else {
-                break;
-            }
-        }
-        return at != from;
-    }
-};
-
-} // namespace
-
 // A reference at `at` (its '&') that the general code takes without a
 // report: a character reference to a character allowed here, or one of the
 // five predefined entities. Returns where it ends, null for anything else.
@@ -1354,102 +1322,131 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
     return static_cast<XMLSize_t>(out - start);
 }
 
+// A name at `at`: a first character, then name characters (with
+// namespaces, NCName characters and at most one colon, each side an
+// NCName). Returns where it ends, null where no name starts or a colon is
+// misplaced. The 0 after the buffer ends every name; what follows a name
+// is checked by the caller, which refuses that 0.
+template <bool Namespaces>
+inline __attribute__((always_inline)) const XMLCh*
+XMLReader::plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) const
+{
+    const XMLByte* const table = fgCharCharsTable;
+    // Every first-name character but ':' is also an NCName character.
+    constexpr XMLByte firstMask = Namespaces ? kFirstNameChar | kNCNameChar : kFirstNameChar;
+    constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
+    // A wide character, so that it indexes the table as it is.
+    XMLSize_t ch = *at;
+    if ((table[ch] & firstMask) != firstMask)
+        return nullptr;
+    const XMLCh* const name = at;
+    unsigned int h = 0;
+    do {
+        h = hashNameChar(h, static_cast<XMLCh>(ch));
+        ch = *++at;
+    } while (table[ch] & restMask);
+    colonPos = -1;
+    if (Namespaces && ch == u':') {
+        // The local part, an NCName; a second colon is refused.
+        colonPos = static_cast<int>(at - name);
+        h = hashNameChar(h, u':');
+        ch = *++at;
+        if ((table[ch] & firstMask) != firstMask)
+            return nullptr;
+        do {
+            h = hashNameChar(h, static_cast<XMLCh>(ch));
+            ch = *++at;
+        } while (table[ch] & restMask);
+        if (ch == u':')
+            return nullptr;
+    }
+    hash = h;
+    return at;
+}
+
 template <bool Namespaces>
 bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
 {
     fCharBuf[fCharsAvail] = 0;
-    constexpr bool namespaces = Namespaces;
-    const XMLByte* const table = fgCharCharsTable;
-    constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
-    const XMLCh* const start = fCharBuf + fCharIndex;
-    TagCursor cur{start, fCharBuf + fCharsAvail, nullptr, 0};
+    const XMLCh* const end = fCharBuf + fCharsAvail;
+#if TARKELC_READER_SSE2
+    // The last place eight characters may be read from (as a number: with
+    // fewer than eight in the buffer it lies before it).
+    const std::uintptr_t lastBlock = reinterpret_cast<std::uintptr_t>(end) - 8 * sizeof(XMLCh);
+#endif
+    // After the last line feed of the tag; null without one (the line
+    // feeds are counted once the tag is read: they are rare in tags).
+    const XMLCh* lineStart = nullptr;
 
-    // A name: a first character, then name characters (with namespaces,
-    // NCName characters and at most one colon, each side an NCName).
-    // Anything the buffer does not show the end of is left alone.
-    const auto scanName = [&](const XMLCh*& name, XMLSize_t& len, int& colonPos,
-                              unsigned int& hash) -> bool {
-        const XMLCh* at = cur.at;
-        if (at == cur.end)
-            return false;
-        XMLCh ch = *at;
-        if (!(table[ch] & kFirstNameChar) || (namespaces && ch == u':'))
-            return false;
-        name = at;
-        colonPos = -1;
-        unsigned int h = hashNameChar(0, ch);
-        ++at;
-        while (true) {
-            ch = *at;
-            if (table[ch] & restMask) {
-                h = hashNameChar(h, ch);
-                ++at;
-                continue;
-            }
-            if (ch != u':' || !namespaces || colonPos >= 0)
-                break;
-            colonPos = static_cast<int>(at - name);
-            h = hashNameChar(h, ch);
-            if (++at == cur.end)
-                return false;
-            ch = *at;
-            if (!(table[ch] & kFirstNameChar) || ch == u':')
-                return false;
-            h = hashNameChar(h, ch);
-            ++at;
+    // Every step below reads at most one character past a character that
+    // is not the 0 after the buffer, and refuses that 0 where a tag goes
+    // on, so no step runs past the buffer's end.
+    const XMLCh* at = plainTagName<Namespaces>(fCharBuf + fCharIndex, tag.colonPos, tag.hash);
+    if (!at)
+        return false;
+    tag.name = fCharBuf + fCharIndex;
+    tag.nameLen = static_cast<XMLSize_t>(at - tag.name);
+
+    // Spaces, tabs and line feeds from at (ch is *at, then the character
+    // after them); true when there were some. Mostly a single space.
+    const auto skipSpaces = [&](XMLCh& ch) -> bool {
+        bool spaced = false;
+        if (ch == u' ') {
+            ch = *++at;
+            spaced = true;
         }
-        if (at == cur.end)
-            return false;
-        len = static_cast<XMLSize_t>(at - name);
-        hash = h;
-        cur.at = at;
-        return true;
+        if (ch > u' ')
+            return spaced;
+        while (true) {
+            if (ch == u'\n')
+                lineStart = at + 1;
+            else if (ch != u' ' && ch != u'\t')
+                return spaced;
+            spaced = true;
+            ch = *++at;
+        }
     };
 
-    if (!scanName(tag.name, tag.nameLen, tag.colonPos, tag.hash))
-        return false;
-
-    XMLSize_t attCount = 0;
+    PlainTagAttr* att = tag.attrs;
+    XMLCh ch = *at;
     while (true) {
-        const bool spaced = cur.skipSpaces();
-        if (cur.at == cur.end)
-            return false;
-        const XMLCh next = *cur.at;
-        if (next == u'>') {
-            ++cur.at;
+        const bool spaced = skipSpaces(ch);
+        if (ch == u'>') {
+            ++at;
             tag.isEmpty = false;
             break;
         }
-        if (next == u'/') {
-            if (cur.at + 1 == cur.end || cur.at[1] != u'>')
+        if (ch == u'/') {
+            if (at[1] != u'>')
                 return false;
-            cur.at += 2;
+            at += 2;
             tag.isEmpty = true;
             break;
         }
-        if (!spaced || attCount == PlainStartTag::kMaxAttrs)
+        if (!spaced || att == tag.attrs + PlainStartTag::kMaxAttrs)
             return false;
 
-        PlainTagAttr& att = tag.attrs[attCount];
-        if (!scanName(att.name, att.nameLen, att.colonPos, att.hash))
+        const XMLCh* const name = at;
+        at = plainTagName<Namespaces>(at, att->colonPos, att->hash);
+        if (!at)
             return false;
+        att->name = name;
+        att->nameLen = static_cast<XMLSize_t>(at - name);
         // Mostly no spaces around the '='.
-        if (*cur.at != u'=') {
-            cur.skipSpaces();
-            if (cur.at == cur.end || *cur.at != u'=')
+        ch = *at;
+        if (ch != u'=') {
+            skipSpaces(ch);
+            if (ch != u'=')
                 return false;
         }
-        ++cur.at;
-        if (*cur.at != u'"' && *cur.at != u'\'') {
-            cur.skipSpaces();
-            if (cur.at == cur.end)
+        ch = *++at;
+        if (ch != u'"' && ch != u'\'') {
+            skipSpaces(ch);
+            if (ch != u'"' && ch != u'\'')
                 return false;
         }
-        const XMLCh quote = *cur.at;
-        if (quote != u'"' && quote != u'\'')
-            return false;
-
-        const XMLCh* at = ++cur.at;
+        const XMLCh quote = ch;
+        const XMLCh* const value = ++at;
         bool coded = false;
 #if TARKELC_READER_SSE2
         const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
@@ -1458,7 +1455,7 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
 #if TARKELC_READER_SSE2
             // Eight characters at a time while they are printable ASCII
             // other than '&', '<' and the quote.
-            while (cur.end - at >= 8) {
+            while (reinterpret_cast<std::uintptr_t>(at) <= lastBlock) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
                 const __m128i special = _mm_or_si128(
                     _mm_cmpeq_epi16(v, quotes),
@@ -1472,49 +1469,50 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
                 at += 8;
             }
 #endif
-            if (at == cur.end)
-                return false;
-            const XMLCh ch = *at;
-            if (table[ch] & kPlainContent) {
-                if (ch == quote)
-                    break;
+            // The 0 after the buffer is none of these and ends the scan.
+            ch = *at;
+            if (ch == quote)
+                break;
+            if (fgCharCharsTable[ch] & kPlainContent) {
                 if (ch == u'\t')
                     coded = true;
                 ++at;
             } else if (ch == u'&') {
                 XMLCh first;
                 XMLCh second;
-                at = plainReference(at, cur.end, entityRefs, first, second);
+                at = plainReference(at, end, entityRefs, first, second);
                 if (!at)
                     return false;
                 coded = true;
             } else if (ch == u'\n') {
                 coded = true;
-                ++cur.lines;
-                cur.lineStart = ++at;
+                lineStart = ++at;
             } else if (ch == u']') {
                 ++at;
-            } else if (ch >= 0xD800 && ch <= 0xDBFF && cur.end - at > 1 && isLowSurrogate(at[1])) {
+            } else if (ch >= 0xD800 && ch <= 0xDBFF && isLowSurrogate(at[1])) {
                 at += 2;
             } else {
                 return false;
             }
         }
-        att.value = cur.at;
-        att.valueLen = static_cast<XMLSize_t>(at - cur.at);
-        att.coded = coded;
-        cur.at = at + 1;
-        ++attCount;
+        att->value = value;
+        att->valueLen = static_cast<XMLSize_t>(at - value);
+        att->coded = coded;
+        ch = *++at;
+        ++att;
     }
 
-    tag.attCount = attCount;
-    tag.endIndex = static_cast<XMLSize_t>(cur.at - fCharBuf);
-    if (cur.lines) {
-        tag.endLine = fCurLine + cur.lines;
-        tag.endCol = 1 + static_cast<XMLFileLoc>(cur.at - cur.lineStart);
+    tag.attCount = static_cast<XMLSize_t>(att - tag.attrs);
+    tag.endIndex = static_cast<XMLSize_t>(at - fCharBuf);
+    if (lineStart) {
+        XMLFileLoc lines = 0;
+        for (const XMLCh* from = tag.name; from != lineStart; ++from)
+            lines += *from == u'\n';
+        tag.endLine = fCurLine + lines;
+        tag.endCol = 1 + static_cast<XMLFileLoc>(at - lineStart);
     } else {
         tag.endLine = fCurLine;
-        tag.endCol = fCurCol + static_cast<XMLFileLoc>(cur.at - start);
+        tag.endCol = fCurCol + static_cast<XMLFileLoc>(at - tag.name);
     }
     return true;
 }

@@ -356,6 +356,8 @@ private:
     bool skippedNameSlow(const XMLCh* const name);
     const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
                                 XMLCh& first, XMLCh& second) const;
+    template <bool Namespaces>
+    const XMLCh* plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) const;
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
     // A line feed at index, inside a run: counted, and the line starts
     // after it.

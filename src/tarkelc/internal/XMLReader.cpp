@@ -1276,6 +1276,55 @@ bool XMLReader::takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh&
     return true;
 }
 
+namespace {
+
+// A reference at `at` (its '&') that plainReference has taken: its one or
+// two characters stored at out (moved past them). Returns where it ends.
+inline const XMLCh* decodeCheckedReference(const XMLCh* at, XMLCh*& out)
+{
+    switch (at[1]) {
+    case u'l':
+        *out++ = u'<';
+        return at + 4;
+    case u'g':
+        *out++ = u'>';
+        return at + 4;
+    case u'q':
+        *out++ = u'"';
+        return at + 6;
+    case u'a':
+        if (at[2] == u'm') {
+            *out++ = u'&';
+            return at + 5;
+        }
+        *out++ = u'\'';
+        return at + 6;
+    default:
+        break;
+    }
+    at += 2;
+    unsigned int value = 0;
+    if (*at == u'x') {
+        for (++at; *at != u';'; ++at) {
+            const unsigned int ch = *at;
+            value = value * 16 + (ch <= u'9' ? ch - u'0' : (ch | 0x20) - u'a' + 10);
+        }
+    } else {
+        for (; *at != u';'; ++at)
+            value = value * 10 + (static_cast<unsigned int>(*at) - u'0');
+    }
+    if (value >= 0x10000) {
+        value -= 0x10000;
+        *out++ = static_cast<XMLCh>(0xD800 + (value >> 10));
+        *out++ = static_cast<XMLCh>(0xDC00 + (value & 0x3FF));
+    } else {
+        *out++ = static_cast<XMLCh>(value);
+    }
+    return at + 1;
+}
+
+} // namespace
+
 XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
 {
     const XMLCh* at = att.value;
@@ -1308,12 +1357,7 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
 #endif
         const XMLCh ch = *at;
         if (ch == u'&') {
-            XMLCh first;
-            XMLCh second;
-            at = plainReference(at, end, true, first, second);
-            *out++ = first;
-            if (second)
-                *out++ = second;
+            at = decodeCheckedReference(at, out);
         } else {
             *out++ = (ch == u'\t' || ch == u'\n') ? u' ' : ch;
             ++at;
@@ -1341,10 +1385,9 @@ XMLReader::plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) cons
         return nullptr;
     const XMLCh* const name = at;
     unsigned int h = 0;
-    do {
+    do
         h = hashNameChar(h, static_cast<XMLCh>(ch));
-        ch = *++at;
-    } while (table[ch] & restMask);
+    while (table[ch = *++at] & restMask);
     colonPos = -1;
     if (Namespaces && ch == u':') {
         // The local part, an NCName; a second colon is refused.
@@ -1353,10 +1396,9 @@ XMLReader::plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) cons
         ch = *++at;
         if ((table[ch] & firstMask) != firstMask)
             return nullptr;
-        do {
+        do
             h = hashNameChar(h, static_cast<XMLCh>(ch));
-            ch = *++at;
-        } while (table[ch] & restMask);
+        while (table[ch = *++at] & restMask);
         if (ch == u':')
             return nullptr;
     }
@@ -1364,65 +1406,141 @@ XMLReader::plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) cons
     return at;
 }
 
+namespace {
+
+// Spaces, tabs and line feeds from at (ch is *at, then the character
+// after them); true when there were some. Mostly a single space.
+inline __attribute__((always_inline)) bool skipTagSpaces(const XMLCh*& at, XMLSize_t& ch,
+                                                         const XMLCh*& lineStart)
+{
+    bool spaced = false;
+    if (ch == u' ') {
+        ch = *++at;
+        spaced = true;
+    }
+    if (ch > u' ')
+        return spaced;
+    while (true) {
+        if (ch == u'\n')
+            lineStart = at + 1;
+        else if (ch != u' ' && ch != u'\t')
+            return spaced;
+        spaced = true;
+        ch = *++at;
+    }
+}
+
+// The '=' after an attribute's name at `at` and the quote that opens the
+// value, mostly with no spaces around the '='. Returns the quote, with at
+// after it; 0 for anything else.
+inline __attribute__((always_inline)) XMLSize_t takeTagEquals(const XMLCh*& at,
+                                                              const XMLCh*& lineStart)
+{
+    XMLSize_t ch = *at;
+    if (ch != u'=') {
+        skipTagSpaces(at, ch, lineStart);
+        if (ch != u'=')
+            return 0;
+    }
+    ch = *++at;
+    if (ch != u'"' && ch != u'\'') {
+        skipTagSpaces(at, ch, lineStart);
+        if (ch != u'"' && ch != u'\'')
+            return 0;
+    }
+    ++at;
+    return ch;
+}
+
+#if TARKELC_READER_SSE2
+// A value's characters from at, eight at a time while they are printable
+// ASCII other than '&', '<' and the quote and eight more are in the
+// buffer (lastBlock is the last place eight may be read from). Returns
+// where the run stops.
+inline __attribute__((always_inline)) const XMLCh* plainValueRun(const XMLCh* at,
+                                                                 const std::uintptr_t lastBlock,
+                                                                 const __m128i quotes)
+{
+    while (reinterpret_cast<std::uintptr_t>(at) <= lastBlock) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i special = _mm_or_si128(
+            _mm_cmpeq_epi16(v, quotes), _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
+                                                     _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))));
+        const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v)));
+        if (plain != 0xFFFF)
+            return at + static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
+        at += 8;
+    }
+    return at;
+}
+#endif
+
+} // namespace
+
+// The end of a tag read up to at, whose attributes end before att.
+inline __attribute__((always_inline)) bool
+XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
+                            const PlainTagAttr* att, const XMLCh* lineStart) const
+{
+    if (ch == u'>') {
+        ++at;
+        tag.isEmpty = false;
+    } else if (at[1] == u'>') {
+        at += 2;
+        tag.isEmpty = true;
+    } else {
+        return false;
+    }
+    tag.attCount = static_cast<XMLSize_t>(att - tag.attrs);
+    tag.endIndex = static_cast<XMLSize_t>(at - fCharBuf);
+    if (lineStart) {
+        // Line feeds are rare in tags: counted once it is read.
+        XMLFileLoc lines = 0;
+        for (const XMLCh* from = tag.name; from != lineStart; ++from)
+            lines += *from == u'\n';
+        tag.endLine = fCurLine + lines;
+        tag.endCol = 1 + static_cast<XMLFileLoc>(at - lineStart);
+    } else {
+        tag.endLine = fCurLine;
+        tag.endCol = fCurCol + static_cast<XMLFileLoc>(at - tag.name);
+    }
+    return true;
+}
+
+// Every step of the two functions below reads at most one character past
+// a character that is not the 0 after the buffer, and refuses that 0
+// where a tag goes on, so none runs past the buffer's end.
+
+// The most common tags: single spaces between the attributes, none around
+// their '=', values of printable ASCII other than '&' and '<'. At anything
+// else in a value it hands over to scanPlainStartTagRest.
 template <bool Namespaces>
 bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
 {
     fCharBuf[fCharsAvail] = 0;
-    const XMLCh* const end = fCharBuf + fCharsAvail;
 #if TARKELC_READER_SSE2
     // The last place eight characters may be read from (as a number: with
     // fewer than eight in the buffer it lies before it).
-    const std::uintptr_t lastBlock = reinterpret_cast<std::uintptr_t>(end) - 8 * sizeof(XMLCh);
+    const std::uintptr_t lastBlock =
+        reinterpret_cast<std::uintptr_t>(fCharBuf + fCharsAvail) - 8 * sizeof(XMLCh);
 #endif
-    // After the last line feed of the tag; null without one (the line
-    // feeds are counted once the tag is read: they are rare in tags).
+    // After the last line feed of the tag; null without one.
     const XMLCh* lineStart = nullptr;
 
-    // Every step below reads at most one character past a character that
-    // is not the 0 after the buffer, and refuses that 0 where a tag goes
-    // on, so no step runs past the buffer's end.
     const XMLCh* at = plainTagName<Namespaces>(fCharBuf + fCharIndex, tag.colonPos, tag.hash);
     if (!at)
         return false;
     tag.name = fCharBuf + fCharIndex;
     tag.nameLen = static_cast<XMLSize_t>(at - tag.name);
 
-    // Spaces, tabs and line feeds from at (ch is *at, then the character
-    // after them); true when there were some. Mostly a single space.
-    const auto skipSpaces = [&](XMLCh& ch) -> bool {
-        bool spaced = false;
-        if (ch == u' ') {
-            ch = *++at;
-            spaced = true;
-        }
-        if (ch > u' ')
-            return spaced;
-        while (true) {
-            if (ch == u'\n')
-                lineStart = at + 1;
-            else if (ch != u' ' && ch != u'\t')
-                return spaced;
-            spaced = true;
-            ch = *++at;
-        }
-    };
-
     PlainTagAttr* att = tag.attrs;
-    XMLCh ch = *at;
+    XMLSize_t ch = *at;
     while (true) {
-        const bool spaced = skipSpaces(ch);
-        if (ch == u'>') {
-            ++at;
-            tag.isEmpty = false;
-            break;
-        }
-        if (ch == u'/') {
-            if (at[1] != u'>')
-                return false;
-            at += 2;
-            tag.isEmpty = true;
-            break;
-        }
+        const bool spaced = skipTagSpaces(at, ch, lineStart);
+        if (ch == u'>')
+            return endPlainStartTag(tag, at, ch, att, lineStart);
+        if (ch == u'/')
+            return endPlainStartTag(tag, at, ch, att, lineStart);
         if (!spaced || att == tag.attrs + PlainStartTag::kMaxAttrs)
             return false;
 
@@ -1432,48 +1550,49 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
             return false;
         att->name = name;
         att->nameLen = static_cast<XMLSize_t>(at - name);
-        // Mostly no spaces around the '='.
-        ch = *at;
-        if (ch != u'=') {
-            skipSpaces(ch);
-            if (ch != u'=')
-                return false;
-        }
+        const XMLSize_t quote = takeTagEquals(at, lineStart);
+        if (!quote)
+            return false;
+        att->value = at;
+#if TARKELC_READER_SSE2
+        at = plainValueRun(at, lastBlock, _mm_set1_epi16(static_cast<short>(quote)));
+#endif
+        if (*at != quote)
+            return scanPlainStartTagRest<Namespaces>(tag, entityRefs, at, att, lineStart);
+        att->valueLen = static_cast<XMLSize_t>(at - att->value);
+        att->coded = false;
+        ++att;
         ch = *++at;
-        if (ch != u'"' && ch != u'\'') {
-            skipSpaces(ch);
-            if (ch != u'"' && ch != u'\'')
-                return false;
-        }
-        const XMLCh quote = ch;
-        const XMLCh* const value = ++at;
+    }
+}
+
+// The rest of a tag, from at inside the value of att (after its quote):
+// values may also hold tabs, line feeds, ']', references, other
+// characters than ASCII.
+template <bool Namespaces>
+bool XMLReader::scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
+                                      PlainTagAttr* att, const XMLCh* lineStart)
+{
+    const XMLByte* const table = fgCharCharsTable;
+    const XMLCh* const end = fCharBuf + fCharsAvail;
+#if TARKELC_READER_SSE2
+    const std::uintptr_t lastBlock = reinterpret_cast<std::uintptr_t>(end) - 8 * sizeof(XMLCh);
+#endif
+    XMLSize_t quote = att->value[-1];
+    while (true) {
         bool coded = false;
 #if TARKELC_READER_SSE2
         const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
 #endif
         while (true) {
 #if TARKELC_READER_SSE2
-            // Eight characters at a time while they are printable ASCII
-            // other than '&', '<' and the quote.
-            while (reinterpret_cast<std::uintptr_t>(at) <= lastBlock) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-                const __m128i special = _mm_or_si128(
-                    _mm_cmpeq_epi16(v, quotes),
-                    _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
-                                 _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))));
-                const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v)));
-                if (plain != 0xFFFF) {
-                    at += static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
-                    break;
-                }
-                at += 8;
-            }
+            at = plainValueRun(at, lastBlock, quotes);
 #endif
             // The 0 after the buffer is none of these and ends the scan.
-            ch = *at;
+            const XMLSize_t ch = *at;
             if (ch == quote)
                 break;
-            if (fgCharCharsTable[ch] & kPlainContent) {
+            if (table[ch] & kPlainContent) {
                 if (ch == u'\t')
                     coded = true;
                 ++at;
@@ -1495,26 +1614,29 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
                 return false;
             }
         }
-        att->value = value;
-        att->valueLen = static_cast<XMLSize_t>(at - value);
+        att->valueLen = static_cast<XMLSize_t>(at - att->value);
         att->coded = coded;
-        ch = *++at;
         ++att;
-    }
 
-    tag.attCount = static_cast<XMLSize_t>(att - tag.attrs);
-    tag.endIndex = static_cast<XMLSize_t>(at - fCharBuf);
-    if (lineStart) {
-        XMLFileLoc lines = 0;
-        for (const XMLCh* from = tag.name; from != lineStart; ++from)
-            lines += *from == u'\n';
-        tag.endLine = fCurLine + lines;
-        tag.endCol = 1 + static_cast<XMLFileLoc>(at - lineStart);
-    } else {
-        tag.endLine = fCurLine;
-        tag.endCol = fCurCol + static_cast<XMLFileLoc>(at - tag.name);
+        XMLSize_t ch = *++at;
+        const bool spaced = skipTagSpaces(at, ch, lineStart);
+        if (ch == u'>')
+            return endPlainStartTag(tag, at, ch, att, lineStart);
+        if (ch == u'/')
+            return endPlainStartTag(tag, at, ch, att, lineStart);
+        if (!spaced || att == tag.attrs + PlainStartTag::kMaxAttrs)
+            return false;
+        const XMLCh* const name = at;
+        at = plainTagName<Namespaces>(at, att->colonPos, att->hash);
+        if (!at)
+            return false;
+        att->name = name;
+        att->nameLen = static_cast<XMLSize_t>(at - name);
+        quote = takeTagEquals(at, lineStart);
+        if (!quote)
+            return false;
+        att->value = at;
     }
-    return true;
 }
 
 template bool XMLReader::scanPlainStartTag<false>(PlainStartTag&, const bool);

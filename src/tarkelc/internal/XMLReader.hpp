@@ -358,6 +358,11 @@ private:
                                 XMLCh& first, XMLCh& second) const;
     template <bool Namespaces>
     const XMLCh* plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) const;
+    bool endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
+                          const PlainTagAttr* att, const XMLCh* lineStart) const;
+    template <bool Namespaces>
+    bool scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
+                               PlainTagAttr* att, const XMLCh* lineStart);
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
     // A line feed at index, inside a run: counted, and the line starts
     // after it.

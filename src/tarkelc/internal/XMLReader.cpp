@@ -1366,23 +1366,17 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
     return static_cast<XMLSize_t>(out - start);
 }
 
-// A name at `at`: a first character, then name characters (with
-// namespaces, NCName characters and at most one colon, each side an
-// NCName). Returns where it ends, null where no name starts or a colon is
-// misplaced. The 0 after the buffer ends every name; what follows a name
-// is checked by the caller, which refuses that 0.
+// The rest of a name from at, whose first character ch the caller has
+// checked (plainNameStart): name characters (with namespaces, NCName
+// characters and at most one colon, each side an NCName). Returns where it
+// ends, null where a colon is misplaced. The 0 after the buffer ends every
+// name; what follows a name is checked by the caller, which refuses that 0.
 template <bool Namespaces>
 inline __attribute__((always_inline)) const XMLCh*
-XMLReader::plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) const
+XMLReader::plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t ch, int& colonPos,
+                        unsigned int& hash)
 {
-    const XMLByte* const table = fgCharCharsTable;
-    // Every first-name character but ':' is also an NCName character.
-    constexpr XMLByte firstMask = Namespaces ? kFirstNameChar | kNCNameChar : kFirstNameChar;
     constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
-    // A wide character, so that it indexes the table as it is.
-    XMLSize_t ch = *at;
-    if ((table[ch] & firstMask) != firstMask)
-        return nullptr;
     const XMLCh* const name = at;
     unsigned int h = 0;
     do
@@ -1394,7 +1388,7 @@ XMLReader::plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) cons
         colonPos = static_cast<int>(at - name);
         h = hashNameChar(h, u':');
         ch = *++at;
-        if ((table[ch] & firstMask) != firstMask)
+        if (!plainNameStart<Namespaces>(table, ch))
             return nullptr;
         do
             h = hashNameChar(h, static_cast<XMLCh>(ch));
@@ -1507,6 +1501,33 @@ XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t
     return true;
 }
 
+// From a tag's name or the quote that closes a value (ch the character
+// after it): 1 at the next attribute's name (ch its first character), 2
+// at the end of the tag (recorded), 0 for anything else. Mostly a single
+// space and the next name.
+template <bool Namespaces>
+inline __attribute__((always_inline)) int
+XMLReader::toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
+                           XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart) const
+{
+    bool spaced = false;
+    if (ch == u' ') {
+        ch = *++at;
+        spaced = true;
+    }
+    if (!plainNameStart<Namespaces>(table, ch)) {
+        if (skipTagSpaces(at, ch, lineStart))
+            spaced = true;
+        if (ch == u'>')
+            return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
+        if (ch == u'/')
+            return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
+        if (!plainNameStart<Namespaces>(table, ch))
+            return 0;
+    }
+    return spaced && att != tag.attrs + PlainStartTag::kMaxAttrs ? 1 : 0;
+}
+
 // Every step of the two functions below reads at most one character past
 // a character that is not the 0 after the buffer, and refuses that 0
 // where a tag goes on, so none runs past the buffer's end.
@@ -1527,25 +1548,25 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
     // After the last line feed of the tag; null without one.
     const XMLCh* lineStart = nullptr;
 
-    const XMLCh* at = plainTagName<Namespaces>(fCharBuf + fCharIndex, tag.colonPos, tag.hash);
+    const XMLByte* const table = fgCharCharsTable;
+    const XMLCh* at = fCharBuf + fCharIndex;
+    XMLSize_t ch = *at;
+    if (!plainNameStart<Namespaces>(table, ch))
+        return false;
+    tag.name = at;
+    at = plainTagName<Namespaces>(table, at, ch, tag.colonPos, tag.hash);
     if (!at)
         return false;
-    tag.name = fCharBuf + fCharIndex;
     tag.nameLen = static_cast<XMLSize_t>(at - tag.name);
 
     PlainTagAttr* att = tag.attrs;
-    XMLSize_t ch = *at;
+    ch = *at;
     while (true) {
-        const bool spaced = skipTagSpaces(at, ch, lineStart);
-        if (ch == u'>')
-            return endPlainStartTag(tag, at, ch, att, lineStart);
-        if (ch == u'/')
-            return endPlainStartTag(tag, at, ch, att, lineStart);
-        if (!spaced || att == tag.attrs + PlainStartTag::kMaxAttrs)
-            return false;
-
+        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart);
+        if (next != 1)
+            return next == 2;
         const XMLCh* const name = at;
-        at = plainTagName<Namespaces>(at, att->colonPos, att->hash);
+        at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
         if (!at)
             return false;
         att->name = name;
@@ -1619,15 +1640,11 @@ bool XMLReader::scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs,
         ++att;
 
         XMLSize_t ch = *++at;
-        const bool spaced = skipTagSpaces(at, ch, lineStart);
-        if (ch == u'>')
-            return endPlainStartTag(tag, at, ch, att, lineStart);
-        if (ch == u'/')
-            return endPlainStartTag(tag, at, ch, att, lineStart);
-        if (!spaced || att == tag.attrs + PlainStartTag::kMaxAttrs)
-            return false;
+        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart);
+        if (next != 1)
+            return next == 2;
         const XMLCh* const name = at;
-        at = plainTagName<Namespaces>(at, att->colonPos, att->hash);
+        at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
         if (!at)
             return false;
         att->name = name;

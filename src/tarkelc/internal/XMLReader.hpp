@@ -356,8 +356,21 @@ private:
     bool skippedNameSlow(const XMLCh* const name);
     const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
                                 XMLCh& first, XMLCh& second) const;
+    // The first character of a name in a start tag read in one piece
+    // (with namespaces, of an NCName). Every first-name character but ':'
+    // is also an NCName character.
     template <bool Namespaces>
-    const XMLCh* plainTagName(const XMLCh* at, int& colonPos, unsigned int& hash) const;
+    static bool plainNameStart(const XMLByte* const table, const XMLSize_t ch)
+    {
+        constexpr XMLByte mask = Namespaces ? kFirstNameChar | kNCNameChar : kFirstNameChar;
+        return (table[ch] & mask) == mask;
+    }
+    template <bool Namespaces>
+    static const XMLCh* plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t ch,
+                                     int& colonPos, unsigned int& hash);
+    template <bool Namespaces>
+    int toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
+                        XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart) const;
     bool endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
                           const PlainTagAttr* att, const XMLCh* lineStart) const;
     template <bool Namespaces>

@@ -1379,9 +1379,20 @@ XMLReader::plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t c
     constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
     const XMLCh* const name = at;
     unsigned int h = 0;
-    do
+    // Two characters a step.
+    while (true) {
         h = hashNameChar(h, static_cast<XMLCh>(ch));
-    while (table[ch = *++at] & restMask);
+        ch = at[1];
+        if (!(table[ch] & restMask)) {
+            ++at;
+            break;
+        }
+        h = hashNameChar(h, static_cast<XMLCh>(ch));
+        ch = at[2];
+        at += 2;
+        if (!(table[ch] & restMask))
+            break;
+    }
     colonPos = -1;
     if (Namespaces && ch == u':') {
         // The local part, an NCName; a second colon is refused.

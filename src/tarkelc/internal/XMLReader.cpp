@@ -1366,6 +1366,30 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
     return static_cast<XMLSize_t>(out - start);
 }
 
+namespace {
+
+// Name characters of the mask from at, whose first character ch is one:
+// hashed into h. Returns where they end, with ch the character there. Two
+// characters a step.
+inline __attribute__((always_inline)) const XMLCh* hashNameRun(const XMLByte* const table,
+                                                               const XMLByte mask, const XMLCh* at,
+                                                               XMLSize_t& ch, unsigned int& h)
+{
+    while (true) {
+        h = XMLReader::hashNameChar(h, static_cast<XMLCh>(ch));
+        ch = at[1];
+        if (!(table[ch] & mask))
+            return at + 1;
+        h = XMLReader::hashNameChar(h, static_cast<XMLCh>(ch));
+        ch = at[2];
+        at += 2;
+        if (!(table[ch] & mask))
+            return at;
+    }
+}
+
+} // namespace
+
 // The rest of a name from at, whose first character ch the caller has
 // checked (plainNameStart): name characters (with namespaces, NCName
 // characters and at most one colon, each side an NCName). Returns where it
@@ -1379,20 +1403,7 @@ XMLReader::plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t c
     constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
     const XMLCh* const name = at;
     unsigned int h = 0;
-    // Two characters a step.
-    while (true) {
-        h = hashNameChar(h, static_cast<XMLCh>(ch));
-        ch = at[1];
-        if (!(table[ch] & restMask)) {
-            ++at;
-            break;
-        }
-        h = hashNameChar(h, static_cast<XMLCh>(ch));
-        ch = at[2];
-        at += 2;
-        if (!(table[ch] & restMask))
-            break;
-    }
+    at = hashNameRun(table, restMask, at, ch, h);
     colonPos = -1;
     if (Namespaces && ch == u':') {
         // The local part, an NCName; a second colon is refused.
@@ -1401,9 +1412,7 @@ XMLReader::plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t c
         ch = *++at;
         if (!plainNameStart<Namespaces>(table, ch))
             return nullptr;
-        do
-            h = hashNameChar(h, static_cast<XMLCh>(ch));
-        while (table[ch = *++at] & restMask);
+        at = hashNameRun(table, restMask, at, ch, h);
         if (ch == u':')
             return nullptr;
     }
@@ -1524,19 +1533,22 @@ XMLReader::toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const
     bool spaced = false;
     if (ch == u' ') {
         ch = *++at;
+        if (plainNameStart<Namespaces>(table, ch))
+            return att != tag.attrs + PlainStartTag::kMaxAttrs ? 1 : 0;
         spaced = true;
+    } else if (ch == u'>') {
+        return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
     }
-    if (!plainNameStart<Namespaces>(table, ch)) {
-        if (skipTagSpaces(at, ch, lineStart))
-            spaced = true;
-        if (ch == u'>')
-            return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
-        if (ch == u'/')
-            return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
-        if (!plainNameStart<Namespaces>(table, ch))
-            return 0;
-    }
-    return spaced && att != tag.attrs + PlainStartTag::kMaxAttrs ? 1 : 0;
+    if (skipTagSpaces(at, ch, lineStart))
+        spaced = true;
+    if (ch == u'>')
+        return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
+    if (ch == u'/')
+        return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
+    return spaced && plainNameStart<Namespaces>(table, ch)
+                   && att != tag.attrs + PlainStartTag::kMaxAttrs
+               ? 1
+               : 0;
 }
 
 // Every step of the two functions below reads at most one character past

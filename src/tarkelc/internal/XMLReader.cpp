@@ -1323,6 +1323,19 @@ inline const XMLCh* decodeCheckedReference(const XMLCh* at, XMLCh*& out)
     return at + 1;
 }
 
+// One character of a value at `at`, or the reference it starts, decoded to
+// out; both moved past it.
+inline __attribute__((always_inline)) void decodeValueChar(const XMLCh*& at, XMLCh*& out)
+{
+    const XMLCh ch = *at;
+    if (ch == u'&') {
+        at = decodeCheckedReference(at, out);
+    } else {
+        *out++ = (ch == u'\t' || ch == u'\n') ? u' ' : ch;
+        ++at;
+    }
+}
+
 } // namespace
 
 XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
@@ -1352,17 +1365,14 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
             at += 8;
             out += 8;
         }
-        if (at == end)
+        if (end - at < 8)
             break;
 #endif
-        const XMLCh ch = *at;
-        if (ch == u'&') {
-            at = decodeCheckedReference(at, out);
-        } else {
-            *out++ = (ch == u'\t' || ch == u'\n') ? u' ' : ch;
-            ++at;
-        }
+        decodeValueChar(at, out);
     }
+    // The last few, one at a time.
+    while (at < end)
+        decodeValueChar(at, out);
     return static_cast<XMLSize_t>(out - start);
 }
 

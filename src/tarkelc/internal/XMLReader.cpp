@@ -1504,7 +1504,7 @@ inline __attribute__((always_inline)) const XMLCh* plainValueRun(const XMLCh* at
 // The end of a tag read up to at, whose attributes end before att.
 inline __attribute__((always_inline)) bool
 XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
-                            const PlainTagAttr* att, const XMLCh* lineStart) const
+                            const PlainTagAttr* att, const XMLCh* lineStart, const bool counted) const
 {
     if (ch == u'>') {
         ++at;
@@ -1515,7 +1515,8 @@ XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t
     } else {
         return false;
     }
-    tag.attCount = static_cast<XMLSize_t>(att - tag.attrs);
+    if (!counted)
+        tag.attCount = static_cast<XMLSize_t>(att - tag.attrs);
     tag.endIndex = static_cast<XMLSize_t>(at - fCharBuf);
     if (lineStart) {
         // Line feeds are rare in tags: counted once it is read.
@@ -1538,7 +1539,8 @@ XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t
 template <bool Namespaces>
 inline __attribute__((always_inline)) int
 XMLReader::toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
-                           XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart) const
+                           XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart,
+                           const bool counted) const
 {
     bool spaced = false;
     if (ch == u' ') {
@@ -1547,14 +1549,14 @@ XMLReader::toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const
             return att != tag.attrs + PlainStartTag::kMaxAttrs ? 1 : 0;
         spaced = true;
     } else if (ch == u'>') {
-        return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
+        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
     }
     if (skipTagSpaces(at, ch, lineStart))
         spaced = true;
     if (ch == u'>')
-        return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
+        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
     if (ch == u'/')
-        return endPlainStartTag(tag, at, ch, att, lineStart) ? 2 : 0;
+        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
     return spaced && plainNameStart<Namespaces>(table, ch)
                    && att != tag.attrs + PlainStartTag::kMaxAttrs
                ? 1
@@ -1592,10 +1594,12 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
         return false;
     tag.nameLen = static_cast<XMLSize_t>(at - tag.name);
 
+    // Counted as they come: cheaper than from the records for few.
     PlainTagAttr* att = tag.attrs;
+    tag.attCount = 0;
     ch = *at;
     while (true) {
-        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart);
+        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, true);
         if (next != 1)
             return next == 2;
         const XMLCh* const name = at;
@@ -1616,6 +1620,7 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
         att->valueLen = static_cast<XMLSize_t>(at - att->value);
         att->coded = false;
         ++att;
+        ++tag.attCount;
         ch = *++at;
     }
 }
@@ -1624,7 +1629,7 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
 // values may also hold tabs, line feeds, ']', references, other
 // characters than ASCII.
 template <bool Namespaces>
-bool XMLReader::scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
+inline __attribute__((always_inline)) bool XMLReader::scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
                                       PlainTagAttr* att, const XMLCh* lineStart)
 {
     const XMLByte* const table = fgCharCharsTable;
@@ -1673,7 +1678,7 @@ bool XMLReader::scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs,
         ++att;
 
         XMLSize_t ch = *++at;
-        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart);
+        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, false);
         if (next != 1)
             return next == 2;
         const XMLCh* const name = at;

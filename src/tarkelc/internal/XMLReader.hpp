@@ -370,9 +370,11 @@ private:
                                      int& colonPos, unsigned int& hash);
     template <bool Namespaces>
     int toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
-                        XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart) const;
+                        XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart,
+                        const bool counted) const;
+    // counted: tag.attCount already holds the count of attributes.
     bool endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
-                          const PlainTagAttr* att, const XMLCh* lineStart) const;
+                          const PlainTagAttr* att, const XMLCh* lineStart, const bool counted) const;
     template <bool Namespaces>
     bool scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
                                PlainTagAttr* att, const XMLCh* lineStart);

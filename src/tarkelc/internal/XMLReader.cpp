@@ -1595,9 +1595,12 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
     tag.nameLen = static_cast<XMLSize_t>(at - tag.name);
 
     // Counted as they come: cheaper than from the records for few.
-    PlainTagAttr* att = tag.attrs;
     tag.attCount = 0;
     ch = *at;
+    // Many tags have no attributes.
+    if (__builtin_expect(ch == u'>', 0))
+        return endPlainStartTag(tag, at, ch, tag.attrs, lineStart, true);
+    PlainTagAttr* att = tag.attrs;
     while (true) {
         const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, true);
         if (next != 1)

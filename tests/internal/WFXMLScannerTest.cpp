@@ -386,6 +386,8 @@ struct ParseRecord {
 const char* const kInPlaceCases[] = {
     "<r a='1\"' b=\"'2\"\n   c = '3'\t d='x\ty\nz'><e/><e  /><e\n/>t\n u<e></e ></r>",
     "<r a='&lt;&gt;&amp;&apos;&quot;' b='&#65;&#x42;&#x1F600;&#9;&#10;&#xa;' c='x]]>y'/>",
+    // Spaces and line feeds between plain values, then a coded one, then more.
+    "<r a = '1'\n b\t=\t\"2\"\n\n  c='3' d='&amp;&#x10000;' e\n=\n'4'\n/>",
     "<r\xC3\xA9 \xE4\xB8\xAD='\xE2\x82\xAC' v='\xF0\x9F\x98\x80'>\xE4\xB8\xAD\xF0\x9F\x98\x80</r\xC3\xA9>",
     "<f:g xmlns:f='urn:f' f:h='1' h='2' xmlns='urn:d'><s xmlns=''><f:t f:x='\t'/></s></f:g>",
     "<r><s a='1' a='2'/><s b='3' c='4' b='3'/></r>",

@@ -10,6 +10,7 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -1167,39 +1168,6 @@ void XMLReader::movePlainContentChars(XMLBuffer& dest)
 // ---------------------------------------------------------------------------
 //  Start tags in one piece
 // ---------------------------------------------------------------------------
-namespace {
-
-// The parts of a tag are read with a pointer into the buffer; every step
-// that would run past its end gives up. The buffer ends in a 0, which is
-// no name character, space or plain content, so the loops over those stop
-// there without testing for the end.
-struct TagCursor {
-    const XMLCh* at;
-    const XMLCh* end;
-    const XMLCh* lineStart;
-    XMLFileLoc lines;
-
-    // Spaces, tabs and line feeds; true when there were some.
-    bool skipSpaces()
-    {
-        const XMLCh* const from = at;
-        while (true) {
-            const XMLCh ch = *at;
-            if (ch == u' ' || ch == u'\t') {
-                ++at;
-            } else if (ch == u'\n') {
-                ++lines;
-                lineStart = ++at;
-            } else {
-                break;
-            }
-        }
-        return at != from;
-    }
-};
-
-} // namespace
-
 // A reference at `at` (its '&') that the general code takes without a
 // report: a character reference to a character allowed here, or one of the
 // five predefined entities. Returns where it ends, null for anything else.
@@ -1308,6 +1276,68 @@ bool XMLReader::takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh&
     return true;
 }
 
+namespace {
+
+// A reference at `at` (its '&') that plainReference has taken: its one or
+// two characters stored at out (moved past them). Returns where it ends.
+inline const XMLCh* decodeCheckedReference(const XMLCh* at, XMLCh*& out)
+{
+    switch (at[1]) {
+    case u'l':
+        *out++ = u'<';
+        return at + 4;
+    case u'g':
+        *out++ = u'>';
+        return at + 4;
+    case u'q':
+        *out++ = u'"';
+        return at + 6;
+    case u'a':
+        if (at[2] == u'm') {
+            *out++ = u'&';
+            return at + 5;
+        }
+        *out++ = u'\'';
+        return at + 6;
+    default:
+        break;
+    }
+    at += 2;
+    unsigned int value = 0;
+    if (*at == u'x') {
+        for (++at; *at != u';'; ++at) {
+            const unsigned int ch = *at;
+            value = value * 16 + (ch <= u'9' ? ch - u'0' : (ch | 0x20) - u'a' + 10);
+        }
+    } else {
+        for (; *at != u';'; ++at)
+            value = value * 10 + (static_cast<unsigned int>(*at) - u'0');
+    }
+    if (value >= 0x10000) {
+        value -= 0x10000;
+        *out++ = static_cast<XMLCh>(0xD800 + (value >> 10));
+        *out++ = static_cast<XMLCh>(0xDC00 + (value & 0x3FF));
+    } else {
+        *out++ = static_cast<XMLCh>(value);
+    }
+    return at + 1;
+}
+
+// One character of a value at `at`, or the reference it starts, decoded to
+// out; both moved past it.
+inline __attribute__((always_inline)) void decodeValueChar(const XMLCh*& at, XMLCh*& out)
+{
+    const XMLCh ch = *at;
+    if (ch == u'&') {
+        at = decodeCheckedReference(at, out);
+    } else {
+        *out++ = (ch == u'\t' || ch == u'\n') ? u' ' : ch;
+        ++at;
+    }
+}
+
+} // namespace
+
 XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
 {
     const XMLCh* at = att.value;
@@ -1335,188 +1365,336 @@ XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
             at += 8;
             out += 8;
         }
-        if (at == end)
+        if (end - at < 8)
             break;
 #endif
-        const XMLCh ch = *at;
-        if (ch == u'&') {
-            XMLCh first;
-            XMLCh second;
-            at = plainReference(at, end, true, first, second);
-            *out++ = first;
-            if (second)
-                *out++ = second;
-        } else {
-            *out++ = (ch == u'\t' || ch == u'\n') ? u' ' : ch;
-            ++at;
-        }
+        decodeValueChar(at, out);
     }
+    // The last few, one at a time.
+    while (at < end)
+        decodeValueChar(at, out);
     return static_cast<XMLSize_t>(out - start);
 }
 
+namespace {
+
+// Name characters of the mask from at, whose first character ch is one:
+// hashed into h. Returns where they end, with ch the character there. Two
+// characters a step.
+inline __attribute__((always_inline)) const XMLCh* hashNameRun(const XMLByte* const table,
+                                                               const XMLByte mask, const XMLCh* at,
+                                                               XMLSize_t& ch, unsigned int& h)
+{
+    while (true) {
+        h = XMLReader::hashNameChar(h, static_cast<XMLCh>(ch));
+        ch = at[1];
+        if (!(table[ch] & mask))
+            return at + 1;
+        h = XMLReader::hashNameChar(h, static_cast<XMLCh>(ch));
+        ch = at[2];
+        at += 2;
+        if (!(table[ch] & mask))
+            return at;
+    }
+}
+
+} // namespace
+
+// The rest of a name from at, whose first character ch the caller has
+// checked (plainNameStart): name characters (with namespaces, NCName
+// characters and at most one colon, each side an NCName). Returns where it
+// ends, null where a colon is misplaced. The 0 after the buffer ends every
+// name; what follows a name is checked by the caller, which refuses that 0.
+template <bool Namespaces>
+inline __attribute__((always_inline)) const XMLCh*
+XMLReader::plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t ch, int& colonPos,
+                        unsigned int& hash)
+{
+    constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
+    const XMLCh* const name = at;
+    unsigned int h = 0;
+    at = hashNameRun(table, restMask, at, ch, h);
+    colonPos = -1;
+    if (Namespaces && ch == u':') {
+        // The local part, an NCName; a second colon is refused.
+        colonPos = static_cast<int>(at - name);
+        h = hashNameChar(h, u':');
+        ch = *++at;
+        if (!plainNameStart<Namespaces>(table, ch))
+            return nullptr;
+        at = hashNameRun(table, restMask, at, ch, h);
+        if (ch == u':')
+            return nullptr;
+    }
+    hash = h;
+    return at;
+}
+
+namespace {
+
+// Spaces, tabs and line feeds from at (ch is *at, then the character
+// after them); true when there were some. Mostly a single space.
+inline __attribute__((always_inline)) bool skipTagSpaces(const XMLCh*& at, XMLSize_t& ch,
+                                                         const XMLCh*& lineStart)
+{
+    bool spaced = false;
+    if (ch == u' ') {
+        ch = *++at;
+        spaced = true;
+    }
+    if (ch > u' ')
+        return spaced;
+    while (true) {
+        if (ch == u'\n')
+            lineStart = at + 1;
+        else if (ch != u' ' && ch != u'\t')
+            return spaced;
+        spaced = true;
+        ch = *++at;
+    }
+}
+
+// The '=' after an attribute's name at `at` and the quote that opens the
+// value, mostly with no spaces around the '='. Returns the quote, with at
+// after it; 0 for anything else.
+inline __attribute__((always_inline)) XMLSize_t takeTagEquals(const XMLCh*& at,
+                                                              const XMLCh*& lineStart)
+{
+    XMLSize_t ch = *at;
+    if (ch != u'=') {
+        skipTagSpaces(at, ch, lineStart);
+        if (ch != u'=')
+            return 0;
+    }
+    ch = *++at;
+    if (ch != u'"' && ch != u'\'') {
+        skipTagSpaces(at, ch, lineStart);
+        if (ch != u'"' && ch != u'\'')
+            return 0;
+    }
+    ++at;
+    return ch;
+}
+
+#if TARKELC_READER_SSE2
+// A value's characters from at, eight at a time while they are printable
+// ASCII other than '&', '<' and the quote and eight more are in the
+// buffer (lastBlock is the last place eight may be read from). Returns
+// where the run stops.
+inline __attribute__((always_inline)) const XMLCh* plainValueRun(const XMLCh* at,
+                                                                 const std::uintptr_t lastBlock,
+                                                                 const __m128i quotes)
+{
+    while (reinterpret_cast<std::uintptr_t>(at) <= lastBlock) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i special = _mm_or_si128(
+            _mm_cmpeq_epi16(v, quotes), _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
+                                                     _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))));
+        const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v)));
+        if (plain != 0xFFFF)
+            return at + static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
+        at += 8;
+    }
+    return at;
+}
+#endif
+
+} // namespace
+
+// The end of a tag read up to at, whose attributes end before att.
+inline __attribute__((always_inline)) bool
+XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
+                            const PlainTagAttr* att, const XMLCh* lineStart, const bool counted) const
+{
+    if (ch == u'>') {
+        ++at;
+        tag.isEmpty = false;
+    } else if (at[1] == u'>') {
+        at += 2;
+        tag.isEmpty = true;
+    } else {
+        return false;
+    }
+    if (!counted)
+        tag.attCount = static_cast<XMLSize_t>(att - tag.attrs);
+    tag.endIndex = static_cast<XMLSize_t>(at - fCharBuf);
+    if (lineStart) {
+        // Line feeds are rare in tags: counted once it is read.
+        XMLFileLoc lines = 0;
+        for (const XMLCh* from = tag.name; from != lineStart; ++from)
+            lines += *from == u'\n';
+        tag.endLine = fCurLine + lines;
+        tag.endCol = 1 + static_cast<XMLFileLoc>(at - lineStart);
+    } else {
+        tag.endLine = fCurLine;
+        tag.endCol = fCurCol + static_cast<XMLFileLoc>(at - tag.name);
+    }
+    return true;
+}
+
+// From a tag's name or the quote that closes a value (ch the character
+// after it): 1 at the next attribute's name (ch its first character), 2
+// at the end of the tag (recorded), 0 for anything else. Mostly a single
+// space and the next name.
+template <bool Namespaces>
+inline __attribute__((always_inline)) int
+XMLReader::toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
+                           XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart,
+                           const bool counted) const
+{
+    bool spaced = false;
+    if (ch == u' ') {
+        ch = *++at;
+        if (plainNameStart<Namespaces>(table, ch))
+            return att != tag.attrs + PlainStartTag::kMaxAttrs ? 1 : 0;
+        spaced = true;
+    } else if (ch == u'>') {
+        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
+    }
+    if (skipTagSpaces(at, ch, lineStart))
+        spaced = true;
+    if (ch == u'>')
+        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
+    if (ch == u'/')
+        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
+    return spaced && plainNameStart<Namespaces>(table, ch)
+                   && att != tag.attrs + PlainStartTag::kMaxAttrs
+               ? 1
+               : 0;
+}
+
+// Every step of the two functions below reads at most one character past
+// a character that is not the 0 after the buffer, and refuses that 0
+// where a tag goes on, so none runs past the buffer's end.
+
+// The most common tags: single spaces between the attributes, none around
+// their '=', values of printable ASCII other than '&' and '<'. At anything
+// else in a value it hands over to scanPlainStartTagRest.
 template <bool Namespaces>
 bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
 {
     fCharBuf[fCharsAvail] = 0;
-    constexpr bool namespaces = Namespaces;
+#if TARKELC_READER_SSE2
+    // The last place eight characters may be read from (as a number: with
+    // fewer than eight in the buffer it lies before it).
+    const std::uintptr_t lastBlock =
+        reinterpret_cast<std::uintptr_t>(fCharBuf + fCharsAvail) - 8 * sizeof(XMLCh);
+#endif
+    // After the last line feed of the tag; null without one.
+    const XMLCh* lineStart = nullptr;
+
     const XMLByte* const table = fgCharCharsTable;
-    constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
-    const XMLCh* const start = fCharBuf + fCharIndex;
-    TagCursor cur{start, fCharBuf + fCharsAvail, nullptr, 0};
-
-    // A name: a first character, then name characters (with namespaces,
-    // NCName characters and at most one colon, each side an NCName).
-    // Anything the buffer does not show the end of is left alone.
-    const auto scanName = [&](const XMLCh*& name, XMLSize_t& len, int& colonPos,
-                              unsigned int& hash) -> bool {
-        const XMLCh* at = cur.at;
-        if (at == cur.end)
-            return false;
-        XMLCh ch = *at;
-        if (!(table[ch] & kFirstNameChar) || (namespaces && ch == u':'))
-            return false;
-        name = at;
-        colonPos = -1;
-        unsigned int h = hashNameChar(0, ch);
-        ++at;
-        while (true) {
-            ch = *at;
-            if (table[ch] & restMask) {
-                h = hashNameChar(h, ch);
-                ++at;
-                continue;
-            }
-            if (ch != u':' || !namespaces || colonPos >= 0)
-                break;
-            colonPos = static_cast<int>(at - name);
-            h = hashNameChar(h, ch);
-            if (++at == cur.end)
-                return false;
-            ch = *at;
-            if (!(table[ch] & kFirstNameChar) || ch == u':')
-                return false;
-            h = hashNameChar(h, ch);
-            ++at;
-        }
-        if (at == cur.end)
-            return false;
-        len = static_cast<XMLSize_t>(at - name);
-        hash = h;
-        cur.at = at;
-        return true;
-    };
-
-    if (!scanName(tag.name, tag.nameLen, tag.colonPos, tag.hash))
+    const XMLCh* at = fCharBuf + fCharIndex;
+    XMLSize_t ch = *at;
+    if (!plainNameStart<Namespaces>(table, ch))
         return false;
+    tag.name = at;
+    at = plainTagName<Namespaces>(table, at, ch, tag.colonPos, tag.hash);
+    if (!at)
+        return false;
+    tag.nameLen = static_cast<XMLSize_t>(at - tag.name);
 
-    XMLSize_t attCount = 0;
+    // Counted as they come: cheaper than from the records for few.
+    tag.attCount = 0;
+    ch = *at;
+    // Many tags have no attributes.
+    if (__builtin_expect(ch == u'>', 0))
+        return endPlainStartTag(tag, at, ch, tag.attrs, lineStart, true);
+    PlainTagAttr* att = tag.attrs;
     while (true) {
-        const bool spaced = cur.skipSpaces();
-        if (cur.at == cur.end)
+        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, true);
+        if (next != 1)
+            return next == 2;
+        const XMLCh* const name = at;
+        at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
+        if (!at)
             return false;
-        const XMLCh next = *cur.at;
-        if (next == u'>') {
-            ++cur.at;
-            tag.isEmpty = false;
-            break;
-        }
-        if (next == u'/') {
-            if (cur.at + 1 == cur.end || cur.at[1] != u'>')
-                return false;
-            cur.at += 2;
-            tag.isEmpty = true;
-            break;
-        }
-        if (!spaced || attCount == PlainStartTag::kMaxAttrs)
+        att->name = name;
+        att->nameLen = static_cast<XMLSize_t>(at - name);
+        const XMLSize_t quote = takeTagEquals(at, lineStart);
+        if (!quote)
             return false;
+        att->value = at;
+#if TARKELC_READER_SSE2
+        at = plainValueRun(at, lastBlock, _mm_set1_epi16(static_cast<short>(quote)));
+#endif
+        if (*at != quote)
+            return scanPlainStartTagRest<Namespaces>(tag, entityRefs, at, att, lineStart);
+        att->valueLen = static_cast<XMLSize_t>(at - att->value);
+        att->coded = false;
+        ++att;
+        ++tag.attCount;
+        ch = *++at;
+    }
+}
 
-        PlainTagAttr& att = tag.attrs[attCount];
-        if (!scanName(att.name, att.nameLen, att.colonPos, att.hash))
-            return false;
-        // Mostly no spaces around the '='.
-        if (*cur.at != u'=') {
-            cur.skipSpaces();
-            if (cur.at == cur.end || *cur.at != u'=')
-                return false;
-        }
-        ++cur.at;
-        if (*cur.at != u'"' && *cur.at != u'\'') {
-            cur.skipSpaces();
-            if (cur.at == cur.end)
-                return false;
-        }
-        const XMLCh quote = *cur.at;
-        if (quote != u'"' && quote != u'\'')
-            return false;
-
-        const XMLCh* at = ++cur.at;
+// The rest of a tag, from at inside the value of att (after its quote):
+// values may also hold tabs, line feeds, ']', references, other
+// characters than ASCII.
+template <bool Namespaces>
+inline __attribute__((always_inline)) bool XMLReader::scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
+                                      PlainTagAttr* att, const XMLCh* lineStart)
+{
+    const XMLByte* const table = fgCharCharsTable;
+    const XMLCh* const end = fCharBuf + fCharsAvail;
+#if TARKELC_READER_SSE2
+    const std::uintptr_t lastBlock = reinterpret_cast<std::uintptr_t>(end) - 8 * sizeof(XMLCh);
+#endif
+    XMLSize_t quote = att->value[-1];
+    while (true) {
         bool coded = false;
 #if TARKELC_READER_SSE2
         const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
 #endif
         while (true) {
 #if TARKELC_READER_SSE2
-            // Eight characters at a time while they are printable ASCII
-            // other than '&', '<' and the quote.
-            while (cur.end - at >= 8) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-                const __m128i special = _mm_or_si128(
-                    _mm_cmpeq_epi16(v, quotes),
-                    _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
-                                 _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))));
-                const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v)));
-                if (plain != 0xFFFF) {
-                    at += static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
-                    break;
-                }
-                at += 8;
-            }
+            at = plainValueRun(at, lastBlock, quotes);
 #endif
-            if (at == cur.end)
-                return false;
-            const XMLCh ch = *at;
+            // The 0 after the buffer is none of these and ends the scan.
+            const XMLSize_t ch = *at;
+            if (ch == quote)
+                break;
             if (table[ch] & kPlainContent) {
-                if (ch == quote)
-                    break;
                 if (ch == u'\t')
                     coded = true;
                 ++at;
             } else if (ch == u'&') {
                 XMLCh first;
                 XMLCh second;
-                at = plainReference(at, cur.end, entityRefs, first, second);
+                at = plainReference(at, end, entityRefs, first, second);
                 if (!at)
                     return false;
                 coded = true;
             } else if (ch == u'\n') {
                 coded = true;
-                ++cur.lines;
-                cur.lineStart = ++at;
+                lineStart = ++at;
             } else if (ch == u']') {
                 ++at;
-            } else if (ch >= 0xD800 && ch <= 0xDBFF && cur.end - at > 1 && isLowSurrogate(at[1])) {
+            } else if (ch >= 0xD800 && ch <= 0xDBFF && isLowSurrogate(at[1])) {
                 at += 2;
             } else {
                 return false;
             }
         }
-        att.value = cur.at;
-        att.valueLen = static_cast<XMLSize_t>(at - cur.at);
-        att.coded = coded;
-        cur.at = at + 1;
-        ++attCount;
-    }
+        att->valueLen = static_cast<XMLSize_t>(at - att->value);
+        att->coded = coded;
+        ++att;
 
-    tag.attCount = attCount;
-    tag.endIndex = static_cast<XMLSize_t>(cur.at - fCharBuf);
-    if (cur.lines) {
-        tag.endLine = fCurLine + cur.lines;
-        tag.endCol = 1 + static_cast<XMLFileLoc>(cur.at - cur.lineStart);
-    } else {
-        tag.endLine = fCurLine;
-        tag.endCol = fCurCol + static_cast<XMLFileLoc>(cur.at - start);
+        XMLSize_t ch = *++at;
+        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, false);
+        if (next != 1)
+            return next == 2;
+        const XMLCh* const name = at;
+        at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
+        if (!at)
+            return false;
+        att->name = name;
+        att->nameLen = static_cast<XMLSize_t>(at - name);
+        quote = takeTagEquals(at, lineStart);
+        if (!quote)
+            return false;
+        att->value = at;
     }
-    return true;
 }
 
 template bool XMLReader::scanPlainStartTag<false>(PlainStartTag&, const bool);

@@ -368,6 +368,28 @@ private:
     bool skippedNameSlow(const XMLCh* const name);
     const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
                                 XMLCh& first, XMLCh& second) const;
+    // The first character of a name in a start tag read in one piece
+    // (with namespaces, of an NCName). Every first-name character but ':'
+    // is also an NCName character.
+    template <bool Namespaces>
+    static bool plainNameStart(const XMLByte* const table, const XMLSize_t ch)
+    {
+        constexpr XMLByte mask = Namespaces ? kFirstNameChar | kNCNameChar : kFirstNameChar;
+        return (table[ch] & mask) == mask;
+    }
+    template <bool Namespaces>
+    static const XMLCh* plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t ch,
+                                     int& colonPos, unsigned int& hash);
+    template <bool Namespaces>
+    int toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
+                        XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart,
+                        const bool counted) const;
+    // counted: tag.attCount already holds the count of attributes.
+    bool endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
+                          const PlainTagAttr* att, const XMLCh* lineStart, const bool counted) const;
+    template <bool Namespaces>
+    bool scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
+                               PlainTagAttr* att, const XMLCh* lineStart);
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
     // A line feed at index, inside a run: counted, and the line starts
     // after it.

@@ -1601,15 +1601,78 @@ private:
 };
 } // namespace
 
-void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
-                                     const XMLCh* const elemPrefix,
-                                     const RefVectorOf<XMLAttr>& attrList,
-                                     const XMLSize_t attrCount, const bool isEmpty,
-                                     const bool isRoot)
+inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElement(
+    DOMElement* elem, DOMElementImpl* elemImpl)
+{
+    // At document level the document's child rules apply (one root element).
+    if (fCurrentParent == fDocument)
+        fCurrentParent->appendChild(elem);
+    else
+        appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+}
+
+inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement(
+    DOMElement* elem, DOMElementImpl* elemImpl)
+{
+    // The new element has no children yet.
+    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
+                                                   &elemImpl->fParent, nullptr, nullptr,
+                                                   nullptr, nullptr};
+    fCurrentParent = elem;
+    fCurrentNode = elem;
+    fWithinElement = true;
+}
+
+// Attributes of the declaration with a default value, kept as the
+// element's defaults.
+__attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
+    const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl, const bool doNamespaces)
+{
+    const unsigned int emptyId = fScanner->getEmptyNamespaceId();
+    XMLAttDefList& defs = elemDecl.getAttDefList();
+    const XMLSize_t defCount = defs.getAttDefCount();
+    for (XMLSize_t i = 0; i < defCount; ++i) {
+        const XMLAttDef& def = defs.getAttDef(i);
+        const XMLAttDef::DefAttTypes defType = def.getDefaultType();
+        if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed)
+            continue;
+        DOMAttrImpl* defAttr;
+        DOMNode* replaced;
+        if (doNamespaces) {
+            const XMLCh* fullName = def.getFullName();
+            unsigned int uriId;
+            if (XMLString::equals(fullName, kXmlns)) {
+                uriId = fScanner->getXMLNSNamespaceId();
+            } else {
+                XMLBufBid prefixBuf(&fBufMgr);
+                int colonPos = -1;
+                uriId = fScanner->resolveQName(fullName, prefixBuf.getBuffer(),
+                                               ElemStack::AttributeMode, colonPos);
+            }
+            const XMLCh* uri = uriId == emptyId ? nullptr : fScanner->getURIText(uriId);
+            defAttr = asAttrImpl(fDocument->createAttributeNS(uri, fullName));
+            replaced = elemImpl->setDefaultAttributeNodeNS(defAttr);
+        } else {
+            defAttr = asAttrImpl(fDocument->createAttribute(def.getFullName()));
+            replaced = elemImpl->setDefaultAttributeNode(defAttr);
+        }
+        if (replaced)
+            replaced->release();
+        if (def.getValue())
+            defAttr->setValueFast(def.getValue());
+        defAttr->setSpecified(false);
+        if (fCreateSchemaInfo)
+            defAttr->setSchemaTypeInfo(dtdTypeInfo(def.getType()));
+    }
+}
+
+__attribute__((noinline)) void AbstractDOMParser::startOtherElement(
+    const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+    const bool isRoot)
 {
     endText();
     const bool doNamespaces = fScanner->getDoNamespaces();
-    const unsigned int emptyId = fScanner->getEmptyNamespaceId();
     const bool ownFactories = fOwnFactories;
     DOMElement* elem;
     DOMElementImpl* elemImpl;
@@ -1786,49 +1849,10 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     }
 
     // Defaults of the declaration come back when a defaulted attribute is removed.
-    if (elemDecl.hasAttDefs()) {
-        XMLAttDefList& defs = elemDecl.getAttDefList();
-        const XMLSize_t defCount = defs.getAttDefCount();
-        for (XMLSize_t i = 0; i < defCount; ++i) {
-            const XMLAttDef& def = defs.getAttDef(i);
-            const XMLAttDef::DefAttTypes defType = def.getDefaultType();
-            if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed)
-                continue;
-            DOMAttrImpl* defAttr;
-            DOMNode* replaced;
-            if (doNamespaces) {
-                const XMLCh* fullName = def.getFullName();
-                unsigned int uriId;
-                if (XMLString::equals(fullName, kXmlns)) {
-                    uriId = fScanner->getXMLNSNamespaceId();
-                } else {
-                    XMLBufBid prefixBuf(&fBufMgr);
-                    int colonPos = -1;
-                    uriId = fScanner->resolveQName(fullName, prefixBuf.getBuffer(),
-                                                   ElemStack::AttributeMode, colonPos);
-                }
-                const XMLCh* uri = uriId == emptyId ? nullptr : fScanner->getURIText(uriId);
-                defAttr = asAttrImpl(fDocument->createAttributeNS(uri, fullName));
-                replaced = elemImpl->setDefaultAttributeNodeNS(defAttr);
-            } else {
-                defAttr = asAttrImpl(fDocument->createAttribute(def.getFullName()));
-                replaced = elemImpl->setDefaultAttributeNode(defAttr);
-            }
-            if (replaced)
-                replaced->release();
-            if (def.getValue())
-                defAttr->setValueFast(def.getValue());
-            defAttr->setSpecified(false);
-            if (fCreateSchemaInfo)
-                defAttr->setSchemaTypeInfo(dtdTypeInfo(def.getType()));
-        }
-    }
+    if (elemDecl.hasAttDefs())
+        addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
 
-    // At document level the document's child rules apply (one root element).
-    if (fCurrentParent == fDocument)
-        fCurrentParent->appendChild(elem);
-    else
-        appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+    appendParsedElement(elem, elemImpl);
     if (isEmpty && ownFactories) {
         // What endElement (this class's own: the parser's type overrides
         // nothing) would do at once: the parent stays current.
@@ -1836,16 +1860,86 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         fWithinElement = fCurrentParent != fDocument;
         return;
     }
-    // The new element has no children yet.
-    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
-                                                   &elemImpl->fParent, nullptr, nullptr,
-                                                   nullptr, nullptr};
-    fCurrentParent = elem;
-    fCurrentNode = elem;
-    fWithinElement = true;
-
+    enterParsedElement(elem, elemImpl);
     if (isEmpty)
         endElement(elemDecl, urlId, isRoot, elemPrefix);
+}
+
+template <bool kNamespaces>
+inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
+    DOMNode** made, const DOMPooledNames** madeNames)
+{
+    // Nothing in the loop releases nodes.
+    const XMLSize_t valueRoom = attrValueRoom(kNamespaces);
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr* oneAttrib = attrList.elementAt(index);
+        const DOMPooledNames* names = attributeNames(*oneAttrib, index, kNamespaces);
+        DOMAttrImpl* attr =
+            makeParsedAttrValued(names, kNamespaces, *oneAttrib, elemImpl, valueRoom);
+        made[index] = attr;
+        madeNames[index] = names;
+        if (oneAttrib->getType() == XMLAttDef::ID) {
+            fDocument->getOrCreateNodeIDMap()->add(attr);
+            attr->fNode.isIdAttr(true);
+        }
+    }
+}
+
+void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
+                                     const XMLCh* const elemPrefix,
+                                     const RefVectorOf<XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty,
+                                     const bool isRoot)
+{
+    // Anything else than the usual tag takes the general way, which does
+    // what this does for the usual one.
+    if (!fOwnFactories || attrCount > NameCache::kAttrMemo || fCreateSchemaInfo ||
+        fDocument->hasDoctype()) {
+        startOtherElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+        return;
+    }
+    endText();
+    const bool doNamespaces = fScanner->getDoNamespaces();
+    DOMElementImpl* elemImpl =
+        makeParsedElement(elementNames(elemDecl, urlId, elemPrefix, doNamespaces), doNamespaces);
+    DOMElement* elem = elemImpl;
+    if (attrCount) {
+        // Without a document type the new element has no attributes yet.
+        DOMAttrMapImpl* map = elemImpl->fAttributes =
+            DOMAttrMapImpl::makeParsed(fDocument, elemImpl, attrCount);
+        DOMNode* made[NameCache::kAttrMemo];
+        const DOMPooledNames* madeNames[NameCache::kAttrMemo];
+        fMemoURIsMoved = false;
+        if (doNamespaces)
+            addOwnAttributes<true>(attrList, attrCount, elemImpl, made, madeNames);
+        else
+            addOwnAttributes<false>(attrList, attrCount, elemImpl, made, madeNames);
+        fHintTaken = true;
+        ElemSlot* slot = fElemSlot;
+        const bool urisMoved = fMemoURIsMoved;
+        fMemoURIsMoved = false;
+        // The memo's order, as in startOtherElement.
+        const bool inMemoOrder = slot->orderCount == attrCount &&
+                                 !(urisMoved && sharedExpandedName(madeNames, attrCount));
+        if (urisMoved && !inMemoOrder)
+            slot->orderCount = 0;
+        if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, true))
+            slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount, doNamespaces,
+                                                        slot->order, true)
+                                   ? static_cast<XMLUInt32>(attrCount)
+                                   : 0;
+    }
+    if (elemDecl.hasAttDefs())
+        addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
+
+    appendParsedElement(elem, elemImpl);
+    if (isEmpty) {
+        fCurrentNode = elem;
+        fWithinElement = fCurrentParent != fDocument;
+        return;
+    }
+    enterParsedElement(elem, elemImpl);
 }
 
 void AbstractDOMParser::endCurrentParent()

@@ -364,6 +364,24 @@ private:
     void manyAttrSlots(XMLSize_t count);
     DOMNode** fManyAttrs;
     XMLSize_t fManyAttrsCapacity;
+
+    // startElement in parts: the usual tag (this class's factories, no more
+    // attributes than the element's memo holds, no document type, no type
+    // information) built inline; every other one, and the declaration's
+    // defaults, out of line.
+    template <bool kNamespaces>
+    void addOwnAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                          DOMElementImpl* elemImpl, DOMNode** made,
+                          const DOMPooledNames** madeNames);
+    void startOtherElement(const XMLElementDecl& elemDecl, unsigned int urlId,
+                           const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
+                           XMLSize_t attrCount, bool isEmpty, bool isRoot);
+    void addDeclaredDefaults(const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl,
+                             bool doNamespaces);
+    // A new element appended to the current parent, and made the current
+    // parent.
+    void appendParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
+    void enterParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
 };
 
 } // namespace tarkelc_3_1

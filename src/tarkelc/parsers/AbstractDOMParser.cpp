@@ -1866,24 +1866,55 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
 }
 
 template <bool kNamespaces>
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAttribute(
+    const XMLAttr& source, const XMLSize_t index, DOMElementImpl* elemImpl,
+    const XMLSize_t valueRoom, const DOMPooledNames*& names)
+{
+    names = attributeNames(source, index, kNamespaces);
+    DOMAttrImpl* attr = makeParsedAttrValued(names, kNamespaces, source, elemImpl, valueRoom);
+    if (source.getType() == XMLAttDef::ID) {
+        fDocument->getOrCreateNodeIDMap()->add(attr);
+        attr->fNode.isIdAttr(true);
+    }
+    return attr;
+}
+
+template <bool kNamespaces>
 inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
-    DOMNode** made, const DOMPooledNames** madeNames)
+    DOMAttrMapImpl* map)
 {
-    // Nothing in the loop releases nodes.
+    // Nothing here releases nodes.
     const XMLSize_t valueRoom = attrValueRoom(kNamespaces);
-    for (XMLSize_t index = 0; index < attrCount; ++index) {
-        const XMLAttr* oneAttrib = attrList.elementAt(index);
-        const DOMPooledNames* names = attributeNames(*oneAttrib, index, kNamespaces);
-        DOMAttrImpl* attr =
-            makeParsedAttrValued(names, kNamespaces, *oneAttrib, elemImpl, valueRoom);
-        made[index] = attr;
-        madeNames[index] = names;
-        if (oneAttrib->getType() == XMLAttDef::ID) {
-            fDocument->getOrCreateNodeIDMap()->add(attr);
-            attr->fNode.isIdAttr(true);
-        }
+    ElemSlot* slot = fElemSlot;
+    if (attrCount == 1) {
+        // The order of one attribute is known.
+        const DOMPooledNames* names;
+        map->setOnlyParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
+                                                         valueRoom, names));
+        slot->order[0] = 0;
+        slot->orderCount = 1;
+        fMemoURIsMoved = false;
+        return;
     }
+    DOMNode* made[NameCache::kAttrMemo];
+    const DOMPooledNames* madeNames[NameCache::kAttrMemo];
+    fMemoURIsMoved = false;
+    for (XMLSize_t index = 0; index < attrCount; ++index)
+        made[index] = makeOwnAttribute<kNamespaces>(*attrList.elementAt(index), index, elemImpl,
+                                                    valueRoom, madeNames[index]);
+    const bool urisMoved = fMemoURIsMoved;
+    fMemoURIsMoved = false;
+    // The memo's order, as in startOtherElement.
+    const bool inMemoOrder = slot->orderCount == attrCount &&
+                             !(urisMoved && sharedExpandedName(madeNames, attrCount));
+    if (urisMoved && !inMemoOrder)
+        slot->orderCount = 0;
+    if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, true))
+        slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount, kNamespaces,
+                                                    slot->order, true)
+                               ? static_cast<XMLUInt32>(attrCount)
+                               : 0;
 }
 
 void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
@@ -1901,34 +1932,33 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     }
     endText();
     const bool doNamespaces = fScanner->getDoNamespaces();
-    DOMElementImpl* elemImpl =
-        makeParsedElement(elementNames(elemDecl, urlId, elemPrefix, doNamespaces), doNamespaces);
+    const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
+    DOMElementImpl* elemImpl;
+    if (!attrCount) {
+        elemImpl = makeParsedElement(names, doNamespaces);
+    } else if (fDocument->hasReleasedNodes()) {
+        // Released elements are reused one by one: the map goes apart.
+        elemImpl = makeParsedElement(names, doNamespaces);
+        elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(fDocument, elemImpl, attrCount);
+    } else {
+        // Element and map, which would lie one after the other anyway, in
+        // one bump of the heap. Without a document type the new element has
+        // no attributes yet.
+        const XMLSize_t elemBytes = doNamespaces ? (sizeof(DOMElementNSImpl) + 7) & ~XMLSize_t(7)
+                                                 : (sizeof(DOMElementImpl) + 7) & ~XMLSize_t(7);
+        char* mem = static_cast<char*>(
+            fDocument->heapAllocate(elemBytes + DOMAttrMapImpl::parsedBytes(attrCount)));
+        elemImpl = doNamespaces ? new (mem) DOMElementNSImpl(fDocument, names, false)
+                                : new (mem) DOMElementImpl(fDocument, *names, false);
+        elemImpl->fAttributes = DOMAttrMapImpl::makeParsedIn(mem + elemBytes, elemImpl, attrCount);
+    }
     DOMElement* elem = elemImpl;
     if (attrCount) {
-        // Without a document type the new element has no attributes yet.
-        DOMAttrMapImpl* map = elemImpl->fAttributes =
-            DOMAttrMapImpl::makeParsed(fDocument, elemImpl, attrCount);
-        DOMNode* made[NameCache::kAttrMemo];
-        const DOMPooledNames* madeNames[NameCache::kAttrMemo];
-        fMemoURIsMoved = false;
         if (doNamespaces)
-            addOwnAttributes<true>(attrList, attrCount, elemImpl, made, madeNames);
+            addOwnAttributes<true>(attrList, attrCount, elemImpl, elemImpl->fAttributes);
         else
-            addOwnAttributes<false>(attrList, attrCount, elemImpl, made, madeNames);
+            addOwnAttributes<false>(attrList, attrCount, elemImpl, elemImpl->fAttributes);
         fHintTaken = true;
-        ElemSlot* slot = fElemSlot;
-        const bool urisMoved = fMemoURIsMoved;
-        fMemoURIsMoved = false;
-        // The memo's order, as in startOtherElement.
-        const bool inMemoOrder = slot->orderCount == attrCount &&
-                                 !(urisMoved && sharedExpandedName(madeNames, attrCount));
-        if (urisMoved && !inMemoOrder)
-            slot->orderCount = 0;
-        if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, true))
-            slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount, doNamespaces,
-                                                        slot->order, true)
-                                   ? static_cast<XMLUInt32>(attrCount)
-                                   : 0;
     }
     if (elemDecl.hasAttDefs())
         addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);

@@ -20,6 +20,7 @@
 namespace tarkelc_3_1 {
 
 class DOMAttrImpl;
+class DOMAttrMapImpl;
 class DOMCDATASection;
 class DOMChildNode;
 class DOMDocument;
@@ -371,8 +372,11 @@ private:
     // defaults, out of line.
     template <bool kNamespaces>
     void addOwnAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
-                          DOMElementImpl* elemImpl, DOMNode** made,
-                          const DOMPooledNames** madeNames);
+                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map);
+    template <bool kNamespaces>
+    DOMAttrImpl* makeOwnAttribute(const XMLAttr& source, XMLSize_t index,
+                                  DOMElementImpl* elemImpl, XMLSize_t valueRoom,
+                                  const DOMPooledNames*& names);
     void startOtherElement(const XMLElementDecl& elemDecl, unsigned int urlId,
                            const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
                            XMLSize_t attrCount, bool isEmpty, bool isRoot);

@@ -576,7 +576,7 @@ XMLSize_t unitLength(const XMLCh* s)
 #endif
 
 // Equal texts, null standing for the empty one.
-inline bool sameText(const XMLCh* a, const XMLCh* b)
+inline __attribute__((always_inline)) bool sameText(const XMLCh* a, const XMLCh* b)
 {
     if (a == b)
         return true;

@@ -1972,7 +1972,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     enterParsedElement(elem, elemImpl);
 }
 
-void AbstractDOMParser::endCurrentParent()
+inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()
 {
     endText();
     fCurrentNode = fCurrentParent;

@@ -590,6 +590,19 @@ inline __attribute__((always_inline)) bool sameText(const XMLCh* a, const XMLCh*
     }
     return *a == *b;
 }
+// sameText for a known (not null) text.
+inline __attribute__((always_inline)) bool sameName(const XMLCh* known, const XMLCh* text)
+{
+    if (!text)
+        return !*known;
+    while (*known == *text) {
+        if (!*known)
+            return true;
+        ++known;
+        ++text;
+    }
+    return false;
+}
 } // namespace
 
 // Gives pending text to its node when a scanner call returns or throws, so
@@ -1436,7 +1449,7 @@ inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::a
     const unsigned int memoURI = doNamespaces ? attr.getURIId() : ~0u;
     if (index < NameCache::kAttrMemo && fElemSlot) {
         const DOMPooledNames* last = fElemSlot->lastAttrs[index];
-        if (last && fElemSlot->lastAttrURIs[index] == memoURI && sameText(last->qname, attr.getQName()))
+        if (last && fElemSlot->lastAttrURIs[index] == memoURI && sameName(last->qname, attr.getQName()))
             return last;
     }
     return otherAttributeNames(attr, index, memoURI, doNamespaces);

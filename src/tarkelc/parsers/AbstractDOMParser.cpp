@@ -539,10 +539,21 @@ private:
 namespace {
 // The number of units before the terminator. With SSE2 eight units at a
 // time: aligned 16-byte loads never cross a page, so the bytes they read
-// past the terminator are readable, though the address sanitizer, which is
-// kept out of this function, would not know it.
+// past the terminator are readable, though the address sanitizer would not
+// know it: with it, the function is kept apart and out of its sight.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARKELC_DOM_PARSER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARKELC_DOM_PARSER_ASAN 1
+#endif
+#endif
 #if defined(__SSE2__)
+#if defined(TARKELC_DOM_PARSER_ASAN)
 __attribute__((no_sanitize_address)) XMLSize_t unitLength(const XMLCh* s)
+#else
+inline __attribute__((always_inline)) XMLSize_t unitLengthInline(const XMLCh* s)
+#endif
 {
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(s);
     if (start & 1) {
@@ -565,6 +576,17 @@ __attribute__((no_sanitize_address)) XMLSize_t unitLength(const XMLCh* s)
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + __builtin_ctz(hits);
     return (end - start) / sizeof(XMLCh);
 }
+#if defined(TARKELC_DOM_PARSER_ASAN)
+inline XMLSize_t unitLengthInline(const XMLCh* s)
+{
+    return unitLength(s);
+}
+#else
+XMLSize_t unitLength(const XMLCh* s)
+{
+    return unitLengthInline(s);
+}
+#endif
 #else
 XMLSize_t unitLength(const XMLCh* s)
 {
@@ -572,6 +594,10 @@ XMLSize_t unitLength(const XMLCh* s)
     while (s[length])
         ++length;
     return length;
+}
+inline XMLSize_t unitLengthInline(const XMLCh* s)
+{
+    return unitLength(s);
 }
 #endif
 
@@ -1146,17 +1172,24 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
     const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
     const XMLSize_t valueRoom)
 {
+    if (const XMLCh* value = source.getValue())
+        return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom,
+                                   (unitLength(value) + 1) * sizeof(XMLCh));
+    return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom, 0);
+}
+
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrSized(
+    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
+    const XMLSize_t valueRoom, const XMLSize_t valueBytes)
+{
     const XMLCh* value = source.getValue();
     const bool specified = source.getSpecified();
-    if (value) {
-        const XMLSize_t valueBytes = (unitLength(value) + 1) * sizeof(XMLCh);
-        if (valueBytes <= valueRoom) {
-            if (doNamespaces)
-                return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified,
-                                                          value, valueBytes);
-            return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
-                                                    valueBytes);
-        }
+    if (value && valueBytes <= valueRoom) {
+        if (doNamespaces)
+            return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified, value,
+                                                      valueBytes);
+        return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
+                                                valueBytes);
     }
     DOMAttrImpl* attr =
         doNamespaces
@@ -1167,9 +1200,8 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
                   fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT),
                   fDocument, names, owner, specified);
     if (value) {
-        const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
-        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
-        std::memcpy(copy, value, bytes);
+        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(valueBytes));
+        std::memcpy(copy, value, valueBytes);
         attr->fValue = copy;
     }
     return attr;
@@ -1884,7 +1916,10 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAtt
     const XMLSize_t valueRoom, const DOMPooledNames*& names)
 {
     names = attributeNames(source, index, kNamespaces);
-    DOMAttrImpl* attr = makeParsedAttrValued(names, kNamespaces, source, elemImpl, valueRoom);
+    const XMLCh* value = source.getValue();
+    DOMAttrImpl* attr =
+        makeParsedAttrSized(names, kNamespaces, source, elemImpl, valueRoom,
+                            value ? (unitLengthInline(value) + 1) * sizeof(XMLCh) : 0);
     if (source.getType() == XMLAttDef::ID) {
         fDocument->getOrCreateNodeIDMap()->add(attr);
         attr->fNode.isIdAttr(true);

@@ -386,6 +386,11 @@ private:
     // parent.
     void appendParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
     void enterParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
+    // makeParsedAttrValued for a value (if any) of valueBytes bytes with its
+    // terminator.
+    DOMAttrImpl* makeParsedAttrSized(const DOMPooledNames* names, bool doNamespaces,
+                                     const XMLAttr& source, DOMNode* owner, XMLSize_t valueRoom,
+                                     XMLSize_t valueBytes);
 };
 
 } // namespace tarkelc_3_1

@@ -1149,8 +1149,11 @@ inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
 {
     // The value right behind the node, as the two would lie one after the
     // other anyway: one bump of the heap for both.
+    // valueBytes is at most the room attrValueRoom gives: node and rounded
+    // value fit in a shared piece of the heap.
     const XMLSize_t nodeBytes = (sizeof(Attr) + 7) & ~XMLSize_t(7);
-    char* mem = static_cast<char*>(doc->heapAllocate(nodeBytes + valueBytes));
+    char* mem = static_cast<char*>(
+        doc->heapAllocateShared(nodeBytes + ((valueBytes + 7) & ~XMLSize_t(7))));
     Attr* attr = newParsedAttr<Attr>(mem, doc, names, owner, specified);
     XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
     copyShort(copy, value, valueBytes);
@@ -1164,7 +1167,8 @@ inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
     // heap block goes apart, as it always has.
     const XMLSize_t nodeBytes = doNamespaces ? (sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)
                                              : (sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7);
-    const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize;
+    // A multiple of 8, so that a value within it still fits once rounded.
+    const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize & ~XMLSize_t(7);
     return fDocument->hasReleasedNodes() || limit < nodeBytes ? 0 : limit - nodeBytes;
 }
 
@@ -1994,8 +1998,10 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         // no attributes yet.
         const XMLSize_t elemBytes = doNamespaces ? (sizeof(DOMElementNSImpl) + 7) & ~XMLSize_t(7)
                                                  : (sizeof(DOMElementImpl) + 7) & ~XMLSize_t(7);
-        char* mem = static_cast<char*>(
-            fDocument->heapAllocate(elemBytes + DOMAttrMapImpl::parsedBytes(attrCount)));
+        const XMLSize_t bytes = elemBytes + DOMAttrMapImpl::parsedBytes(attrCount);
+        char* mem = static_cast<char*>(bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize
+                                           ? fDocument->heapAllocateShared(bytes)
+                                           : fDocument->heapAllocate(bytes));
         elemImpl = doNamespaces ? new (mem) DOMElementNSImpl(fDocument, names, false)
                                 : new (mem) DOMElementImpl(fDocument, *names, false);
         elemImpl->fAttributes = DOMAttrMapImpl::makeParsedIn(mem + elemBytes, elemImpl, attrCount);

@@ -279,6 +279,8 @@ public:
         DOMChildNode* firstPart;
         DOMNode* last;
         DOMChildNode* lastPart;
+        // To 64 bytes: a slot's place is its index shifted.
+        void* unused;
     };
     static const XMLSize_t kKidBits = 6;
 
@@ -1340,7 +1342,8 @@ void AbstractDOMParser::appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DO
     parentPart->appendChildParts(parent, child, node, kid);
     DOMNode* first = parentPart->fFirstChild;
     known = NameCache::KidSlot{fNameCache->generation(), parent, parentPart, first,
-                               first == child ? &kid : castToChildImpl(first), child, &kid};
+                               first == child ? &kid : castToChildImpl(first), child, &kid,
+                               nullptr};
 }
 
 // ---------------------------------------------------------------------------
@@ -1666,7 +1669,7 @@ inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement
     // The new element has no children yet.
     fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
                                                    &elemImpl->fParent, nullptr, nullptr,
-                                                   nullptr, nullptr};
+                                                   nullptr, nullptr, nullptr};
     fCurrentParent = elem;
     fCurrentNode = elem;
     fWithinElement = true;

@@ -1167,11 +1167,16 @@ inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
 {
     // Released nodes are reused one by one; a value too large for a shared
     // heap block goes apart, as it always has.
+    return fDocument->hasReleasedNodes() ? 0 : sharedAttrValueRoom(doNamespaces);
+}
+
+inline XMLSize_t AbstractDOMParser::sharedAttrValueRoom(const bool doNamespaces)
+{
     const XMLSize_t nodeBytes = doNamespaces ? (sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)
                                              : (sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7);
     // A multiple of 8, so that a value within it still fits once rounded.
     const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize & ~XMLSize_t(7);
-    return fDocument->hasReleasedNodes() || limit < nodeBytes ? 0 : limit - nodeBytes;
+    return limit < nodeBytes ? 0 : limit - nodeBytes;
 }
 
 inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
@@ -1937,10 +1942,8 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAtt
 template <bool kNamespaces>
 inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
-    DOMAttrMapImpl* map)
+    DOMAttrMapImpl* map, const XMLSize_t valueRoom)
 {
-    // Nothing here releases nodes.
-    const XMLSize_t valueRoom = attrValueRoom(kNamespaces);
     ElemSlot* slot = fElemSlot;
     if (attrCount == 1) {
         // The order of one attribute is known.
@@ -1989,6 +1992,9 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     const bool doNamespaces = fScanner->getDoNamespaces();
     const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
     DOMElementImpl* elemImpl;
+    // The room for attribute values beside their nodes; nothing of the tag
+    // releases nodes.
+    XMLSize_t valueRoom = 0;
     if (!attrCount) {
         elemImpl = makeParsedElement(names, doNamespaces);
     } else if (fDocument->hasReleasedNodes()) {
@@ -2008,13 +2014,15 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         elemImpl = doNamespaces ? new (mem) DOMElementNSImpl(fDocument, names, false)
                                 : new (mem) DOMElementImpl(fDocument, *names, false);
         elemImpl->fAttributes = DOMAttrMapImpl::makeParsedIn(mem + elemBytes, elemImpl, attrCount);
+        valueRoom = sharedAttrValueRoom(doNamespaces);
     }
     DOMElement* elem = elemImpl;
     if (attrCount) {
         if (doNamespaces)
-            addOwnAttributes<true>(attrList, attrCount, elemImpl, elemImpl->fAttributes);
+            addOwnAttributes<true>(attrList, attrCount, elemImpl, elemImpl->fAttributes, valueRoom);
         else
-            addOwnAttributes<false>(attrList, attrCount, elemImpl, elemImpl->fAttributes);
+            addOwnAttributes<false>(attrList, attrCount, elemImpl, elemImpl->fAttributes,
+                                    valueRoom);
         fHintTaken = true;
     }
     if (elemDecl.hasAttDefs())

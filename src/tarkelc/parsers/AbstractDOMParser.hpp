@@ -372,7 +372,9 @@ private:
     // defaults, out of line.
     template <bool kNamespaces>
     void addOwnAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
-                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map);
+                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map, XMLSize_t valueRoom);
+    // attrValueRoom when no nodes are released.
+    static XMLSize_t sharedAttrValueRoom(bool doNamespaces);
     template <bool kNamespaces>
     DOMAttrImpl* makeOwnAttribute(const XMLAttr& source, XMLSize_t index,
                                   DOMElementImpl* elemImpl, XMLSize_t valueRoom,

@@ -467,6 +467,63 @@ TEST_F(DOMParserTest, DerivedFactoriesMakeTheNodes)
     }
 }
 
+// Elements with their names, namespaces and attributes (in map order).
+void describeElements(const DOMElement* e, std::u16string& out)
+{
+    for (; e; e = e->getNextElementSibling()) {
+        out += u"<" + str(e->getNodeName()) + u" " + str(e->getLocalName()) + u" " +
+               str(e->getPrefix()) + u" " + str(e->getNamespaceURI());
+        const DOMNamedNodeMap* attrs = e->getAttributes();
+        for (XMLSize_t i = 0; i < attrs->getLength(); ++i) {
+            const DOMAttr* a = static_cast<const DOMAttr*>(attrs->item(i));
+            out += u" [" + str(a->getName()) + u" " + str(a->getLocalName()) + u" " +
+                   str(a->getPrefix()) + u" " + str(a->getNamespaceURI()) + u" =" +
+                   str(a->getValue()) + (a->getSpecified() ? u" s" : u"") +
+                   (a->isId() ? u" id" : u"") + (a->getOwnerElement() == e ? u"]" : u" stray]");
+        }
+        out += u">\n";
+        describeElements(e->getFirstElementChild(), out);
+    }
+}
+
+TEST_F(DOMParserTest, UsualTagsMatchTheGeneralCode)
+{
+    // Tags of this parser without a document type are built apart from the
+    // rest: with a document type, and with derived factories, the same
+    // elements come out the general way.
+    std::string text =
+        "<r xmlns:p='urn:p' xmlns:q='urn:q'><e/><e a='1'/><e a='2' b='3'/><e b='4' a='5'/>"
+        "<e b='4' a='5'/><e a='6'/><e p:a='7' a='8'/><e p:a='9' a='1' xmlns:p='urn:o'/>"
+        "<e p:a='1' q:a='2'/><e q:a='3' p:a='4'/><e xmlns:p='urn:q' p:b='5' q:c='6'/>"
+        "<g xmlns='urn:d' c='1'><g c='2'><g/>t</g><p:g p:c='3'/></g>"
+        "<h a1='1' a2='2' a3='3' a4='4' a5='5' a6='6' a7='7' a8='8'/>"
+        "<h a8='1' a7='2' a6='3' a5='4' a4='5' a3='6' a2='7' a1='8' a0='9'/>"
+        "<h a1='1' a2='2'/><h a8='1' a7='2' a6='3' a5='4' a4='5' a3='6' a2='7' a1='8'/>"
+        "<h a8='1' a7='2'/><e b='4' a='5'/><e b='6'/><e b='7' a='8'/><e a='" +
+        std::string(5000, 'v') + "'/><e xmlns='' a=''/></r>";
+    for (const bool namespaces : {true, false}) {
+        SCOPED_TRACE(namespaces);
+        std::u16string trees[3];
+        for (int which = 0; which < 3; ++which) {
+            std::unique_ptr<TarkelDOMParser> p(which == 2 ? new CountingFactoriesParser
+                                                          : new TarkelDOMParser);
+            p->setDoNamespaces(namespaces);
+            const std::string doc = (which == 1 ? "<!DOCTYPE r>" : "") + text;
+            MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(),
+                                  "u.xml");
+            p->parse(src);
+            ASSERT_EQ(p->getErrorCount(), 0u);
+            describeElements(p->getDocument()->getDocumentElement(), trees[which]);
+        }
+        EXPECT_EQ(trees[0], trees[1]);
+        EXPECT_EQ(trees[0], trees[2]);
+        // The name in the place of another namespace takes its own.
+        if (namespaces) {
+            EXPECT_NE(trees[0].find(u"[p:a a p urn:o =9 s]"), std::u16string::npos);
+        }
+    }
+}
+
 TEST_F(DOMParserTest, RepeatedParsesTakeFreshNames)
 {
     // Each document has its own names, also when an earlier one is released

@@ -279,6 +279,8 @@ public:
         DOMChildNode* firstPart;
         DOMNode* last;
         DOMChildNode* lastPart;
+        // To 64 bytes: a slot's place is its index shifted.
+        void* unused;
     };
     static const XMLSize_t kKidBits = 6;
 
@@ -539,10 +541,21 @@ private:
 namespace {
 // The number of units before the terminator. With SSE2 eight units at a
 // time: aligned 16-byte loads never cross a page, so the bytes they read
-// past the terminator are readable, though the address sanitizer, which is
-// kept out of this function, would not know it.
+// past the terminator are readable, though the address sanitizer would not
+// know it: with it, the function is kept apart and out of its sight.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARKELC_DOM_PARSER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARKELC_DOM_PARSER_ASAN 1
+#endif
+#endif
 #if defined(__SSE2__)
+#if defined(TARKELC_DOM_PARSER_ASAN)
 __attribute__((no_sanitize_address)) XMLSize_t unitLength(const XMLCh* s)
+#else
+inline __attribute__((always_inline)) XMLSize_t unitLengthInline(const XMLCh* s)
+#endif
 {
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(s);
     if (start & 1) {
@@ -565,6 +578,17 @@ __attribute__((no_sanitize_address)) XMLSize_t unitLength(const XMLCh* s)
     const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + __builtin_ctz(hits);
     return (end - start) / sizeof(XMLCh);
 }
+#if defined(TARKELC_DOM_PARSER_ASAN)
+inline XMLSize_t unitLengthInline(const XMLCh* s)
+{
+    return unitLength(s);
+}
+#else
+XMLSize_t unitLength(const XMLCh* s)
+{
+    return unitLengthInline(s);
+}
+#endif
 #else
 XMLSize_t unitLength(const XMLCh* s)
 {
@@ -573,10 +597,14 @@ XMLSize_t unitLength(const XMLCh* s)
         ++length;
     return length;
 }
+inline XMLSize_t unitLengthInline(const XMLCh* s)
+{
+    return unitLength(s);
+}
 #endif
 
 // Equal texts, null standing for the empty one.
-inline bool sameText(const XMLCh* a, const XMLCh* b)
+inline __attribute__((always_inline)) bool sameText(const XMLCh* a, const XMLCh* b)
 {
     if (a == b)
         return true;
@@ -589,6 +617,19 @@ inline bool sameText(const XMLCh* a, const XMLCh* b)
         ++b;
     }
     return *a == *b;
+}
+// sameText for a known (not null) text.
+inline __attribute__((always_inline)) bool sameName(const XMLCh* known, const XMLCh* text)
+{
+    if (!text)
+        return !*known;
+    while (*known == *text) {
+        if (!*known)
+            return true;
+        ++known;
+        ++text;
+    }
+    return false;
 }
 } // namespace
 
@@ -1110,8 +1151,11 @@ inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
 {
     // The value right behind the node, as the two would lie one after the
     // other anyway: one bump of the heap for both.
+    // valueBytes is at most the room attrValueRoom gives: node and rounded
+    // value fit in a shared piece of the heap.
     const XMLSize_t nodeBytes = (sizeof(Attr) + 7) & ~XMLSize_t(7);
-    char* mem = static_cast<char*>(doc->heapAllocate(nodeBytes + valueBytes));
+    char* mem = static_cast<char*>(
+        doc->heapAllocateShared(nodeBytes + ((valueBytes + 7) & ~XMLSize_t(7))));
     Attr* attr = newParsedAttr<Attr>(mem, doc, names, owner, specified);
     XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
     copyShort(copy, value, valueBytes);
@@ -1123,27 +1167,40 @@ inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
 {
     // Released nodes are reused one by one; a value too large for a shared
     // heap block goes apart, as it always has.
+    return fDocument->hasReleasedNodes() ? 0 : sharedAttrValueRoom(doNamespaces);
+}
+
+inline XMLSize_t AbstractDOMParser::sharedAttrValueRoom(const bool doNamespaces)
+{
     const XMLSize_t nodeBytes = doNamespaces ? (sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)
                                              : (sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7);
-    const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize;
-    return fDocument->hasReleasedNodes() || limit < nodeBytes ? 0 : limit - nodeBytes;
+    // A multiple of 8, so that a value within it still fits once rounded.
+    const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize & ~XMLSize_t(7);
+    return limit < nodeBytes ? 0 : limit - nodeBytes;
 }
 
 inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
     const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
     const XMLSize_t valueRoom)
 {
+    if (const XMLCh* value = source.getValue())
+        return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom,
+                                   (unitLength(value) + 1) * sizeof(XMLCh));
+    return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom, 0);
+}
+
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrSized(
+    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
+    const XMLSize_t valueRoom, const XMLSize_t valueBytes)
+{
     const XMLCh* value = source.getValue();
     const bool specified = source.getSpecified();
-    if (value) {
-        const XMLSize_t valueBytes = (unitLength(value) + 1) * sizeof(XMLCh);
-        if (valueBytes <= valueRoom) {
-            if (doNamespaces)
-                return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified,
-                                                          value, valueBytes);
-            return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
-                                                    valueBytes);
-        }
+    if (value && valueBytes <= valueRoom) {
+        if (doNamespaces)
+            return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified, value,
+                                                      valueBytes);
+        return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
+                                                valueBytes);
     }
     DOMAttrImpl* attr =
         doNamespaces
@@ -1154,9 +1211,8 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
                   fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT),
                   fDocument, names, owner, specified);
     if (value) {
-        const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
-        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
-        std::memcpy(copy, value, bytes);
+        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(valueBytes));
+        std::memcpy(copy, value, valueBytes);
         attr->fValue = copy;
     }
     return attr;
@@ -1291,7 +1347,8 @@ void AbstractDOMParser::appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DO
     parentPart->appendChildParts(parent, child, node, kid);
     DOMNode* first = parentPart->fFirstChild;
     known = NameCache::KidSlot{fNameCache->generation(), parent, parentPart, first,
-                               first == child ? &kid : castToChildImpl(first), child, &kid};
+                               first == child ? &kid : castToChildImpl(first), child, &kid,
+                               nullptr};
 }
 
 // ---------------------------------------------------------------------------
@@ -1436,7 +1493,7 @@ inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::a
     const unsigned int memoURI = doNamespaces ? attr.getURIId() : ~0u;
     if (index < NameCache::kAttrMemo && fElemSlot) {
         const DOMPooledNames* last = fElemSlot->lastAttrs[index];
-        if (last && fElemSlot->lastAttrURIs[index] == memoURI && sameText(last->qname, attr.getQName()))
+        if (last && fElemSlot->lastAttrURIs[index] == memoURI && sameName(last->qname, attr.getQName()))
             return last;
     }
     return otherAttributeNames(attr, index, memoURI, doNamespaces);
@@ -1601,15 +1658,78 @@ private:
 };
 } // namespace
 
-void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
-                                     const XMLCh* const elemPrefix,
-                                     const RefVectorOf<XMLAttr>& attrList,
-                                     const XMLSize_t attrCount, const bool isEmpty,
-                                     const bool isRoot)
+inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElement(
+    DOMElement* elem, DOMElementImpl* elemImpl)
+{
+    // At document level the document's child rules apply (one root element).
+    if (fCurrentParent == fDocument)
+        fCurrentParent->appendChild(elem);
+    else
+        appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+}
+
+inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement(
+    DOMElement* elem, DOMElementImpl* elemImpl)
+{
+    // The new element has no children yet.
+    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
+                                                   &elemImpl->fParent, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr};
+    fCurrentParent = elem;
+    fCurrentNode = elem;
+    fWithinElement = true;
+}
+
+// Attributes of the declaration with a default value, kept as the
+// element's defaults.
+__attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
+    const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl, const bool doNamespaces)
+{
+    const unsigned int emptyId = fScanner->getEmptyNamespaceId();
+    XMLAttDefList& defs = elemDecl.getAttDefList();
+    const XMLSize_t defCount = defs.getAttDefCount();
+    for (XMLSize_t i = 0; i < defCount; ++i) {
+        const XMLAttDef& def = defs.getAttDef(i);
+        const XMLAttDef::DefAttTypes defType = def.getDefaultType();
+        if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed)
+            continue;
+        DOMAttrImpl* defAttr;
+        DOMNode* replaced;
+        if (doNamespaces) {
+            const XMLCh* fullName = def.getFullName();
+            unsigned int uriId;
+            if (XMLString::equals(fullName, kXmlns)) {
+                uriId = fScanner->getXMLNSNamespaceId();
+            } else {
+                XMLBufBid prefixBuf(&fBufMgr);
+                int colonPos = -1;
+                uriId = fScanner->resolveQName(fullName, prefixBuf.getBuffer(),
+                                               ElemStack::AttributeMode, colonPos);
+            }
+            const XMLCh* uri = uriId == emptyId ? nullptr : fScanner->getURIText(uriId);
+            defAttr = asAttrImpl(fDocument->createAttributeNS(uri, fullName));
+            replaced = elemImpl->setDefaultAttributeNodeNS(defAttr);
+        } else {
+            defAttr = asAttrImpl(fDocument->createAttribute(def.getFullName()));
+            replaced = elemImpl->setDefaultAttributeNode(defAttr);
+        }
+        if (replaced)
+            replaced->release();
+        if (def.getValue())
+            defAttr->setValueFast(def.getValue());
+        defAttr->setSpecified(false);
+        if (fCreateSchemaInfo)
+            defAttr->setSchemaTypeInfo(dtdTypeInfo(def.getType()));
+    }
+}
+
+__attribute__((noinline)) void AbstractDOMParser::startOtherElement(
+    const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
+    const bool isRoot)
 {
     endText();
     const bool doNamespaces = fScanner->getDoNamespaces();
-    const unsigned int emptyId = fScanner->getEmptyNamespaceId();
     const bool ownFactories = fOwnFactories;
     DOMElement* elem;
     DOMElementImpl* elemImpl;
@@ -1786,49 +1906,10 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     }
 
     // Defaults of the declaration come back when a defaulted attribute is removed.
-    if (elemDecl.hasAttDefs()) {
-        XMLAttDefList& defs = elemDecl.getAttDefList();
-        const XMLSize_t defCount = defs.getAttDefCount();
-        for (XMLSize_t i = 0; i < defCount; ++i) {
-            const XMLAttDef& def = defs.getAttDef(i);
-            const XMLAttDef::DefAttTypes defType = def.getDefaultType();
-            if (defType != XMLAttDef::Default && defType != XMLAttDef::Fixed)
-                continue;
-            DOMAttrImpl* defAttr;
-            DOMNode* replaced;
-            if (doNamespaces) {
-                const XMLCh* fullName = def.getFullName();
-                unsigned int uriId;
-                if (XMLString::equals(fullName, kXmlns)) {
-                    uriId = fScanner->getXMLNSNamespaceId();
-                } else {
-                    XMLBufBid prefixBuf(&fBufMgr);
-                    int colonPos = -1;
-                    uriId = fScanner->resolveQName(fullName, prefixBuf.getBuffer(),
-                                                   ElemStack::AttributeMode, colonPos);
-                }
-                const XMLCh* uri = uriId == emptyId ? nullptr : fScanner->getURIText(uriId);
-                defAttr = asAttrImpl(fDocument->createAttributeNS(uri, fullName));
-                replaced = elemImpl->setDefaultAttributeNodeNS(defAttr);
-            } else {
-                defAttr = asAttrImpl(fDocument->createAttribute(def.getFullName()));
-                replaced = elemImpl->setDefaultAttributeNode(defAttr);
-            }
-            if (replaced)
-                replaced->release();
-            if (def.getValue())
-                defAttr->setValueFast(def.getValue());
-            defAttr->setSpecified(false);
-            if (fCreateSchemaInfo)
-                defAttr->setSchemaTypeInfo(dtdTypeInfo(def.getType()));
-        }
-    }
+    if (elemDecl.hasAttDefs())
+        addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
 
-    // At document level the document's child rules apply (one root element).
-    if (fCurrentParent == fDocument)
-        fCurrentParent->appendChild(elem);
-    else
-        appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
+    appendParsedElement(elem, elemImpl);
     if (isEmpty && ownFactories) {
         // What endElement (this class's own: the parser's type overrides
         // nothing) would do at once: the parent stays current.
@@ -1836,19 +1917,127 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         fWithinElement = fCurrentParent != fDocument;
         return;
     }
-    // The new element has no children yet.
-    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
-                                                   &elemImpl->fParent, nullptr, nullptr,
-                                                   nullptr, nullptr};
-    fCurrentParent = elem;
-    fCurrentNode = elem;
-    fWithinElement = true;
-
+    enterParsedElement(elem, elemImpl);
     if (isEmpty)
         endElement(elemDecl, urlId, isRoot, elemPrefix);
 }
 
-void AbstractDOMParser::endCurrentParent()
+template <bool kNamespaces>
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAttribute(
+    const XMLAttr& source, const XMLSize_t index, DOMElementImpl* elemImpl,
+    const XMLSize_t valueRoom, const DOMPooledNames*& names)
+{
+    names = attributeNames(source, index, kNamespaces);
+    const XMLCh* value = source.getValue();
+    DOMAttrImpl* attr =
+        makeParsedAttrSized(names, kNamespaces, source, elemImpl, valueRoom,
+                            value ? (unitLengthInline(value) + 1) * sizeof(XMLCh) : 0);
+    if (source.getType() == XMLAttDef::ID) {
+        fDocument->getOrCreateNodeIDMap()->add(attr);
+        attr->fNode.isIdAttr(true);
+    }
+    return attr;
+}
+
+template <bool kNamespaces>
+inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
+    DOMAttrMapImpl* map, const XMLSize_t valueRoom)
+{
+    ElemSlot* slot = fElemSlot;
+    if (attrCount == 1) {
+        // The order of one attribute is known.
+        const DOMPooledNames* names;
+        map->setOnlyParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
+                                                         valueRoom, names));
+        slot->order[0] = 0;
+        slot->orderCount = 1;
+        fMemoURIsMoved = false;
+        return;
+    }
+    DOMNode* made[NameCache::kAttrMemo];
+    const DOMPooledNames* madeNames[NameCache::kAttrMemo];
+    fMemoURIsMoved = false;
+    for (XMLSize_t index = 0; index < attrCount; ++index)
+        made[index] = makeOwnAttribute<kNamespaces>(*attrList.elementAt(index), index, elemImpl,
+                                                    valueRoom, madeNames[index]);
+    const bool urisMoved = fMemoURIsMoved;
+    fMemoURIsMoved = false;
+    // The memo's order, as in startOtherElement.
+    const bool inMemoOrder = slot->orderCount == attrCount &&
+                             !(urisMoved && sharedExpandedName(madeNames, attrCount));
+    if (urisMoved && !inMemoOrder)
+        slot->orderCount = 0;
+    if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, true))
+        slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount, kNamespaces,
+                                                    slot->order, true)
+                               ? static_cast<XMLUInt32>(attrCount)
+                               : 0;
+}
+
+void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
+                                     const XMLCh* const elemPrefix,
+                                     const RefVectorOf<XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty,
+                                     const bool isRoot)
+{
+    // Anything else than the usual tag takes the general way, which does
+    // what this does for the usual one.
+    if (!fOwnFactories || attrCount > NameCache::kAttrMemo || fCreateSchemaInfo ||
+        fDocument->hasDoctype()) {
+        startOtherElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
+        return;
+    }
+    endText();
+    const bool doNamespaces = fScanner->getDoNamespaces();
+    const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
+    DOMElementImpl* elemImpl;
+    // The room for attribute values beside their nodes; nothing of the tag
+    // releases nodes.
+    XMLSize_t valueRoom = 0;
+    if (!attrCount) {
+        elemImpl = makeParsedElement(names, doNamespaces);
+    } else if (fDocument->hasReleasedNodes()) {
+        // Released elements are reused one by one: the map goes apart.
+        elemImpl = makeParsedElement(names, doNamespaces);
+        elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(fDocument, elemImpl, attrCount);
+    } else {
+        // Element and map, which would lie one after the other anyway, in
+        // one bump of the heap. Without a document type the new element has
+        // no attributes yet.
+        const XMLSize_t elemBytes = doNamespaces ? (sizeof(DOMElementNSImpl) + 7) & ~XMLSize_t(7)
+                                                 : (sizeof(DOMElementImpl) + 7) & ~XMLSize_t(7);
+        const XMLSize_t bytes = elemBytes + DOMAttrMapImpl::parsedBytes(attrCount);
+        char* mem = static_cast<char*>(bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize
+                                           ? fDocument->heapAllocateShared(bytes)
+                                           : fDocument->heapAllocate(bytes));
+        elemImpl = doNamespaces ? new (mem) DOMElementNSImpl(fDocument, names, false)
+                                : new (mem) DOMElementImpl(fDocument, *names, false);
+        elemImpl->fAttributes = DOMAttrMapImpl::makeParsedIn(mem + elemBytes, elemImpl, attrCount);
+        valueRoom = sharedAttrValueRoom(doNamespaces);
+    }
+    DOMElement* elem = elemImpl;
+    if (attrCount) {
+        if (doNamespaces)
+            addOwnAttributes<true>(attrList, attrCount, elemImpl, elemImpl->fAttributes, valueRoom);
+        else
+            addOwnAttributes<false>(attrList, attrCount, elemImpl, elemImpl->fAttributes,
+                                    valueRoom);
+        fHintTaken = true;
+    }
+    if (elemDecl.hasAttDefs())
+        addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
+
+    appendParsedElement(elem, elemImpl);
+    if (isEmpty) {
+        fCurrentNode = elem;
+        fWithinElement = fCurrentParent != fDocument;
+        return;
+    }
+    enterParsedElement(elem, elemImpl);
+}
+
+inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()
 {
     endText();
     fCurrentNode = fCurrentParent;

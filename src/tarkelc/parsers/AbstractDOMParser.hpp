@@ -20,6 +20,7 @@
 namespace tarkelc_3_1 {
 
 class DOMAttrImpl;
+class DOMAttrMapImpl;
 class DOMCDATASection;
 class DOMChildNode;
 class DOMDocument;
@@ -364,6 +365,34 @@ private:
     void manyAttrSlots(XMLSize_t count);
     DOMNode** fManyAttrs;
     XMLSize_t fManyAttrsCapacity;
+
+    // startElement in parts: the usual tag (this class's factories, no more
+    // attributes than the element's memo holds, no document type, no type
+    // information) built inline; every other one, and the declaration's
+    // defaults, out of line.
+    template <bool kNamespaces>
+    void addOwnAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map, XMLSize_t valueRoom);
+    // attrValueRoom when no nodes are released.
+    static XMLSize_t sharedAttrValueRoom(bool doNamespaces);
+    template <bool kNamespaces>
+    DOMAttrImpl* makeOwnAttribute(const XMLAttr& source, XMLSize_t index,
+                                  DOMElementImpl* elemImpl, XMLSize_t valueRoom,
+                                  const DOMPooledNames*& names);
+    void startOtherElement(const XMLElementDecl& elemDecl, unsigned int urlId,
+                           const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
+                           XMLSize_t attrCount, bool isEmpty, bool isRoot);
+    void addDeclaredDefaults(const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl,
+                             bool doNamespaces);
+    // A new element appended to the current parent, and made the current
+    // parent.
+    void appendParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
+    void enterParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
+    // makeParsedAttrValued for a value (if any) of valueBytes bytes with its
+    // terminator.
+    DOMAttrImpl* makeParsedAttrSized(const DOMPooledNames* names, bool doNamespaces,
+                                     const XMLAttr& source, DOMNode* owner, XMLSize_t valueRoom,
+                                     XMLSize_t valueBytes);
 };
 
 } // namespace tarkelc_3_1

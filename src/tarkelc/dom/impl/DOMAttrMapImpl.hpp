@@ -86,6 +86,13 @@ public:
         fSize = static_cast<XMLUInt32>(count);
         return true;
     }
+    // The one attribute of a start tag, owned by the map's owner already,
+    // into a map that holds none and has room for it.
+    void setOnlyParsed(DOMNode* attached)
+    {
+        fData[0] = attached;
+        fSize = 1;
+    }
     // The attributes of a start tag into a map that holds none, placed by
     // rank: rank[i] (below 64) is the place of attrs[i] in an order of
     // ranks that sorts their distinct qualified names. False (nothing done)
@@ -100,10 +107,20 @@ public:
     {
         if (n > 0xffffffffu)
             throw OutOfMemoryException();
+        return makeParsedIn(doc->heapAllocate(parsedBytes(n)), ownerNode, n, withDefaults);
+    }
+    // makeParsed's map in mem, parsedBytes(n) (n below 2^32) bytes of the
+    // document's heap.
+    static XMLSize_t parsedBytes(XMLSize_t n)
+    {
+        return ((sizeof(DOMAttrMapImpl) + 7) & ~XMLSize_t(7)) + n * sizeof(DOMNode*);
+    }
+    static DOMAttrMapImpl* makeParsedIn(void* mem, DOMNode* ownerNode, XMLSize_t n,
+                                        bool withDefaults = false)
+    {
         const XMLSize_t mapBytes = (sizeof(DOMAttrMapImpl) + 7) & ~XMLSize_t(7);
-        char* mem = static_cast<char*>(doc->heapAllocate(mapBytes + n * sizeof(DOMNode*)));
         DOMAttrMapImpl* map = ::new (mem) DOMAttrMapImpl(ownerNode);
-        map->fData = reinterpret_cast<DOMNode**>(mem + mapBytes);
+        map->fData = reinterpret_cast<DOMNode**>(static_cast<char*>(mem) + mapBytes);
         map->fCapacity = static_cast<XMLUInt32>(n);
         map->fHasDefaults = withDefaults;
         return map;

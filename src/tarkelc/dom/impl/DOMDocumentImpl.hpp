@@ -151,6 +151,18 @@ public:
         }
         return allocateSlow(amount);
     }
+    // heapAllocate of size bytes, a multiple of 8 that the caller knows to
+    // be at most fgDOMHeapMaxSubAllocSize.
+    void* heapAllocateShared(XMLSize_t size)
+    {
+        if (size <= fFreeBytesRemaining) {
+            void* p = fFreePtr;
+            fFreePtr += size;
+            fFreeBytesRemaining -= size;
+            return p;
+        }
+        return allocateSlow(size);
+    }
     void* heapAllocate(XMLSize_t amount, NodeObjectType type)
     {
         if (fRecycleNodePtr)

@@ -762,6 +762,25 @@ TEST_F(WFXMLScannerNSTest, ManyAttributesSharingAnExpandedNameAreFound)
     parse(tag + " q:n7='w'/>");
     EXPECT_EQ((std::vector<unsigned int>{ XMLErrs::AttributeIsAlreadySpecifiedForElement }),
               rec.codes());
+
+    // Several repeats are reported in the tag's order.
+    scanner->setExitOnFirstFatal(false);
+    parse(tag + " q:n120='w' q:n7='x' q:n130='y'/>");
+    ASSERT_EQ(3u, rec.errors.size());
+    const char* names[] = { "'n120'", "'n7'", "'n130'" };
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(std::string::npos, rec.errors[i].text.find(names[i])) << rec.errors[i].text;
+
+    // One local name in many namespaces is no repeat, unless two share one.
+    std::string spread = "<a";
+    for (int i = 0; i < 150; ++i)
+        spread += " xmlns:p" + std::to_string(i) + "='urn:" + std::to_string(i) + "' p"
+                  + std::to_string(i) + ":n='v'";
+    parse(spread + "/>");
+    EXPECT_TRUE(rec.errors.empty());
+    parse(spread + " xmlns:twin='urn:77' twin:n='w'/>");
+    ASSERT_EQ(1u, rec.errors.size());
+    EXPECT_NE(std::string::npos, rec.errors[0].text.find("'n'"));
 }
 
 // A repeated qualified name is also a repeated expanded name, and both are

@@ -3,6 +3,7 @@
 #include <tarkelc/framework/InputSource.hpp>
 #include <tarkelc/framework/XMLDocumentHandler.hpp>
 #include <tarkelc/internal/EndOfEntityException.hpp>
+#include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/SecurityManager.hpp>
 #include <tarkelc/util/UnexpectedEOFException.hpp>
@@ -12,6 +13,7 @@
 #include <tarkelc/validators/DTD/DTDElementDecl.hpp>
 #include <tarkelc/validators/DTD/DTDGrammar.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarkelc_3_1 {
@@ -722,7 +724,7 @@ bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLC
 void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
                                       const XMLElementDecl& elemDecl)
 {
-    if (!setAttrDupChkRegistry(attCount)) {
+    if (attCount <= kDupCheckThreshold) {
         for (XMLSize_t index = 1; index < attCount; ++index) {
             const XMLAttr* curAtt = attrList.elementAt(index);
             for (XMLSize_t prior = 0; prior < index; ++prior) {
@@ -738,14 +740,35 @@ void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t 
         return;
     }
 
-    for (XMLSize_t index = 0; index < attCount; ++index) {
-        XMLAttr* curAtt = attrList.elementAt(index);
-        const int uriKey = static_cast<int>(curAtt->getURIId());
-        if (fAttrDupChkRegistry->containsKey(curAtt->getName(), uriKey))
-            emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
-                      elemDecl.getFullName());
-        else
-            fAttrDupChkRegistry->put(curAtt->getName(), uriKey, curAtt);
+    // Many attributes: sorted by expanded name, so that many of one local
+    // name in different namespaces cost no long search. Each attribute after
+    // the first of its expanded name is reported, in the tag's order.
+    XMLSize_t* order = static_cast<XMLSize_t*>(fMemoryManager->allocate(attCount * sizeof(XMLSize_t)));
+    ArrayJanitor<XMLSize_t> janOrder(order, fMemoryManager);
+    for (XMLSize_t index = 0; index < attCount; ++index)
+        order[index] = index;
+    const auto compare = [&attrList](XMLSize_t a, XMLSize_t b) {
+        const XMLAttr* left = attrList.elementAt(a);
+        const XMLAttr* right = attrList.elementAt(b);
+        if (left->getURIId() != right->getURIId())
+            return left->getURIId() < right->getURIId() ? -1 : 1;
+        return XMLString::compareString(left->getName(), right->getName());
+    };
+    std::sort(order, order + attCount, [&compare](XMLSize_t a, XMLSize_t b) {
+        const int c = compare(a, b);
+        return c ? c < 0 : a < b;
+    });
+    // The repeats, moved to the front of order, then into the tag's order.
+    XMLSize_t repeats = 0;
+    for (XMLSize_t at = 1; at < attCount; ++at) {
+        if (compare(order[at - 1], order[at]) == 0)
+            order[repeats++] = order[at];
+    }
+    std::sort(order, order + repeats);
+    for (XMLSize_t i = 0; i < repeats; ++i) {
+        const XMLAttr* curAtt = attrList.elementAt(order[i]);
+        emitError(XMLErrs::AttributeIsAlreadySpecifiedForElement, curAtt->getName(),
+                  elemDecl.getFullName());
     }
 }
 

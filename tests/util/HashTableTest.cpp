@@ -6,6 +6,7 @@
 #include <tarkelc/util/Hash2KeysSetOf.hpp>
 #include <tarkelc/util/RefHash2KeysTableOf.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/ValueHashTableOf.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
@@ -62,6 +63,41 @@ TEST_F(RefHashTableTest, GrowthFollowsThreeQuarterRule)
             ASSERT_NE(table.get(key.c_str()), nullptr);
     }
     EXPECT_EQ(Counted::sLive, 0);
+}
+
+// Names made of the blocks "bA" and "ag", which the plain string hash cannot
+// tell apart, all hash alike there; the seeded hasher spreads them, and its
+// table still finds each name.
+TEST_F(RefHashTableTest, SeededHasherSpreadsNamesThatCollideInThePlainHash)
+{
+    std::vector<std::u16string> names;
+    for (int bits = 0; bits < 256; ++bits) {
+        std::u16string name = u"x";
+        for (int i = 0; i < 8; ++i)
+            name += (bits >> i) & 1 ? u"bA" : u"ag";
+        names.push_back(name);
+    }
+    const XMLSize_t plain = XMLString::hash(names[0].c_str(), 0);
+    for (const std::u16string& n : names)
+        ASSERT_EQ(XMLString::hash(n.c_str(), 0), plain) << "the fixture no longer collides";
+
+    SeededStringHasher hasher;
+    std::vector<XMLSize_t> buckets;
+    for (const std::u16string& n : names) {
+        EXPECT_EQ(hasher.getHashVal(n.c_str(), 64), hasher.getHashVal(std::u16string(n).c_str(), 64));
+        buckets.push_back(hasher.getHashVal(n.c_str(), 64));
+    }
+    std::sort(buckets.begin(), buckets.end());
+    const auto distinct = std::unique(buckets.begin(), buckets.end()) - buckets.begin();
+    EXPECT_GT(distinct, 32) << "256 names in 64 buckets";
+
+    RefHashTableOf<int, SeededStringHasher> table(17, false);
+    std::vector<int> values(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        table.put(names[i].c_str(), &values[i]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(table.get(names[i].c_str()), &values[i]);
+    EXPECT_FALSE(table.containsKey(u"xag"));
 }
 
 TEST_F(RefHashTableTest, PutOnExistingKeyReplaces)

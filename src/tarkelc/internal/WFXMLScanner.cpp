@@ -707,7 +707,8 @@ bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLC
     if (attCount == kDupCheckThreshold) {
         if (!fAttrQNameRegistry)
             fAttrQNameRegistry = new (fMemoryManager)
-                RefHashTableOf<XMLAttr>(2 * kDupCheckThreshold + 1, false, fMemoryManager);
+                RefHashTableOf<XMLAttr, SeededStringHasher>(2 * kDupCheckThreshold + 1, false,
+                                                            fMemoryManager);
         else
             fAttrQNameRegistry->removeAll();
         for (XMLSize_t index = 0; index < attCount; ++index) {

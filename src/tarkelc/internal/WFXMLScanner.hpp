@@ -8,6 +8,7 @@
 
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/ValueHashTableOf.hpp>
 #include <tarkelc/util/ValueVectorOf.hpp>
 
@@ -131,7 +132,7 @@ private:
     ValueVectorOf<unsigned int>* fAttrNameHashList;
     ValueVectorOf<XMLAttr*>* fAttrNSList;
     // Qualified names of the current tag once it has many attributes.
-    RefHashTableOf<XMLAttr>* fAttrQNameRegistry;
+    RefHashTableOf<XMLAttr, SeededStringHasher>* fAttrQNameRegistry;
     // The declarations of this parse by name: open addressing, a power of
     // two of slots, at most half of them used.
     struct ElementSlot {

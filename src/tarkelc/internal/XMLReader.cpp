@@ -1532,6 +1532,20 @@ XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t
     return true;
 }
 
+template <bool Namespaces>
+inline __attribute__((always_inline)) XMLSize_t
+XMLReader::takePlainAttrName(const XMLByte* const table, const XMLCh*& at, const XMLSize_t ch,
+                             PlainTagAttr* const att, const XMLCh*& lineStart)
+{
+    const XMLCh* const name = at;
+    at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
+    if (!at)
+        return 0;
+    att->name = name;
+    att->nameLen = static_cast<XMLSize_t>(at - name);
+    return takeTagEquals(at, lineStart);
+}
+
 // From a tag's name or the quote that closes a value (ch the character
 // after it): 1 at the next attribute's name (ch its first character), 2
 // at the end of the tag (recorded), 0 for anything else. Mostly a single
@@ -1605,13 +1619,7 @@ bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
         const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, true);
         if (next != 1)
             return next == 2;
-        const XMLCh* const name = at;
-        at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
-        if (!at)
-            return false;
-        att->name = name;
-        att->nameLen = static_cast<XMLSize_t>(at - name);
-        const XMLSize_t quote = takeTagEquals(at, lineStart);
+        const XMLSize_t quote = takePlainAttrName<Namespaces>(table, at, ch, att, lineStart);
         if (!quote)
             return false;
         att->value = at;
@@ -1684,13 +1692,7 @@ inline __attribute__((always_inline)) bool XMLReader::scanPlainStartTagRest(Plai
         const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, false);
         if (next != 1)
             return next == 2;
-        const XMLCh* const name = at;
-        at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
-        if (!at)
-            return false;
-        att->name = name;
-        att->nameLen = static_cast<XMLSize_t>(at - name);
-        quote = takeTagEquals(at, lineStart);
+        quote = takePlainAttrName<Namespaces>(table, at, ch, att, lineStart);
         if (!quote)
             return false;
         att->value = at;

@@ -380,6 +380,11 @@ private:
     template <bool Namespaces>
     static const XMLCh* plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t ch,
                                      int& colonPos, unsigned int& hash);
+    // The name of att at `at` and the '=' after it: the quote that opens
+    // the value, with at after it; 0 when the tag is not plain.
+    template <bool Namespaces>
+    static XMLSize_t takePlainAttrName(const XMLByte* const table, const XMLCh*& at, XMLSize_t ch,
+                                       PlainTagAttr* att, const XMLCh*& lineStart);
     template <bool Namespaces>
     int toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
                         XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart,

@@ -7,6 +7,7 @@
 
 #include <tarkelc/framework/XMLAttDef.hpp>
 #include <tarkelc/util/QName.hpp>
+#include <tarkelc/util/UnitCompare.hpp>
 
 #include <cstring>
 
@@ -109,33 +110,7 @@ private:
     {
         if (!fRawLen || qNameLen != fRawLen || (colonPos >= 0) != fPrefixed)
             return false;
-        const XMLCh* raw = fRawText;
-        if (qNameLen < 4) {
-            // Two pairs that may overlap.
-            if (qNameLen < 2)
-                return raw[0] == qName[0];
-            unsigned int left;
-            unsigned int right;
-            std::memcpy(&left, raw, sizeof(left));
-            std::memcpy(&right, qName, sizeof(right));
-            if (left != right)
-                return false;
-            std::memcpy(&left, raw + qNameLen - 2, sizeof(left));
-            std::memcpy(&right, qName + qNameLen - 2, sizeof(right));
-            return left == right;
-        }
-        // Four characters a word; the last word may overlap the one before.
-        unsigned long long left;
-        unsigned long long right;
-        for (XMLSize_t index = 0; index + 4 < qNameLen; index += 4) {
-            std::memcpy(&left, raw + index, sizeof(left));
-            std::memcpy(&right, qName + index, sizeof(right));
-            if (left != right)
-                return false;
-        }
-        std::memcpy(&left, raw + qNameLen - 4, sizeof(left));
-        std::memcpy(&right, qName + qNameLen - 4, sizeof(right));
-        return left == right;
+        return UnitCompare::equal(fRawText, qName, qNameLen);
     }
     void setAnew(unsigned int uriId, const XMLCh* qName, XMLSize_t qNameLen, int colonPos,
                  const XMLCh* attrValue, XMLSize_t valueLen, XMLAttDef::AttTypes type);

@@ -34,46 +34,6 @@ inline XMLSize_t slotFor(const unsigned int hash, const XMLSize_t capacity)
     return static_cast<XMLSize_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
 }
 
-inline bool sameChars(const XMLCh* left, const XMLCh* right, XMLSize_t len)
-{
-    // Up to three characters in two pairs that may overlap.
-    if (len < 4) {
-        if (len < 2)
-            return !len || left[0] == right[0];
-        unsigned int one;
-        unsigned int other;
-        std::memcpy(&one, left, sizeof(one));
-        std::memcpy(&other, right, sizeof(other));
-        if (one != other)
-            return false;
-        std::memcpy(&one, left + len - 2, sizeof(one));
-        std::memcpy(&other, right + len - 2, sizeof(other));
-        return one == other;
-    }
-    for (XMLSize_t index = 0; index < len; ++index) {
-        if (left[index] != right[index])
-            return false;
-    }
-    return true;
-}
-
-// The same for names of four characters or more.
-inline bool sameLongName(const XMLCh* left, const XMLCh* right, XMLSize_t len)
-{
-    // Four characters a word; the last word may overlap the one before.
-    XMLUInt64 one;
-    XMLUInt64 other;
-    for (XMLSize_t index = 0; index + 4 < len; index += 4) {
-        std::memcpy(&one, left + index, sizeof(one));
-        std::memcpy(&other, right + index, sizeof(other));
-        if (one != other)
-            return false;
-    }
-    std::memcpy(&one, left + len - 4, sizeof(one));
-    std::memcpy(&other, right + len - 4, sizeof(other));
-    return one == other;
-}
-
 // A text given by its start and length equals a terminated constant.
 inline bool spanIs(const XMLCh* text, XMLSize_t len, const XMLCh* constant)
 {
@@ -625,7 +585,7 @@ WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
     for (; fElementSlots[index].decl; index = (index + 1) & mask) {
         ElementSlot& slot = fElementSlots[index];
         if (slot.hash == hash && slot.len == len
-            && (len < 4 ? sameChars(slot.name, name, len) : sameLongName(slot.name, name, len)))
+            && UnitCompare::equal(slot.name, name, len))
             return slot;
     }
     return addElement(name, len, hash, namespaces, index);
@@ -997,7 +957,7 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
                 for (XMLSize_t prior = 0; prior < index; ++prior) {
                     const XMLReader::PlainTagAttr& other = tag.attrs[prior];
                     if (other.hash == att.hash && other.nameLen == att.nameLen
-                        && sameChars(other.name, att.name, att.nameLen))
+                        && UnitCompare::equal(other.name, att.name, att.nameLen))
                         return false;
                 }
             }

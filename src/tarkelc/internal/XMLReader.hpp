@@ -5,6 +5,7 @@
 #define TARKELC_XMLREADER_HPP
 
 #include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/UnitCompare.hpp>
 #include <tarkelc/util/XMemory.hpp>
 #include <tarkelc/util/XMLRecognizer.hpp>
 
@@ -152,38 +153,8 @@ public:
         const XMLCh* const at = fCharBuf + fCharIndex;
         if (at[len] != u'>')
             return false;
-        if (len < 4) {
-            // Two pairs that may overlap.
-            unsigned int left;
-            unsigned int right;
-            if (len < 2) {
-                if (len && at[0] != name[0])
-                    return false;
-            } else {
-                std::memcpy(&left, at, sizeof(left));
-                std::memcpy(&right, name, sizeof(right));
-                if (left != right)
-                    return false;
-                std::memcpy(&left, at + len - 2, sizeof(left));
-                std::memcpy(&right, name + len - 2, sizeof(right));
-                if (left != right)
-                    return false;
-            }
-        } else {
-            // Four characters a word; the last word may overlap the one before.
-            unsigned long long left;
-            unsigned long long right;
-            for (XMLSize_t index = 0; index + 4 < len; index += 4) {
-                std::memcpy(&left, at + index, sizeof(left));
-                std::memcpy(&right, name + index, sizeof(right));
-                if (left != right)
-                    return false;
-            }
-            std::memcpy(&left, at + len - 4, sizeof(left));
-            std::memcpy(&right, name + len - 4, sizeof(right));
-            if (left != right)
-                return false;
-        }
+        if (!UnitCompare::equal(at, name, len))
+            return false;
         fCharIndex += len + 1;
         fCurCol += static_cast<XMLFileLoc>(len + 1);
         return true;

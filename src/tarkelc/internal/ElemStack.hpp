@@ -58,17 +58,7 @@ public:
     XMLSize_t addLevel();
     XMLSize_t addLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
     {
-        // A depth reached before has its entry already.
-        StackElem* entry = fStackTop < fStackCapacity ? fStack[fStackTop] : nullptr;
-        if (entry) {
-            startEntry(entry);
-            ++fStackTop;
-        } else {
-            entry = pushEntry();
-        }
-        entry->fThisElement = toSet;
-        entry->fReaderNum = readerNum;
-        return fStackTop - 1;
+        return pushLevel<true>(toSet, readerNum);
     }
 
     // The same for a scanner that keeps only the element, its reader, its
@@ -76,17 +66,7 @@ public:
     // list, flags, scope, grammar) is left as it was.
     XMLSize_t addNameLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
     {
-        StackElem* entry = fStackTop < fStackCapacity ? fStack[fStackTop] : nullptr;
-        if (entry) {
-            entry->fMapCount = 0;
-            entry->fCurrentURI = fUnknownNamespaceId;
-            ++fStackTop;
-        } else {
-            entry = pushEntry();
-        }
-        entry->fThisElement = toSet;
-        entry->fReaderNum = readerNum;
-        return fStackTop - 1;
+        return pushLevel<false>(toSet, readerNum);
     }
 
     // The entry stays valid until the next push.
@@ -201,6 +181,27 @@ private:
         entry->fCurrentURI = fUnknownNamespaceId;
         entry->fCurrentScope = kTopLevelScope;
         entry->fCurrentGrammar = nullptr;
+    }
+    // The push of addLevel (fullStart) and addNameLevel: a depth reached
+    // before has its entry already.
+    template <bool fullStart>
+    XMLSize_t pushLevel(XMLElementDecl* toSet, XMLSize_t readerNum)
+    {
+        StackElem* entry = fStackTop < fStackCapacity ? fStack[fStackTop] : nullptr;
+        if (entry) {
+            if (fullStart) {
+                startEntry(entry);
+            } else {
+                entry->fMapCount = 0;
+                entry->fCurrentURI = fUnknownNamespaceId;
+            }
+            ++fStackTop;
+        } else {
+            entry = pushEntry();
+        }
+        entry->fThisElement = toSet;
+        entry->fReaderNum = readerNum;
+        return fStackTop - 1;
     }
     static constexpr int kTopLevelScope = -2;
     PrefMapElem& bind(StackElem* entry, const XMLCh* prefix, unsigned int uriId);

@@ -945,12 +945,8 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
             const unsigned int lanes =
                 taken == 0xFFFF ? 8 : static_cast<unsigned int>(__builtin_ctz(~taken)) / 2;
             const unsigned int feedBits = feeds & ((1u << (2 * lanes)) - 1);
-            if (feedBits) {
-                for (unsigned int lanesFed = feedBits & 0x5555u; lanesFed; lanesFed &= lanesFed - 1)
-                    ++fCurLine;
-                lineStart = index + (31 - static_cast<unsigned int>(__builtin_clz(feedBits))) / 2 + 1;
-                sawLineFeed = true;
-            }
+            if (feedBits)
+                takeBlockLineFeeds(feedBits, 1, index, lineStart, sawLineFeed);
             index += lanes;
             if (lanes != 8) {
                 // '&', '<' and ']' end the run without a look at the table.
@@ -1055,12 +1051,8 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
             const unsigned int lanes =
                 taken == 0xFFFF ? 16 : static_cast<unsigned int>(__builtin_ctz(~taken));
             const unsigned int feedBits = feeds & ((1u << lanes) - 1);
-            if (feedBits) {
-                for (unsigned int fed = feedBits; fed; fed &= fed - 1)
-                    ++fCurLine;
-                lineStart = index + (31 - static_cast<unsigned int>(__builtin_clz(feedBits))) + 1;
-                sawLineFeed = true;
-            }
+            if (feedBits)
+                takeBlockLineFeeds(feedBits, 0, index, lineStart, sawLineFeed);
             index += lanes;
             to += lanes;
             if (lanes != 16)

@@ -375,6 +375,17 @@ private:
         lineStart = ++index;
         sawLineFeed = true;
     }
+    // The line feeds of a block of characters at index, marked in feedBits
+    // by the first of the 1 << laneShift bits of their lane: counted, and
+    // the line starts after the last one.
+    void takeBlockLineFeeds(const unsigned int feedBits, const unsigned int laneShift,
+                            const XMLSize_t index, XMLSize_t& lineStart, bool& sawLineFeed)
+    {
+        for (unsigned int fed = laneShift ? feedBits & 0x5555u : feedBits; fed; fed &= fed - 1)
+            ++fCurLine;
+        lineStart = index + ((31 - static_cast<unsigned int>(__builtin_clz(feedBits))) >> laneShift) + 1;
+        sawLineFeed = true;
+    }
     // The position moved to index after a run from fCharIndex, which held
     // line feeds when sawLineFeed, the last one just before lineStart.
     void endRunAt(const XMLSize_t index, const XMLSize_t lineStart, const bool sawLineFeed)

@@ -151,6 +151,7 @@ InputSource* WFXMLScanner::resolveSystemId(const XMLCh*, const XMLCh*)
 void WFXMLScanner::scanReset(const InputSource& src)
 {
     resetForParse();
+    fValidationWarned = false;
     fElementIndex = 0;
     clearElementSlots();
 
@@ -194,6 +195,8 @@ bool WFXMLScanner::scanNext(XMLPScanToken& token)
 {
     if (!isLegalToken(token))
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallToScanNextIsIllegalAt, fMemoryManager);
+    if (progressiveParseEnded())
+        return false;
 
     bool retVal = true;
     bool ok = false;
@@ -1358,6 +1361,15 @@ XMLScanner::EntityExpRes WFXMLScanner::scanEntityRef(bool, XMLCh& firstCh, XMLCh
 
 void WFXMLScanner::scanDocTypeDecl()
 {
+    // Validation asked for a document with a DOCTYPE: said once per parse,
+    // as this scanner checks well-formedness only and no validating scanner
+    // exists yet.
+    if (fValScheme != ValNever && !fValidationWarned) {
+        fValidationWarned = true;
+        emitError(XMLErrs::Message,
+                  u"validation is not available yet: the document is checked for "
+                  u"well-formedness only");
+    }
     // Skipped unread: up to '[' or '>', over the internal subset to its ']',
     // then past the closing '>'.
     if (fReaderMgr.skipUntilIn(u"[>") == u'[')

@@ -172,6 +172,8 @@ private:
     // one element mostly repeat their attribute names, which then stay in
     // place from tag to tag. Later declarations share the general list.
     RefVectorOf<RefVectorOf<XMLAttr>>* fElementAttrLists;
+    // The warning that validation is not available came in this parse.
+    bool fValidationWarned = false;
     // The table holds the five predefined entities.
     bool fPredefinedEntities;
     // References to the predefined entities may be taken in place: they

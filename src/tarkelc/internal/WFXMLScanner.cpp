@@ -63,10 +63,10 @@ WFXMLScanner::WFXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fElementAttrLists(nullptr)
     , fPredefinedEntities(false)
 {
+    // On failure the base, already made, cleans up after this (the adopted
+    // validator included).
     try {
         commonInit();
-    } catch (const OutOfMemoryException&) {
-        throw;
     } catch (...) {
         cleanUp();
         throw;

@@ -487,7 +487,7 @@ private:
     XMLScanner(const XMLScanner&) = delete;
     XMLScanner& operator=(const XMLScanner&) = delete;
 
-    void commonInit(XMLValidator* valToAdopt);
+    void commonInit();
     void cleanUp();
     // What every emitError does: count, report under `domain` with the text
     // of toEmit, and throw toEmit when the parse stops at it.

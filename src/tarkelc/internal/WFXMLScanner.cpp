@@ -24,6 +24,10 @@ namespace {
 // instead of comparing pairs.
 constexpr XMLSize_t kDupCheckThreshold = 100;
 constexpr XMLSize_t kInitialElementSlots = 128;
+// A look-up that meets this many other names in a row switches the element
+// table to the seeded hash. At most half the slots are used, so honest
+// names almost never come near it.
+constexpr XMLSize_t kMaxElementProbes = 48;
 // Declarations with attribute lists of their own.
 constexpr XMLSize_t kElementAttrLists = 256;
 
@@ -347,6 +351,7 @@ void WFXMLScanner::clearElementSlots()
 {
     std::memset(static_cast<void*>(fElementSlots), 0, fElementSlotCapacity * sizeof(ElementSlot));
     fElementSlotCount = 0;
+    fElementSlotsSeeded = false;
     // The prefix ids are those of this parse too.
     std::memset(static_cast<void*>(fPrefixCache), 0, sizeof(fPrefixCache));
 }
@@ -372,19 +377,74 @@ void WFXMLScanner::growElementSlots()
 }
 
 // The look-up stays inline in the start-tag code; a new name takes the call.
+// The table is keyed by the tags' own name hash, which costs nothing more
+// to get but has no secret: a document can be built whose names all share
+// it. A probe sequence that grows past kMaxElementProbes is the sign of
+// one: the table then switches to the seeded hash (seedElementSlots), where
+// no document can force long sequences, for the rest of the parse. A name
+// found is right whatever the key (its text is compared), so the flag is
+// looked at only on the way out of a search that found nothing.
 TARKELC_ALWAYS_INLINE WFXMLScanner::ElementSlot&
 WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
                           unsigned int hash, bool namespaces)
 {
     const XMLSize_t mask = fElementSlotCapacity - 1;
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
-    for (; fElementSlots[index].decl; index = (index + 1) & mask) {
+    for (XMLSize_t probes = 0; fElementSlots[index].decl; index = (index + 1) & mask) {
         ElementSlot& slot = fElementSlots[index];
         if (slot.hash == hash && slot.len == len
             && UnitCompare::equal(slot.name, name, len))
             return slot;
+        if (TARKELC_UNLIKELY(++probes == kMaxElementProbes))
+            return seededElementFor(name, len, namespaces);
+    }
+    if (TARKELC_UNLIKELY(fElementSlotsSeeded))
+        return seededElementFor(name, len, namespaces);
+    return addElement(name, len, hash, namespaces, index);
+}
+
+WFXMLScanner::ElementSlot& WFXMLScanner::seededElementFor(const XMLCh* name, XMLSize_t len,
+                                                          bool namespaces)
+{
+    if (!fElementSlotsSeeded)
+        seedElementSlots();
+    const unsigned int hash = seededNameHash(name, len);
+    const XMLSize_t mask = fElementSlotCapacity - 1;
+    XMLSize_t index = slotFor(hash, fElementSlotCapacity);
+    for (; fElementSlots[index].decl; index = (index + 1) & mask) {
+        ElementSlot& slot = fElementSlots[index];
+        if (slot.hash == hash && slot.len == len && UnitCompare::equal(slot.name, name, len))
+            return slot;
     }
     return addElement(name, len, hash, namespaces, index);
+}
+
+unsigned int WFXMLScanner::seededNameHash(const XMLCh* name, XMLSize_t len) const
+{
+    return static_cast<unsigned int>(SeededStringHasher::hashUnits(name, len, fElementSeed));
+}
+
+void WFXMLScanner::seedElementSlots()
+{
+    fElementSeed = SeededStringHasher::seed();
+    // Rehashed in place of growing: the same capacity, new homes.
+    ElementSlot* fresh = static_cast<ElementSlot*>(
+        fMemoryManager->allocate(fElementSlotCapacity * sizeof(ElementSlot)));
+    std::memset(static_cast<void*>(fresh), 0, fElementSlotCapacity * sizeof(ElementSlot));
+    const XMLSize_t mask = fElementSlotCapacity - 1;
+    for (XMLSize_t index = 0; index < fElementSlotCapacity; ++index) {
+        ElementSlot slot = fElementSlots[index];
+        if (!slot.decl)
+            continue;
+        slot.hash = seededNameHash(slot.name, slot.len);
+        XMLSize_t to = slotFor(slot.hash, fElementSlotCapacity);
+        while (fresh[to].decl)
+            to = (to + 1) & mask;
+        fresh[to] = slot;
+    }
+    fMemoryManager->deallocate(fElementSlots);
+    fElementSlots = fresh;
+    fElementSlotsSeeded = true;
 }
 
 WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t len,

@@ -125,6 +125,14 @@ private:
     // the name. Valid until the next call.
     ElementSlot& elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
                             bool namespaces);
+    // elementFor by the seeded hash, which keys the table from the first
+    // call on (seedElementSlots rekeys the slots then).
+    ElementSlot& seededElementFor(const XMLCh* qName, XMLSize_t len, bool namespaces);
+    void seedElementSlots();
+    unsigned int seededNameHash(const XMLCh* name, XMLSize_t len) const;
+    // The table is keyed by seededNameHash (see elementFor).
+    bool fElementSlotsSeeded = false;
+    std::uint64_t fElementSeed = 0;
     // A name elementFor did not find, whose free slot is at index.
     ElementSlot& addElement(const XMLCh* qName, XMLSize_t len, unsigned int hash,
                             bool namespaces, XMLSize_t index);

@@ -10,15 +10,10 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <tarkelc/util/HotPath.hpp>
+
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define TARKELC_READER_SSE2 1
-#else
-#define TARKELC_READER_SSE2 0
-#endif
 
 namespace tarkelc_3_1 {
 
@@ -37,16 +32,6 @@ inline bool isLowSurrogate(const XMLCh ch)
 {
     return ch >= 0xDC00 && ch <= 0xDFFF;
 }
-
-#if TARKELC_READER_SSE2
-// All ones in the lanes that hold 0x20 to 0x7E: moved by 0x7FE0 that range
-// is the lowest of the signed values.
-inline __m128i printableASCII(const __m128i v)
-{
-    return _mm_cmplt_epi16(_mm_add_epi16(v, _mm_set1_epi16(0x7FE0)),
-                           _mm_set1_epi16(static_cast<short>(0x7FE0 + 0x7F - 0x10000)));
-}
-#endif
 
 inline XMLUInt32 swap32(const XMLUInt32 v)
 {
@@ -918,39 +903,37 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     XMLSize_t index = start;
     XMLSize_t lineStart = 0;
     bool sawLineFeed = false;
-#if TARKELC_READER_SSE2
-    const __m128i amp = _mm_set1_epi16(u'&');
-    const __m128i lt = _mm_set1_epi16(u'<');
-    const __m128i bracket = _mm_set1_epi16(u']');
-    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+#if TARKELC_SSE2
+    const HotPath::Block amp = HotPath::units(u'&');
+    const HotPath::Block lt = HotPath::units(u'<');
+    const HotPath::Block bracket = HotPath::units(u']');
+    const HotPath::Block lineFeed = HotPath::units(u'\n');
     bool stoppedAtMarkup = false;
 #endif
     while (index < avail) {
-#if TARKELC_READER_SSE2
+#if TARKELC_SSE2
         // Line feeds are taken in the blocks too: counted, and the last one
         // starts the line.
         while (index + 8 <= avail) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
-            const __m128i special = _mm_or_si128(
-                _mm_cmpeq_epi16(v, amp), _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, bracket)));
-            const unsigned int plain = static_cast<unsigned int>(
-                _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v))));
+            const HotPath::Block v = HotPath::load(buf + index);
+            const HotPath::Block special = HotPath::either(
+                HotPath::equal(v, amp),
+                HotPath::either(HotPath::equal(v, lt), HotPath::equal(v, bracket)));
+            const unsigned int plain = HotPath::printableExcept(v, special);
             if (plain == 0xFFFF) {
                 index += 8;
                 continue;
             }
-            const unsigned int feeds =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lineFeed)));
+            const unsigned int feeds = HotPath::laneMask(HotPath::equal(v, lineFeed));
             const unsigned int taken = plain | feeds;
-            const unsigned int lanes =
-                taken == 0xFFFF ? 8 : static_cast<unsigned int>(__builtin_ctz(~taken)) / 2;
+            const unsigned int lanes = HotPath::leadingLanes(taken);
             const unsigned int feedBits = feeds & ((1u << (2 * lanes)) - 1);
             if (feedBits)
                 takeBlockLineFeeds(feedBits, 1, index, lineStart, sawLineFeed);
             index += lanes;
             if (lanes != 8) {
                 // '&', '<' and ']' end the run without a look at the table.
-                if ((static_cast<unsigned int>(_mm_movemask_epi8(special)) >> (2 * lanes)) & 1)
+                if ((HotPath::laneMask(special) >> (2 * lanes)) & 1)
                     stoppedAtMarkup = true;
                 break;
             }
@@ -1017,39 +1000,32 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
     XMLSize_t lineStart = 0;
     bool sawLineFeed = false;
     XMLCh* to = out;
-#if TARKELC_READER_SSE2
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i bracket = _mm_set1_epi8(']');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i shift = _mm_set1_epi8(0x60);
-    const __m128i printableBelow = _mm_set1_epi8(-33);
+#if TARKELC_SSE2
+    const HotPath::Block amp = HotPath::bytes('&');
+    const HotPath::Block lt = HotPath::bytes('<');
+    const HotPath::Block bracket = HotPath::bytes(']');
+    const HotPath::Block lineFeed = HotPath::bytes('\n');
 #endif
     while (true) {
-#if TARKELC_READER_SSE2
+#if TARKELC_SSE2
         while (index + 16 <= avail) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
-            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), high);
-            const __m128i bytes = _mm_packus_epi16(low, high);
-            // 0x20-0x7E, moved up by 0x60, are the signed bytes below -33.
-            const __m128i printable = _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), printableBelow);
-            const __m128i special = _mm_or_si128(
-                _mm_cmpeq_epi8(bytes, amp),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, bracket)));
-            const unsigned int plain =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+            const HotPath::Block low = HotPath::load(buf + index);
+            const HotPath::Block high = HotPath::load(buf + index + 8);
+            HotPath::store(to, low);
+            HotPath::store(to + 8, high);
+            const HotPath::Block bytes = HotPath::narrowPair(low, high);
+            const HotPath::Block special = HotPath::either(
+                HotPath::equalBytes(bytes, amp),
+                HotPath::either(HotPath::equalBytes(bytes, lt), HotPath::equalBytes(bytes, bracket)));
+            const unsigned int plain = HotPath::printableBytesExcept(bytes, special);
             if (plain == 0xFFFF) {
                 index += 16;
                 to += 16;
                 continue;
             }
-            const unsigned int feeds =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+            const unsigned int feeds = HotPath::laneMask(HotPath::equalBytes(bytes, lineFeed));
             const unsigned int taken = plain | feeds;
-            const unsigned int lanes =
-                taken == 0xFFFF ? 16 : static_cast<unsigned int>(__builtin_ctz(~taken));
+            const unsigned int lanes = taken == 0xFFFF ? 16 : HotPath::lowestBit(~taken);
             const unsigned int feedBits = feeds & ((1u << lanes) - 1);
             if (feedBits)
                 takeBlockLineFeeds(feedBits, 0, index, lineStart, sawLineFeed);

@@ -4,6 +4,7 @@
 #ifndef TARKELC_XMLREADER_HPP
 #define TARKELC_XMLREADER_HPP
 
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/UnitCompare.hpp>
 #include <tarkelc/util/XMemory.hpp>
@@ -332,7 +333,7 @@ private:
     {
         for (unsigned int fed = laneShift ? feedBits & 0x5555u : feedBits; fed; fed &= fed - 1)
             ++fCurLine;
-        lineStart = index + ((31 - static_cast<unsigned int>(__builtin_clz(feedBits))) >> laneShift) + 1;
+        lineStart = index + (HotPath::highestBit(feedBits) >> laneShift) + 1;
         sawLineFeed = true;
     }
     // The position moved to index after a run from fCharIndex, which held

@@ -118,6 +118,60 @@ TARKELC_ALWAYS_INLINE void storeNarrow(XMLByte* const out, const Block v)
 {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
 }
+
+// The one "plain text" test of the hot paths: laneMask bits of the lanes
+// that hold printable ASCII and none of the characters special marks
+// (all ones in their lanes: an either() of equal()s). Such runs need no
+// look at the character tables.
+TARKELC_ALWAYS_INLINE unsigned int printableExcept(const Block v, const Block special)
+{
+    return laneMask(andNot(printableASCII(v), special));
+}
+
+// Sixteen units as bytes: units above 0xFF become 0xFF (saturated; 0 for
+// those above 0x7FFF read as signed), never a printable ASCII byte.
+TARKELC_ALWAYS_INLINE Block narrowPair(const Block low, const Block high)
+{
+    return _mm_packus_epi16(low, high);
+}
+TARKELC_ALWAYS_INLINE Block bytes(const char ch)
+{
+    return _mm_set1_epi8(ch);
+}
+TARKELC_ALWAYS_INLINE Block equalBytes(const Block v, const Block ch)
+{
+    return _mm_cmpeq_epi8(v, ch);
+}
+// printableExcept on sixteen bytes: one bit per byte.
+TARKELC_ALWAYS_INLINE unsigned int printableBytesExcept(const Block v, const Block special)
+{
+    // 0x20-0x7E, moved up by 0x60, are the signed bytes below -33.
+    const Block printable = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x60)), _mm_set1_epi8(-33));
+    return laneMask(andNot(printable, special));
+}
+// Bytes to units: the first eight and the last eight bytes, widened.
+TARKELC_ALWAYS_INLINE Block widenLow(const Block v)
+{
+    return _mm_unpacklo_epi8(v, _mm_setzero_si128());
+}
+TARKELC_ALWAYS_INLINE Block widenHigh(const Block v)
+{
+    return _mm_unpackhi_epi8(v, _mm_setzero_si128());
+}
+// One bit per byte whose top bit is set (not ASCII).
+TARKELC_ALWAYS_INLINE unsigned int highBytes(const Block v)
+{
+    return laneMask(v);
+}
+// One bit per unit of low and high (sixteen units) that has a bit of
+// above set.
+TARKELC_ALWAYS_INLINE unsigned int unitsWith(const Block low, const Block high, const Block above)
+{
+    const Block zero = _mm_setzero_si128();
+    const Block okLow = _mm_cmpeq_epi16(_mm_and_si128(low, above), zero);
+    const Block okHigh = _mm_cmpeq_epi16(_mm_and_si128(high, above), zero);
+    return ~laneMask(_mm_packs_epi16(okLow, okHigh)) & 0xFFFF;
+}
 #endif
 
 } // namespace HotPath

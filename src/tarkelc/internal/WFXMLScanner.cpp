@@ -726,12 +726,28 @@ WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expa
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>& attrList = *element.attrs;
     if (Hooked) {
-        const XMLSize_t total = fStartTagHook->tagEnd(*elemDecl, attrList, attCount, isEmpty);
-        if (total > attCount) {
+        // The hook's attributes take the next places, from the cache.
+        struct More : StartTagAttrs {
+            More(WFXMLScanner& scanner, ElementSlot& element, XMLSize_t count)
+                : fScanner(scanner), fElement(element), fCount(count)
+            {
+            }
+            XMLAttr& addAttribute(const XMLCh* qName) override
+            {
+                const unsigned int hash =
+                    StartTagScanner::hashName(qName, XMLString::stringLen(qName));
+                return *fScanner.attrAt(fElement, fCount++, hash);
+            }
+            WFXMLScanner& fScanner;
+            ElementSlot& fElement;
+            XMLSize_t fCount;
+        } more(*this, element, attCount);
+        fStartTagHook->tagEnd(*elemDecl, attrList, attCount, isEmpty, more);
+        if (more.fCount > attCount) {
             if (Namespaces)
-                bindAppended(attrList, attCount, total);
+                bindAppended(attrList, attCount, more.fCount);
             expandedCheckNeeded = true;
-            attCount = total;
+            attCount = more.fCount;
         }
     }
     unsigned int uriId = fEmptyNamespaceId;

@@ -24,6 +24,7 @@
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLErrorCodes.hpp>
 #include <tarkelc/util/XMLStringPool.hpp>
+#include <tarkelc/util/XMLUni.hpp>
 
 #include <cstring>
 #include <memory>
@@ -169,13 +170,12 @@ public:
         append(log, actual);
     }
 
-    void error(unsigned int code, const XMLCh*, ErrTypes type, const XMLCh* text,
+    void error(unsigned int code, const XMLCh* domain, ErrTypes type, const XMLCh* text,
                const XMLCh*, const XMLCh*, XMLFileLoc lineNum, XMLFileLoc colNum) override
     {
-        // Errors that come from exceptions (decoding among them) carry
-        // these codes.
-        if (code == XMLErrs::Message_259 || code == XMLErrs::Message_140
-            || code == XMLErrs::Message)
+        // Errors that come from exceptions (decoding among them) are
+        // reported in the exceptions' domain.
+        if (XMLString::equals(domain, XMLUni::fgExceptDomain))
             decodingFailed = true;
         line("error " + std::to_string(code) + " " + std::to_string(type) + " ");
         append(log, text);

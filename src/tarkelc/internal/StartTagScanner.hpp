@@ -113,6 +113,13 @@ public:
     static bool scanPlain(const XMLReader::Window window, const XMLByte* const table,
                           PlainStartTag& tag, const bool entityRefs);
 
+    // Debug builds: true when a simple reading of the tag's characters, one
+    // at a time, finds what scanPlain recorded (names, hashes, values,
+    // coded flags, end and line feeds). The scanners assert it on every tag
+    // they take in place.
+    static bool plainTagReadsTheSame(const XMLReader::Window window, const XMLByte* table,
+                                     const PlainStartTag& tag, bool namespaces);
+
     // True when the general reading would report nothing on a tag scanPlain
     // read: no repeated name, with namespaces no xmlns prefix on the element
     // and no declaration that raises an error (declarationErrors). prefixed

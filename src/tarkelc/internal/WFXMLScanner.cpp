@@ -14,6 +14,7 @@
 #include <tarkelc/validators/DTD/DTDGrammar.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace tarkelc_3_1 {
@@ -830,6 +831,8 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     if (!StartTagScanner::scanPlain<Namespaces>(reader->window(), reader->charTable(), tag,
                                                 fTextRunRefs))
         return false;
+    assert(StartTagScanner::plainTagReadsTheSame(reader->window(), reader->charTable(), tag,
+                                                 Namespaces));
     // What the general code would report goes its way, so that the report
     // comes where it finds it.
     bool prefixed;

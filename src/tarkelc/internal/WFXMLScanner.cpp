@@ -157,6 +157,7 @@ void WFXMLScanner::scanReset(const InputSource& src)
 {
     resetForParse();
     fValidationWarned = false;
+    fDocumentEnded = false;
     fElementIndex = 0;
     clearElementSlots();
 
@@ -224,12 +225,19 @@ bool WFXMLScanner::scanNext(XMLPScanToken& token)
                 return;
             }
             if (curToken == EOFToken) {
+                retVal = false;
                 if (!fElemStack.isEmpty()) {
                     const ElemStack::StackElem* topElem = fElemStack.popTop();
                     emitError(XMLErrs::InputEndedBeforeAllStartedTags,
                               topElem->fThisElement->getFullName());
                 }
-                retVal = false;
+                // A scan that goes on after fatal errors reaches the end of
+                // input with the root still open, or without one: the
+                // document ends here, as in a full parse.
+                if (!fDocumentEnded && fDocHandler) {
+                    fDocumentEnded = true;
+                    fDocHandler->endDocument();
+                }
                 return;
             }
 
@@ -243,6 +251,7 @@ bool WFXMLScanner::scanNext(XMLPScanToken& token)
             if (!gotData) {
                 if (!fReaderMgr.atEOF())
                     scanMiscellaneous();
+                fDocumentEnded = true;
                 if (fDocHandler)
                     fDocHandler->endDocument();
             }

@@ -15,11 +15,9 @@
 #include <tarkelc/util/XMLUni.hpp>
 #include <tarkelc/util/XMLWin1252Transcoder.hpp>
 
-#include <cstring>
+#include <tarkelc/util/HotPath.hpp>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace tarkelc_3_1 {
 
@@ -361,37 +359,31 @@ XMLSize_t XMLFormatter::copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* d
                                        const unsigned char* table)
 {
     XMLSize_t i = 0;
-#if defined(__SSE2__)
+#if TARKELC_SSE2
     // Eight units at a time are surely plain when they are printable ASCII
     // other than the five characters some escape mode replaces; a block
     // holding anything else goes on one unit at a time through the table.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i space = _mm_set1_epi16(0x20);
-    const __m128i span = _mm_set1_epi16(0x7E - 0x20);
-    const __m128i amp = _mm_set1_epi16(u'&');
-    const __m128i lt = _mm_set1_epi16(u'<');
-    const __m128i gt = _mm_set1_epi16(u'>');
-    const __m128i quot = _mm_set1_epi16(u'"');
-    const __m128i apos = _mm_set1_epi16(u'\'');
+    const HotPath::Block amp = HotPath::units(u'&');
+    const HotPath::Block lt = HotPath::units(u'<');
+    const HotPath::Block gt = HotPath::units(u'>');
+    const HotPath::Block quot = HotPath::units(u'"');
+    const HotPath::Block apos = HotPath::units(u'\'');
     while (n >= 8 && i < n) {
         // The last block may overlap units already done: they count as plain.
         const XMLSize_t base = i + 8 <= n ? i : n - 8;
         const unsigned done = (1u << (2 * (i - base))) - 1;
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base));
-        // Nonzero where the unit lies outside 0x20..0x7E.
-        const __m128i outside = _mm_subs_epu16(_mm_sub_epi16(v, space), span);
-        const __m128i special =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)),
-                                      _mm_cmpeq_epi16(v, apos)));
-        const unsigned plain = done | static_cast<unsigned>(_mm_movemask_epi8(
-                                          _mm_cmpeq_epi16(_mm_or_si128(outside, special), zero)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + base), _mm_packus_epi16(v, v));
+        const HotPath::Block v = HotPath::load(src + base);
+        const HotPath::Block special = HotPath::either(
+            HotPath::either(HotPath::equal(v, amp), HotPath::equal(v, lt)),
+            HotPath::either(HotPath::either(HotPath::equal(v, gt), HotPath::equal(v, quot)),
+                            HotPath::equal(v, apos)));
+        const unsigned plain = done | HotPath::printableExcept(v, special);
+        HotPath::storeNarrow(dst + base, v);
         if (plain == 0xFFFF) {
             i = base + 8;
             continue;
         }
-        i = base + static_cast<unsigned>(__builtin_ctz(~plain)) / 2;
+        i = base + HotPath::leadingLanes(plain);
         const XMLCh c = src[i];
         if (c >= 0x80 || table[c])
             return i;

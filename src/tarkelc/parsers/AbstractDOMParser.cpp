@@ -683,23 +683,21 @@ private:
 // ---------------------------------------------------------------------------
 AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManager* const manager,
                                      XMLGrammarPool* const gramPool)
-    : fCreateEntityReferenceNodes(true), fIncludeIgnorableWhitespace(true), fWithinElement(false),
-      fParseInProgress(false), fCreateCommentNodes(true), fDocumentAdoptedByUser(false),
-      fCreateSchemaInfo(false), fDoXInclude(false), fScanner(nullptr),
-      fImplementationFeatures(nullptr), fCurrentParent(nullptr), fCurrentNode(nullptr),
-      fCurrentEntity(nullptr), fDocument(nullptr), fDocumentType(nullptr), fDocumentVector(nullptr),
-      fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(valToAdopt),
-      fMemoryManager(manager), fGrammarPool(gramPool), fBufMgr(manager),
-      fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
-      fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
-      fTextDeferred(false),
+    : fCore(valToAdopt, manager, gramPool), fCreateEntityReferenceNodes(true),
+      fIncludeIgnorableWhitespace(true), fWithinElement(false), fParseInProgress(false),
+      fCreateCommentNodes(true), fDocumentAdoptedByUser(false), fCreateSchemaInfo(false),
+      fDoXInclude(false), fImplementationFeatures(nullptr), fCurrentParent(nullptr),
+      fCurrentNode(nullptr), fCurrentEntity(nullptr), fDocument(nullptr), fDocumentType(nullptr),
+      fDocumentVector(nullptr), fMemoryManager(manager), fBufMgr(manager),
+      fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fCurrentText(nullptr),
+      fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false), fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
       fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0)
 {
+    // The core and the buffers release themselves when anything after them
+    // fails; the rest is this class's own.
     try {
         initialize();
-    } catch (const OutOfMemoryException&) {
-        throw;
     } catch (...) {
         cleanUp();
         throw;
@@ -713,23 +711,14 @@ AbstractDOMParser::~AbstractDOMParser()
 
 void AbstractDOMParser::initialize()
 {
-    // A grammar resolver needs a grammar pool; without one the parser keeps
-    // its own URI string pool (grammars are only needed when validating).
-    if (fGrammarPool) {
-        fGrammarResolver = new (fMemoryManager) GrammarResolver(fGrammarPool, fMemoryManager);
-        fURIStringPool = fGrammarResolver->getStringPool();
-    } else {
-        fOwnedURIStringPool = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
-        fURIStringPool = fOwnedURIStringPool;
-    }
     fNameCache = new (fMemoryManager) NameCache(fMemoryManager);
-    fScanner = XMLScannerResolver::getDefaultScanner(fValidator, fGrammarResolver, fMemoryManager);
-    fScanner->setDocHandler(this);
-    fScanner->setDocTypeHandler(this);
-    fScanner->setURIStringPool(fURIStringPool);
+    fCore.scanner()->setDocHandler(this);
+    fCore.scanner()->setDocTypeHandler(this);
     reset();
 }
 
+// The scanner (with the validator it owns), the grammar resolver and the URI
+// pool go with the core, after the documents.
 void AbstractDOMParser::cleanUp()
 {
     delete fDocumentVector;
@@ -737,13 +726,6 @@ void AbstractDOMParser::cleanUp()
     if (fDocument && !fDocumentAdoptedByUser)
         fDocument->release();
     fDocument = nullptr;
-    // The scanner owns the validator given at construction.
-    delete fScanner;
-    fScanner = nullptr;
-    delete fGrammarResolver;
-    fGrammarResolver = nullptr;
-    delete fOwnedURIStringPool;
-    fOwnedURIStringPool = nullptr;
     delete fNameCache;
     fNameCache = nullptr;
     fMemoryManager->deallocate(fImplementationFeatures);
@@ -826,33 +808,14 @@ void AbstractDOMParser::useImplementation(const XMLCh* const implementationFeatu
     fImplementationFeatures = copy;
 }
 
-// A validator the application gave belongs to the scanner, which deletes it
-// with itself; while one is installed the scanner is kept.
 void AbstractDOMParser::useScanner(const XMLCh* const scannerName)
 {
-    if (!scannerName || fValidator)
-        return;
-    XMLScanner* replacement =
-        XMLScannerResolver::resolveScanner(scannerName, nullptr, fGrammarResolver, fMemoryManager);
-    if (!replacement)
-        return;
-    replacement->setParseSettings(fScanner);
-    replacement->setGenerateSyntheticAnnotations(fScanner->getGenerateSyntheticAnnotations());
-    replacement->setValidateAnnotations(fScanner->getValidateAnnotations());
-    replacement->setIgnoredCachedDTD(fScanner->getIgnoreCachedDTD());
-    replacement->setIgnoreAnnotations(fScanner->getIgnoreAnnotations());
-    replacement->setDisableDefaultEntityResolution(fScanner->getDisableDefaultEntityResolution());
-    replacement->setSkipDTDValidation(fScanner->getSkipDTDValidation());
-    replacement->setHandleMultipleImports(fScanner->getHandleMultipleImports());
-    replacement->setLowWaterMark(fScanner->getLowWaterMark());
-    replacement->setURIStringPool(fURIStringPool);
-    delete fScanner;
-    fScanner = replacement;
+    fCore.useScanner(scannerName);
 }
 
 void AbstractDOMParser::updatePSVIHandler()
 {
-    fScanner->setPSVIHandler(fPSVIHandler || fCreateSchemaInfo ? this : nullptr);
+    fCore.scanner()->setPSVIHandler(fPSVIHandler || fCreateSchemaInfo ? this : nullptr);
 }
 
 void AbstractDOMParser::setCreateSchemaInfo(const bool create)
@@ -867,148 +830,185 @@ void AbstractDOMParser::setPSVIHandler(PSVIHandler* const handler)
     updatePSVIHandler();
 }
 
-bool AbstractDOMParser::getDoNamespaces() const { return fScanner->getDoNamespaces(); }
-void AbstractDOMParser::setDoNamespaces(const bool newState) { fScanner->setDoNamespaces(newState); }
-bool AbstractDOMParser::getExitOnFirstFatalError() const { return fScanner->getExitOnFirstFatal(); }
+// The on/off settings of the scanner, through the core's one table.
+bool AbstractDOMParser::getDoNamespaces() const
+{
+    return fCore.get(ParserCore::Setting::DoNamespaces);
+}
+void AbstractDOMParser::setDoNamespaces(const bool newState)
+{
+    fCore.set(ParserCore::Setting::DoNamespaces, newState);
+}
+bool AbstractDOMParser::getExitOnFirstFatalError() const
+{
+    return fCore.get(ParserCore::Setting::ExitOnFirstFatal);
+}
 void AbstractDOMParser::setExitOnFirstFatalError(const bool newState)
 {
-    fScanner->setExitOnFirstFatal(newState);
+    fCore.set(ParserCore::Setting::ExitOnFirstFatal, newState);
 }
 bool AbstractDOMParser::getValidationConstraintFatal() const
 {
-    return fScanner->getValidationConstraintFatal();
+    return fCore.get(ParserCore::Setting::ValidationConstraintFatal);
 }
 void AbstractDOMParser::setValidationConstraintFatal(const bool newState)
 {
-    fScanner->setValidationConstraintFatal(newState);
+    fCore.set(ParserCore::Setting::ValidationConstraintFatal, newState);
 }
-AbstractDOMParser::ValSchemes AbstractDOMParser::getValidationScheme() const
+bool AbstractDOMParser::getDoSchema() const
 {
-    return static_cast<ValSchemes>(fScanner->getValidationScheme());
+    return fCore.get(ParserCore::Setting::DoSchema);
 }
-void AbstractDOMParser::setValidationScheme(const ValSchemes newScheme)
+void AbstractDOMParser::setDoSchema(const bool newState)
 {
-    fScanner->setValidationScheme(static_cast<XMLScanner::ValSchemes>(newScheme));
+    fCore.set(ParserCore::Setting::DoSchema, newState);
 }
-bool AbstractDOMParser::getDoSchema() const { return fScanner->getDoSchema(); }
-void AbstractDOMParser::setDoSchema(const bool newState) { fScanner->setDoSchema(newState); }
 bool AbstractDOMParser::getValidationSchemaFullChecking() const
 {
-    return fScanner->getValidationSchemaFullChecking();
+    return fCore.get(ParserCore::Setting::SchemaFullChecking);
 }
 void AbstractDOMParser::setValidationSchemaFullChecking(const bool schemaFullChecking)
 {
-    fScanner->setValidationSchemaFullChecking(schemaFullChecking);
+    fCore.set(ParserCore::Setting::SchemaFullChecking, schemaFullChecking);
 }
 bool AbstractDOMParser::getIdentityConstraintChecking() const
 {
-    return fScanner->getIdentityConstraintChecking();
+    return fCore.get(ParserCore::Setting::IdentityConstraintChecking);
 }
 void AbstractDOMParser::setIdentityConstraintChecking(const bool identityConstraintChecking)
 {
-    fScanner->setIdentityConstraintChecking(identityConstraintChecking);
+    fCore.set(ParserCore::Setting::IdentityConstraintChecking, identityConstraintChecking);
+}
+bool AbstractDOMParser::getLoadExternalDTD() const
+{
+    return fCore.get(ParserCore::Setting::LoadExternalDTD);
+}
+void AbstractDOMParser::setLoadExternalDTD(const bool newState)
+{
+    fCore.set(ParserCore::Setting::LoadExternalDTD, newState);
+}
+bool AbstractDOMParser::getLoadSchema() const
+{
+    return fCore.get(ParserCore::Setting::LoadSchema);
+}
+void AbstractDOMParser::setLoadSchema(const bool newState)
+{
+    fCore.set(ParserCore::Setting::LoadSchema, newState);
+}
+bool AbstractDOMParser::getCalculateSrcOfs() const
+{
+    return fCore.get(ParserCore::Setting::CalculateSrcOfs);
+}
+void AbstractDOMParser::setCalculateSrcOfs(const bool newState)
+{
+    fCore.set(ParserCore::Setting::CalculateSrcOfs, newState);
+}
+bool AbstractDOMParser::getStandardUriConformant() const
+{
+    return fCore.get(ParserCore::Setting::StandardUriConformant);
+}
+void AbstractDOMParser::setStandardUriConformant(const bool newState)
+{
+    fCore.set(ParserCore::Setting::StandardUriConformant, newState);
+}
+bool AbstractDOMParser::getGenerateSyntheticAnnotations() const
+{
+    return fCore.get(ParserCore::Setting::GenerateSyntheticAnnotations);
+}
+void AbstractDOMParser::setGenerateSyntheticAnnotations(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::GenerateSyntheticAnnotations, newValue);
+}
+bool AbstractDOMParser::getValidateAnnotations() const
+{
+    return fCore.get(ParserCore::Setting::ValidateAnnotations);
+}
+void AbstractDOMParser::setValidateAnnotations(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::ValidateAnnotations, newValue);
+}
+bool AbstractDOMParser::getIgnoreAnnotations() const
+{
+    return fCore.get(ParserCore::Setting::IgnoreAnnotations);
+}
+void AbstractDOMParser::setIgnoreAnnotations(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::IgnoreAnnotations, newValue);
+}
+bool AbstractDOMParser::getDisableDefaultEntityResolution() const
+{
+    return fCore.get(ParserCore::Setting::DisableDefaultEntityResolution);
+}
+void AbstractDOMParser::setDisableDefaultEntityResolution(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::DisableDefaultEntityResolution, newValue);
+}
+bool AbstractDOMParser::getSkipDTDValidation() const
+{
+    return fCore.get(ParserCore::Setting::SkipDTDValidation);
+}
+void AbstractDOMParser::setSkipDTDValidation(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::SkipDTDValidation, newValue);
+}
+bool AbstractDOMParser::getHandleMultipleImports() const
+{
+    return fCore.get(ParserCore::Setting::HandleMultipleImports);
+}
+void AbstractDOMParser::setHandleMultipleImports(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::HandleMultipleImports, newValue);
+}
+AbstractDOMParser::ValSchemes AbstractDOMParser::getValidationScheme() const
+{
+    return static_cast<ValSchemes>(fCore.scanner()->getValidationScheme());
+}
+void AbstractDOMParser::setValidationScheme(const ValSchemes newScheme)
+{
+    fCore.scanner()->setValidationScheme(static_cast<XMLScanner::ValSchemes>(newScheme));
 }
 const XMLCh* AbstractDOMParser::getExternalSchemaLocation() const
 {
-    return fScanner->getExternalSchemaLocation();
+    return fCore.scanner()->getExternalSchemaLocation();
 }
 void AbstractDOMParser::setExternalSchemaLocation(const XMLCh* const schemaLocation)
 {
-    fScanner->setExternalSchemaLocation(schemaLocation);
+    fCore.scanner()->setExternalSchemaLocation(schemaLocation);
 }
 void AbstractDOMParser::setExternalSchemaLocation(const char* const schemaLocation)
 {
-    fScanner->setExternalSchemaLocation(schemaLocation);
+    fCore.scanner()->setExternalSchemaLocation(schemaLocation);
 }
 const XMLCh* AbstractDOMParser::getExternalNoNamespaceSchemaLocation() const
 {
-    return fScanner->getExternalNoNamespaceSchemaLocation();
+    return fCore.scanner()->getExternalNoNamespaceSchemaLocation();
 }
 void AbstractDOMParser::setExternalNoNamespaceSchemaLocation(const XMLCh* const location)
 {
-    fScanner->setExternalNoNamespaceSchemaLocation(location);
+    fCore.scanner()->setExternalNoNamespaceSchemaLocation(location);
 }
 void AbstractDOMParser::setExternalNoNamespaceSchemaLocation(const char* const location)
 {
-    fScanner->setExternalNoNamespaceSchemaLocation(location);
+    fCore.scanner()->setExternalNoNamespaceSchemaLocation(location);
 }
 SecurityManager* AbstractDOMParser::getSecurityManager() const
 {
-    return fScanner->getSecurityManager();
+    return fCore.scanner()->getSecurityManager();
 }
 void AbstractDOMParser::setSecurityManager(SecurityManager* const securityManager)
 {
     refuseDuringParse();
-    fScanner->setSecurityManager(securityManager);
+    fCore.scanner()->setSecurityManager(securityManager);
 }
-XMLSize_t AbstractDOMParser::getLowWaterMark() const { return fScanner->getLowWaterMark(); }
-void AbstractDOMParser::setLowWaterMark(XMLSize_t lwm) { fScanner->setLowWaterMark(lwm); }
-bool AbstractDOMParser::getLoadExternalDTD() const { return fScanner->getLoadExternalDTD(); }
-void AbstractDOMParser::setLoadExternalDTD(const bool newState)
-{
-    fScanner->setLoadExternalDTD(newState);
-}
-bool AbstractDOMParser::getLoadSchema() const { return fScanner->getLoadSchema(); }
-void AbstractDOMParser::setLoadSchema(const bool newState) { fScanner->setLoadSchema(newState); }
-bool AbstractDOMParser::getCalculateSrcOfs() const { return fScanner->getCalculateSrcOfs(); }
-void AbstractDOMParser::setCalculateSrcOfs(const bool newState)
-{
-    fScanner->setCalculateSrcOfs(newState);
-}
-bool AbstractDOMParser::getStandardUriConformant() const
-{
-    return fScanner->getStandardUriConformant();
-}
-void AbstractDOMParser::setStandardUriConformant(const bool newState)
-{
-    fScanner->setStandardUriConformant(newState);
-}
-bool AbstractDOMParser::getGenerateSyntheticAnnotations() const
-{
-    return fScanner->getGenerateSyntheticAnnotations();
-}
-void AbstractDOMParser::setGenerateSyntheticAnnotations(const bool newValue)
-{
-    fScanner->setGenerateSyntheticAnnotations(newValue);
-}
-bool AbstractDOMParser::getValidateAnnotations() const { return fScanner->getValidateAnnotations(); }
-void AbstractDOMParser::setValidateAnnotations(const bool newValue)
-{
-    fScanner->setValidateAnnotations(newValue);
-}
-bool AbstractDOMParser::getIgnoreAnnotations() const { return fScanner->getIgnoreAnnotations(); }
-void AbstractDOMParser::setIgnoreAnnotations(const bool newValue)
-{
-    fScanner->setIgnoreAnnotations(newValue);
-}
-bool AbstractDOMParser::getDisableDefaultEntityResolution() const
-{
-    return fScanner->getDisableDefaultEntityResolution();
-}
-void AbstractDOMParser::setDisableDefaultEntityResolution(const bool newValue)
-{
-    fScanner->setDisableDefaultEntityResolution(newValue);
-}
-bool AbstractDOMParser::getSkipDTDValidation() const { return fScanner->getSkipDTDValidation(); }
-void AbstractDOMParser::setSkipDTDValidation(const bool newValue)
-{
-    fScanner->setSkipDTDValidation(newValue);
-}
-bool AbstractDOMParser::getHandleMultipleImports() const
-{
-    return fScanner->getHandleMultipleImports();
-}
-void AbstractDOMParser::setHandleMultipleImports(const bool newValue)
-{
-    fScanner->setHandleMultipleImports(newValue);
-}
+XMLSize_t AbstractDOMParser::getLowWaterMark() const { return fCore.scanner()->getLowWaterMark(); }
+void AbstractDOMParser::setLowWaterMark(XMLSize_t lwm) { fCore.scanner()->setLowWaterMark(lwm); }
 XMLSize_t AbstractDOMParser::getErrorCount() const
 {
-    return static_cast<XMLSize_t>(fScanner->getErrorCount());
+    return static_cast<XMLSize_t>(fCore.scanner()->getErrorCount());
 }
 XMLValidator* AbstractDOMParser::getValidator() const
 {
-    return fScanner->getValidator();
+    return fCore.scanner()->getValidator();
 }
 
 // ---------------------------------------------------------------------------
@@ -1018,53 +1018,53 @@ void AbstractDOMParser::parse(const InputSource& source)
 {
     ParseGuard guard(*this);
     TextFlush flush(*this);
-    fScanner->scanDocument(source);
+    fCore.scanner()->scanDocument(source);
 }
 
 void AbstractDOMParser::parse(const XMLCh* const systemId)
 {
     ParseGuard guard(*this);
     TextFlush flush(*this);
-    fScanner->scanDocument(systemId);
+    fCore.scanner()->scanDocument(systemId);
 }
 
 void AbstractDOMParser::parse(const char* const systemId)
 {
     ParseGuard guard(*this);
     TextFlush flush(*this);
-    fScanner->scanDocument(systemId);
+    fCore.scanner()->scanDocument(systemId);
 }
 
 bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
     refuseDuringParse();
     TextFlush flush(*this);
-    return fScanner->scanFirst(source, toFill);
+    return fCore.scanner()->scanFirst(source, toFill);
 }
 
 bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
     TextFlush flush(*this);
-    return fScanner->scanFirst(systemId, toFill);
+    return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
     TextFlush flush(*this);
-    return fScanner->scanFirst(systemId, toFill);
+    return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool AbstractDOMParser::parseNext(XMLPScanToken& token)
 {
     TextFlush flush(*this);
-    return fScanner->scanNext(token);
+    return fCore.scanner()->scanNext(token);
 }
 
 void AbstractDOMParser::parseReset(XMLPScanToken& token)
 {
-    fScanner->scanReset(token);
+    fCore.scanner()->scanReset(token);
     reset();
 }
 
@@ -1371,21 +1371,21 @@ void AbstractDOMParser::startDocument()
     fOwnFactories = typeid(*this) == typeid(TarkelDOMParser);
     // This parser's own text handling takes chunks in a row as one; a
     // subclass may look at each.
-    fScanner->setCharDataMerger(fOwnFactories ? this : nullptr);
+    fCore.scanner()->setCharDataMerger(fOwnFactories ? this : nullptr);
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
     endText();
     // The scanner has checked what the document's checks would.
     fDocument->setErrorChecking(false);
-    fDocument->setDocumentURI(fScanner->getLocator()->getSystemId());
-    fDocument->setInputEncoding(fScanner->getReaderMgr()->getCurrentEncodingStr());
+    fDocument->setDocumentURI(fCore.scanner()->getLocator()->getSystemId());
+    fDocument->setInputEncoding(fCore.scanner()->getReaderMgr()->getCurrentEncodingStr());
 }
 
 void AbstractDOMParser::endDocument()
 {
     endText();
     fDocument->setErrorChecking(true);
-    if (fDocumentType && fScanner->getDoNamespaces())
+    if (fDocumentType && fCore.scanner()->getDoNamespaces())
         fDocumentType->setReadOnly(true, true);
 }
 
@@ -1406,7 +1406,7 @@ const XMLCh* AbstractDOMParser::pooledURI(unsigned int uriId)
     NameCache::UriSlot* slot = fNameCache->uriSlot(uriId);
     if (slot && slot->gen == fNameCache->generation())
         return slot->uri;
-    const XMLCh* uri = fDocument->getPooledString(fScanner->getURIText(uriId));
+    const XMLCh* uri = fDocument->getPooledString(fCore.scanner()->getURIText(uriId));
     if (slot) {
         slot->gen = fNameCache->generation();
         slot->uri = uri;
@@ -1450,7 +1450,7 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
     const XMLCh* keyPrefix = sameName ? slot.keyPrefix
                              : elemPrefix && *elemPrefix ? fDocument->getPooledString(elemPrefix)
                                                          : nullptr;
-    if (!doNamespaces || urlId == fScanner->getEmptyNamespaceId()) {
+    if (!doNamespaces || urlId == fCore.scanner()->getEmptyNamespaceId()) {
         // Without a namespace the element is known by its local name alone.
         names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
     } else {
@@ -1604,9 +1604,9 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
         const XMLCh* prefix = attr.getPrefix();
         unsigned int attrURIId = uriId;
         if ((!prefix || !*prefix) && XMLString::equals(attr.getName(), kXmlns))
-            attrURIId = fScanner->getXMLNSNamespaceId();
+            attrURIId = fCore.scanner()->getXMLNSNamespaceId();
         const XMLCh* text =
-            attrURIId == fScanner->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
+            attrURIId == fCore.scanner()->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
         const XMLCh* uri = text && *text ? text : nullptr;
         names.uri = pooledMapped(names.prefix, uri, DOMNode::ATTRIBUTE_NODE);
     } else {
@@ -1685,7 +1685,7 @@ inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement
 __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
     const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl, const bool doNamespaces)
 {
-    const unsigned int emptyId = fScanner->getEmptyNamespaceId();
+    const unsigned int emptyId = fCore.scanner()->getEmptyNamespaceId();
     XMLAttDefList& defs = elemDecl.getAttDefList();
     const XMLSize_t defCount = defs.getAttDefCount();
     for (XMLSize_t i = 0; i < defCount; ++i) {
@@ -1699,14 +1699,14 @@ __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
             const XMLCh* fullName = def.getFullName();
             unsigned int uriId;
             if (XMLString::equals(fullName, kXmlns)) {
-                uriId = fScanner->getXMLNSNamespaceId();
+                uriId = fCore.scanner()->getXMLNSNamespaceId();
             } else {
                 XMLBufBid prefixBuf(&fBufMgr);
                 int colonPos = -1;
-                uriId = fScanner->resolveQName(fullName, prefixBuf.getBuffer(),
+                uriId = fCore.scanner()->resolveQName(fullName, prefixBuf.getBuffer(),
                                                ElemStack::AttributeMode, colonPos);
             }
-            const XMLCh* uri = uriId == emptyId ? nullptr : fScanner->getURIText(uriId);
+            const XMLCh* uri = uriId == emptyId ? nullptr : fCore.scanner()->getURIText(uriId);
             defAttr = asAttrImpl(fDocument->createAttributeNS(uri, fullName));
             replaced = elemImpl->setDefaultAttributeNodeNS(defAttr);
         } else {
@@ -1729,7 +1729,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     const bool isRoot)
 {
     endText();
-    const bool doNamespaces = fScanner->getDoNamespaces();
+    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
     const bool ownFactories = fOwnFactories;
     DOMElement* elem;
     DOMElementImpl* elemImpl;
@@ -1989,7 +1989,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         return;
     }
     endText();
-    const bool doNamespaces = fScanner->getDoNamespaces();
+    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
     const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
     DOMElementImpl* elemImpl;
     // The room for attribute values beside their nodes; nothing of the tag
@@ -2185,7 +2185,7 @@ void AbstractDOMParser::startEntityReference(const XMLEntityDecl& entDecl)
         entity = found ? static_cast<DOMEntityImpl*>(static_cast<DOMEntity*>(found)) : nullptr;
     }
     if (entity)
-        entity->setInputEncoding(fScanner->getReaderMgr()->getCurrentEncodingStr());
+        entity->setInputEncoding(fCore.scanner()->getReaderMgr()->getCurrentEncodingStr());
     fCurrentEntity = entity;
     if (!fCreateEntityReferenceNodes)
         return;
@@ -2382,7 +2382,7 @@ void AbstractDOMParser::endAttList(const DTDElementDecl& elemDecl)
 
     // An element of the declared name holding the defaults; elements the
     // document makes later take their default attributes from it.
-    const bool doNamespaces = fScanner->getDoNamespaces();
+    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
     DOMElement* defElem = fDocument->createElementNoCheck(elemDecl.getFullName());
     XMLAttDefList& defs = elemDecl.getAttDefList();
     const XMLSize_t count = defs.getAttDefCount();

@@ -14,6 +14,7 @@
 #include <tarkelc/framework/XMLDocumentHandler.hpp>
 #include <tarkelc/framework/XMLEntityHandler.hpp>
 #include <tarkelc/framework/XMLErrorReporter.hpp>
+#include <tarkelc/parsers/ParserCore.hpp>
 #include <tarkelc/util/BaseRefVectorOf.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 
@@ -97,8 +98,8 @@ public:
     // An unknown scanner name changes nothing.
     void useScanner(const XMLCh* const scannerName);
     bool getParseInProgress() const { return fParseInProgress; }
-    XMLScanner* getScanner() const { return fScanner; }
-    GrammarResolver* getGrammarResolver() const { return fGrammarResolver; }
+    XMLScanner* getScanner() const { return fCore.scanner(); }
+    GrammarResolver* getGrammarResolver() const { return fCore.grammarResolver(); }
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
 
     // Settings of the scanner.
@@ -240,6 +241,9 @@ protected:
             flushPendingText();
     }
 
+    // Scanner, grammar resolver and URI pool; first, so that a failure in
+    // the rest of the construction finds it whole and releases it.
+    ParserCore fCore;
     // Parse state.
     bool fCreateEntityReferenceNodes;
     bool fIncludeIgnorableWhitespace;
@@ -249,7 +253,6 @@ protected:
     bool fDocumentAdoptedByUser;
     bool fCreateSchemaInfo;
     bool fDoXInclude;
-    XMLScanner* fScanner;
     XMLCh* fImplementationFeatures;
     DOMNode* fCurrentParent;
     DOMNode* fCurrentNode;
@@ -257,11 +260,7 @@ protected:
     DOMDocumentImpl* fDocument;
     DOMDocumentTypeImpl* fDocumentType;
     BaseRefVectorOf<DOMDocumentImpl>* fDocumentVector;
-    GrammarResolver* fGrammarResolver;
-    XMLStringPool* fURIStringPool;
-    XMLValidator* fValidator;
     MemoryManager* fMemoryManager;
-    XMLGrammarPool* fGrammarPool;
     XMLBufferMgr fBufMgr;
     XMLBuffer& fInternalSubset;
     PSVIHandler* fPSVIHandler;
@@ -328,8 +327,6 @@ private:
     void appendParsedChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
     void appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
 
-    // The URI string pool of a parser without a grammar resolver.
-    XMLStringPool* fOwnedURIStringPool;
     // The text node that consecutive character chunks go into, while it is
     // the current node.
     DOMTextImpl* fCurrentText;

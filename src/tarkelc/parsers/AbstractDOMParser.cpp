@@ -44,9 +44,6 @@
 #include <type_traits>
 #include <typeinfo>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tarkelc_3_1 {
 
@@ -539,70 +536,6 @@ private:
 };
 
 namespace {
-// The number of units before the terminator. With SSE2 eight units at a
-// time: aligned 16-byte loads never cross a page, so the bytes they read
-// past the terminator are readable, though the address sanitizer would not
-// know it: with it, the function is kept apart and out of its sight.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARKELC_DOM_PARSER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARKELC_DOM_PARSER_ASAN 1
-#endif
-#endif
-#if defined(__SSE2__)
-#if defined(TARKELC_DOM_PARSER_ASAN)
-__attribute__((no_sanitize_address)) XMLSize_t unitLength(const XMLCh* s)
-#else
-inline __attribute__((always_inline)) XMLSize_t unitLengthInline(const XMLCh* s)
-#endif
-{
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(s);
-    if (start & 1) {
-        XMLSize_t length = 0;
-        while (s[length])
-            ++length;
-        return length;
-    }
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i* block = reinterpret_cast<const __m128i*>(start & ~std::uintptr_t(15));
-    // Bytes of the first block before s do not count.
-    unsigned int hits = static_cast<unsigned int>(
-                            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero))) &
-                        (~0u << (start & 15));
-    while (!hits) {
-        ++block;
-        hits = static_cast<unsigned int>(
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-    }
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + __builtin_ctz(hits);
-    return (end - start) / sizeof(XMLCh);
-}
-#if defined(TARKELC_DOM_PARSER_ASAN)
-inline XMLSize_t unitLengthInline(const XMLCh* s)
-{
-    return unitLength(s);
-}
-#else
-XMLSize_t unitLength(const XMLCh* s)
-{
-    return unitLengthInline(s);
-}
-#endif
-#else
-XMLSize_t unitLength(const XMLCh* s)
-{
-    XMLSize_t length = 0;
-    while (s[length])
-        ++length;
-    return length;
-}
-inline XMLSize_t unitLengthInline(const XMLCh* s)
-{
-    return unitLength(s);
-}
-#endif
-
 // Equal texts, null standing for the empty one.
 inline __attribute__((always_inline)) bool sameText(const XMLCh* a, const XMLCh* b)
 {
@@ -1185,7 +1118,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
 {
     if (const XMLCh* value = source.getValue())
         return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom,
-                                   (unitLength(value) + 1) * sizeof(XMLCh));
+                                   (XMLString::stringLen(value) + 1) * sizeof(XMLCh));
     return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom, 0);
 }
 
@@ -1829,7 +1762,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
                     // takes its value as a string directly.
                     if (fHintTaken) {
                         if (const XMLCh* value = oneAttrib->getValue()) {
-                            const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
+                            const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
                             XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
                             std::memcpy(copy, value, bytes);
                             attr->fValue = copy;
@@ -1931,7 +1864,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAtt
     const XMLCh* value = source.getValue();
     DOMAttrImpl* attr =
         makeParsedAttrSized(names, kNamespaces, source, elemImpl, valueRoom,
-                            value ? (unitLengthInline(value) + 1) * sizeof(XMLCh) : 0);
+                            value ? (XMLString::stringLen(value) + 1) * sizeof(XMLCh) : 0);
     if (source.getType() == XMLAttDef::ID) {
         fDocument->getOrCreateNodeIDMap()->add(attr);
         attr->fNode.isIdAttr(true);

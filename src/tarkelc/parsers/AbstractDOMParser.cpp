@@ -30,6 +30,7 @@
 #include <tarkelc/parsers/TarkelDOMParser.hpp>
 #include <tarkelc/util/IOException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLStringPool.hpp>
 #include <tarkelc/util/XMLUni.hpp>
@@ -282,7 +283,7 @@ public:
     static const XMLSize_t kKidBits = 6;
 
     explicit NameCache(MemoryManager* manager)
-        : fManager(manager), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
+        : fManager(manager), fSeed(SeededStringHasher::seed()), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
           fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0),
           fTableCount(0), fNextTable(0), fTicket(0)
     {
@@ -460,14 +461,13 @@ public:
         return i == length;
     }
 
-    static XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length)
+    // Seeded per process: the names come from documents.
+    XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length) const
     {
-        XMLUInt32 h = 0x811c9dc5u;
-        const XMLCh* p = s;
-        for (; *p; ++p)
-            h = (h ^ *p) * 0x01000193u;
-        length = static_cast<XMLUInt32>(p - s);
-        return h ^ (h >> 15);
+        XMLSize_t units;
+        const XMLUInt32 h = static_cast<XMLUInt32>(SeededStringHasher::hashText(s, units, fSeed));
+        length = static_cast<XMLUInt32>(units);
+        return h;
     }
 
 private:
@@ -517,6 +517,7 @@ private:
     }
 
     MemoryManager* fManager;
+    const std::uint64_t fSeed;
     XMLUInt32 fGen;
     ElemSlot* fElems;
     XMLSize_t fElemMask;
@@ -1519,7 +1520,7 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
 {
     const XMLCh* qname = attr.getQName();
     XMLUInt32 length = 0;
-    const XMLUInt32 hash = NameCache::hashName(qname, length);
+    const XMLUInt32 hash = fNameCache->hashName(qname, length);
     // Without namespaces the qualified name is the whole key.
     const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
     const NameCache::UriSlot* keyed = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr;

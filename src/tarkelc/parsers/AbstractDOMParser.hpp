@@ -14,6 +14,7 @@
 #include <tarkelc/framework/XMLDocumentHandler.hpp>
 #include <tarkelc/framework/XMLEntityHandler.hpp>
 #include <tarkelc/framework/XMLErrorReporter.hpp>
+#include <tarkelc/parsers/DOMParserNameCache.hpp>
 #include <tarkelc/parsers/ParserCore.hpp>
 #include <tarkelc/util/BaseRefVectorOf.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
@@ -270,8 +271,8 @@ private:
     AbstractDOMParser& operator=(const AbstractDOMParser&) = delete;
 
     class ParseGuard;
-    class NameCache;
-    struct ElemSlot;
+    using NameCache = DOMParserNameCache;
+    using ElemSlot = DOMParserNameCache::ElemSlot;
     class TextFlush;
 
     void initialize();

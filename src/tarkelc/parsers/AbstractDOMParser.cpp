@@ -189,7 +189,8 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fCurrentText(nullptr),
       fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false), fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
-      fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0)
+      fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0),
+      fGeneralPathOnly(false)
 {
     // The core and the buffers release themselves when anything after them
     // fails; the rest is this class's own.
@@ -865,7 +866,7 @@ void AbstractDOMParser::startDocument()
         impl = DOMImplementation::getImplementation();
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
     fNameCache->newGeneration();
-    fOwnFactories = typeid(*this) == typeid(TarkelDOMParser);
+    fOwnFactories = !fGeneralPathOnly && typeid(*this) == typeid(TarkelDOMParser);
     // This parser's own text handling takes chunks in a row as one; a
     // subclass may look at each.
     fCore.scanner()->setCharDataMerger(fOwnFactories ? this : nullptr);
@@ -1220,6 +1221,69 @@ __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
     }
 }
 
+// The element as the scanner names it, through the factories.
+DOMElement* AbstractDOMParser::makeGeneralElement(const XMLElementDecl& elemDecl,
+                                                  const unsigned int urlId,
+                                                  const XMLCh* const elemPrefix,
+                                                  const bool doNamespaces)
+{
+    if (!doNamespaces)
+        return createElement(elemDecl.getFullName());
+    const XMLCh* local = elemDecl.getBaseName();
+    if (urlId == fCore.scanner()->getEmptyNamespaceId())
+        return createElementNS(nullptr, nullptr, local, local);
+    const XMLCh* uri = fCore.scanner()->getURIText(urlId);
+    if (!elemPrefix || !*elemPrefix)
+        return createElementNS(uri && *uri ? uri : nullptr, nullptr, local, local);
+    XMLBufBid qname(&fBufMgr);
+    qname.set(elemPrefix);
+    qname.append(u':');
+    qname.append(local);
+    return createElementNS(uri && *uri ? uri : nullptr, elemPrefix, local, qname.getRawBuffer());
+}
+
+// Each attribute through the factories and into the map on its own, as the
+// map's unchecked setters place it.
+void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList,
+                                             const XMLSize_t attrCount,
+                                             DOMElementImpl* elemImpl, const bool doNamespaces)
+{
+    DOMAttrMapImpl* map = elemImpl->fAttributes;
+    if (!map)
+        map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
+            fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
+    XMLScanner* scanner = fCore.scanner();
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr& source = *attrList.elementAt(index);
+        DOMAttrImpl* attr;
+        if (doNamespaces) {
+            const XMLCh* prefix = source.getPrefix();
+            unsigned int uriId = source.getURIId();
+            if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
+                uriId = scanner->getXMLNSNamespaceId();
+            const XMLCh* uri =
+                uriId == scanner->getEmptyNamespaceId() ? nullptr : scanner->getURIText(uriId);
+            attr = createAttrNS(uri && *uri ? uri : nullptr, prefix && *prefix ? prefix : nullptr,
+                                source.getName(), source.getQName());
+        } else {
+            attr = createAttr(source.getQName());
+        }
+        attr->setValueFast(source.getValue());
+        attr->setSpecified(source.getSpecified());
+        const XMLAttDef::AttTypes type = source.getType();
+        if (type == XMLAttDef::ID) {
+            fDocument->getOrCreateNodeIDMap()->add(attr);
+            attr->fNode.isIdAttr(true);
+        }
+        if (fCreateSchemaInfo)
+            attr->setSchemaTypeInfo(dtdTypeInfo(type));
+        if (doNamespaces)
+            map->setNamedItemNSFast(attr);
+        else
+            map->setNamedItemFast(attr);
+    }
+}
+
 __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
@@ -1230,7 +1294,10 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     const bool ownFactories = fOwnFactories;
     DOMElement* elem;
     DOMElementImpl* elemImpl;
-    {
+    if (fGeneralPathOnly) {
+        elem = makeGeneralElement(elemDecl, urlId, elemPrefix, doNamespaces);
+        elemImpl = static_cast<DOMElementImpl*>(elem);
+    } else {
         const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
         if (ownFactories) {
             elemImpl = makeParsedElement(names, doNamespaces);
@@ -1244,7 +1311,9 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
         }
     }
 
-    if (attrCount) {
+    if (attrCount && fGeneralPathOnly) {
+        addGeneralAttributes(attrList, attrCount, elemImpl, doNamespaces);
+    } else if (attrCount) {
         DOMAttrMapImpl* map = elemImpl->fAttributes;
         if (!map)
             map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(

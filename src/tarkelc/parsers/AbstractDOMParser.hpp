@@ -226,6 +226,11 @@ protected:
     virtual DOMCDATASection* createCDATASection(const XMLCh* s, XMLSize_t len);
 
     void setParseInProgress(const bool toSet) { fParseInProgress = toSet; }
+    // Builds every node the general way from the next document on: through
+    // the node factories without name hints, with the names as the scanner
+    // gives them and attributes placed one at a time. Much slower; the tree
+    // is the one the fast paths must build, which tests and fuzzing compare.
+    void setGeneralPathOnly(const bool on) { fGeneralPathOnly = on; }
     // Moves the current document into the pool and clears the parse state.
     void reset();
     // Deletes the pooled documents and the current one unless adopted.
@@ -382,6 +387,12 @@ private:
                            XMLSize_t attrCount, bool isEmpty, bool isRoot);
     void addDeclaredDefaults(const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl,
                              bool doNamespaces);
+    // The general way of setGeneralPathOnly.
+    DOMElement* makeGeneralElement(const XMLElementDecl& elemDecl, unsigned int urlId,
+                                   const XMLCh* elemPrefix, bool doNamespaces);
+    void addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                              DOMElementImpl* elemImpl, bool doNamespaces);
+    bool fGeneralPathOnly;
     // A new element appended to the current parent, and made the current
     // parent.
     void appendParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);

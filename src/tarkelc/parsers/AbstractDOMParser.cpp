@@ -39,6 +39,7 @@
 #include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
 #include <tarkelc/validators/common/GrammarResolver.hpp>
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -1160,9 +1161,12 @@ inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElemen
     DOMElement* elem, DOMElementImpl* elemImpl)
 {
     // At document level the document's child rules apply (one root element).
-    if (fCurrentParent == fDocument)
-        fCurrentParent->appendChild(elem);
-    else
+    // A parse that goes on after a fatal error may start another element
+    // there: it is built apart from the document, which keeps its root.
+    if (fCurrentParent == fDocument) {
+        if (!fDocument->getDocumentElement())
+            fCurrentParent->appendChild(elem);
+    } else
         appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
 }
 
@@ -1220,6 +1224,71 @@ __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
             defAttr->setSchemaTypeInfo(dtdTypeInfo(def.getType()));
     }
 }
+
+#ifndef NDEBUG
+bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
+                                              const XMLElementDecl& elemDecl,
+                                              const unsigned int urlId,
+                                              const XMLCh* const elemPrefix,
+                                              const RefVectorOf<XMLAttr>& attrList,
+                                              const XMLSize_t attrCount,
+                                              const bool doNamespaces) const
+{
+    const XMLScanner* scanner = fCore.scanner();
+    auto uriOf = [scanner](unsigned int id) -> const XMLCh* {
+        if (id == scanner->getEmptyNamespaceId())
+            return nullptr;
+        const XMLCh* text = scanner->getURIText(id);
+        return text && *text ? text : nullptr;
+    };
+    auto same = [](const XMLCh* a, const XMLCh* b) {
+        return XMLString::equals(a && *a ? a : nullptr, b && *b ? b : nullptr);
+    };
+    const DOMElement* elem = elemImpl;
+    if (!doNamespaces) {
+        if (!same(elem->getTagName(), elemDecl.getFullName()))
+            return false;
+    } else {
+        const XMLCh* uri = uriOf(urlId);
+        const XMLCh* prefix = uri && elemPrefix && *elemPrefix ? elemPrefix : nullptr;
+        if (!same(elem->getLocalName(), elemDecl.getBaseName()) || !same(elem->getPrefix(), prefix)
+            || !same(elem->getNamespaceURI(), DOMNodeImpl::mapPrefix(prefix, uri, DOMNode::ELEMENT_NODE)))
+            return false;
+    }
+    const DOMAttrMapImpl* map = elemImpl->fAttributes;
+    const XMLSize_t held = map ? map->length() : 0;
+    if (held < attrCount || (held != attrCount && !elemDecl.hasAttDefs()))
+        return false;
+    // Sorted by qualified name, each owned by the element.
+    for (XMLSize_t i = 0; i < held; ++i) {
+        const DOMAttr* attr = static_cast<const DOMAttr*>(map->item(i));
+        if (attr->getOwnerElement() != elem)
+            return false;
+        if (i && XMLString::compareString(map->item(i - 1)->getNodeName(), attr->getName()) >= 0)
+            return false;
+    }
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr& source = *attrList.elementAt(index);
+        const DOMNode* attr = map->getNamedItem(source.getQName());
+        if (!attr || !same(attr->getNodeValue(), source.getValue())
+            || static_cast<const DOMAttr*>(attr)->getSpecified() != source.getSpecified())
+            return false;
+        if (doNamespaces) {
+            const XMLCh* prefix = source.getPrefix();
+            unsigned int uriId = source.getURIId();
+            if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
+                uriId = scanner->getXMLNSNamespaceId();
+            const XMLCh* uri = uriOf(uriId);
+            if (!same(attr->getLocalName(), source.getName())
+                || !same(attr->getNamespaceURI(),
+                         DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr, uri,
+                                                DOMNode::ATTRIBUTE_NODE)))
+                return false;
+        }
+    }
+    return true;
+}
+#endif
 
 // The element as the scanner names it, through the factories.
 DOMElement* AbstractDOMParser::makeGeneralElement(const XMLElementDecl& elemDecl,
@@ -1474,6 +1543,8 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     // Defaults of the declaration come back when a defaulted attribute is removed.
     if (elemDecl.hasAttDefs())
         addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
+    assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
+                                 doNamespaces));
 
     appendParsedElement(elem, elemImpl);
     if (isEmpty && ownFactories) {
@@ -1593,6 +1664,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     }
     if (elemDecl.hasAttDefs())
         addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
+    assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
+                                 doNamespaces));
 
     appendParsedElement(elem, elemImpl);
     if (isEmpty) {

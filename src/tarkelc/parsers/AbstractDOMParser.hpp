@@ -393,6 +393,14 @@ private:
     void addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
                               DOMElementImpl* elemImpl, bool doNamespaces);
     bool fGeneralPathOnly;
+#ifndef NDEBUG
+    // The element's names and attributes are those the general path would
+    // give it (checked after each start tag in debug builds).
+    bool agreesWithGeneralPath(const DOMElementImpl* elemImpl, const XMLElementDecl& elemDecl,
+                               unsigned int urlId, const XMLCh* elemPrefix,
+                               const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                               bool doNamespaces) const;
+#endif
     // A new element appended to the current parent, and made the current
     // parent.
     void appendParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);

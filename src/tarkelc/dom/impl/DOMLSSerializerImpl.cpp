@@ -21,12 +21,14 @@
 #include <tarkelc/framework/StdOutFormatTarget.hpp>
 #include <tarkelc/framework/XMLFormatter.hpp>
 #include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLURL.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
 #include <cstdint>
@@ -457,9 +459,78 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     return !aborted && fErrorCount == 0;
 }
 
+namespace {
+// The text starts with a URI scheme: a letter, then letters, digits, '+',
+// '-' or '.', then ':'.
+bool hasScheme(const XMLCh* text)
+{
+    auto letter = [](XMLCh c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (!text || !letter(*text))
+        return false;
+    const XMLCh* p = text + 1;
+    while (letter(*p) || (*p >= u'0' && *p <= u'9') || *p == u'+' || *p == u'-' || *p == u'.')
+        ++p;
+    return *p == u':';
+}
+} // namespace
+
+// A file URI (no host, or localhost) is written to its path, with its
+// escapes decoded to the bytes of the file name; a text that is no URI at
+// all is a file name as it stands. Any other scheme is refused with a fatal
+// error: the serializer writes only local files.
 bool DOMLSSerializerImpl::writeToURI(const DOMNode* nodeToWrite, const XMLCh* uri)
 {
     DOMLSOutputImpl output(fMemoryManager);
+    XMLURL url(fMemoryManager);
+    if (!nodeToWrite || !hasScheme(uri)) {
+        output.setSystemId(uri);
+        return write(nodeToWrite, &output);
+    }
+    const bool parsed = XMLURL::parse(uri, url);
+    const XMLCh* host = url.getHost();
+    if (!parsed || url.getProtocol() != XMLURL::File
+        || (isNonEmpty(host) && XMLString::compareIStringASCII(host, XMLUni::fgLocalHostString) != 0)) {
+        const MalformedURLException refused(__FILE__, __LINE__, XMLExcepts::URLProtocolIsUnsupported,
+                                            uri, nullptr, nullptr, nullptr, fMemoryManager);
+        fErrorCount = 0;
+        reportError(nodeToWrite, DOMError::DOM_SEVERITY_FATAL_ERROR, refused.getMessage());
+        return false;
+    }
+    const XMLCh* path = url.getPath();
+    if (!isNonEmpty(path))
+        return false;
+    // Escapes stand for bytes: decode them after the conversion to the local
+    // code page. An incomplete escape, or one of NUL, is refused.
+    char* fileName = XMLString::transcode(path, fMemoryManager);
+    ArrayJanitor<char> janName(fileName, fMemoryManager);
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    char* out = fileName;
+    for (const char* in = fileName; *in; ++in, ++out) {
+        if (*in != '%') {
+            *out = *in;
+            continue;
+        }
+        const int high = hex(in[1]);
+        const int low = high < 0 ? -1 : hex(in[2]);
+        if (low < 0 || (high == 0 && low == 0)) {
+            const MalformedURLException bad(__FILE__, __LINE__,
+                                            XMLExcepts::ContainsInvalidEscapeSequence, uri,
+                                            nullptr, nullptr, nullptr, fMemoryManager);
+            fErrorCount = 0;
+            reportError(nodeToWrite, DOMError::DOM_SEVERITY_FATAL_ERROR, bad.getMessage());
+            return false;
+        }
+        *out = static_cast<char>(high * 16 + low);
+        in += 2;
+    }
+    *out = 0;
+    LocalFileFormatTarget target(fileName, fMemoryManager);
+    output.setByteStream(&target);
     output.setSystemId(uri);
     return write(nodeToWrite, &output);
 }

@@ -56,7 +56,9 @@ bool SimpleContentModel::validateContent(QName** const children, XMLSize_t child
             return fail(1);
         return true;
     case ContentSpecNode::ZeroOrOne:
-        if (childCount == 1 && !matches(children[0], fFirstChild))
+        // The first child is the one refused when it does not match, however
+        // many follow it.
+        if (childCount >= 1 && !matches(children[0], fFirstChild))
             return fail(0);
         if (childCount > 1)
             return fail(1);

@@ -185,6 +185,57 @@ TEST_F(CodePages, EachEncodingDecodesEncodesAndRefusesItsBadSequences)
     }
 }
 
+// The double-byte encodings decode by tables learnt from iconv: every byte
+// pair (and so every byte before a second one) gives what iconv gives, an
+// error where iconv refuses it, and waits where iconv finds it incomplete.
+TEST_F(CodePages, DoubleByteTablesAgreeWithIconvOnEveryPair)
+{
+    for (const char* name : {"Shift_JIS", "EUC-KR", "Big5", "GBK", "CP949"}) {
+        SCOPED_TRACE(name);
+        auto t = makeNamed(name);
+        ASSERT_NE(t, nullptr);
+        iconv_t cd = iconv_open("UTF-16LE", name);
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+        unsigned mismatches = 0;
+        for (unsigned pair = 0; pair < 0x10000; ++pair) {
+            const XMLByte in[2] = {XMLByte(pair >> 8), XMLByte(pair & 0xFF)};
+            XMLCh want[4] = {};
+            char* ip = const_cast<char*>(reinterpret_cast<const char*>(in));
+            size_t inLeft = 2;
+            char* op = reinterpret_cast<char*>(want);
+            size_t outLeft = sizeof(want);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            // A lead byte at the end is incomplete, not refused.
+            const bool ok = iconv(cd, &ip, &inLeft, &op, &outLeft) != static_cast<size_t>(-1) ||
+                            errno == EINVAL;
+            const Units expected(want, (sizeof(want) - outLeft) / sizeof(XMLCh));
+
+            Units got;
+            bool threw = false;
+            XMLSize_t used = 0;
+            try {
+                while (used < 2) {
+                    XMLCh out[4];
+                    unsigned char sizes[4];
+                    XMLSize_t eaten = 0;
+                    got.append(out, t->transcodeFrom(in + used, 2 - used, out, 4, eaten, sizes));
+                    used += eaten;
+                    if (!eaten)
+                        break;
+                }
+            } catch (const TranscodingException&) {
+                threw = true;
+            }
+            // iconv refusing the pair: the transcoder delivers what comes
+            // before the bad byte, then throws.
+            if (ok ? (threw || got != expected) : (!threw || got != expected))
+                ++mismatches;
+        }
+        iconv_close(cd);
+        EXPECT_EQ(mismatches, 0u);
+    }
+}
+
 TEST_F(CodePages, UnrepresentableCharactersThrowOrAreReplaced)
 {
     for (const char* name : {"ISO-8859-2", "Shift_JIS", "ISO-2022-JP"}) {

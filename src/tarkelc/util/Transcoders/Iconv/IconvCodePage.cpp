@@ -68,6 +68,8 @@ IconvCodePage::IconvCodePage(MemoryManager* const manager)
     , fHasUndefined(false)
     , fLengths(nullptr)
     , fLengths2(nullptr)
+    , fSingles(nullptr)
+    , fPairs(nullptr)
     , fMemoryManager(manager)
 {
 }
@@ -80,6 +82,8 @@ IconvCodePage::~IconvCodePage()
     fMemoryManager->deallocate(fToTable);
     fMemoryManager->deallocate(fLengths);
     fMemoryManager->deallocate(fLengths2);
+    fMemoryManager->deallocate(fSingles);
+    fMemoryManager->deallocate(fPairs);
 }
 
 IconvCodePage* IconvCodePage::probe(const XMLCh* const upperName, const char* const iconvName,
@@ -201,6 +205,16 @@ void IconvCodePage::buildLengths(void* const toWideV)
     unsigned char* lengths2 = static_cast<unsigned char*>(fMemoryManager->allocate(256 * 256));
     ArrayJanitor<unsigned char> janLengths2(lengths2, fMemoryManager);
     std::memset(lengths2, 0, 256 * 256);
+    XMLCh* singles = static_cast<XMLCh*>(fMemoryManager->allocate(256 * sizeof(XMLCh)));
+    ArrayJanitor<XMLCh> janSingles(singles, fMemoryManager);
+    XMLCh* pairs = static_cast<XMLCh*>(fMemoryManager->allocate(256 * 256 * sizeof(XMLCh)));
+    ArrayJanitor<XMLCh> janPairs(pairs, fMemoryManager);
+    // Double-byte while every character is one or two bytes giving one unit.
+    bool doubleByte = true;
+    for (unsigned i = 0; i < 256; ++i)
+        singles[i] = kUndefined;
+    for (unsigned i = 0; i < 256 * 256; ++i)
+        pairs[i] = kUndefined;
 
     XMLCh out[8];
     size_t units = 0;
@@ -211,6 +225,10 @@ void IconvCodePage::buildLengths(void* const toWideV)
             if (!oneCharacter(out, units))
                 return;
             lengths[b] = 1;
+            if (units == 1 && out[0] != kUndefined)
+                singles[b] = out[0];
+            else
+                doubleByte = false;
             break;
         case Probe::Invalid:
             lengths[b] = 0;
@@ -233,6 +251,10 @@ void IconvCodePage::buildLengths(void* const toWideV)
                 if (!oneCharacter(out, units))
                     return;
                 len = 2;
+                if (units == 1 && out[0] != kUndefined)
+                    pairs[b * 256 + x] = out[0];
+                else
+                    doubleByte = false;
                 break;
             case Probe::Incomplete: {
                 bool longer = false;
@@ -248,6 +270,8 @@ void IconvCodePage::buildLengths(void* const toWideV)
                 }
                 if (!len && longer)
                     len = 4;
+                if (len)
+                    doubleByte = false;
                 break;
             }
             case Probe::Empty:
@@ -260,6 +284,10 @@ void IconvCodePage::buildLengths(void* const toWideV)
     }
     fLengths = janLengths.release();
     fLengths2 = janLengths2.release();
+    if (doubleByte) {
+        fSingles = janSingles.release();
+        fPairs = janPairs.release();
+    }
 }
 
 unsigned IconvCodePage::charLength(const XMLByte* const src, const XMLSize_t avail) const

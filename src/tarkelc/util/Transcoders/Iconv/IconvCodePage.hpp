@@ -2,7 +2,9 @@
 // every transcoder of that encoding: for a single-byte code page the 256-entry
 // decoding table and its inverse; for a multi-byte one the length of each
 // character by its first two bytes, with which decoded blocks get their
-// per-character byte sizes without a second pass through iconv.
+// per-character byte sizes without a second pass through iconv; and for a
+// double-byte one (characters of one or two bytes, each one code unit) the
+// unit of every byte and byte pair, through which it decodes without iconv.
 #ifndef TARKELC_ICONVCODEPAGE_HPP
 #define TARKELC_ICONVCODEPAGE_HPP
 
@@ -42,6 +44,14 @@ public:
     static const unsigned kNeedMore = 0xFF;
     unsigned charLength(const XMLByte* const src, const XMLSize_t avail) const;
 
+    // Double-byte: the unit of a one-byte character, of a pair by lead and
+    // trail byte (kUndefined where the pair is invalid), and the length by
+    // first byte (1, 2 for a lead byte, 0 invalid).
+    bool isDoubleByte() const { return fPairs != nullptr; }
+    const XMLCh* singles() const { return fSingles; }
+    const XMLCh* pairs() const { return fPairs; }
+    const unsigned char* lengths() const { return fLengths; }
+
 private:
     IconvCodePage(MemoryManager* const manager);
     IconvCodePage(const IconvCodePage&) = delete;
@@ -61,6 +71,8 @@ private:
     unsigned char* fLengths;
     // 256 x 256: length (2 to 4) by first and second byte, 0 when invalid.
     unsigned char* fLengths2;
+    XMLCh* fSingles;
+    XMLCh* fPairs;
     MemoryManager* fMemoryManager;
 };
 

@@ -2,6 +2,7 @@
 #include <tarkelc/util/Transcoders/Iconv/IconvCodePage.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -111,6 +112,8 @@ XMLSize_t IconvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
     bytesEaten = 0;
     if (!srcCount || !maxChars)
         return 0;
+    if (fPage.isDoubleByte())
+        return decodeDoubleByte(srcData, srcCount, toFill, maxChars, bytesEaten, charSizes);
     if (!fPage.hasLengths())
         return decodeByChar(srcData, srcCount, toFill, maxChars, bytesEaten, charSizes);
 
@@ -139,6 +142,54 @@ XMLSize_t IconvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
     }
     bytesEaten = used;
     return units;
+}
+
+// The decoding iconv would do, by table: runs of one-byte characters (the
+// ASCII part of most documents) first, then a pair or a stop.
+XMLSize_t IconvTranscoder::decodeDoubleByte(const XMLByte* const srcData, const XMLSize_t srcCount,
+                                            XMLCh* const toFill, const XMLSize_t maxChars,
+                                            XMLSize_t& bytesEaten, unsigned char* const charSizes)
+{
+    const unsigned char* const lengths = fPage.lengths();
+    const XMLCh* const singles = fPage.singles();
+    const XMLCh* const pairs = fPage.pairs();
+    XMLSize_t i = 0;
+    XMLSize_t k = 0;
+    while (i < srcCount && k < maxChars) {
+        XMLSize_t run = 0;
+        const XMLSize_t room = std::min(srcCount - i, maxChars - k);
+        while (run < room && lengths[srcData[i + run]] == 1) {
+            toFill[k + run] = singles[srcData[i + run]];
+            ++run;
+        }
+        if (run) {
+            if (charSizes)
+                std::memset(charSizes + k, 1, run);
+            i += run;
+            k += run;
+            continue;
+        }
+        if (lengths[srcData[i]] != 2) {
+            if (k)
+                break;
+            invalidAt(srcData + i, srcCount - i, 1);
+        }
+        if (srcCount - i < 2)
+            break;
+        const XMLCh c = pairs[srcData[i] * 256u + srcData[i + 1]];
+        if (c == IconvCodePage::kUndefined) {
+            if (k)
+                break;
+            invalidAt(srcData + i, srcCount - i, 2);
+        }
+        toFill[k] = c;
+        if (charSizes)
+            charSizes[k] = 2;
+        ++k;
+        i += 2;
+    }
+    bytesEaten = i;
+    return k;
 }
 
 bool IconvTranscoder::fillSizes(const XMLByte* const srcData, const XMLSize_t used,

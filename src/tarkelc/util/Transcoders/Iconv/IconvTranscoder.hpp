@@ -1,5 +1,6 @@
-// A multi-byte encoding (or one with shift states) served by iconv. Blocks
-// go through iconv whole; the byte size of each decoded character comes from
+// A multi-byte encoding (or one with shift states) served by iconv. A
+// double-byte encoding decodes through the tables its IconvCodePage learnt
+// from iconv; other blocks go through iconv whole; the byte size of each decoded character comes from
 // the lengths its IconvCodePage learnt, checked against what iconv consumed,
 // and is worked out one character at a time where that check fails or the
 // encoding has shift states. Each transcoder owns its iconv descriptors, so
@@ -41,6 +42,9 @@ private:
                     const XMLSize_t blockSize, void* toWide, void* fromWide,
                     MemoryManager* const manager);
 
+    XMLSize_t decodeDoubleByte(const XMLByte* const srcData, const XMLSize_t srcCount,
+                               XMLCh* const toFill, const XMLSize_t maxChars, XMLSize_t& bytesEaten,
+                               unsigned char* const charSizes);
     XMLSize_t decodeByChar(const XMLByte* const srcData, const XMLSize_t srcCount,
                            XMLCh* const toFill, const XMLSize_t maxChars, XMLSize_t& bytesEaten,
                            unsigned char* const charSizes);

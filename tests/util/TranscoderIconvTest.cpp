@@ -357,8 +357,8 @@ TEST_F(CodePages, DocumentsParseAndBadBytesAreReportedWhereTheyStand)
         EXPECT_EQ(handler.text, unitsOf(text));
     }
 
-    // Line 4, after two characters.
-    Bytes doc = document("Shift_JIS", "<r>\n\n日本");
+    // Line 4, after eight characters.
+    Bytes doc = document("Shift_JIS", "<r>\n\n日本語のテキスト");
     for (XMLByte b : {0x81, 0x20})
         doc.push_back(b);
     const Bytes rest = bytesOf("</r>");
@@ -366,7 +366,7 @@ TEST_F(CodePages, DocumentsParseAndBadBytesAreReportedWhereTheyStand)
     parse(*reader, handler, doc);
     EXPECT_EQ(handler.error, "code point 0x8120 is invalid for 'SHIFT_JIS' encoding");
     EXPECT_EQ(handler.line, 4u);
-    EXPECT_EQ(handler.column, 3u);
+    EXPECT_EQ(handler.column, 9u);
 }
 
 // A document that leaves its converter in a shifted state (a shift into

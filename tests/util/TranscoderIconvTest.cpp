@@ -58,6 +58,9 @@ const Row kRows[] = {
     {"ISO-2022-JP", Kind::Iconv, "abc 日本語 def", "\x80", "80", nullptr},
     // A character that decodes to two code points.
     {"EUC-JISX0213", Kind::Iconv, "か\u309A が", nullptr, nullptr, nullptr},
+    // Units of two and four bytes under iconv's own names.
+    {"UTF16LE", Kind::Iconv, "UTF-16 😀 é", nullptr, nullptr, nullptr},
+    {"WCHAR_T", Kind::Iconv, "UCS-4 😀 é", nullptr, nullptr, nullptr},
     {"UTF-32BE", Kind::UCS4, "UTF-32 😀", nullptr, nullptr, nullptr},
     {"utf-32le", Kind::UCS4, "UTF-32 😀", nullptr, nullptr, nullptr},
 };

@@ -240,6 +240,14 @@ void IconvCodePage::buildLengths(void* const toWideV)
             return;
         }
     }
+    // Encodings of two- or four-byte units (UTF-16 and UTF-32 under names
+    // of iconv's own) have no one-byte characters at all, and would take
+    // millions of probes; they, and any encoding with more incomplete pairs
+    // than kMaxLongPairs, go one character at a time instead.
+    const unsigned kMaxLongPairs = 2048;
+    unsigned longPairs = 0;
+    if (std::count(lengths, lengths + 256, 2) == 256)
+        return;
     for (unsigned b = 0; b < 256; ++b) {
         if (lengths[b] != 2)
             continue;
@@ -257,6 +265,8 @@ void IconvCodePage::buildLengths(void* const toWideV)
                     doubleByte = false;
                 break;
             case Probe::Incomplete: {
+                if (++longPairs > kMaxLongPairs)
+                    return;
                 bool longer = false;
                 for (unsigned y = 0; y < 256 && len == 0; ++y) {
                     seq[2] = static_cast<unsigned char>(y);

@@ -323,16 +323,14 @@ struct Collect : public DefaultHandler {
     }
 };
 
+// The whole document in the encoding, declaration included (so an EBCDIC
+// one is EBCDIC from its first byte).
 Bytes document(const char* encoding, const char* bodyUtf8)
 {
-    Bytes doc = bytesOf("<?xml version=\"1.0\" encoding=\"");
-    const Bytes name = bytesOf(encoding);
-    doc.insert(doc.end(), name.begin(), name.end());
-    const Bytes decl = bytesOf("\"?>\n");
-    doc.insert(doc.end(), decl.begin(), decl.end());
-    Bytes body;
-    EXPECT_TRUE(iconvConvert("UTF-8", encoding, bytesOf(bodyUtf8), body));
-    doc.insert(doc.end(), body.begin(), body.end());
+    const std::string text =
+        std::string("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n" + bodyUtf8;
+    Bytes doc;
+    EXPECT_TRUE(iconvConvert("UTF-8", encoding, bytesOf(text.c_str()), doc));
     return doc;
 }
 
@@ -351,10 +349,11 @@ TEST_F(CodePages, DocumentsParseAndBadBytesAreReportedWhereTheyStand)
     reader->setContentHandler(&handler);
     reader->setErrorHandler(&handler);
 
-    for (const char* name : {"ISO-8859-2", "Shift_JIS", "GB18030", "ISO-2022-JP"}) {
+    for (const char* name : {"ISO-8859-2", "IBM-1141", "Shift_JIS", "GB18030", "ISO-2022-JP"}) {
         SCOPED_TRACE(name);
-        const bool latin = std::strcmp(name, "ISO-8859-2") == 0;
-        const char* text = latin ? "zażółć" : "日本語 テキスト";
+        const char* text = std::strcmp(name, "ISO-8859-2") == 0 ? "zażółć"
+                           : std::strcmp(name, "IBM-1141") == 0 ? "Grüße € [x]"
+                                                                : "日本語 テキスト";
         parse(*reader, handler, document(name, (std::string("<r>") + text + "</r>").c_str()));
         EXPECT_EQ(handler.error, "");
         EXPECT_EQ(handler.text, unitsOf(text));

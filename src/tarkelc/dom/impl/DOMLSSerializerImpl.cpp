@@ -22,6 +22,7 @@
 #include <tarkelc/framework/XMLFormatter.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
@@ -52,14 +53,14 @@ const XMLCh* const kFeatureNames[] = {
     XMLUni::fgDOMWRTNormalizeCharacters,  XMLUni::fgDOMWRTSplitCdataSections,
     XMLUni::fgDOMWRTValidation,           XMLUni::fgDOMWRTWhitespaceInElementContent,
     XMLUni::fgDOMWRTBOM,                  XMLUni::fgDOMXMLDeclaration,
-    XMLUni::fgDOMWRTTarkelPrettyPrint};
+    XMLUni::fgDOMWRTTarkelPrettyPrint,    XMLUni::fgDOMWellFormed};
 
 // Defaults, and which values each boolean parameter accepts: {false, true}.
 const bool kFeatureDefaults[] = {false, true, true, false, false, true,
-                                 false, true, false, true, true};
+                                 false, true, false, true, true, true};
 const bool kCanSet[][2] = {{true, false}, {true, true}, {true, true}, {true, true},
                            {true, false}, {true, true}, {true, false}, {false, true},
-                           {true, true},  {true, true}, {true, true}};
+                           {true, true},  {true, true}, {true, true}, {true, true}};
 
 bool isErrorHandlerName(const XMLCh* name)
 {
@@ -99,6 +100,59 @@ const XMLCh* const kDeclarableNames[][2] = {
     {XMLUni::fgUTF16BEncodingString, XMLUni::fgUTF16BEncodingString2},
     {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2},
     {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2}};
+
+// The offset of the first code unit in [text, text + len) that XML text of
+// the given version cannot hold (as a character or a reference): a control
+// character XML 1.0 forbids (or NUL in XML 1.1), a surrogate without its
+// partner, U+FFFE or U+FFFF. len when there is none. Blocks of 16 units are
+// tested together first; they compile to a few vector instructions.
+XMLSize_t firstBadChar(const XMLCh* text, XMLSize_t len, bool xml11)
+{
+    XMLSize_t i = 0;
+    for (;;) {
+        for (; i + 16 <= len; i += 16) {
+            unsigned suspect = 0;
+            for (int k = 0; k < 16; ++k) {
+                const unsigned c = text[i + k];
+                suspect |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c >= 0xD800);
+            }
+            if (suspect)
+                break;
+        }
+        const XMLSize_t blockEnd = i + 16 < len ? i + 16 : len;
+        if (i >= len)
+            return len;
+        for (; i < blockEnd; ++i) {
+            const XMLCh c = text[i];
+            if (c < 0x20) {
+                if (xml11 ? c == 0 : (c != 0x09 && c != 0x0A && c != 0x0D))
+                    return i;
+            } else if (c >= 0xD800) {
+                if (c <= 0xDBFF) {
+                    if (i + 1 == len || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                        return i;
+                    ++i;  // the pair; its low half may open the next block
+                } else if (c <= 0xDFFF || c >= 0xFFFE) {
+                    return i;
+                }
+            }
+        }
+    }
+}
+
+// A public identifier holds only the characters PubidChar allows.
+bool isPubidText(const XMLCh* text)
+{
+    static const char kPunct[] = "-'()+,./:=?;!*#@$_% \r\n";
+    for (const XMLCh* p = text; *p; ++p) {
+        const XMLCh c = *p;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            continue;
+        if (c >= 0x80 || !c || !std::strchr(kPunct, static_cast<char>(c)))
+            return false;
+    }
+    return true;
+}
 
 // Finds "]]>" in [from, end); end when there is none.
 const XMLCh* findCDATAEnd(const XMLCh* from, const XMLCh* end)
@@ -528,7 +582,9 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
         break;
 
     case DOMNode::CDATA_SECTION_NODE:
-        if (checkFilter(node) == DOMNodeFilter::FILTER_ACCEPT)
+        if (checkFilter(node) == DOMNodeFilter::FILTER_ACCEPT &&
+            charsAllowed(node, static_cast<const DOMCharacterData*>(node)->getData(),
+                         static_cast<const DOMCharacterData*>(node)->getLength()))
             writeCDATA(node);
         break;
 
@@ -553,7 +609,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
     }
 
     case DOMNode::PROCESSING_INSTRUCTION_NODE: {
-        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT || !piAllowed(node))
             break;
         startLine(level);
         const DOMProcessingInstruction* pi = static_cast<const DOMProcessingInstruction*>(node);
@@ -569,7 +625,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
     }
 
     case DOMNode::COMMENT_NODE: {
-        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT || !commentAllowed(node))
             break;
         // Comments inside text-only content stay on the line of the text.
         bool elementSibling = false;
@@ -661,7 +717,7 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
                                XMLString::equals(uri, XMLUni::fgXMLURIName);
         if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && fBindingCount && findBinding(kEmpty)))) {
             const XMLCh* p = noPrefix ? kEmpty : prefix;
-            if (!isBoundTo(p, uri)) {
+            if (!isBoundTo(p, uri) && charsAllowed(node, orEmpty(uri), XMLString::stringLen(uri))) {
                 recordBinding(p, orEmpty(uri));
                 writeNamespaceDecl(p, orEmpty(uri));
             }
@@ -697,6 +753,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
     if (!count)
         return;
     const bool discardDefaults = getFeature(DISCARD_DEFAULT_CONTENT_ID);
+    const bool wellFormed = getFeature(WELL_FORMED_ID);
     // The attribute nodes are asked for first, so that fetching them from
     // memory overlaps; the writing below then finds them in the cache. A
     // parsed attribute's value follows it in the document's heap, so the
@@ -729,22 +786,36 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
             continue;
         const XMLCh* ns = attr->getNamespaceURI();
         const bool isNSDecl = XMLString::equals(ns, XMLUni::fgXMLNSURIName) && isNonEmpty(ns);
-        if (isNSDecl) {
-            const XMLCh* p =
-                XMLString::equals(attr->getNodeName(), kXmlns) ? kEmpty : orEmpty(attr->getLocalName());
-            // A declaration the fixup already wrote for this element is not repeated.
-            if (findBinding(p) > bindingMark)
-                continue;
-            recordBinding(p, orEmpty(attr->getNodeValue()));
+        if (isNSDecl || (!ns && wellFormed)) {
+            // A declaration, or (checked) an attribute without a namespace
+            // named like one, which reads back as a declaration.
+            const XMLCh* name = attr->getNodeName();
+            const bool isDefault = XMLString::equals(name, kXmlns);
+            const bool prefixed = !isDefault && XMLString::startsWith(name, u"xmlns:");
+            if (isNSDecl || isDefault || prefixed) {
+                const XMLCh* p = isDefault ? kEmpty
+                                 : isNSDecl ? orEmpty(attr->getLocalName())
+                                            : name + 6;
+                const XMLCh* value = orEmpty(attr->getNodeValue());
+                bool written = false;
+                if (!bindingAllowed(attr, p, value, bindingMark, written) || written)
+                    continue;
+                recordBinding(p, value);
+            }
         } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
             const XMLCh* p = attr->getPrefix();
             if (isNonEmpty(p)) {
                 if (!isBoundTo(p, ns)) {
+                    bool written = false;
+                    if (!bindingAllowed(attr, p, ns, bindingMark, written))
+                        continue;
                     writeNamespaceDecl(p, ns);
                     recordBinding(p, ns);
                 }
             }
         }
+        if (wellFormed && !attrValueAllowed(attr))
+            continue;
         if (isNSDecl || checkFilter(attr) == DOMNodeFilter::FILTER_ACCEPT) {
             writeName(" ", 1, attr->getNodeName(), "=\"", 2);
             writeAttrValue(attr);
@@ -781,6 +852,8 @@ void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
     const DOMCharacterData* text = static_cast<const DOMCharacterData*>(node);
     const XMLCh* data = text->getData();
     const XMLSize_t len = text->getLength();
+    if (!charsAllowed(node, data, len))
+        return;
     if (getFeature(FORMAT_PRETTY_PRINT_ID)) {
         fLineFeedInTextNodePrinted = false;
         fLastWhiteSpaceInTextNode = 0;
@@ -903,27 +976,49 @@ void DOMLSSerializerImpl::writeXMLDecl(const DOMNode* node)
 void DOMLSSerializerImpl::writeDocType(const DOMNode* node, int level)
 {
     const DOMDocumentType* doctype = static_cast<const DOMDocumentType*>(node);
+    const XMLCh* publicId = doctype->getPublicId();
+    const XMLCh* systemId = doctype->getSystemId();
+    // A system id is quoted with the quote it does not hold; one holding
+    // both cannot be written, nor can a public id outside PubidChar.
+    const XMLCh* quote = u"\"";
+    if (isNonEmpty(systemId) && XMLString::indexOf(systemId, u'"') >= 0) {
+        quote = u"'";
+        if (getFeature(WELL_FORMED_ID) && XMLString::indexOf(systemId, u'\'') >= 0) {
+            refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+            return;
+        }
+    }
+    if (getFeature(WELL_FORMED_ID)) {
+        const XMLCh* subset = orEmpty(doctype->getInternalSubset());
+        if ((isNonEmpty(publicId) && !isPubidText(publicId)) ||
+            !charsAllowed(node, orEmpty(systemId), XMLString::stringLen(systemId)) ||
+            !charsAllowed(node, subset, XMLString::stringLen(subset))) {
+            if (isNonEmpty(publicId) && !isPubidText(publicId))
+                refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+            return;
+        }
+    }
     printNewLine();
     printIndent(level);
     markup(u"<!DOCTYPE ");
     markup(doctype->getName());
-    const XMLCh* publicId = doctype->getPublicId();
-    const XMLCh* systemId = doctype->getSystemId();
     if (isNonEmpty(publicId)) {
         markup(u" PUBLIC \"");
         markup(publicId);
         markup(u"\"", 1);
         if (isNonEmpty(systemId)) {
-            markup(u" \"", 2);
+            markup(u" ", 1);
+            markup(quote, 1);
             markup(systemId);
-            markup(u"\"", 1);
+            markup(quote, 1);
         } else {
             reportError(node, DOMError::DOM_SEVERITY_FATAL_ERROR, XMLDOMMsg::UnrecognizedNodeType);
         }
     } else if (isNonEmpty(systemId)) {
-        markup(u" SYSTEM \"");
+        markup(u" SYSTEM ");
+        markup(quote, 1);
         markup(systemId);
-        markup(u"\"", 1);
+        markup(quote, 1);
     }
     const XMLCh* subset = doctype->getInternalSubset();
     if (isNonEmpty(subset)) {
@@ -1107,14 +1202,11 @@ void DOMLSSerializerImpl::startLine(int level)
 // ---------------------------------------------------------------------------
 unsigned int DOMLSSerializerImpl::prefixHash(const XMLCh* prefix)
 {
-    unsigned int h = 0;
-    for (const XMLCh* p = prefix; *p; ++p)
-        h = h * 31 + *p;
-    // Mixed, so that the low bits that pick a bucket depend on every unit.
-    h ^= h >> 16;
-    h *= 0x45d9f3bu;
-    h ^= h >> 16;
-    return h;
+    // Seeded: prefixes come from documents, which could otherwise be built
+    // to put every binding into one chain.
+    XMLSize_t len;
+    return static_cast<unsigned int>(
+        SeededStringHasher::hashText(prefix, len, SeededStringHasher::seed()));
 }
 
 XMLSize_t DOMLSSerializerImpl::findBinding(const XMLCh* prefix) const
@@ -1210,6 +1302,97 @@ void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* u
     markup(u"=\"", 2);
     fFormatter->formatContent(uri, XMLString::stringLen(uri), XMLFormatter::EscapeAttr);
     markup(u"\"", 1);
+}
+
+// ---------------------------------------------------------------------------
+// Well-formedness of what is written
+// ---------------------------------------------------------------------------
+bool DOMLSSerializerImpl::refuse(const DOMNode* node, XMLDOMMsg::Codes why)
+{
+    // An error: the node is left out, the write goes on unless the
+    // handler says stop, and its result is false.
+    reportError(node, DOMError::DOM_SEVERITY_ERROR, why);
+    return false;
+}
+
+bool DOMLSSerializerImpl::charsAllowed(const DOMNode* node, const XMLCh* data, XMLSize_t len)
+{
+    if (!getFeature(WELL_FORMED_ID) || !data)
+        return true;
+    const bool xml11 = XMLString::equals(fDocumentVersion, XMLUni::fgVersion1_1);
+    if (firstBadChar(data, len, xml11) == len)
+        return true;
+    return refuse(node, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
+}
+
+bool DOMLSSerializerImpl::commentAllowed(const DOMNode* node)
+{
+    const DOMCharacterData* comment = static_cast<const DOMCharacterData*>(node);
+    const XMLCh* data = comment->getData();
+    const XMLSize_t len = comment->getLength();
+    if (!getFeature(WELL_FORMED_ID) || !len)
+        return true;
+    // "--" may not occur in a comment, nor may it end in '-' (which would
+    // make "--->").
+    for (XMLSize_t i = 0; i + 1 < len; ++i) {
+        if (data[i] == u'-' && data[i + 1] == u'-')
+            return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    }
+    if (data[len - 1] == u'-')
+        return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    return charsAllowed(node, data, len);
+}
+
+bool DOMLSSerializerImpl::piAllowed(const DOMNode* node)
+{
+    if (!getFeature(WELL_FORMED_ID))
+        return true;
+    const DOMProcessingInstruction* pi = static_cast<const DOMProcessingInstruction*>(node);
+    const XMLCh* target = pi->getTarget();
+    // The target "xml" in any case is reserved for the declaration.
+    if (!isNonEmpty(target) || XMLString::compareIStringASCII(target, u"xml") == 0)
+        return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    const XMLCh* data = orEmpty(pi->getData());
+    const XMLSize_t len = XMLString::stringLen(data);
+    for (XMLSize_t i = 0; i + 1 < len; ++i) {
+        if (data[i] == u'?' && data[i + 1] == u'>')
+            return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    }
+    return charsAllowed(node, data, len);
+}
+
+bool DOMLSSerializerImpl::attrValueAllowed(const DOMNode* attr)
+{
+    const XMLCh* plain = static_cast<const DOMAttrImpl*>(attr)->getStringValue();
+    if (plain || !getFeature(ENTITIES_ID)) {
+        const XMLCh* value = plain ? plain : attr->getNodeValue();
+        return charsAllowed(attr, value, XMLString::stringLen(value));
+    }
+    for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE)
+            continue;
+        const XMLCh* value = child->getNodeValue();
+        if (!charsAllowed(attr, value, XMLString::stringLen(value)))
+            return false;
+    }
+    return true;
+}
+
+bool DOMLSSerializerImpl::bindingAllowed(const DOMNode* node, const XMLCh* prefix, const XMLCh* uri,
+                                         XMLSize_t bindingMark, bool& alreadyWritten)
+{
+    // A prefix declared once already on this start tag: the same binding
+    // again is a repeat to leave out; another one would put a second
+    // declaration of the prefix on the tag, or lose this one.
+    alreadyWritten = false;
+    const XMLSize_t at = findBinding(prefix);
+    if (at <= bindingMark)
+        return getFeature(WELL_FORMED_ID) ? charsAllowed(node, uri, XMLString::stringLen(uri)) : true;
+    if (!getFeature(WELL_FORMED_ID) || XMLString::equals(fBindings[at - 1].uri, uri)) {
+        alreadyWritten = true;
+        return true;
+    }
+    return refuse(node, XMLDOMMsg::AttemptIsMadeToCreateOr);
 }
 
 // ---------------------------------------------------------------------------

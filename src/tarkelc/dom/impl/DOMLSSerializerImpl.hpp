@@ -83,6 +83,7 @@ private:
         BYTE_ORDER_MARK_ID,
         XML_DECLARATION,
         FORMAT_PRETTY_PRINT_1ST_LEVEL_ID,
+        WELL_FORMED_ID,
         FEATURE_COUNT
     };
 
@@ -108,6 +109,17 @@ private:
     void writeEntity(const DOMNode* node, int level);
     void writeXMLDecl(const DOMNode* doc);
     void writeBOM();
+
+    // With "well-formed" on, each of these reports a node whose content
+    // cannot be written as markup that reads back to it (an error), and
+    // answers whether it may be written.
+    bool charsAllowed(const DOMNode* node, const XMLCh* data, XMLSize_t len);
+    bool commentAllowed(const DOMNode* node);
+    bool piAllowed(const DOMNode* node);
+    bool attrValueAllowed(const DOMNode* attr);
+    bool bindingAllowed(const DOMNode* node, const XMLCh* prefix, const XMLCh* uri,
+                        XMLSize_t bindingMark, bool& alreadyWritten);
+    bool refuse(const DOMNode* node, XMLDOMMsg::Codes why);
 
     // Names written straight into the formatter's buffer when the encoding
     // allows: "<" name (or "</" name, or " " name "=\"") followed by tail.

@@ -239,6 +239,71 @@ TEST_F(CodePages, DoubleByteTablesAgreeWithIconvOnEveryPair)
     }
 }
 
+// Random bytes, decoded in calls of random room: the units that come out
+// before the transcoder throws or stops are the ones iconv gives before it
+// refuses the input or finds it incomplete, and it throws exactly when iconv
+// refuses. This covers the block path, the per-character path and the
+// fallback between them.
+TEST_F(CodePages, RandomBytesDecodeAsIconvDecodesThem)
+{
+    std::uint64_t seed = 0x2545F4914F6CDD1DULL;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return static_cast<unsigned>(seed >> 32);
+    };
+    for (const char* name : {"Shift_JIS", "EUC-JP", "GB18030", "Big5", "ISO-2022-JP", "EUC-JISX0213",
+                             "ISO-8859-7", "UTF16LE"}) {
+        SCOPED_TRACE(name);
+        iconv_t cd = iconv_open("UTF-16LE", name);
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+        unsigned mismatches = 0;
+        for (int round = 0; round < 3000; ++round) {
+            Bytes in(1 + next() % 40);
+            for (XMLByte& b : in) {
+                // Mostly bytes of the upper half, with ASCII and escapes.
+                const unsigned r = next() % 16;
+                b = static_cast<XMLByte>(r < 10 ? 0x80 + next() % 0x80 : r < 15 ? 0x21 + next() % 0x5E : 0x1B);
+            }
+            std::vector<XMLCh> want(in.size() * 2 + 8);
+            char* ip = reinterpret_cast<char*>(in.data());
+            size_t inLeft = in.size();
+            char* op = reinterpret_cast<char*>(want.data());
+            size_t outLeft = want.size() * sizeof(XMLCh);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const bool refused = iconv(cd, &ip, &inLeft, &op, &outLeft) == static_cast<size_t>(-1) &&
+                                 errno == EILSEQ;
+            const Units expected(want.data(), want.size() - outLeft / sizeof(XMLCh));
+
+            auto t = makeNamed(name);
+            Units got;
+            bool threw = false;
+            XMLSize_t used = 0;
+            try {
+                while (used < in.size()) {
+                    const XMLSize_t room = 2 + next() % 9;
+                    std::vector<XMLCh> out(room);
+                    std::vector<unsigned char> sizes(room);
+                    XMLSize_t eaten = 0;
+                    const XMLSize_t n = t->transcodeFrom(in.data() + used, in.size() - used, out.data(),
+                                                         room, eaten, sizes.data());
+                    got.append(out.data(), n);
+                    used += eaten;
+                    if (!n && !eaten)
+                        break;
+                }
+            } catch (const TranscodingException&) {
+                threw = true;
+            }
+            if (got != expected || threw != refused)
+                ++mismatches;
+        }
+        iconv_close(cd);
+        EXPECT_EQ(mismatches, 0u);
+    }
+}
+
 TEST_F(CodePages, UnrepresentableCharactersThrowOrAreReplaced)
 {
     for (const char* name : {"ISO-8859-2", "Shift_JIS", "ISO-2022-JP"}) {

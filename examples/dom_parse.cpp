@@ -27,9 +27,12 @@ std::string utf8(const XMLCh* text)
     return s;
 }
 
+const char* gFile = "";  // named in problems that come without a system id
+
 void report(const char* kind, const SAXParseException& e)
 {
-    std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", utf8(e.getSystemId()).c_str(),
+    const std::string where = utf8(e.getSystemId());
+    std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", where.empty() ? gFile : where.c_str(),
                  static_cast<unsigned long long>(e.getLineNumber()),
                  static_cast<unsigned long long>(e.getColumnNumber()), kind,
                  utf8(e.getMessage()).c_str());
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
     const bool useHandler = !(argc > 1 && std::strcmp(argv[1], "--throw") == 0);
     const int fileArg = useHandler ? 1 : 2;
     const char* file = argc > fileArg ? argv[fileArg] : TARKELC_EXAMPLES_DIR "/orders.xml";
+    gFile = file;
 
     XMLPlatformUtils::Initialize();
     int status = 0;

@@ -45,11 +45,13 @@ public:
     unsigned long elements = 0;
     unsigned long attributes = 0;
     int problems = 0;
+    std::string file;  // named in problems that come without a system id
 
 private:
-    static void report(const char* kind, const SAXParseException& e)
+    void report(const char* kind, const SAXParseException& e) const
     {
-        std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", utf8(e.getSystemId()).c_str(),
+        std::string where = utf8(e.getSystemId());
+        std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", where.empty() ? file.c_str() : where.c_str(),
                      static_cast<unsigned long long>(e.getLineNumber()),
                      static_cast<unsigned long long>(e.getColumnNumber()), kind,
                      utf8(e.getMessage()).c_str());
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
     {
         std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
         Handler handler;
+        handler.file = file;
         reader->setContentHandler(&handler);
         reader->setErrorHandler(&handler);
         try {

@@ -94,6 +94,38 @@ TEST_F(TarkelSourceLineTest, LongLinesAreCutAroundTheColumn)
     EXPECT_NE(std::string::npos, text.substr(caret > 2 ? caret - 2 : 0, 6).find("</r")) << r.err;
 }
 
+TEST_F(TarkelSourceLineTest, LinesFoundAfterMegabytesOfInput)
+{
+    // Far more than the bytes kept for showing lines, so the kept window has
+    // moved on; line ends of either kind, and one line longer than the window.
+    const struct {
+        const char* name;
+        const char* lineEnd;
+    } ends[] = {{"lf", "\n"}, {"cr", "\r"}, {"crlf", "\r\n"}};
+    for (const auto& e : ends) {
+        std::string doc = "<r>";
+        for (int i = 0; i < 300000; ++i)
+            doc += std::string(e.lineEnd) + "<a>" + std::to_string(i) + " \xC3\xA9t\xC3\xA9 \xE6\x9D\xB1</a>";
+        doc += std::string(e.lineEnd) + "  <b>&bad</b></r>";
+        dir.write(std::string(e.name) + ".xml", doc);
+        const ToolRun r = tarkel(std::string("check --source ") + e.name + ".xml");
+        const std::vector<std::string> out = lines(r.err);
+        ASSERT_EQ(3u, out.size()) << e.name << ":\n" << r.err;
+        EXPECT_EQ(0u, out[0].find(std::string(e.name) + ".xml:300002:")) << out[0];
+        EXPECT_EQ("300002 |   <b>&bad</b></r>", out[1]) << e.name;
+        EXPECT_EQ("       |          ^", out[2]) << e.name;  // the bar under the bar
+    }
+
+    const std::string doc = "<r>" + std::string(9u << 20, 'x') + "\xC3\xA9&bad</r>";
+    dir.write("oneline.xml", doc);
+    const ToolRun r = tarkel("check --source oneline.xml");
+    const std::vector<std::string> out = lines(r.err);
+    ASSERT_EQ(3u, out.size()) << r.err.substr(0, 300);
+    const std::string text = shown(out[1]);
+    EXPECT_EQ("..." + std::string(40, 'x') + "\xC3\xA9&bad</r>", text);
+    EXPECT_EQ(std::string("      | ") + std::string(3 + 40 + 5, ' ') + "^", out[2]);
+}
+
 TEST_F(TarkelSourceLineTest, BytesThatAreNotUtf8AreEscaped)
 {
     dir.write("latin.xml", "<r>\n<a>caf\xE9 \xFF<</a></r>");

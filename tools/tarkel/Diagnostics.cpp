@@ -134,9 +134,10 @@ std::string renderSourceLine(std::uint64_t lineNumber, const std::string& line, 
     if (to < chars.size())
         text += "...";
 
-    char gutter[32];
-    std::snprintf(gutter, sizeof gutter, "%5llu | ", static_cast<unsigned long long>(lineNumber));
-    std::string out = gutter + text + "\n      | " + std::string(pad, ' ') + "^\n";
+    char number[32];
+    std::snprintf(number, sizeof number, "%5llu", static_cast<unsigned long long>(lineNumber));
+    const std::string blank(std::string(number).size(), ' ');
+    std::string out = number + (" | " + text) + "\n" + blank + " | " + std::string(pad, ' ') + "^\n";
     return out;
 }
 

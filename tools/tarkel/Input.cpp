@@ -9,6 +9,8 @@
 #include <tarkelc/util/XMLException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -98,7 +100,7 @@ bool fileUriToPath(const std::string& uri, std::string& path, std::string& error
         rest.resize(end);
     path.clear();
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() + 0 && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
+        if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
             path += static_cast<char>(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
             i += 2;
         } else {
@@ -165,14 +167,28 @@ void SourceWindow::trim()
         ++cut;
     if (cut < fBytes.size() && fBytes[cut - 1] == '\r' && fBytes[cut] == '\n')
         ++cut;
-    for (std::size_t i = 0; i < cut; ++i) {
-        const unsigned char b = static_cast<unsigned char>(fBytes[i]);
-        if (b == '\n' || (b == '\r' && fBytes[i + 1] != '\n')) {
-            ++fLineAtStart;
+    const char* bytes = fBytes.data();
+    std::size_t lineStart = 0;  // after the last line end in the cut part
+    if (!std::memchr(bytes, '\r', cut)) {
+        // The usual case, LF only: count and find the last one at memory speed.
+        const std::size_t lines = static_cast<std::size_t>(std::count(bytes, bytes + cut, '\n'));
+        if (lines) {
+            fLineAtStart += lines;
             fColumnAtStart = 1;
-        } else if (b != '\r') {
-            fColumnAtStart += columnUnits(b);
+            lineStart = static_cast<const char*>(::memrchr(bytes, '\n', cut)) - bytes + 1;
         }
+    } else {
+        for (std::size_t i = 0; i < cut; ++i) {
+            if (bytes[i] == '\n' || (bytes[i] == '\r' && bytes[i + 1] != '\n')) {
+                ++fLineAtStart;
+                fColumnAtStart = 1;
+                lineStart = i + 1;
+            }
+        }
+    }
+    for (std::size_t i = lineStart; i < cut; ++i) {
+        if (bytes[i] != '\r')
+            fColumnAtStart += columnUnits(static_cast<unsigned char>(bytes[i]));
     }
     fBytes.erase(0, cut);
 }

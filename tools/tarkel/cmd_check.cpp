@@ -10,9 +10,11 @@
 #include <tarkelc/sax/XMLReaderFactory.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>

@@ -21,6 +21,7 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -112,6 +114,20 @@ TEST_F(TarkelInputsTest, ProgressLineForASlowInput)
     EXPECT_NE(std::string::npos, r.err.find("\rslow.xml: 0.2 MB, ")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find(" MB/s")) << r.err;
     EXPECT_EQ("\r\033[K", r.err.substr(r.err.size() - 4));
+
+    // A file over 64 MB shows it from the start, against its size.
+    {
+        std::string big = "<r>";
+        big.reserve(65u << 20);
+        while (big.size() < (65u << 20))
+            big += "<a>text text text text text text text</a>\n";
+        dir.write("big.xml", big + "</r>");
+    }
+    r = tarkel("check --progress big.xml", "", "big");
+    EXPECT_EQ(0, r.status) << r.err.substr(0, 200);
+    EXPECT_TRUE(std::regex_search(r.err, std::regex(R"(\rbig\.xml: [0-9.]+ of 68\.2 MB, [0-9]+ MB/s, [0-9]+ s left)")))
+        << r.err.substr(0, 200);
+    std::remove(dir.file("big.xml").c_str());
 
     // Not a terminal and not asked for: nothing.
     std::thread writer2(feed);

@@ -134,9 +134,10 @@ XMLSize_t IconvTranscoder::transcodeFrom(const XMLByte* const srcData, const XML
         return 0;
     }
     if (!fillSizes(srcData, used, toFill, units, charSizes)) {
-        // The lengths do not explain this block (a character that decodes to
-        // two code points, say): redo it one character at a time. Without
-        // shift states the descriptor is back in its initial state.
+        // The lengths do not explain this block (they come from probes of
+        // single characters, which a context-dependent decoding could
+        // belie): redo it one character at a time. Without shift states the
+        // descriptor is back in its initial state.
         iconv(cd(fToWide), nullptr, nullptr, nullptr, nullptr);
         return decodeByChar(srcData, srcCount, toFill, maxChars, bytesEaten, charSizes);
     }

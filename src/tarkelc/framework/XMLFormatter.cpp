@@ -46,7 +46,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, const XMLCh* const do
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     init(outEncoding, docVersion);
@@ -57,7 +57,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, const char* docVersion
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     XMLCh* enc = XMLString::transcode(outEncoding, manager);
@@ -72,7 +72,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, XMLFormatTarget* cons
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     init(outEncoding, nullptr);
@@ -83,7 +83,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, XMLFormatTarget* const
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     XMLCh* enc = XMLString::transcode(outEncoding, manager);
@@ -219,7 +219,7 @@ void XMLFormatter::formatBuf(const XMLCh* const toFormat, const XMLSize_t count,
                     break;
                 p += 2;
             } else {
-                if (!isRepresentable(c))
+                if (!isRepresentable(c) || c >= fIllegalFrom)
                     break;
                 ++p;
             }
@@ -306,7 +306,7 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
         while (q < end) {
             const XMLCh d = *q;
             if (d < 0x80 || (d < kEscTableSize && table[d]) ||
-                (d == 0x2028 && fIsXML11 && esc != EscapeNone))
+                (d == 0x2028 && fIsXML11 && esc != EscapeNone) || d >= fIllegalFrom)
                 break;
             if (d >= 0xD800 && d <= 0xDFFF)
                 surrogates = true;
@@ -478,6 +478,18 @@ void XMLFormatter::writeEntityRef(unsigned which)
 
 void XMLFormatter::writeCharRef(XMLUInt32 codePoint)
 {
+    if (fRefuse) {
+        // The characters XML allows, as references: XML 1.1 adds the
+        // control characters other than NUL.
+        const bool allowed =
+            (codePoint >= 0x20 && codePoint < 0xD800) || (codePoint >= 0xE000 && codePoint < 0xFFFE) ||
+            (codePoint >= 0x10000 && codePoint < 0x110000) || codePoint == 0x09 ||
+            codePoint == 0x0A || codePoint == 0x0D || (fIsXML11 && codePoint >= 0x01 && codePoint < 0x20);
+        if (!allowed) {
+            ++fRefused;
+            return;
+        }
+    }
     if (fAsciiCompatible) {
         // "&#x", at most eight hex digits and ';' are bytes of the same value.
         if (fOutLen + 16 > kTmpBufSize)
@@ -503,6 +515,22 @@ void XMLFormatter::writeCharRef(XMLUInt32 codePoint)
     const XMLSize_t len = XMLString::stringLen(buf);
     buf[len] = u';';
     transcodeChunks(buf, len + 1, UnRepFail);
+}
+
+void XMLFormatter::setRefuseIllegal(bool refuse)
+{
+    fRefuse = refuse;
+    fIllegalFrom = refuse ? 0xFFFE : 0x10000;
+    // The control characters a version forbids go to writeCharRef, which
+    // leaves them out; without refusal XML 1.0 writes them as they are.
+    for (unsigned mode = EscapeStd; mode < EscapeFlags_Count; ++mode) {
+        for (unsigned c = 0; c < 0x20; ++c) {
+            const bool forbidden =
+                fIsXML11 ? c == 0 : (c != 0x09 && c != 0x0A && c != 0x0D);
+            if (forbidden)
+                fEscapes[mode][c] = refuse || (fIsXML11 && c != 0) ? kCharRef : 0;
+        }
+    }
 }
 
 void XMLFormatter::setBuffering(bool hold)

@@ -1255,9 +1255,34 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
             || !same(elem->getNamespaceURI(), DOMNodeImpl::mapPrefix(prefix, uri, DOMNode::ELEMENT_NODE)))
             return false;
     }
+    auto uriIdOf = [scanner](const XMLAttr& source) {
+        const XMLCh* prefix = source.getPrefix();
+        if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
+            return scanner->getXMLNSNamespaceId();
+        return source.getURIId();
+    };
+    // After an error the scanner may report a name twice (or, with
+    // namespaces, one expanded name under two prefixes): one of them then
+    // takes the other's place, and only the names that stand alone are
+    // checked one by one.
+    auto repeated = [&](XMLSize_t index) {
+        const XMLAttr& one = *attrList.elementAt(index);
+        for (XMLSize_t other = 0; other < attrCount; ++other) {
+            const XMLAttr& two = *attrList.elementAt(other);
+            if (other != index
+                && (XMLString::equals(one.getQName(), two.getQName())
+                    || (doNamespaces && uriIdOf(one) == uriIdOf(two)
+                        && XMLString::equals(one.getName(), two.getName()))))
+                return true;
+        }
+        return false;
+    };
+    XMLSize_t alone = 0;
+    for (XMLSize_t index = 0; index < attrCount; ++index)
+        alone += !repeated(index);
     const DOMAttrMapImpl* map = elemImpl->fAttributes;
     const XMLSize_t held = map ? map->length() : 0;
-    if (held < attrCount || (held != attrCount && !elemDecl.hasAttDefs()))
+    if (held < alone || (held > attrCount && !elemDecl.hasAttDefs()))
         return false;
     // Sorted by qualified name, each owned by the element.
     for (XMLSize_t i = 0; i < held; ++i) {
@@ -1268,6 +1293,8 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
             return false;
     }
     for (XMLSize_t index = 0; index < attrCount; ++index) {
+        if (repeated(index))
+            continue;
         const XMLAttr& source = *attrList.elementAt(index);
         const DOMNode* attr = map->getNamedItem(source.getQName());
         if (!attr || !same(attr->getNodeValue(), source.getValue())
@@ -1275,14 +1302,10 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
             return false;
         if (doNamespaces) {
             const XMLCh* prefix = source.getPrefix();
-            unsigned int uriId = source.getURIId();
-            if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
-                uriId = scanner->getXMLNSNamespaceId();
-            const XMLCh* uri = uriOf(uriId);
             if (!same(attr->getLocalName(), source.getName())
                 || !same(attr->getNamespaceURI(),
-                         DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr, uri,
-                                                DOMNode::ATTRIBUTE_NODE)))
+                         DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr,
+                                                uriOf(uriIdOf(source)), DOMNode::ATTRIBUTE_NODE)))
                 return false;
         }
     }
@@ -1511,6 +1534,14 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
                                  !(urisMoved && sharedExpandedName(madeNames, attrCount));
         if (urisMoved && slot && !inMemoOrder)
             slot->orderCount = 0;
+        DOMAttrMapImpl::ParsedTag tag{batch ? made : fManyAttrs, attrCount, doNamespaces,
+                                      ownFactories, nullptr, nullptr, nullptr, false};
+        if (batch && allPooled)
+            tag.names = madeNames;
+        // The element's memo gives or learns the order of tags it holds
+        // whole (the table's ranks serve larger ones).
+        const bool memoOrder = batch && allPooled && slot && attrCount <= NameCache::kAttrMemo
+                               && !(ranked && allPooled);
         if (ranked && allPooled) {
             if (tableGrown) {
                 for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
@@ -1520,24 +1551,16 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
             } else {
                 ranked = !twins;
             }
-            if (!ranked || !map->addPooledRanked(made, ranks, attrCount, ownFactories))
-                map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
-                                         ownFactories);
-        } else if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
-            // The names of every place came from the memo unless it was
-            // reset: the order of the tag that set it holds.
-            if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, ownFactories))
-                slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount,
-                                                            doNamespaces, slot->order, ownFactories)
-                                       ? static_cast<XMLUInt32>(attrCount)
-                                       : 0;
-        } else if (batch && allPooled)
-            map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
-                                     ownFactories);
-        else if (batch)
-            map->addParsedAttributes(made, attrCount, doNamespaces);
-        else
-            map->addParsedAttributes(fManyAttrs, attrCount, doNamespaces);
+            if (ranked)
+                tag.ranks = ranks;
+        } else if (memoOrder) {
+            tag.order = slot->order;
+            tag.orderKnown = inMemoOrder;
+        }
+        const DOMAttrMapImpl::Placed placed = map->adoptParsed(tag);
+        if (memoOrder && placed != DOMAttrMapImpl::Placed::ByKnownOrder)
+            slot->orderCount =
+                placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
     }
 
     // Defaults of the declaration come back when a defaulted attribute is removed.
@@ -1582,11 +1605,12 @@ inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
     DOMAttrMapImpl* map, const XMLSize_t valueRoom)
 {
     ElemSlot* slot = fElemSlot;
+    fMemoURIsMoved = false;
     if (attrCount == 1) {
         // The order of one attribute is known.
         const DOMPooledNames* names;
-        map->setOnlyParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
-                                                         valueRoom, names));
+        map->adoptParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
+                                                       valueRoom, names));
         slot->order[0] = 0;
         slot->orderCount = 1;
         fMemoURIsMoved = false;
@@ -1594,7 +1618,6 @@ inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
     }
     DOMNode* made[NameCache::kAttrMemo];
     const DOMPooledNames* madeNames[NameCache::kAttrMemo];
-    fMemoURIsMoved = false;
     for (XMLSize_t index = 0; index < attrCount; ++index)
         made[index] = makeOwnAttribute<kNamespaces>(*attrList.elementAt(index), index, elemImpl,
                                                     valueRoom, madeNames[index]);
@@ -1605,11 +1628,11 @@ inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
                              !(urisMoved && sharedExpandedName(madeNames, attrCount));
     if (urisMoved && !inMemoOrder)
         slot->orderCount = 0;
-    if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, true))
-        slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount, kNamespaces,
-                                                    slot->order, true)
-                               ? static_cast<XMLUInt32>(attrCount)
-                               : 0;
+    const DOMAttrMapImpl::Placed placed = map->adoptParsed(
+        {made, attrCount, kNamespaces, true, madeNames, nullptr, slot->order, inMemoOrder});
+    if (placed != DOMAttrMapImpl::Placed::ByKnownOrder)
+        slot->orderCount =
+            placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
 }
 
 void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,

@@ -1,6 +1,7 @@
 // A parse that goes on after a fatal error (continue-after-fatal) ends
-// cleanly whatever the scanner reports next: the errors reach the handler,
-// parse returns, and the document keeps one root element.
+// cleanly whatever the scanner reports next (a second root, an end tag with
+// no start): the errors reach the handler, parse returns, and the document
+// keeps at most one root element.
 #include "support/PlatformTest.hpp"
 
 #include <tarkelc/dom/DOMDocument.hpp>
@@ -28,7 +29,7 @@ public:
 
 class DOMParserRecoveryTest : public tarkelc_tests::PlatformTest {};
 
-TEST_F(DOMParserRecoveryTest, ElementsAfterTheRootEndTheParseCleanly)
+TEST_F(DOMParserRecoveryTest, ParsesGoingOnAfterAFatalErrorEndCleanly)
 {
     const char* const docs[] = {
         "<r/><s/>",
@@ -36,6 +37,8 @@ TEST_F(DOMParserRecoveryTest, ElementsAfterTheRootEndTheParseCleanly)
         "<r><a></b></r><c/>",
         "<T><x></T>\n<T/>",
         "<T T<T/<T/",
+        "<d[></d<!---->",
+        "<d[></d>text<?pi?><e/>",
     };
     for (const char* doc : docs) {
         SCOPED_TRACE(doc);
@@ -53,12 +56,10 @@ TEST_F(DOMParserRecoveryTest, ElementsAfterTheRootEndTheParseCleanly)
             }
             EXPECT_GE(errors.fatals, 1);
             ASSERT_NE(parser.getDocument(), nullptr);
-            const DOMElement* root = parser.getDocument()->getDocumentElement();
-            ASSERT_NE(root, nullptr);
             int rootElements = 0;
             for (const DOMNode* n = parser.getDocument()->getFirstChild(); n; n = n->getNextSibling())
                 rootElements += n->getNodeType() == DOMNode::ELEMENT_NODE;
-            EXPECT_EQ(rootElements, 1);
+            EXPECT_LE(rootElements, 1);
         }
     }
 }

@@ -1704,9 +1704,12 @@ inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()
     endText();
     fCurrentNode = fCurrentParent;
     fCurrentParent = fCurrentNode->getParentNode();
-    // More ends than starts (a parse going on after errors): stay at the root.
+    // More ends than starts (a parse going on after errors): stay at the
+    // root, or at the document when there is none yet.
     if (!fCurrentParent && fDocument) {
         fCurrentNode = fDocument->getDocumentElement();
+        if (!fCurrentNode)
+            fCurrentNode = fDocument;
         fCurrentParent = fCurrentNode;
     }
 }

@@ -2,6 +2,7 @@
 // cleanly whatever the scanner reports next (a second root, an end tag with
 // no start): the errors reach the handler, parse returns, and the document
 // keeps at most one root element.
+#include "support/DOMTreeDiff.hpp"
 #include "support/PlatformTest.hpp"
 
 #include <tarkelc/dom/DOMDocument.hpp>
@@ -27,6 +28,11 @@ public:
     int fatals = 0;
 };
 
+class GeneralPathParser : public TarkelDOMParser {
+public:
+    GeneralPathParser() { setGeneralPathOnly(true); }
+};
+
 class DOMParserRecoveryTest : public tarkelc_tests::PlatformTest {};
 
 TEST_F(DOMParserRecoveryTest, ParsesGoingOnAfterAFatalErrorEndCleanly)
@@ -39,27 +45,36 @@ TEST_F(DOMParserRecoveryTest, ParsesGoingOnAfterAFatalErrorEndCleanly)
         "<T T<T/<T/",
         "<d[></d<!---->",
         "<d[></d>text<?pi?><e/>",
+        "<r xmlns:p=p p:a''/>",
+        "<r xmlns:p='' p:a='1' a='2'><p:e/></r",
     };
     for (const char* doc : docs) {
         SCOPED_TRACE(doc);
         for (const bool namespaces : {true, false}) {
-            TarkelDOMParser parser;
-            CountFatals errors;
-            parser.setDoNamespaces(namespaces);
-            parser.setExitOnFirstFatalError(false);
-            parser.setErrorHandler(&errors);
-            MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc), std::string(doc).size(), "r");
-            try {
-                parser.parse(src);
-            } catch (const DOMException& e) {
-                ADD_FAILURE() << "DOMException " << e.code << " out of parse()";
+            // The parser as applications use it, and on its general path.
+            TarkelDOMParser fast;
+            GeneralPathParser general;
+            for (TarkelDOMParser* parser : {static_cast<TarkelDOMParser*>(&fast),
+                                            static_cast<TarkelDOMParser*>(&general)}) {
+                CountFatals errors;
+                parser->setDoNamespaces(namespaces);
+                parser->setExitOnFirstFatalError(false);
+                parser->setErrorHandler(&errors);
+                MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc), std::string(doc).size(),
+                                      "r");
+                try {
+                    parser->parse(src);
+                } catch (const DOMException& e) {
+                    ADD_FAILURE() << "DOMException " << e.code << " out of parse()";
+                }
+                EXPECT_GE(errors.fatals, 1);
+                ASSERT_NE(parser->getDocument(), nullptr);
+                int rootElements = 0;
+                for (const DOMNode* n = parser->getDocument()->getFirstChild(); n; n = n->getNextSibling())
+                    rootElements += n->getNodeType() == DOMNode::ELEMENT_NODE;
+                EXPECT_LE(rootElements, 1);
             }
-            EXPECT_GE(errors.fatals, 1);
-            ASSERT_NE(parser.getDocument(), nullptr);
-            int rootElements = 0;
-            for (const DOMNode* n = parser.getDocument()->getFirstChild(); n; n = n->getNextSibling())
-                rootElements += n->getNodeType() == DOMNode::ELEMENT_NODE;
-            EXPECT_LE(rootElements, 1);
+            EXPECT_EQ(tarkelc_tests::treeDifference(fast.getDocument(), general.getDocument()), "");
         }
     }
 }

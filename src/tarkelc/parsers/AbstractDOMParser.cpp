@@ -16,6 +16,7 @@
 #include <tarkelc/dom/impl/DOMNamedNodeMapImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeIDMap.hpp>
 #include <tarkelc/dom/impl/DOMNotationImpl.hpp>
+#include <tarkelc/dom/impl/DOMParsedNodes.hpp>
 #include <tarkelc/dom/impl/DOMTextImpl.hpp>
 #include <tarkelc/dom/impl/DOMTypeInfoImpl.hpp>
 #include <tarkelc/dom/DOMComment.hpp>
@@ -90,6 +91,15 @@ const DOMTypeInfoImpl* dtdTypeInfo(XMLAttDef::AttTypes type)
     case XMLAttDef::Enumeration: return &DOMTypeInfoImpl::g_DtdValidatedENUMERATIONAttribute;
     default: return &DOMTypeInfoImpl::g_DtdNotValidatedAttribute;
     }
+}
+
+// After a fatal error the scanner may report a prefix it could not bind.
+// The DOM has no prefixed name without a namespace: such a name is known by
+// its local part alone, as an element of no namespace is.
+bool unboundPrefix(const XMLCh* prefix, const XMLCh* uri)
+{
+    return prefix && *prefix && !uri && !XMLString::equals(prefix, u"xml")
+           && !XMLString::equals(prefix, kXmlns);
 }
 
 DOMAttrImpl* asAttrImpl(DOMNode* attr)
@@ -658,7 +668,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
     Attr* attr = newParsedAttr<Attr>(mem, doc, names, owner, specified);
     XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
     copyShort(copy, value, valueBytes);
-    attr->fValue = copy;
+    DOMParsedNodes::setValue(attr, copy);
     return attr;
 }
 
@@ -712,7 +722,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
     if (value) {
         XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(valueBytes));
         std::memcpy(copy, value, valueBytes);
-        attr->fValue = copy;
+        DOMParsedNodes::setValue(attr, copy);
     }
     return attr;
 }
@@ -955,7 +965,7 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
     } else {
         const XMLCh* text = pooledURI(urlId);
         const XMLCh* uri = text && *text ? text : nullptr;
-        if (keyPrefix) {
+        if (keyPrefix && !unboundPrefix(keyPrefix, uri)) {
             // A prefixed name made before is prefix:local already.
             names.qname = sameName && slot.names->prefix
                               ? slot.names->qname
@@ -1107,6 +1117,10 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
         const XMLCh* text =
             attrURIId == fCore.scanner()->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
         const XMLCh* uri = text && *text ? text : nullptr;
+        if (unboundPrefix(names.prefix, uri)) {
+            names.prefix = nullptr;
+            names.qname = names.local;
+        }
         names.uri = pooledMapped(names.prefix, uri, DOMNode::ATTRIBUTE_NODE);
     } else {
         names.qname = fDocument->getPooledNString(qname, length);
@@ -1250,7 +1264,9 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
             return false;
     } else {
         const XMLCh* uri = uriOf(urlId);
-        const XMLCh* prefix = uri && elemPrefix && *elemPrefix ? elemPrefix : nullptr;
+        const XMLCh* prefix = uri && elemPrefix && *elemPrefix && !unboundPrefix(elemPrefix, uri)
+                                  ? elemPrefix
+                                  : nullptr;
         if (!same(elem->getLocalName(), elemDecl.getBaseName()) || !same(elem->getPrefix(), prefix)
             || !same(elem->getNamespaceURI(), DOMNodeImpl::mapPrefix(prefix, uri, DOMNode::ELEMENT_NODE)))
             return false;
@@ -1280,7 +1296,7 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
     XMLSize_t alone = 0;
     for (XMLSize_t index = 0; index < attrCount; ++index)
         alone += !repeated(index);
-    const DOMAttrMapImpl* map = elemImpl->fAttributes;
+    const DOMAttrMapImpl* map = DOMParsedNodes::attributes(elemImpl);
     const XMLSize_t held = map ? map->length() : 0;
     if (held < alone || (held > attrCount && !elemDecl.hasAttDefs()))
         return false;
@@ -1296,12 +1312,14 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
         if (repeated(index))
             continue;
         const XMLAttr& source = *attrList.elementAt(index);
-        const DOMNode* attr = map->getNamedItem(source.getQName());
+        const XMLCh* written = source.getPrefix();
+        const bool unbound = doNamespaces && unboundPrefix(written, uriOf(uriIdOf(source)));
+        const DOMNode* attr = map->getNamedItem(unbound ? source.getName() : source.getQName());
         if (!attr || !same(attr->getNodeValue(), source.getValue())
             || static_cast<const DOMAttr*>(attr)->getSpecified() != source.getSpecified())
             return false;
         if (doNamespaces) {
-            const XMLCh* prefix = source.getPrefix();
+            const XMLCh* prefix = unbound ? nullptr : source.getPrefix();
             if (!same(attr->getLocalName(), source.getName())
                 || !same(attr->getNamespaceURI(),
                          DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr,
@@ -1324,14 +1342,15 @@ DOMElement* AbstractDOMParser::makeGeneralElement(const XMLElementDecl& elemDecl
     const XMLCh* local = elemDecl.getBaseName();
     if (urlId == fCore.scanner()->getEmptyNamespaceId())
         return createElementNS(nullptr, nullptr, local, local);
-    const XMLCh* uri = fCore.scanner()->getURIText(urlId);
-    if (!elemPrefix || !*elemPrefix)
-        return createElementNS(uri && *uri ? uri : nullptr, nullptr, local, local);
+    const XMLCh* text = fCore.scanner()->getURIText(urlId);
+    const XMLCh* uri = text && *text ? text : nullptr;
+    if (!elemPrefix || !*elemPrefix || unboundPrefix(elemPrefix, uri))
+        return createElementNS(uri, nullptr, local, local);
     XMLBufBid qname(&fBufMgr);
     qname.set(elemPrefix);
     qname.append(u':');
     qname.append(local);
-    return createElementNS(uri && *uri ? uri : nullptr, elemPrefix, local, qname.getRawBuffer());
+    return createElementNS(uri, elemPrefix, local, qname.getRawBuffer());
 }
 
 // Each attribute through the factories and into the map on its own, as the
@@ -1340,10 +1359,7 @@ void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrLis
                                              const XMLSize_t attrCount,
                                              DOMElementImpl* elemImpl, const bool doNamespaces)
 {
-    DOMAttrMapImpl* map = elemImpl->fAttributes;
-    if (!map)
-        map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
-            fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
+    DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
     XMLScanner* scanner = fCore.scanner();
     for (XMLSize_t index = 0; index < attrCount; ++index) {
         const XMLAttr& source = *attrList.elementAt(index);
@@ -1353,10 +1369,14 @@ void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrLis
             unsigned int uriId = source.getURIId();
             if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
                 uriId = scanner->getXMLNSNamespaceId();
-            const XMLCh* uri =
+            const XMLCh* text =
                 uriId == scanner->getEmptyNamespaceId() ? nullptr : scanner->getURIText(uriId);
-            attr = createAttrNS(uri && *uri ? uri : nullptr, prefix && *prefix ? prefix : nullptr,
-                                source.getName(), source.getQName());
+            const XMLCh* uri = text && *text ? text : nullptr;
+            if (unboundPrefix(prefix, uri))
+                attr = createAttrNS(nullptr, nullptr, source.getName(), source.getName());
+            else
+                attr = createAttrNS(uri, prefix && *prefix ? prefix : nullptr, source.getName(),
+                                    source.getQName());
         } else {
             attr = createAttr(source.getQName());
         }
@@ -1406,12 +1426,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     if (attrCount && fGeneralPathOnly) {
         addGeneralAttributes(attrList, attrCount, elemImpl, doNamespaces);
     } else if (attrCount) {
-        DOMAttrMapImpl* map = elemImpl->fAttributes;
-        if (!map)
-            map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
-                fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
-        else
-            map = elemImpl->parsedAttributeMap(fDocument, attrCount);
+        DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
         // The attributes of a start tag go into the map together.
         const XMLSize_t kBatch = 64;
         DOMNode* made[kBatch];
@@ -1490,7 +1505,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
                             const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
                             XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
                             std::memcpy(copy, value, bytes);
-                            attr->fValue = copy;
+                            DOMParsedNodes::setValue(attr, copy);
                         }
                     } else {
                         attr->setValueFast(oneAttrib->getValue());
@@ -1657,32 +1672,18 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     XMLSize_t valueRoom = 0;
     if (!attrCount) {
         elemImpl = makeParsedElement(names, doNamespaces);
-    } else if (fDocument->hasReleasedNodes()) {
-        // Released elements are reused one by one: the map goes apart.
-        elemImpl = makeParsedElement(names, doNamespaces);
-        elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(fDocument, elemImpl, attrCount);
     } else {
-        // Element and map, which would lie one after the other anyway, in
-        // one bump of the heap. Without a document type the new element has
-        // no attributes yet.
-        const XMLSize_t elemBytes = doNamespaces ? (sizeof(DOMElementNSImpl) + 7) & ~XMLSize_t(7)
-                                                 : (sizeof(DOMElementImpl) + 7) & ~XMLSize_t(7);
-        const XMLSize_t bytes = elemBytes + DOMAttrMapImpl::parsedBytes(attrCount);
-        char* mem = static_cast<char*>(bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize
-                                           ? fDocument->heapAllocateShared(bytes)
-                                           : fDocument->heapAllocate(bytes));
-        elemImpl = doNamespaces ? new (mem) DOMElementNSImpl(fDocument, names, false)
-                                : new (mem) DOMElementImpl(fDocument, *names, false);
-        elemImpl->fAttributes = DOMAttrMapImpl::makeParsedIn(mem + elemBytes, elemImpl, attrCount);
-        valueRoom = sharedAttrValueRoom(doNamespaces);
+        elemImpl = DOMParsedNodes::elementWithMap(fDocument, names, doNamespaces, attrCount);
+        valueRoom = attrValueRoom(doNamespaces);
     }
     DOMElement* elem = elemImpl;
     if (attrCount) {
         if (doNamespaces)
-            addOwnAttributes<true>(attrList, attrCount, elemImpl, elemImpl->fAttributes, valueRoom);
+            addOwnAttributes<true>(attrList, attrCount, elemImpl,
+                                   DOMParsedNodes::attributes(elemImpl), valueRoom);
         else
-            addOwnAttributes<false>(attrList, attrCount, elemImpl, elemImpl->fAttributes,
-                                    valueRoom);
+            addOwnAttributes<false>(attrList, attrCount, elemImpl,
+                                    DOMParsedNodes::attributes(elemImpl), valueRoom);
         fHintTaken = true;
     }
     if (elemDecl.hasAttDefs())

@@ -142,7 +142,7 @@ TEST_F(SerializerTest, ParametersFollowTheirTable)
               DOMException::NOT_SUPPORTED_ERR);
 
     const DOMStringList* names = config()->getParameterNames();
-    ASSERT_EQ(names->getLength(), 12u);
+    ASSERT_EQ(names->getLength(), 13u);
     const XMLCh* expected[] = {
         XMLUni::fgDOMErrorHandler,          XMLUni::fgDOMWRTCanonicalForm,
         XMLUni::fgDOMWRTDiscardDefaultContent, XMLUni::fgDOMWRTEntities,
@@ -152,7 +152,8 @@ TEST_F(SerializerTest, ParametersFollowTheirTable)
         XMLUni::fgDOMXMLDeclaration,        XMLUni::fgDOMWRTTarkelPrettyPrint};
     for (XMLSize_t i = 0; i < 12; ++i)
         EXPECT_EQ(domtest::str(names->item(i)), domtest::str(expected[i])) << i;
-    EXPECT_EQ(names->item(12), nullptr);
+    EXPECT_EQ(domtest::str(names->item(12)), domtest::str(XMLUni::fgDOMWellFormed));
+    EXPECT_EQ(names->item(13), nullptr);
     EXPECT_TRUE(names->contains(u"entities"));
     EXPECT_FALSE(names->contains(u"ENTITIES"));
 }

@@ -46,6 +46,8 @@ TEST_F(DOMParserRecoveryTest, ParsesGoingOnAfterAFatalErrorEndCleanly)
         "<d[></d<!---->",
         "<d[></d>text<?pi?><e/>",
         "<r xmlns:p=p p:a''/>",
+        "<T d<a/<a/\r",
+        "<r/><s><t/>x</s>y",
         "<r xmlns:p='' p:a='1' a='2'><p:e/></r",
     };
     for (const char* doc : docs) {

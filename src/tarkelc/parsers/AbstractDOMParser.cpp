@@ -1705,13 +1705,19 @@ inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()
     endText();
     fCurrentNode = fCurrentParent;
     fCurrentParent = fCurrentNode->getParentNode();
-    // More ends than starts (a parse going on after errors): stay at the
-    // root, or at the document when there is none yet.
     if (!fCurrentParent && fDocument) {
-        fCurrentNode = fDocument->getDocumentElement();
-        if (!fCurrentNode)
-            fCurrentNode = fDocument;
-        fCurrentParent = fCurrentNode;
+        if (fCurrentNode != fDocument) {
+            // An element built apart from the document ended (see
+            // appendParsedElement): back at document level.
+            fCurrentParent = fDocument;
+        } else {
+            // More ends than starts (a parse going on after errors): stay at
+            // the root, or at the document when there is none yet.
+            fCurrentNode = fDocument->getDocumentElement();
+            if (!fCurrentNode)
+                fCurrentNode = fDocument;
+            fCurrentParent = fCurrentNode;
+        }
     }
 }
 

@@ -175,6 +175,7 @@ class AbstractDOMParser::ParseGuard {
 public:
     explicit ParseGuard(AbstractDOMParser& parser) : fParser(parser)
     {
+        ParserCore::requireInitialized();
         parser.refuseDuringParse();
         parser.fParseInProgress = true;
     }
@@ -546,6 +547,7 @@ void AbstractDOMParser::parse(const char* const systemId)
 
 bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
     TextFlush flush(*this);
     return fCore.scanner()->scanFirst(source, toFill);
@@ -553,6 +555,7 @@ bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toF
 
 bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
     TextFlush flush(*this);
     return fCore.scanner()->scanFirst(systemId, toFill);
@@ -560,6 +563,7 @@ bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& t
 
 bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
     TextFlush flush(*this);
     return fCore.scanner()->scanFirst(systemId, toFill);
@@ -567,6 +571,7 @@ bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& to
 
 bool AbstractDOMParser::parseNext(XMLPScanToken& token)
 {
+    ParserCore::requireInitialized();
     TextFlush flush(*this);
     return fCore.scanner()->scanNext(token);
 }

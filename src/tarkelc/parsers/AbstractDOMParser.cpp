@@ -72,7 +72,11 @@ public:
     {
     }
     ~DocumentVector() override { releaseAllElements(); }
-    void releaseElement(DOMDocumentImpl* doc) override { doc->release(); }
+    void releaseElement(DOMDocumentImpl* doc) override
+    {
+        doc->setOwner(nullptr);
+        doc->release();
+    }
 };
 
 // The shared DTD type information of an attribute type.
@@ -179,7 +183,11 @@ public:
         parser.refuseDuringParse();
         parser.fParseInProgress = true;
     }
-    ~ParseGuard() { fParser.fParseInProgress = false; }
+    ~ParseGuard()
+    {
+        fParser.fParseInProgress = false;
+        fParser.documentBuilt();
+    }
 
 private:
     ParseGuard(const ParseGuard&) = delete;
@@ -202,7 +210,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false), fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
       fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0),
-      fGeneralPathOnly(false)
+      fGeneralPathOnly(false), fBuildingDocument(false)
 {
     // The core and the buffers release themselves when anything after them
     // fails; the rest is this class's own.
@@ -234,7 +242,9 @@ void AbstractDOMParser::cleanUp()
     delete fDocumentVector;
     fDocumentVector = nullptr;
     if (fDocument && !fDocumentAdoptedByUser)
-        fDocument->release();
+        releaseOwned(fDocument);
+    else if (fDocument)
+        fDocument->setOwner(nullptr);
     fDocument = nullptr;
     delete fNameCache;
     fNameCache = nullptr;
@@ -257,6 +267,9 @@ void AbstractDOMParser::manyAttrSlots(XMLSize_t count)
 
 void AbstractDOMParser::reset()
 {
+    fBuildingDocument = false;
+    if (fDocument && fDocumentAdoptedByUser)
+        fDocument->setOwner(nullptr);
     if (fDocument && !fDocumentAdoptedByUser) {
         if (!fDocumentVector)
             fDocumentVector = new (fMemoryManager) DocumentVector(10, fMemoryManager);
@@ -279,8 +292,45 @@ void AbstractDOMParser::resetPool()
     if (fDocumentVector)
         fDocumentVector->removeAllElements();
     if (fDocument && !fDocumentAdoptedByUser)
-        fDocument->release();
+        releaseOwned(fDocument);
     fDocument = nullptr;
+}
+
+void AbstractDOMParser::releaseOwned(DOMDocumentImpl* doc)
+{
+    doc->setOwner(nullptr);
+    doc->release();
+}
+
+void AbstractDOMParser::documentBuilt()
+{
+    fBuildingDocument = false;
+    if (fDocument && fDocumentAdoptedByUser)
+        fDocument->setOwner(nullptr);
+}
+
+bool AbstractDOMParser::releasingDocument(DOMDocumentImpl* doc)
+{
+    if (doc == fDocument) {
+        if (fBuildingDocument)
+            return false;
+        endText();
+        fDocument = nullptr;
+        fDocumentType = nullptr;
+        fCurrentParent = nullptr;
+        fCurrentNode = nullptr;
+        fDocumentAdoptedByUser = false;
+        return true;
+    }
+    if (fDocumentVector) {
+        for (XMLSize_t i = 0; i < fDocumentVector->size(); ++i) {
+            if (fDocumentVector->elementAt(i) == doc) {
+                fDocumentVector->orphanElementAt(i);
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 void AbstractDOMParser::refuseDuringParse() const
@@ -301,6 +351,10 @@ DOMDocument* AbstractDOMParser::adoptDocument()
 {
     flushText();
     fDocumentAdoptedByUser = true;
+    // Still being built (a progressive parse): it stays guarded until the
+    // parse ends.
+    if (fDocument && !fBuildingDocument)
+        fDocument->setOwner(nullptr);
     return fDocument;
 }
 
@@ -308,6 +362,8 @@ void AbstractDOMParser::setDocument(DOMDocument* toSet)
 {
     endText();
     fDocument = castToDocumentImpl(toSet);
+    if (fDocument)
+        fDocument->setOwner(this);
     fNameCache->newGeneration();
 }
 
@@ -545,35 +601,52 @@ void AbstractDOMParser::parse(const char* const systemId)
     fCore.scanner()->scanDocument(systemId);
 }
 
+// A step of a progressive parse: pending text reaches its node, and a step
+// that ends the parse (false, or an exception) ends the building of the
+// document.
+template <class Scan>
+bool AbstractDOMParser::progressiveStep(Scan scan)
+{
+    bool more = false;
+    struct EndsBuilding {
+        AbstractDOMParser& parser;
+        const bool& more;
+        ~EndsBuilding()
+        {
+            if (!more)
+                parser.documentBuilt();
+        }
+    } ends{*this, more};
+    TextFlush flush(*this);
+    more = scan();
+    return more;
+}
+
 bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
     ParserCore::requireInitialized();
     refuseDuringParse();
-    TextFlush flush(*this);
-    return fCore.scanner()->scanFirst(source, toFill);
+    return progressiveStep([&] { return fCore.scanner()->scanFirst(source, toFill); });
 }
 
 bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
     ParserCore::requireInitialized();
     refuseDuringParse();
-    TextFlush flush(*this);
-    return fCore.scanner()->scanFirst(systemId, toFill);
+    return progressiveStep([&] { return fCore.scanner()->scanFirst(systemId, toFill); });
 }
 
 bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
     ParserCore::requireInitialized();
     refuseDuringParse();
-    TextFlush flush(*this);
-    return fCore.scanner()->scanFirst(systemId, toFill);
+    return progressiveStep([&] { return fCore.scanner()->scanFirst(systemId, toFill); });
 }
 
 bool AbstractDOMParser::parseNext(XMLPScanToken& token)
 {
     ParserCore::requireInitialized();
-    TextFlush flush(*this);
-    return fCore.scanner()->scanNext(token);
+    return progressiveStep([&] { return fCore.scanner()->scanNext(token); });
 }
 
 void AbstractDOMParser::parseReset(XMLPScanToken& token)
@@ -881,6 +954,8 @@ void AbstractDOMParser::startDocument()
     if (!impl)
         impl = DOMImplementation::getImplementation();
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
+    fDocument->setOwner(this);
+    fBuildingDocument = true;
     fNameCache->newGeneration();
     fOwnFactories = !fGeneralPathOnly && typeid(*this) == typeid(TarkelDOMParser);
     // This parser's own text handling takes chunks in a row as one; a
@@ -897,6 +972,7 @@ void AbstractDOMParser::startDocument()
 
 void AbstractDOMParser::endDocument()
 {
+    documentBuilt();
     endText();
     fDocument->setErrorChecking(true);
     if (fDocumentType && fCore.scanner()->getDoNamespaces())

@@ -270,6 +270,8 @@ TEST_F(ContentModelTest, SchemaAutomatonTableWithWildcardsAndCounters)
         // a loop inside a repeated group
         {"(b{1,2},c)*", "b b c b c", true, 0},
         {"(b{1,2},c)*", "b b b", false, 2},
+        {"((b{0,3}|c)*,c)", "b b b b b c", true, 0},
+        {"((b{0,3}|c)*,c)", "b b b b b", false, 5},
     };
     for (const auto& c : cases) {
         std::unique_ptr<ContentSpecNode> spec = parseSpec(c.spec);

@@ -33,8 +33,8 @@ inline bool isWildcard(ContentSpecNode::NodeTypes type)
 
 [[noreturn]] void throwTooLarge(MemoryManager* manager)
 {
-    ThrowXMLwithMemMgr2(RuntimeException, XMLExcepts::ContentModelOfElementNeedsMore, "",
-                        "64 MiB or 32M set operations", manager);
+    ThrowXMLwithMemMgr2(RuntimeException, XMLExcepts::ContentModelOfElementNeedsMore, u"",
+                        DFAContentModel::kBuildLimitText, manager);
 }
 
 // Thrown inside the build when the repetition counters cannot judge the
@@ -193,11 +193,8 @@ struct DFAContentModel::Builder {
 
     XMLSize_t setCost() const
     {
-        // The object plus its chunk pointer array.
-        return sizeof(CMStateSet) + (fLeafCount > CMStateSet::kSmallBits
-                                         ? (fLeafCount + CMStateSet::kChunkBits - 1) / CMStateSet::kChunkBits
-                                               * sizeof(void*) + 32
-                                         : 0);
+        // The object and, for a large set, its chunk list record.
+        return sizeof(CMStateSet) + (fLeafCount > CMStateSet::kSmallBits ? 48 : 0);
     }
 
     XMLSize_t chunkUnits(const CMStateSet& set) const
@@ -212,6 +209,67 @@ struct DFAContentModel::Builder {
         to |= from;
         chargeWork(chunkUnits(from));
         chargeMemory(to.getHeapBytes() - before);
+    }
+
+    // A union of two sets, made by taking over the larger one (which its
+    // node gives up) and adding the smaller: chains of groups then cost
+    // the size of each level's smaller side, not the whole set each time.
+    CMStateSet* unionTakingLarger(CMNode* a, bool firstOfA, CMNode* b, bool firstOfB)
+    {
+        const CMStateSet& sa = firstOfA ? a->getFirstPos() : a->getLastPos();
+        const CMStateSet& sb = firstOfB ? b->getFirstPos() : b->getLastPos();
+        const bool takeA = sa.getHeapBytes() >= sb.getHeapBytes();
+        CMNode* from = takeA ? a : b;
+        const bool first = takeA ? firstOfA : firstOfB;
+        const CMStateSet& other = takeA ? sb : sa;
+        chargeWork(chunkUnits(other));
+        CMStateSet* taken = first ? from->orphanFirstPos() : from->orphanLastPos();
+        *taken |= other;
+        return taken;
+    }
+
+    // The new node's first and last sets, built from its children's.
+    void takeOverPositionSets(CMNode* built, int kind)
+    {
+        if (kind == ContentSpecNode::Choice || kind == ContentSpecNode::Sequence) {
+            CMBinaryOp* op = static_cast<CMBinaryOp*>(built);
+            CMNode* left = op->getLeft();
+            CMNode* right = op->getRight();
+            CMStateSet* first = nullptr;
+            CMStateSet* last = nullptr;
+            try {
+                if (kind == ContentSpecNode::Choice || left->isNullable())
+                    first = unionTakingLarger(left, true, right, true);
+                else
+                    first = left->orphanFirstPos();
+                if (kind == ContentSpecNode::Choice || right->isNullable())
+                    last = unionTakingLarger(left, false, right, false);
+                else
+                    last = right->orphanLastPos();
+            } catch (...) {
+                delete first;
+                throw;
+            }
+            built->setPositionSets(first, last);
+        } else {
+            CMNode* child = static_cast<CMUnaryOp*>(built)->getChild();
+            CMStateSet* first = child->orphanFirstPos();
+            CMStateSet* last;
+            try {
+                last = child->orphanLastPos();
+            } catch (...) {
+                delete first;
+                throw;
+            }
+            built->setPositionSets(first, last);
+        }
+    }
+
+    void checkNoOuterRepeat(const CMStateSet& last, const CMStateSet& first) const
+    {
+        for (XMLSize_t p = last.nextSetBit(0); p < last.getBitCount(); p = last.nextSetBit(p + 1))
+            if (fLeafList[p]->isRepeatableLeaf() && first.getBit(p))
+                throw CountersUnsound();
     }
 
     // Every position in `last` is followed by every position in `first`.
@@ -339,6 +397,11 @@ struct DFAContentModel::Builder {
                     CMNode* child = results.pop();
                     if (kind != ContentSpecNode::ZeroOrOne) {
                         try {
+                            // A counted leaf that this repetition can make
+                            // follow itself would be counted across
+                            // repetitions of the group.
+                            if (!child->isRepeatableLeaf())
+                                checkNoOuterRepeat(child->getLastPos(), child->getFirstPos());
                             addFollow(child->getLastPos(), child->getFirstPos());
                         } catch (...) {
                             delete child;
@@ -349,8 +412,7 @@ struct DFAContentModel::Builder {
                 }
                 results.push(built);
                 chargeWork(2);
-                built->getFirstPos();
-                built->getLastPos();
+                takeOverPositionSets(built, kind);
                 built->orphanChild();
             }
         } catch (...) {

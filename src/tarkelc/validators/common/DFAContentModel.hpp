@@ -26,8 +26,10 @@ class CMStateSet;
 
 class TARKELC_EXPORT DFAContentModel : public XMLContentModel {
 public:
-    static constexpr XMLSize_t kBuildMemoryLimit = XMLSize_t(64) << 20;
+    static constexpr XMLSize_t kBuildMemoryLimit = XMLSize_t(128) << 20;
     static constexpr XMLSize_t kBuildWorkLimit = XMLSize_t(32) << 20;
+    // The limits as the refusal's message gives them.
+    static constexpr const XMLCh* kBuildLimitText = u"128 MiB or 32M set operations";
     static constexpr XMLSize_t kMaxPositions = 1000000;
 
     // Both build the automaton at once. dtd: names compare by raw name.

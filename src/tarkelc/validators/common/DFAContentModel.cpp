@@ -12,6 +12,7 @@
 #include <tarkelc/validators/common/CMRepeatingLeaf.hpp>
 #include <tarkelc/validators/common/CMUnaryOp.hpp>
 #include <tarkelc/validators/common/ContentLeafNameTypeVector.hpp>
+#include <tarkelc/validators/common/TarkelElementWildcard.hpp>
 
 #include <cstring>
 
@@ -446,6 +447,7 @@ DFAContentModel::DFAContentModel(bool dtd, ContentSpecNode* elemContentSpec, boo
     , fLeafNameTypeVector(nullptr)
     , fMemoryManager(manager)
     , fNameIndex(nullptr)
+    , fNextSameName(nullptr)
     , fWildcardLabels(nullptr)
     , fWildcardCount(0)
 {
@@ -502,6 +504,8 @@ void DFAContentModel::cleanUp()
     fLeafNameTypeVector = nullptr;
     delete fNameIndex;
     fNameIndex = nullptr;
+    fMemoryManager->deallocate(fNextSameName);
+    fNextSameName = nullptr;
     fMemoryManager->deallocate(fWildcardLabels);
     fWildcardLabels = nullptr;
     fWildcardCount = 0;
@@ -628,8 +632,7 @@ void DFAContentModel::buildDFA(ContentSpecNode* curNode)
             }
             labelOf[pos] = label;
         }
-        fNameIndex = new (mm) CMNameIndex(fDTD, mm);
-        fNameIndex->build(fElemMap, fElemMapType, fElemMapSize);
+        indexLabels();
         if (anyWildcard)
             fLeafNameTypeVector = new (mm) ContentLeafNameTypeVector(fElemMap, fElemMapType, fElemMapSize, mm);
         // A label shared by a counted leaf and other positions cannot be
@@ -820,14 +823,40 @@ void DFAContentModel::buildDFA(ContentSpecNode* curNode)
     freeTemps();
 }
 
+void DFAContentModel::indexLabels()
+{
+    if (!fNameIndex)
+        fNameIndex = new (fMemoryManager) CMNameIndex(fDTD, fMemoryManager);
+    fNameIndex->build(fElemMap, fElemMapType, fElemMapSize);
+    if (!fNextSameName)
+        fNextSameName = allocArray<XMLSize_t>(fElemMapSize, fMemoryManager);
+    XMLSize_t* lastOfName = allocArray<XMLSize_t>(fElemMapSize, fMemoryManager);
+    for (XMLSize_t i = 0; i < fElemMapSize; ++i) {
+        fNextSameName[i] = kNoLabel;
+        if (fElemMapType[i] != ContentSpecNode::Leaf)
+            continue;
+        const XMLSize_t head = fNameIndex->find(fElemMap[i]);
+        if (head != i)
+            fNextSameName[lastOfName[head]] = i;
+        lastOfName[head] = i;
+    }
+    fMemoryManager->deallocate(lastOfName);
+}
+
 XMLSize_t DFAContentModel::findLabel(const QName* child, unsigned int state, XMLSize_t after) const
 {
     const unsigned int* row = fTransTable[state];
     XMLSize_t best = kNoLabel;
     if (child->getURI() != XMLElementDecl::fgPCDataElemId || !fIsMixed) {
-        const XMLSize_t named = fNameIndex->find(child);
-        if (named != CMNameIndex::kNotFound && (after == kNoLabel || named > after) && row[named] != gInvalidTrans)
-            best = named;
+        XMLSize_t named = fNameIndex->find(child);
+        if (named == CMNameIndex::kNotFound)
+            named = kNoLabel;
+        for (; named != kNoLabel; named = fNextSameName[named]) {
+            if ((after == kNoLabel || named > after) && row[named] != gInvalidTrans) {
+                best = named;
+                break;
+            }
+        }
     }
     for (XMLSize_t i = 0; i < fWildcardCount; ++i) {
         const XMLSize_t w = fWildcardLabels[i];
@@ -939,10 +968,59 @@ ContentLeafNameTypeVector* DFAContentModel::getContentLeafNameTypeVector() const
     return fLeafNameTypeVector;
 }
 
-void DFAContentModel::checkUniqueParticleAttribution(SchemaGrammar* const, GrammarResolver* const,
-                                                     XMLStringPool* const, XMLValidator* const,
-                                                     unsigned int* const, const XMLCh*)
+void DFAContentModel::checkUniqueParticleAttribution(SchemaGrammar* const pGrammar, GrammarResolver* const,
+                                                     XMLStringPool* const, XMLValidator* const pValidator,
+                                                     unsigned int* const pContentSpecOrgURI,
+                                                     const XMLCh* pComplexTypeName)
 {
+    if (pContentSpecOrgURI) {
+        for (unsigned int i = 0; i < fElemMapSize; ++i) {
+            const unsigned int uri = fElemMap[i]->getURI();
+            if (uri != gEOCFakeId && uri != gEpsilonFakeId && uri != XMLElementDecl::fgInvalidElemId
+                && uri != XMLElementDecl::fgPCDataElemId)
+                fElemMap[i]->setURI(pContentSpecOrgURI[uri]);
+        }
+        // The name index hashes the URI ids: build it again.
+        indexLabels();
+    }
+    // Each pair of labels gets one verdict, so an ambiguity is reported
+    // once. The table is a bit matrix up to kMaxVerdictLabels labels;
+    // larger models decide pairs state by state.
+    constexpr unsigned int kMaxVerdictLabels = 4096;
+    const XMLSize_t n = fElemMapSize;
+    CMStateSet* decided = n <= kMaxVerdictLabels ? new (fMemoryManager) CMStateSet(n > 0 ? n * n : 1, fMemoryManager)
+                                                 : nullptr;
+    for (unsigned int s = 0; s < fTransTableSize; ++s) {
+        const unsigned int* row = fTransTable[s];
+        for (XMLSize_t j = 0; j < n; ++j) {
+            if (row[j] == gInvalidTrans)
+                continue;
+            for (XMLSize_t k = j + 1; k < n; ++k) {
+                if (row[k] == gInvalidTrans)
+                    continue;
+                if (decided && decided->getBit(j * n + k))
+                    continue;
+                if (fIsMixed && (fElemMap[j]->getURI() == XMLElementDecl::fgPCDataElemId
+                                 || fElemMap[k]->getURI() == XMLElementDecl::fgPCDataElemId))
+                    continue;
+                if (decided)
+                    decided->setBit(j * n + k);
+                if (!TarkelElementWildcard::conflict(pGrammar, fElemMapType[j], fElemMap[j], fElemMapType[k],
+                                                     fElemMap[k], nullptr))
+                    continue;
+                // A counter of exactly n repetitions tells the loop and the
+                // way out apart.
+                const Occurence* occ = fCountingStates ? fCountingStates[s] : nullptr;
+                if (occ && occ->minOccurs == occ->maxOccurs && ((row[j] == s) != (row[k] == s)))
+                    continue;
+                if (pValidator)
+                    pValidator->emitError(XMLValid::ComplexTypeViolatesTheUniqueParticle, pComplexTypeName,
+                                          TarkelElementWildcard::labelText(fElemMapType[j], fElemMap[j]),
+                                          TarkelElementWildcard::labelText(fElemMapType[k], fElemMap[k]));
+            }
+        }
+    }
+    delete decided;
 }
 
 } // namespace tarkelc_3_1

@@ -85,6 +85,7 @@ private:
     struct Builder;
 
     void buildDFA(ContentSpecNode* curNode);
+    void indexLabels();
     void cleanUp();
 
     QName** fElemMap;
@@ -101,8 +102,11 @@ private:
     Occurence** fCountingStates;
     ContentLeafNameTypeVector* fLeafNameTypeVector;
     MemoryManager* fMemoryManager;
-    // Name labels by name, and the wildcard labels in ascending order.
+    // Name labels by name (the first of a name; fNextSameName chains the
+    // others, which exist once particle attribution has mapped the URI
+    // ids), and the wildcard labels in ascending order.
     CMNameIndex* fNameIndex;
+    XMLSize_t* fNextSameName;
     XMLSize_t* fWildcardLabels;
     XMLSize_t fWildcardCount;
 };

@@ -7,6 +7,7 @@
 #include <tarkelc/dom/DOMError.hpp>
 #include <tarkelc/dom/DOMErrorHandler.hpp>
 #include <tarkelc/dom/DOMLSOutput.hpp>
+#include <tarkelc/dom/DOMNodeList.hpp>
 #include <tarkelc/dom/DOMLSSerializer.hpp>
 #include <tarkelc/dom/DOMStringList.hpp>
 #include <tarkelc/dom/impl/DOMDocumentTypeImpl.hpp>
@@ -53,23 +54,26 @@ protected:
         DOMTest::TearDown();
     }
 
-    std::string write(bool& ok)
+    std::string write(bool& ok, const XMLCh* encoding = u"UTF-8")
     {
         MemBufFormatTarget target;
         output->setByteStream(&target);
-        output->setEncoding(u"UTF-8");
+        output->setEncoding(encoding);
         ok = serializer->write(doc, output);
         output->setByteStream(nullptr);
         return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
     }
 
-    // The number of errors a namespace-aware parse of text reports.
-    static XMLSize_t parseErrors(const std::string& text)
+    // The number of errors a namespace-aware parse of text reports, and
+    // (when asked) the number of elements named "injected" in its tree.
+    static XMLSize_t parseErrors(const std::string& text, XMLSize_t* injected = nullptr)
     {
         TarkelDOMParser parser;
         parser.setDoNamespaces(true);
         MemBufInputSource in(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "out");
         parser.parse(in);
+        if (injected)
+            *injected = parser.getDocument()->getElementsByTagName(u"injected")->getLength();
         return parser.getErrorCount();
     }
 
@@ -146,8 +150,12 @@ TEST_F(WellFormedOutputTest, ContentThatCannotBeWrittenIsReportedAndLeftOut)
              d->insertBefore(d->createDocumentType(u"r", u"a\"b", u"s.dtd"), r);
          }, 1},
     };
+    // Every output encoding takes its own path through the formatter.
+    serializer->getDomConfig()->setParameter(XMLUni::fgDOMXMLDeclaration, true);
+    for (const XMLCh* encoding : {u"UTF-8", u"UTF-16", u"ISO-8859-1", u"US-ASCII", u"IBM037"})
     for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + " in " +
+                     std::string(encoding, encoding + std::char_traits<XMLCh>::length(encoding)));
         while (root->getFirstChild())
             root->removeChild(root->getFirstChild())->release();
         while (root->getAttributes()->getLength())
@@ -158,13 +166,14 @@ TEST_F(WellFormedOutputTest, ContentThatCannotBeWrittenIsReportedAndLeftOut)
         c.build(doc, root);
 
         bool ok = true;
-        const std::string out = write(ok);
+        const std::string out = write(ok, encoding);
         EXPECT_FALSE(ok) << out;
         ASSERT_EQ(errors.severities.size(), static_cast<size_t>(c.expectedErrors)) << out;
         for (DOMError::ErrorSeverity s : errors.severities)
             EXPECT_EQ(s, DOMError::DOM_SEVERITY_ERROR);
-        EXPECT_EQ(out.find("injected"), std::string::npos) << out;
-        EXPECT_EQ(parseErrors(out), 0u) << out;
+        XMLSize_t injected = 1;
+        EXPECT_EQ(parseErrors(out, &injected), 0u) << out;
+        EXPECT_EQ(injected, 0u) << out;
     }
 }
 

@@ -21,12 +21,14 @@
 #include <tarkelc/framework/StdOutFormatTarget.hpp>
 #include <tarkelc/framework/XMLFormatter.hpp>
 #include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLURL.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
 #include <cstdint>
@@ -104,40 +106,29 @@ const XMLCh* const kDeclarableNames[][2] = {
 // The offset of the first code unit in [text, text + len) that XML text of
 // the given version cannot hold (as a character or a reference): a control
 // character XML 1.0 forbids (or NUL in XML 1.1), a surrogate without its
-// partner, U+FFFE or U+FFFF. len when there is none. Blocks of 16 units are
-// tested together first; they compile to a few vector instructions.
+// partner, U+FFFE or U+FFFF. len when there is none. One comparison passes
+// the units 0x20 to 0xD7FF, which most text never leaves.
 XMLSize_t firstBadChar(const XMLCh* text, XMLSize_t len, bool xml11)
 {
-    XMLSize_t i = 0;
-    for (;;) {
-        for (; i + 16 <= len; i += 16) {
-            unsigned suspect = 0;
-            for (int k = 0; k < 16; ++k) {
-                const unsigned c = text[i + k];
-                suspect |= static_cast<unsigned>(c < 0x20) | static_cast<unsigned>(c >= 0xD800);
-            }
-            if (suspect)
-                break;
+    for (XMLSize_t i = 0; i < len; ++i) {
+        const unsigned c = text[i];
+        if (c - 0x20u < 0xD800u - 0x20u)
+            continue;
+        if (c < 0x20) {
+            // Tab, line feed and carriage return (bits 9, 10, 13) in XML 1.0.
+            if (xml11 ? c != 0 : ((0x2600u >> c) & 1u) != 0)
+                continue;
+            return i;
         }
-        const XMLSize_t blockEnd = i + 16 < len ? i + 16 : len;
-        if (i >= len)
-            return len;
-        for (; i < blockEnd; ++i) {
-            const XMLCh c = text[i];
-            if (c < 0x20) {
-                if (xml11 ? c == 0 : (c != 0x09 && c != 0x0A && c != 0x0D))
-                    return i;
-            } else if (c >= 0xD800) {
-                if (c <= 0xDBFF) {
-                    if (i + 1 == len || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
-                        return i;
-                    ++i;  // the pair; its low half may open the next block
-                } else if (c <= 0xDFFF || c >= 0xFFFE) {
-                    return i;
-                }
-            }
+        if (c <= 0xDBFF) {
+            if (i + 1 == len || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return i;
+            ++i;  // the pair
+        } else if (c <= 0xDFFF || c >= 0xFFFE) {
+            return i;
         }
     }
+    return len;
 }
 
 // A public identifier holds only the characters PubidChar allows.
@@ -261,7 +252,7 @@ inline void DOMLSSerializerImpl::writeName(const char* lead, XMLSize_t leadLen, 
 // ---------------------------------------------------------------------------
 DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
     : fFeatures(0), fNewLine(nullptr), fErrorHandler(nullptr), fFilter(nullptr),
-      fDocumentVersion(kVersion10), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
+      fDocumentVersion(kVersion10), fXML11(false), fHashSeed(SeededStringHasher::seed()), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
       fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
       fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
       fNameCacheFlushes(0), fTargetIsOwn(false), fBindings(nullptr), fBindingCount(0),
@@ -414,6 +405,7 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     fNewLineUsed = isNonEmpty(fNewLine) ? fNewLine : kLineFeed;
     fNewLineUsedLen = XMLString::stringLen(fNewLineUsed);
     fDocumentVersion = doc && isNonEmpty(doc->getXmlVersion()) ? doc->getXmlVersion() : kVersion10;
+    fXML11 = XMLString::equals(fDocumentVersion, XMLUni::fgVersion1_1);
     fErrorCount = 0;
     fCurrentLine = 0;
     fLineFeedInTextNodePrinted = false;
@@ -433,6 +425,8 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
         return false;
     }
     Janitor<XMLFormatter> formatter(fFormatter);
+    // Characters content cannot hold are left out and reported per node.
+    fFormatter->setRefuseIllegal(getFeature(WELL_FORMED_ID));
     // The many small pieces of markup collect in the formatter's buffer and
     // reach the target in large blocks.
     fFormatter->setBuffering(true);
@@ -465,9 +459,78 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     return !aborted && fErrorCount == 0;
 }
 
+namespace {
+// The text starts with a URI scheme: a letter, then letters, digits, '+',
+// '-' or '.', then ':'.
+bool hasScheme(const XMLCh* text)
+{
+    auto letter = [](XMLCh c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (!text || !letter(*text))
+        return false;
+    const XMLCh* p = text + 1;
+    while (letter(*p) || (*p >= u'0' && *p <= u'9') || *p == u'+' || *p == u'-' || *p == u'.')
+        ++p;
+    return *p == u':';
+}
+} // namespace
+
+// A file URI (no host, or localhost) is written to its path, with its
+// escapes decoded to the bytes of the file name; a text that is no URI at
+// all is a file name as it stands. Any other scheme is refused with a fatal
+// error: the serializer writes only local files.
 bool DOMLSSerializerImpl::writeToURI(const DOMNode* nodeToWrite, const XMLCh* uri)
 {
     DOMLSOutputImpl output(fMemoryManager);
+    XMLURL url(fMemoryManager);
+    if (!nodeToWrite || !hasScheme(uri)) {
+        output.setSystemId(uri);
+        return write(nodeToWrite, &output);
+    }
+    const bool parsed = XMLURL::parse(uri, url);
+    const XMLCh* host = url.getHost();
+    if (!parsed || url.getProtocol() != XMLURL::File
+        || (isNonEmpty(host) && XMLString::compareIStringASCII(host, XMLUni::fgLocalHostString) != 0)) {
+        const MalformedURLException refused(__FILE__, __LINE__, XMLExcepts::URLProtocolIsUnsupported,
+                                            uri, nullptr, nullptr, nullptr, fMemoryManager);
+        fErrorCount = 0;
+        reportError(nodeToWrite, DOMError::DOM_SEVERITY_FATAL_ERROR, refused.getMessage());
+        return false;
+    }
+    const XMLCh* path = url.getPath();
+    if (!isNonEmpty(path))
+        return false;
+    // Escapes stand for bytes: decode them after the conversion to the local
+    // code page. An incomplete escape, or one of NUL, is refused.
+    char* fileName = XMLString::transcode(path, fMemoryManager);
+    ArrayJanitor<char> janName(fileName, fMemoryManager);
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    char* out = fileName;
+    for (const char* in = fileName; *in; ++in, ++out) {
+        if (*in != '%') {
+            *out = *in;
+            continue;
+        }
+        const int high = hex(in[1]);
+        const int low = high < 0 ? -1 : hex(in[2]);
+        if (low < 0 || (high == 0 && low == 0)) {
+            const MalformedURLException bad(__FILE__, __LINE__,
+                                            XMLExcepts::ContainsInvalidEscapeSequence, uri,
+                                            nullptr, nullptr, nullptr, fMemoryManager);
+            fErrorCount = 0;
+            reportError(nodeToWrite, DOMError::DOM_SEVERITY_FATAL_ERROR, bad.getMessage());
+            return false;
+        }
+        *out = static_cast<char>(high * 16 + low);
+        in += 2;
+    }
+    *out = 0;
+    LocalFileFormatTarget target(fileName, fMemoryManager);
+    output.setByteStream(&target);
     output.setSystemId(uri);
     return write(nodeToWrite, &output);
 }
@@ -572,7 +635,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
             markup(node->getNodeName());
         }
         markup(u"=\"", 2);
-        writeAttrValue(node);
+        writeAttrValue(node, attrValueOf(node));
         markup(u"\"", 1);
         break;
     }
@@ -717,9 +780,11 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
                                XMLString::equals(uri, XMLUni::fgXMLURIName);
         if (!xmlPrefix && (isNonEmpty(uri) || (noPrefix && fBindingCount && findBinding(kEmpty)))) {
             const XMLCh* p = noPrefix ? kEmpty : prefix;
-            if (!isBoundTo(p, uri) && charsAllowed(node, orEmpty(uri), XMLString::stringLen(uri))) {
+            if (!isBoundTo(p, uri)) {
                 recordBinding(p, orEmpty(uri));
                 writeNamespaceDecl(p, orEmpty(uri));
+                if (fFormatter->refusedAny())
+                    refuse(node, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
             }
         }
         writeAttributes(node, bindingMark);
@@ -786,10 +851,10 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
             continue;
         const XMLCh* ns = attr->getNamespaceURI();
         const bool isNSDecl = XMLString::equals(ns, XMLUni::fgXMLNSURIName) && isNonEmpty(ns);
-        if (isNSDecl || (!ns && wellFormed)) {
+        const XMLCh* name = attr->getNodeName();
+        if (isNSDecl || (!ns && wellFormed && name[0] == u'x' && name[1] == u'm')) {
             // A declaration, or (checked) an attribute without a namespace
             // named like one, which reads back as a declaration.
-            const XMLCh* name = attr->getNodeName();
             const bool isDefault = XMLString::equals(name, kXmlns);
             const bool prefixed = !isDefault && XMLString::startsWith(name, u"xmlns:");
             if (isNSDecl || isDefault || prefixed) {
@@ -811,38 +876,48 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
                         continue;
                     writeNamespaceDecl(p, ns);
                     recordBinding(p, ns);
+                    if (fFormatter->refusedAny())
+                        refuse(attr, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
                 }
             }
         }
-        if (wellFormed && !attrValueAllowed(attr))
-            continue;
         if (isNSDecl || checkFilter(attr) == DOMNodeFilter::FILTER_ACCEPT) {
-            writeName(" ", 1, attr->getNodeName(), "=\"", 2);
-            writeAttrValue(attr);
+            writeName(" ", 1, name, "=\"", 2);
+            writeAttrValue(attr, attrValueOf(attr));
+            if (fFormatter->refusedAny())
+                refuse(attr, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
             markup(u"\"", 1);
         }
     }
 }
 
-void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr)
+DOMLSSerializerImpl::AttrValue DOMLSSerializerImpl::attrValueOf(const DOMNode* attr) const
 {
     // A value still held as a string is one text child: no reference to keep.
     const XMLCh* plain = static_cast<const DOMAttrImpl*>(attr)->getStringValue();
-    if (!plain && getFeature(ENTITIES_ID)) {
-        for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
-            if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE) {
-                markup(u"&", 1);
-                markup(child->getNodeName());
-                markup(u";", 1);
-            } else {
-                const XMLCh* value = child->getNodeValue();
-                fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
-            }
-        }
+    if (!plain && getFeature(ENTITIES_ID))
+        return {nullptr, 0};
+    const XMLCh* value = plain ? plain : attr->getNodeValue();
+    return {value, XMLString::stringLen(value)};
+}
+
+void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr, const AttrValue& value)
+{
+    if (value.text) {
+        fFormatter->formatContent(value.text, value.len, XMLFormatter::EscapeAttr);
         return;
     }
-    const XMLCh* value = plain ? plain : attr->getNodeValue();
-    fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
+    // Entities on: the text children, and the references kept as they are.
+    for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE) {
+            markup(u"&", 1);
+            markup(child->getNodeName());
+            markup(u";", 1);
+        } else {
+            const XMLCh* text = child->getNodeValue();
+            fFormatter->formatContent(text, XMLString::stringLen(text), XMLFormatter::EscapeAttr);
+        }
+    }
 }
 
 void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
@@ -852,8 +927,6 @@ void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
     const DOMCharacterData* text = static_cast<const DOMCharacterData*>(node);
     const XMLCh* data = text->getData();
     const XMLSize_t len = text->getLength();
-    if (!charsAllowed(node, data, len))
-        return;
     if (getFeature(FORMAT_PRETTY_PRINT_ID)) {
         fLineFeedInTextNodePrinted = false;
         fLastWhiteSpaceInTextNode = 0;
@@ -886,6 +959,8 @@ void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
         }
     }
     fFormatter->formatContent(data, len, XMLFormatter::EscapeChar);
+    if (fFormatter->refusedAny())
+        refuse(node, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
 }
 
 void DOMLSSerializerImpl::writeCDATA(const DOMNode* node)
@@ -1200,15 +1275,6 @@ void DOMLSSerializerImpl::startLine(int level)
 // ---------------------------------------------------------------------------
 // Namespace bindings
 // ---------------------------------------------------------------------------
-unsigned int DOMLSSerializerImpl::prefixHash(const XMLCh* prefix)
-{
-    // Seeded: prefixes come from documents, which could otherwise be built
-    // to put every binding into one chain.
-    XMLSize_t len;
-    return static_cast<unsigned int>(
-        SeededStringHasher::hashText(prefix, len, SeededStringHasher::seed()));
-}
-
 XMLSize_t DOMLSSerializerImpl::findBinding(const XMLCh* prefix) const
 {
     const unsigned int h = prefixHash(prefix);
@@ -1309,18 +1375,15 @@ void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* u
 // ---------------------------------------------------------------------------
 bool DOMLSSerializerImpl::refuse(const DOMNode* node, XMLDOMMsg::Codes why)
 {
-    // An error: the node is left out, the write goes on unless the
-    // handler says stop, and its result is false.
+    // An error: the node (or what of it cannot be written) is left out, the
+    // write goes on unless the handler says stop, and its result is false.
     reportError(node, DOMError::DOM_SEVERITY_ERROR, why);
     return false;
 }
 
 bool DOMLSSerializerImpl::charsAllowed(const DOMNode* node, const XMLCh* data, XMLSize_t len)
 {
-    if (!getFeature(WELL_FORMED_ID) || !data)
-        return true;
-    const bool xml11 = XMLString::equals(fDocumentVersion, XMLUni::fgVersion1_1);
-    if (firstBadChar(data, len, xml11) == len)
+    if (!getFeature(WELL_FORMED_ID) || !data || firstBadChar(data, len, fXML11) == len)
         return true;
     return refuse(node, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
 }
@@ -1361,23 +1424,6 @@ bool DOMLSSerializerImpl::piAllowed(const DOMNode* node)
     return charsAllowed(node, data, len);
 }
 
-bool DOMLSSerializerImpl::attrValueAllowed(const DOMNode* attr)
-{
-    const XMLCh* plain = static_cast<const DOMAttrImpl*>(attr)->getStringValue();
-    if (plain || !getFeature(ENTITIES_ID)) {
-        const XMLCh* value = plain ? plain : attr->getNodeValue();
-        return charsAllowed(attr, value, XMLString::stringLen(value));
-    }
-    for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
-        if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE)
-            continue;
-        const XMLCh* value = child->getNodeValue();
-        if (!charsAllowed(attr, value, XMLString::stringLen(value)))
-            return false;
-    }
-    return true;
-}
-
 bool DOMLSSerializerImpl::bindingAllowed(const DOMNode* node, const XMLCh* prefix, const XMLCh* uri,
                                          XMLSize_t bindingMark, bool& alreadyWritten)
 {
@@ -1387,7 +1433,7 @@ bool DOMLSSerializerImpl::bindingAllowed(const DOMNode* node, const XMLCh* prefi
     alreadyWritten = false;
     const XMLSize_t at = findBinding(prefix);
     if (at <= bindingMark)
-        return getFeature(WELL_FORMED_ID) ? charsAllowed(node, uri, XMLString::stringLen(uri)) : true;
+        return true;
     if (!getFeature(WELL_FORMED_ID) || XMLString::equals(fBindings[at - 1].uri, uri)) {
         alreadyWritten = true;
         return true;

@@ -46,6 +46,12 @@ void compare(XMLContentModel& model, ReferenceMatcher& ref, Children& kids, cons
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tarkelc_fuzz::initOnce();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     tarkelc_fuzz::initOnce();

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <future>
+#include <netinet/in.h>
+#include <poll.h>
 #include <regex>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,17 +169,77 @@ TEST_F(TarkelCommandsTest, TimingNamesThePhases)
         << r.err;
 }
 
+// A one-request HTTP server on a loopback port: it answers the first
+// connection with `body` and counts the connections it saw.
+class OneShotServer {
+public:
+    explicit OneShotServer(std::string body) : fBody(std::move(body))
+    {
+        fListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fListen < 0 || ::bind(fListen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+            || ::listen(fListen, 4) != 0 || ::getsockname(fListen, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            ADD_FAILURE() << "no loopback socket";
+        fPort = ntohs(addr.sin_port);
+    }
+    ~OneShotServer() { ::close(fListen); }
+
+    std::string url(const std::string& path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(fPort) + path;
+    }
+
+    // Answers one connection if one comes within `waitMs`; gives the count of them.
+    int serve(int waitMs)
+    {
+        pollfd p{fListen, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) != 1)
+            return 0;
+        const int c = ::accept(fListen, nullptr, nullptr);
+        if (c < 0)
+            return 0;
+        std::string request;
+        char buf[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::read(c, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            request.append(buf, static_cast<std::size_t>(n));
+        }
+        const std::string reply = "HTTP/1.0 200 OK\r\nContent-Type: application/xml\r\nContent-Length: "
+                                  + std::to_string(fBody.size()) + "\r\nConnection: close\r\n\r\n" + fBody;
+        EXPECT_EQ(static_cast<ssize_t>(reply.size()), ::write(c, reply.data(), reply.size()));
+        ::close(c);
+        return 1;
+    }
+
+private:
+    std::string fBody;
+    int fListen = -1;
+    unsigned short fPort = 0;
+};
+
 TEST_F(TarkelCommandsTest, HttpUrlsNeedNet)
 {
+    OneShotServer server("<doc>\n<a></doc>");
+    const std::string url = server.url("/doc.xml");
     // Without --net the tool refuses before connecting, for every command.
     for (const char* cmd : {"check", "count", "print"}) {
-        const ToolRun r = tarkel(std::string(cmd) + " http://127.0.0.1:9/doc.xml");
+        const ToolRun r = tarkel(std::string(cmd) + " " + url);
         EXPECT_EQ(2, r.status) << cmd;
         EXPECT_NE(std::string::npos, r.err.find("no connection was made (--net allows http URLs)")) << r.err;
     }
-    // With it the URL goes to the library (whatever it then answers, not this refusal).
-    const ToolRun r = tarkel("check --net http://127.0.0.1:9/doc.xml");
-    EXPECT_EQ(std::string::npos, r.err.find("--net allows")) << r.err;
+    EXPECT_EQ(0, server.serve(0)) << "a connection was made without --net";
+
+    // With it the document is fetched and checked, its problems named by the URL.
+    auto run = std::async(std::launch::async, [&] { return tarkel("check --no-source --net " + url, "", "net"); });
+    EXPECT_EQ(1, server.serve(10000));
+    const ToolRun r = run.get();
+    EXPECT_EQ(1, r.status) << r.err;
+    EXPECT_EQ(0u, r.err.find(url + ":2:")) << r.err;
 }
 
 TEST_F(TarkelCommandsTest, HelpListsTheOptions)

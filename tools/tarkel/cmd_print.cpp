@@ -173,12 +173,8 @@ int runPrint(const tarkel::Command& self, const std::vector<std::string>& args)
     const bool quiet = settings.diagnostics.quiet;
     const bool progress = tarkel::showProgress(settings.diagnostics);
 
-    TarkelDOMParser parser;
-    parser.setDoNamespaces(settings.input.namespaces);
     tarkel::DiagnosticReporter reporter(settings.diagnostics);
     tarkel::NetworkGuard guard(settings.input.net);
-    parser.setErrorHandler(&reporter);
-    parser.setEntityResolver(&guard);
 
     DOMImplementation* impl = DOMImplementation::getImplementation();
     DOMLSSerializer* serializer = impl->createLSSerializer();
@@ -206,15 +202,25 @@ int runPrint(const tarkel::Command& self, const std::vector<std::string>& args)
         }
         reporter.begin(*input, nullptr);
         const auto parseStart = Clock::now();
-        const bool parsed = tarkel::runParse([&] { parser.parse(input->source()); }, *input, error);
+        std::unique_ptr<DOMDocument, void (*)(DOMDocument*)> doc(nullptr, [](DOMDocument* d) {
+            if (d)
+                d->release();
+        });
+        bool parsed;
+        {
+            // A parser per document, gone before its document is released: the
+            // parser still reaches a document it handed over until it is
+            // destroyed or parses again.
+            TarkelDOMParser parser;
+            parser.setDoNamespaces(settings.input.namespaces);
+            parser.setErrorHandler(&reporter);
+            parser.setEntityResolver(&guard);
+            parsed = tarkel::runParse([&] { parser.parse(input->source()); }, *input, error);
+            doc.reset(parser.adoptDocument());
+        }
         const auto parseEnd = Clock::now();
         if (input->progress())
             input->progress()->clear();
-        std::unique_ptr<DOMDocument, void (*)(DOMDocument*)> doc(parser.adoptDocument(),
-                                                                  [](DOMDocument* d) {
-                                                                      if (d)
-                                                                          d->release();
-                                                                  });
         if (!parsed) {
             if (!quiet)
                 tarkel::writeStderr(tarkel::ioErrorText(name, error));

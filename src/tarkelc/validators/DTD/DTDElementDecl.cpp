@@ -1,7 +1,10 @@
 #include <tarkelc/validators/DTD/DTDElementDecl.hpp>
 #include <tarkelc/validators/DTD/DTDAttDefList.hpp>
+#include <tarkelc/framework/XMLBuffer.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/validators/common/ContentSpecNode.hpp>
+#include <tarkelc/validators/common/XMLContentModel.hpp>
 
-#include <cassert>
 
 namespace tarkelc_3_1 {
 
@@ -16,6 +19,9 @@ DTDElementDecl::DTDElementDecl(MemoryManager* manager)
     , fModelType(Any)
     , fAttDefs(nullptr)
     , fAttList(nullptr)
+    , fContentSpec(nullptr)
+    , fContentModel(nullptr)
+    , fFormattedModel(nullptr)
 {
 }
 
@@ -25,6 +31,9 @@ DTDElementDecl::DTDElementDecl(const XMLCh* elemRawName, unsigned int uriId, Mod
     , fModelType(modelType)
     , fAttDefs(nullptr)
     , fAttList(nullptr)
+    , fContentSpec(nullptr)
+    , fContentModel(nullptr)
+    , fFormattedModel(nullptr)
 {
     setElementName(elemRawName, uriId);
 }
@@ -35,6 +44,9 @@ DTDElementDecl::DTDElementDecl(const QName* elementName, ModelTypes modelType,
     , fModelType(modelType)
     , fAttDefs(nullptr)
     , fAttList(nullptr)
+    , fContentSpec(nullptr)
+    , fContentModel(nullptr)
+    , fFormattedModel(nullptr)
 {
     setElementName(elementName);
 }
@@ -43,6 +55,9 @@ DTDElementDecl::~DTDElementDecl()
 {
     delete fAttList;
     delete fAttDefs;
+    delete fContentSpec;
+    delete fContentModel;
+    XMLString::release(&fFormattedModel, getMemoryManager());
 }
 
 XMLElementDecl::CharDataOpts DTDElementDecl::getCharDataOpts() const
@@ -56,15 +71,33 @@ XMLElementDecl::CharDataOpts DTDElementDecl::getCharDataOpts() const
 
 void DTDElementDecl::setContentSpec(ContentSpecNode* toAdopt)
 {
-    // No content specification can exist before the content-model classes.
-    assert(!toAdopt);
-    (void)toAdopt;
+    if (toAdopt == fContentSpec)
+        return;
+    delete fContentSpec;
+    fContentSpec = toAdopt;
+    delete fContentModel;
+    fContentModel = nullptr;
+    XMLString::release(&fFormattedModel, getMemoryManager());
 }
 
 void DTDElementDecl::setContentModel(XMLContentModel* newModelToAdopt)
 {
-    assert(!newModelToAdopt);
-    (void)newModelToAdopt;
+    if (newModelToAdopt == fContentModel)
+        return;
+    delete fContentModel;
+    fContentModel = newModelToAdopt;
+}
+
+XMLContentModel* DTDElementDecl::getContentModel()
+{
+    if (!fContentModel)
+        fContentModel = makeContentModel();
+    return fContentModel;
+}
+
+XMLContentModel* DTDElementDecl::makeContentModel()
+{
+    return nullptr;
 }
 
 const XMLCh* DTDElementDecl::getFormattedContentModel() const
@@ -73,7 +106,18 @@ const XMLCh* DTDElementDecl::getFormattedContentModel() const
         return u"EMPTY";
     if (fModelType == Any)
         return u"ANY";
-    return u"";
+    if (!fFormattedModel)
+        fFormattedModel = formatContentModel();
+    return fFormattedModel;
+}
+
+XMLCh* DTDElementDecl::formatContentModel() const
+{
+    if (!fContentSpec)
+        return XMLString::replicate(u"", getMemoryManager());
+    XMLBuffer buf(1023, getMemoryManager());
+    fContentSpec->formatSpec(buf);
+    return XMLString::replicate(buf.getRawBuffer(), getMemoryManager());
 }
 
 void DTDElementDecl::faultInAttDefList() const

@@ -52,11 +52,16 @@ struct Outcome {
     std::string detail;
 };
 
-Outcome parseTest(const xmlconf::TestCase& t)
+Outcome parseTest(const xmlconf::TestCase& t, const std::string& scanner)
 {
     Outcome out;
     std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
     reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, t.namespaces);
+    if (!scanner.empty()) {
+        XMLCh* name = XMLString::transcode(scanner.c_str());
+        reader->setProperty(XMLUni::fgTarkelScannerName, name);
+        XMLString::release(&name);
+    }
     CountingErrors handler;
     reader->setErrorHandler(&handler);
     reader->setContentHandler(&handler);
@@ -124,7 +129,7 @@ int main(int argc, char** argv)
             ty.skipped++;
             continue;
         }
-        const Outcome o = parseTest(t);
+        const Outcome o = parseTest(t, setup.scanner);
         if (t.type == "error") {
             c.notJudged++;
             ty.notJudged++;

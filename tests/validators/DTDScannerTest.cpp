@@ -258,6 +258,8 @@ TEST_F(DTDScannerTest, ExternalSubsetDeclarationsAndErrors)
         { "entity ends inside a declaration", "<!ENTITY % p '<!ELEMENT a'>%p; EMPTY>",
           { "pentity p [<!ELEMENT a]" }, { "E206", "E165" } },
         { "stray text", "abc<!ELEMENT a ANY>", { "element a ANY" }, { "E165" } },
+        { "include section left open", "<![INCLUDE[<!ELEMENT a ANY>", { "element a ANY" },
+          { "E224" } },
     };
     for (const SubsetCase& c : cases) {
         DTDScannerHarness h;

@@ -1,20 +1,21 @@
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/internal/IGXMLScanner.hpp>
 #include <tarkelc/internal/WFXMLScanner.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
 namespace tarkelc_3_1 {
 
-// Only the well-formedness scanner exists so far. The names of the
-// validating scanners ("IGXMLScanner", "SGXMLScanner", "DGXMLScanner") are
-// answered like any unknown name, with null, until those scanners are
-// written; each then gets its branch here.
+// "SGXMLScanner" and "DGXMLScanner" are answered like any unknown name,
+// with null, until those scanners are written.
 XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName, XMLValidator* valToAdopt,
                                                GrammarResolver* grammarResolver,
                                                MemoryManager* manager)
 {
     if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
         return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgIGXMLScanner))
+        return new (manager) IGXMLScanner(valToAdopt, grammarResolver, manager);
     return nullptr;
 }
 
@@ -29,6 +30,9 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName,
 {
     if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
         return new (manager) WFXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter,
+                                          valToAdopt, grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgIGXMLScanner))
+        return new (manager) IGXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter,
                                           valToAdopt, grammarResolver, manager);
     return nullptr;
 }

@@ -489,8 +489,11 @@ void DTDScanner::scanSubsetLoop(bool inIncludeSect, bool parseTextDecl)
         try {
             while (true) {
                 const XMLCh nextCh = fReaderMgr->peekNextChar();
-                if (!nextCh && fReaderMgr->atEOF())
+                if (!nextCh && fReaderMgr->atEOF()) {
+                    if (includes.size())
+                        fScanner->emitError(XMLErrs::ExpectedSequenceToEndConditionalSection);
                     return;
+                }
                 if (scanCommonSubsetItem(nextCh, parseTextDecl, state)) {
                     if (state.openedInclude)
                         includes.addElement(fReaderMgr->getCurrentReaderNum());
@@ -519,8 +522,11 @@ void DTDScanner::scanSubsetLoop(bool inIncludeSect, bool parseTextDecl)
         } catch (const EndOfEntityException& toCatch) {
             endOfEntityInSubset(state);
             parseTextDecl = false;
-            if (toCatch.getReaderNum() == ownReader)
+            if (toCatch.getReaderNum() == ownReader) {
+                if (includes.size())
+                    fScanner->emitError(XMLErrs::ExpectedSequenceToEndConditionalSection);
                 return;
+            }
         }
     }
 }

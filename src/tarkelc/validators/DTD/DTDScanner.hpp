@@ -60,6 +60,9 @@ public:
     // INCLUDE section (true, false) runs to its "]]>".
     void scanExtSubsetDecl(bool inIncludeSect, bool isDTD);
 
+    // An external id; the DOCTYPE's is read with IDType_External.
+    bool scanId(XMLBuffer& pubIdToFill, XMLBuffer& sysIdToFill, IDTypes whatKind);
+
     // Parameter entities declared so far.
     NameIdPool<DTDEntityDecl>* getPEntityDeclPool() { return fPEntityDeclPool; }
 
@@ -121,7 +124,6 @@ private:
     void scanEntityDecl();
     bool scanEntityDef(DTDEntityDecl& decl, bool isPEDecl);
     bool scanEntityLiteral(XMLBuffer& toFill);
-    bool scanId(XMLBuffer& pubIdToFill, XMLBuffer& sysIdToFill, IDTypes whatKind);
     bool scanPublicLiteral(XMLBuffer& toFill);
     bool scanSystemLiteral(XMLBuffer& toFill);
     bool scanIdLiteral(XMLBuffer& toFill, bool publicId);

@@ -1,0 +1,354 @@
+#include <tarkelc/internal/IGXMLScanner.hpp>
+
+#include <tarkelc/framework/DocTypeHandler.hpp>
+#include <tarkelc/framework/InputSource.hpp>
+#include <tarkelc/framework/XMLDocumentHandler.hpp>
+#include <tarkelc/framework/XMLEntityHandler.hpp>
+#include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
+#include <tarkelc/validators/DTD/DTDGrammar.hpp>
+#include <tarkelc/validators/DTD/DTDScanner.hpp>
+#include <tarkelc/validators/DTD/DTDValidator.hpp>
+#include <tarkelc/validators/common/GrammarResolver.hpp>
+
+namespace tarkelc_3_1 {
+
+namespace {
+const XMLCh kDTDGrammarKey[] = u"[dtd]";
+const XMLCh kExtSubsetEntityName[] = u"DTD";
+} // namespace
+
+IGXMLScanner::IGXMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                           MemoryManager* manager)
+    : IGXMLScanner(nullptr, nullptr, nullptr, nullptr, valToAdopt, grammarResolver, manager)
+{
+}
+
+IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTypeHandler,
+                           XMLEntityHandler* entityHandler, XMLErrorReporter* errReporter,
+                           XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
+                           MemoryManager* manager)
+    : WFXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter, valToAdopt,
+                   grammarResolver, manager)
+    , fDTDGrammar(nullptr)
+    , fOwnsDTDGrammar(false)
+    , fDTDValidator(nullptr)
+    , fIDRefList(nullptr)
+    , fExtSubsetEntity(nullptr)
+{
+    try {
+        commonInit();
+    } catch (...) {
+        delete fDTDValidator;
+        delete fIDRefList;
+        throw;
+    }
+}
+
+IGXMLScanner::~IGXMLScanner()
+{
+    // The base deletes a validator only when it came from the user.
+    if (fValidator == fDTDValidator && !fValidatorFromUser)
+        fValidator = nullptr;
+    delete fDTDValidator;
+    delete fIDRefList;
+    delete fExtSubsetEntity;
+    if (fOwnsDTDGrammar)
+        delete fDTDGrammar;
+}
+
+void IGXMLScanner::commonInit()
+{
+    fIDRefList = new (fMemoryManager) RefHashTableOf<XMLRefInfo>(109, true, fMemoryManager);
+    fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter);
+    fDTDValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
+    fDTDValidator->setIDRefList(fIDRefList);
+    if (!fValidator)
+        fValidator = fDTDValidator;
+}
+
+const XMLCh* IGXMLScanner::getName() const
+{
+    return XMLUni::fgIGXMLScanner;
+}
+
+NameIdPool<DTDEntityDecl>* IGXMLScanner::getEntityDeclPool()
+{
+    return fDTDGrammar ? fDTDGrammar->getEntityDeclPool() : nullptr;
+}
+
+const NameIdPool<DTDEntityDecl>* IGXMLScanner::getEntityDeclPool() const
+{
+    return fDTDGrammar ? fDTDGrammar->getEntityDeclPool() : nullptr;
+}
+
+void IGXMLScanner::resetDTDGrammar()
+{
+    if (!fDTDGrammar && fGrammarResolver) {
+        Grammar* found = fGrammarResolver->getGrammar(kDTDGrammarKey);
+        if (found && found->getGrammarType() == Grammar::DTDGrammarType)
+            fDTDGrammar = static_cast<DTDGrammar*>(found);
+    }
+    if (!fDTDGrammar) {
+        fDTDGrammar = new (fGrammarPoolMemoryManager) DTDGrammar(fGrammarPoolMemoryManager);
+        if (fGrammarResolver) {
+            fGrammarResolver->putGrammar(fDTDGrammar);
+        } else {
+            fOwnsDTDGrammar = true;
+        }
+    } else {
+        fDTDGrammar->reset();
+    }
+}
+
+void IGXMLScanner::scanReset(const InputSource& src)
+{
+    resetDTDGrammar();
+    fGrammar = fDTDGrammar;
+    fRootGrammar = nullptr;
+    if (fValidator == fDTDValidator || fValidator->handlesDTD())
+        fValidator->setGrammar(fDTDGrammar);
+    fDTDValidator->setErrorReporter(fErrorReporter);
+    fDTDValidator->reset();
+    fIDRefList->removeAll();
+    fValidate = fValScheme == ValAlways;
+    delete fExtSubsetEntity;
+    fExtSubsetEntity = nullptr;
+
+    WFXMLScanner::scanReset(src);
+}
+
+// ---------------------------------------------------------------------------
+//  The DOCTYPE
+// ---------------------------------------------------------------------------
+void IGXMLScanner::scanDocTypeDecl()
+{
+    if (fDocTypeHandler)
+        fDocTypeHandler->resetDocType();
+
+    if (!fReaderMgr.skipPastSpaces()) {
+        emitError(XMLErrs::WhitespaceExpected);
+        fReaderMgr.skipPastChar(u'>');
+        return;
+    }
+
+    XMLBufBid bbRootName(&fBufMgr);
+    XMLBuffer& rootName = bbRootName.getBuffer();
+    bool gotName;
+    if (fDoNamespaces) {
+        int colonPosition = -1;
+        gotName = fReaderMgr.getQName(rootName, colonPosition);
+    } else {
+        gotName = fReaderMgr.getName(rootName);
+    }
+    if (!gotName) {
+        if (rootName.isEmpty())
+            emitError(XMLErrs::ExpectedRootElementInDOCTYPEDeclaration);
+        else
+            emitError(XMLErrs::InvalidRootElementInDOCTYPEDeclaration, rootName.getRawBuffer());
+        fReaderMgr.skipPastChar(u'>');
+        return;
+    }
+    setRootElemName(rootName.getRawBuffer());
+
+    const unsigned int emptyNamespaceId = fDoNamespaces ? fEmptyNamespaceId : 0;
+    DTDElementDecl* rootDecl = static_cast<DTDElementDecl*>(
+        fDTDGrammar->getElemDecl(emptyNamespaceId, nullptr, rootName.getRawBuffer(), 0));
+    if (!rootDecl) {
+        rootDecl = new (fGrammarPoolMemoryManager) DTDElementDecl(
+            rootName.getRawBuffer(), emptyNamespaceId, DTDElementDecl::Any,
+            fGrammarPoolMemoryManager);
+        rootDecl->setCreateReason(XMLElementDecl::AsRootElem);
+        rootDecl->setExternalElemDeclaration(true);
+        fDTDGrammar->putElemDecl(rootDecl);
+    }
+
+    fReaderMgr.skipPastSpaces();
+    if (fReaderMgr.skippedChar(u'>')) {
+        if (fDocTypeHandler)
+            fDocTypeHandler->doctypeDecl(*rootDecl, nullptr, nullptr, false, false);
+        return;
+    }
+
+    if (fValScheme == ValAuto && fValidator)
+        fValidate = true;
+
+    DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
+    dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
+
+    XMLBufBid bbPubId(&fBufMgr);
+    XMLBufBid bbSysId(&fBufMgr);
+    const XMLCh* pubId = nullptr;
+    const XMLCh* sysId = nullptr;
+    bool hasExtSubset = false;
+    if (!fReaderMgr.lookingAtChar(u'[')) {
+        hasExtSubset = true;
+        fHasNoDTD = false;
+        if (!dtdScanner.scanId(bbPubId.getBuffer(), bbSysId.getBuffer(),
+                               DTDScanner::IDType_External)) {
+            fReaderMgr.skipPastChar(u'>');
+            return;
+        }
+        if (!bbPubId.isEmpty())
+            pubId = bbPubId.getRawBuffer();
+        if (!bbSysId.isEmpty())
+            sysId = bbSysId.getRawBuffer();
+        fReaderMgr.skipPastSpaces();
+    }
+    const bool hasIntSubset = fReaderMgr.lookingAtChar(u'[');
+
+    if (fDocTypeHandler)
+        fDocTypeHandler->doctypeDecl(*rootDecl, pubId, sysId, hasIntSubset, hasExtSubset);
+
+    if (hasIntSubset) {
+        fReaderMgr.getNextChar();
+        checkInternalDTD(hasExtSubset, sysId, pubId);
+        const XMLSize_t docReader = fReaderMgr.getCurrentReaderNum();
+        if (!dtdScanner.scanInternalSubset()) {
+            fReaderMgr.skipPastChar(u'>');
+            return;
+        }
+        if (fReaderMgr.getCurrentReaderNum() != docReader) {
+            emitError(XMLErrs::ParameterEntityPropagatedOutOfInternal);
+            fReaderMgr.cleanStackBackTo(docReader);
+        }
+        fReaderMgr.skipPastSpaces();
+    }
+
+    if (!fReaderMgr.skippedChar(u'>')) {
+        if (fReaderMgr.peekString(u"]>")) {
+            emitError(XMLErrs::UnmatchedCharacterDetected);
+            fReaderMgr.skipPastChar(u'>');
+        } else {
+            emitError(XMLErrs::UnterminatedDOCTYPEDeclaration);
+            fReaderMgr.skipPastChar(u'>');
+        }
+    }
+
+    if (hasExtSubset && (fLoadExternalDTD || fValidate))
+        scanExternalSubset(dtdScanner, sysId, pubId);
+}
+
+void IGXMLScanner::scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* sysId,
+                                      const XMLCh* pubId)
+{
+    InputSource* srcUsed = nullptr;
+    XMLReader* reader = fReaderMgr.createReader(
+        sysId, pubId, false, XMLReader::NonLiteral, XMLReader::GeneralEntity, XMLReader::External,
+        srcUsed, fCalculateSrcOfs, fLowWaterMark, fDisableDefaultEntityResolution);
+    Janitor<InputSource> janSrc(srcUsed);
+    if (!reader)
+        ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableToOpenDTDDocument,
+                            srcUsed ? srcUsed->getSystemId() : sysId, fMemoryManager);
+
+    delete fExtSubsetEntity;
+    fExtSubsetEntity = nullptr;
+    fExtSubsetEntity =
+        new (fMemoryManager) DTDEntityDecl(kExtSubsetEntityName, false, fMemoryManager);
+    fExtSubsetEntity->setSystemId(srcUsed ? srcUsed->getSystemId() : sysId);
+    fExtSubsetEntity->setIsExternal(true);
+
+    reader->setThrowAtEnd(true);
+    fReaderMgr.pushReader(reader, fExtSubsetEntity);
+    dtdScanner.scanExtSubsetDecl(false, true);
+}
+
+// ---------------------------------------------------------------------------
+//  Entity references
+// ---------------------------------------------------------------------------
+XMLScanner::EntityExpRes IGXMLScanner::scanEntityRef(bool inAttVal, XMLCh& firstCh,
+                                                     XMLCh& secondCh, bool& escaped)
+{
+    // Character references are the well-formedness scanner's. The look
+    // stays in the current entity: a reference may not run past its end.
+    XMLCh nextCh = 0;
+    XMLReader* curRdr = fReaderMgr.getCurrentReader();
+    if (curRdr && curRdr->peekNextChar(nextCh) && nextCh == u'#')
+        return WFXMLScanner::scanEntityRef(inAttVal, firstCh, secondCh, escaped);
+
+    firstCh = 0;
+    secondCh = 0;
+    escaped = false;
+    const XMLSize_t curReader = fReaderMgr.getCurrentReaderNum();
+
+    XMLBufBid bbName(&fBufMgr);
+    if (!fReaderMgr.getName(bbName.getBuffer())) {
+        emitError(XMLErrs::ExpectedEntityNameForReference);
+        return EntityFailed;
+    }
+    const XMLCh* name = bbName.getRawBuffer();
+    if (!fReaderMgr.skippedChar(u';'))
+        emitError(XMLErrs::UnterminatedEntityReference, name);
+    if (curReader != fReaderMgr.getCurrentReaderNum())
+        emitError(XMLErrs::PartialMarkupInEntityValue);
+
+    DTDEntityDecl* decl = fDTDGrammar->getEntityDecl(name);
+    if (!decl) {
+        if (fStandalone || fHasNoDTD)
+            emitError(XMLErrs::EntityNotFound, name);
+        else if (fValidate && fValidator)
+            fValidator->emitError(XMLValid::EntityNotFound, name);
+        return EntityFailed;
+    }
+    if (fStandalone && !decl->getDeclaredInIntSubset())
+        emitError(XMLErrs::ReferenceToExternalEntityDeclarationIs, name);
+
+    if (decl->getIsSpecialChar()) {
+        firstCh = decl->getValue()[0];
+        escaped = true;
+        return EntityReturned;
+    }
+
+    XMLReader* reader;
+    Janitor<InputSource> janSrc(nullptr);
+    if (decl->isExternal()) {
+        if (decl->isUnparsed()) {
+            emitError(XMLErrs::UnparsedEntityReferenceIsInvalidAt, name);
+            return EntityFailed;
+        }
+        if (inAttVal)
+            emitError(XMLErrs::ExternalEntityCannotBeReferredTo);
+        InputSource* srcUsed = nullptr;
+        reader = fReaderMgr.createReader(decl->getBaseURI(), decl->getSystemId(),
+                                         decl->getPublicId(), false, XMLReader::NonLiteral,
+                                         XMLReader::GeneralEntity, XMLReader::External, srcUsed,
+                                         fCalculateSrcOfs, fLowWaterMark,
+                                         fDisableDefaultEntityResolution);
+        janSrc.reset(srcUsed);
+        if (!reader)
+            ThrowXMLwithMemMgr1(RuntimeException, XMLExcepts::UnableToOpenExternalEntity,
+                                srcUsed ? srcUsed->getSystemId() : decl->getSystemId(),
+                                fMemoryManager);
+    } else {
+        reader = fReaderMgr.createIntEntReader(name, XMLReader::NonLiteral,
+                                               XMLReader::GeneralEntity, decl->getValue(),
+                                               decl->getValueLen(), false, true, 100);
+    }
+    if (!fReaderMgr.pushReader(reader, decl)) {
+        emitError(XMLErrs::RecursiveEntityExpansion, name);
+        return EntityFailed;
+    }
+
+    if (fSecurityManager && ++fEntityExpansionCount > fEntityExpansionLimit) {
+        XMLCh limitText[32];
+        XMLString::sizeToText(fEntityExpansionLimit, limitText, 31, 10, fMemoryManager);
+        emitError(XMLErrs::ParserHasEncounteredMoreThanEntity, limitText);
+        fEntityExpansionCount = 0;
+    }
+    if (!inAttVal && fDocHandler)
+        fDocHandler->startEntityReference(*decl);
+
+    if (checkXMLDecl(true)) {
+        if (decl->isExternal()) {
+            scanXMLDecl(TextDeclType);
+        } else {
+            emitError(XMLErrs::TEXTDeclarationIsIllegalAtThis);
+            fReaderMgr.skipPastChar(u'>');
+        }
+    }
+    return EntityPushed;
+}
+
+} // namespace tarkelc_3_1

@@ -1,4 +1,5 @@
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/internal/DGXMLScanner.hpp>
 #include <tarkelc/internal/IGXMLScanner.hpp>
 #include <tarkelc/internal/WFXMLScanner.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -6,8 +7,8 @@
 
 namespace tarkelc_3_1 {
 
-// "SGXMLScanner" and "DGXMLScanner" are answered like any unknown name,
-// with null, until those scanners are written.
+// "SGXMLScanner" is answered like any unknown name, with null, until that
+// scanner is written.
 XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName, XMLValidator* valToAdopt,
                                                GrammarResolver* grammarResolver,
                                                MemoryManager* manager)
@@ -16,6 +17,8 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName, XMLVali
         return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
     if (XMLString::equals(scannerName, XMLUni::fgIGXMLScanner))
         return new (manager) IGXMLScanner(valToAdopt, grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgDGXMLScanner))
+        return new (manager) DGXMLScanner(valToAdopt, grammarResolver, manager);
     return nullptr;
 }
 
@@ -34,17 +37,18 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName,
     if (XMLString::equals(scannerName, XMLUni::fgIGXMLScanner))
         return new (manager) IGXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter,
                                           valToAdopt, grammarResolver, manager);
+    if (XMLString::equals(scannerName, XMLUni::fgDGXMLScanner))
+        return new (manager) DGXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter,
+                                          valToAdopt, grammarResolver, manager);
     return nullptr;
 }
 
-// The default is meant to be the integrated validating scanner
-// (IGXMLScanner). Until it exists the well-formedness scanner stands in;
-// switch this when it arrives.
+// The integrated scanner: it reads the DOCTYPE.
 XMLScanner* XMLScannerResolver::getDefaultScanner(XMLValidator* valToAdopt,
                                                   GrammarResolver* grammarResolver,
                                                   MemoryManager* manager)
 {
-    return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    return new (manager) IGXMLScanner(valToAdopt, grammarResolver, manager);
 }
 
 } // namespace tarkelc_3_1

@@ -116,6 +116,7 @@ void IGXMLScanner::scanReset(const InputSource& src)
     fValidate = fValScheme == ValAlways;
     delete fExtSubsetEntity;
     fExtSubsetEntity = nullptr;
+    fExpansionGuard.reset();
 
     WFXMLScanner::scanReset(src);
 }
@@ -177,6 +178,7 @@ void IGXMLScanner::scanDocTypeDecl()
 
     DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
     dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
+    dtdScanner.setExpansionGuard(&fExpansionGuard);
 
     XMLBufBid bbPubId(&fBufMgr);
     XMLBufBid bbSysId(&fBufMgr);
@@ -330,6 +332,7 @@ XMLScanner::EntityExpRes IGXMLScanner::scanEntityRef(bool inAttVal, XMLCh& first
         emitError(XMLErrs::RecursiveEntityExpansion, name);
         return EntityFailed;
     }
+    fExpansionGuard.chargeOrStop(*this, decl->isExternal() ? 0 : decl->getValueLen());
 
     if (fSecurityManager && ++fEntityExpansionCount > fEntityExpansionLimit) {
         XMLCh limitText[32];

@@ -10,6 +10,7 @@
 #define TARKELC_IGXMLSCANNER_HPP
 
 #include <tarkelc/framework/XMLRefInfo.hpp>
+#include <tarkelc/internal/EntityExpansionGuard.hpp>
 #include <tarkelc/internal/WFXMLScanner.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
 
@@ -40,6 +41,9 @@ public:
     // The ID values of the document: declared by ID attributes, used by
     // IDREF and IDREFS ones.
     RefHashTableOf<XMLRefInfo>* getIDRefList() const { return fIDRefList; }
+    // The bound on entity amplification (on by default); its limits apply
+    // from the next parse on.
+    EntityExpansionGuard& getExpansionGuard() { return fExpansionGuard; }
 
 protected:
     void scanReset(const InputSource& src) override;
@@ -64,6 +68,7 @@ private:
     RefHashTableOf<XMLRefInfo>* fIDRefList;
     // The entity the external subset's reader is pushed under.
     DTDEntityDecl* fExtSubsetEntity;
+    EntityExpansionGuard fExpansionGuard;
 };
 
 } // namespace tarkelc_3_1

@@ -297,12 +297,13 @@ public:
         ElementIsNotAllowedAsA = 284,
         IncludedNotationConflictsWithNotationAlready = 285,
         IncludedEntityConflictsWithEntityAlready = 286,
-        F_HighBounds = 287,
-        CodeCount = 288
+        EntityExpansionProducedCharactersFromBytes = 287,
+        F_HighBounds = 288,
+        CodeCount = 289
     };
 
     // Number of codes that have a text in the catalog.
-    static constexpr XMLSize_t TextCount = 287;
+    static constexpr XMLSize_t TextCount = 288;
 
     static constexpr bool isWarning(unsigned int code) {
         return code >= 1 && code <= 11;

@@ -5,6 +5,7 @@
 #include <tarkelc/framework/XMLEntityHandler.hpp>
 #include <tarkelc/framework/XMLValidator.hpp>
 #include <tarkelc/internal/EndOfEntityException.hpp>
+#include <tarkelc/internal/EntityExpansionGuard.hpp>
 #include <tarkelc/internal/ReaderMgr.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/util/Janitor.hpp>
@@ -134,6 +135,7 @@ DTDScanner::DTDScanner(DTDGrammar* dtdGrammar, DocTypeHandler* docTypeHandler,
     , fPEntityDeclPool(nullptr)
     , fEmptyNamespaceId(0)
     , fDocTypeReaderId(0)
+    , fExpansionGuard(nullptr)
 {
     fPEntityDeclPool = new (fMemoryManager) NameIdPool<DTDEntityDecl>(109, 128, fMemoryManager);
 }
@@ -213,6 +215,12 @@ const XMLCh* DTDScanner::lastExtEntitySystemId() const
     ReaderMgr::LastExtEntityInfo info;
     fReaderMgr->getLastExtEntityInfo(info);
     return info.systemId;
+}
+
+void DTDScanner::chargeExpansion(const DTDEntityDecl& decl)
+{
+    if (fExpansionGuard)
+        fExpansionGuard->chargeOrStop(*fScanner, decl.isExternal() ? 0 : decl.getValueLen());
 }
 
 bool DTDScanner::requireSpace()
@@ -309,6 +317,7 @@ bool DTDScanner::expandPERef(bool scanExternal, bool inLiteral, bool inMarkup,
             fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
             return false;
         }
+        chargeExpansion(*decl);
 
         if (scanExternal) {
             // Declarations between markup: the entity is read as a piece of
@@ -351,6 +360,7 @@ bool DTDScanner::expandPERef(bool scanExternal, bool inLiteral, bool inMarkup,
         fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
         return false;
     }
+    chargeExpansion(*decl);
     return true;
 }
 
@@ -1290,6 +1300,7 @@ DTDScanner::EntityExpRes DTDScanner::scanEntityRef(XMLCh& firstCh, XMLCh& second
             fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
             return EntityExp_Failed;
         }
+        chargeExpansion(*decl);
         if (coreCheckXMLDecl(fScanner, true))
             scanTextDecl();
         return EntityExp_Pushed;
@@ -1302,6 +1313,7 @@ DTDScanner::EntityExpRes DTDScanner::scanEntityRef(XMLCh& firstCh, XMLCh& second
         fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
         return EntityExp_Failed;
     }
+    chargeExpansion(*decl);
     return EntityExp_Pushed;
 }
 

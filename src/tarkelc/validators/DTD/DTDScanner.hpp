@@ -23,6 +23,7 @@
 namespace tarkelc_3_1 {
 
 class ContentSpecNode;
+class EntityExpansionGuard;
 class DocTypeHandler;
 class ReaderMgr;
 class XMLScanner;
@@ -49,6 +50,8 @@ public:
 
     // Must be called before scanning.
     void setScannerInfo(XMLScanner* owningScanner, ReaderMgr* readerMgr, XMLBufferMgr* bufMgr);
+    // Charged for every entity the DTD expands (not owned; null for none).
+    void setExpansionGuard(EntityExpansionGuard* guard) { fExpansionGuard = guard; }
     DocTypeHandler* getDocTypeHandler() { return fDocTypeHandler; }
     void setDocTypeHandler(DocTypeHandler* handler) { fDocTypeHandler = handler; }
 
@@ -153,6 +156,9 @@ private:
     NameIdPool<DTDEntityDecl>* fPEntityDeclPool;
     unsigned int fEmptyNamespaceId;
     XMLSize_t fDocTypeReaderId;
+    EntityExpansionGuard* fExpansionGuard;
+    // Charges a pushed entity to the guard, if any.
+    void chargeExpansion(const DTDEntityDecl& decl);
 };
 
 } // namespace tarkelc_3_1

@@ -310,7 +310,7 @@ public:
     }
 
     static constexpr bool isFatal(unsigned int code) {
-        return code >= 155 && code <= 287;
+        return code >= 155 && code <= 288;
     }
 
     static constexpr bool isError(unsigned int code) {

@@ -37,6 +37,7 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fDTDValidator(nullptr)
     , fIDRefList(nullptr)
     , fExtSubsetEntity(nullptr)
+    , fResolver(manager)
 {
     try {
         commonInit();
@@ -119,6 +120,13 @@ void IGXMLScanner::scanReset(const InputSource& src)
     fExpansionGuard.reset();
 
     WFXMLScanner::scanReset(src);
+
+    // External entities are resolved through the checks of the resolver,
+    // which asks the application's handler first.
+    fResolver.setApplicationHandler(fEntityHandler);
+    fResolver.setDisableDefaultEntityResolution(fDisableDefaultEntityResolution);
+    fResolver.setStandardUriConformant(fStandardUriConformant);
+    fReaderMgr.setEntityHandler(&fResolver);
 }
 
 // ---------------------------------------------------------------------------

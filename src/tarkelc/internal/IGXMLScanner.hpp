@@ -11,6 +11,7 @@
 
 #include <tarkelc/framework/XMLRefInfo.hpp>
 #include <tarkelc/internal/EntityExpansionGuard.hpp>
+#include <tarkelc/internal/ExternalEntityResolver.hpp>
 #include <tarkelc/internal/WFXMLScanner.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
 
@@ -44,6 +45,10 @@ public:
     // The bound on entity amplification (on by default); its limits apply
     // from the next parse on.
     EntityExpansionGuard& getExpansionGuard() { return fExpansionGuard; }
+    // What external entities and DTDs may be read: regular files only
+    // unless the application's entity handler hands the stream in, and in
+    // untrusted mode only files under the allowed roots.
+    ExternalEntityResolver& getExternalEntityResolver() { return fResolver; }
 
 protected:
     void scanReset(const InputSource& src) override;
@@ -69,6 +74,7 @@ private:
     // The entity the external subset's reader is pushed under.
     DTDEntityDecl* fExtSubsetEntity;
     EntityExpansionGuard fExpansionGuard;
+    ExternalEntityResolver fResolver;
 };
 
 } // namespace tarkelc_3_1

@@ -79,29 +79,38 @@ void XMLPlatformUtils::Initialize(const char* const locale, const char* const nl
     fgXMLChBigEndian = false;
     fgSSE2ok = detectSSE2();
 
-    fgMutexMgr = makeMutexMgr(fgMemoryManager);
-    fgFileMgr = makeFileMgr(fgMemoryManager);
+    // Memory running out part of the way leaves nothing behind: what was
+    // made is released, the count goes back to zero and the failure is
+    // passed on, so that a later Initialize starts afresh.
+    try {
+        fgMutexMgr = makeMutexMgr(fgMemoryManager);
+        fgFileMgr = makeFileMgr(fgMemoryManager);
 
-    gSyncMutex = new XMLMutex(fgMemoryManager);
-    fgAtomicMutex = new XMLMutex(fgMemoryManager);
+        gSyncMutex = new XMLMutex(fgMemoryManager);
+        fgAtomicMutex = new XMLMutex(fgMemoryManager);
 
-    XMLInitializer::initializeTransService();
-    fgTransService = makeTransService();
-    if (!fgTransService)
-        panic(PanicHandler::Panic_NoTranscodingService);
-    fgTransService->initTransService();
+        XMLInitializer::initializeTransService();
+        fgTransService = makeTransService();
+        if (!fgTransService)
+            panic(PanicHandler::Panic_NoTranscodingService);
+        fgTransService->initTransService();
 
-    XMLLCPTranscoder* lcp = fgTransService->makeNewLCPTranscoder(fgMemoryManager);
-    if (!lcp)
-        panic(PanicHandler::Panic_NoLocalTranscoder);
-    XMLString::initString(lcp, fgMemoryManager);
+        XMLLCPTranscoder* lcp = fgTransService->makeNewLCPTranscoder(fgMemoryManager);
+        if (!lcp)
+            panic(PanicHandler::Panic_NoLocalTranscoder);
+        XMLString::initString(lcp, fgMemoryManager);
 
-    fgNetAccessor = makeNetAccessor();
+        fgNetAccessor = makeNetAccessor();
 
-    XMLMsgLoader::setLocale(locale);
-    XMLMsgLoader::setNLSHome(nlsHome);
+        XMLMsgLoader::setLocale(locale);
+        XMLMsgLoader::setNLSHome(nlsHome);
 
-    XMLInitializer::initializeStaticData();
+        XMLInitializer::initializeStaticData();
+    } catch (...) {
+        // initializeStaticData undoes its own steps when it fails.
+        releasePlatform();
+        throw;
+    }
 }
 
 void XMLPlatformUtils::Initialize(XMLSize_t initialDOMHeapAllocSize, XMLSize_t maxDOMHeapAllocSize,
@@ -123,7 +132,13 @@ void XMLPlatformUtils::Terminate()
         return;
 
     XMLInitializer::terminateStaticData();
+    releasePlatform();
+}
 
+// Releases what Initialize made before the static data, in reverse order;
+// every piece may be missing (a start that failed part of the way).
+void XMLPlatformUtils::releasePlatform()
+{
     delete fgNetAccessor;
     fgNetAccessor = nullptr;
     XMLString::termString();

@@ -3,7 +3,10 @@
 #include <tarkelc/framework/DocTypeHandler.hpp>
 #include <tarkelc/framework/InputSource.hpp>
 #include <tarkelc/framework/XMLDocumentHandler.hpp>
+#include <tarkelc/framework/XMLAttDefList.hpp>
+#include <tarkelc/framework/XMLAttr.hpp>
 #include <tarkelc/framework/XMLEntityHandler.hpp>
+#include <tarkelc/framework/XMLValidator.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -38,12 +41,15 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fIDRefList(nullptr)
     , fExtSubsetEntity(nullptr)
     , fResolver(manager)
+    , fNormBuf(1023, manager)
 {
     try {
         commonInit();
     } catch (...) {
         delete fDTDValidator;
         delete fIDRefList;
+        delete fSeenDefs;
+        delete fDefaultAttrs;
         throw;
     }
 }
@@ -55,6 +61,8 @@ IGXMLScanner::~IGXMLScanner()
         fValidator = nullptr;
     delete fDTDValidator;
     delete fIDRefList;
+    delete fSeenDefs;
+    delete fDefaultAttrs;
     delete fExtSubsetEntity;
     if (fOwnsDTDGrammar)
         delete fDTDGrammar;
@@ -63,6 +71,8 @@ IGXMLScanner::~IGXMLScanner()
 void IGXMLScanner::commonInit()
 {
     fIDRefList = new (fMemoryManager) RefHashTableOf<XMLRefInfo>(109, true, fMemoryManager);
+    fSeenDefs = new (fMemoryManager) ValueVectorOf<const XMLAttDef*>(16, fMemoryManager);
+    fDefaultAttrs = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
     fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter);
     fDTDValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
     fDTDValidator->setIDRefList(fIDRefList);
@@ -118,6 +128,9 @@ void IGXMLScanner::scanReset(const InputSource& src)
     delete fExtSubsetEntity;
     fExtSubsetEntity = nullptr;
     fExpansionGuard.reset();
+    setStartTagHook(nullptr);
+    fHookTag = nullptr;
+    fHookDecl = nullptr;
 
     WFXMLScanner::scanReset(src);
 
@@ -239,6 +252,146 @@ void IGXMLScanner::scanDocTypeDecl()
 
     if (hasExtSubset && (fLoadExternalDTD || fValidate))
         scanExternalSubset(dtdScanner, sysId, pubId);
+
+    // Start tags need the hook once attributes are declared or the document
+    // is validated; without either they keep the plain path.
+    bool attributesDeclared = false;
+    NameIdPoolEnumerator<DTDElementDecl> elems = fDTDGrammar->getElemEnumerator();
+    while (!attributesDeclared && elems.hasMoreElements())
+        attributesDeclared = elems.nextElement().hasAttDefs();
+    if (attributesDeclared || fValidate)
+        setStartTagHook(this);
+}
+
+// ---------------------------------------------------------------------------
+//  Start tags
+// ---------------------------------------------------------------------------
+DTDElementDecl* IGXMLScanner::declFor(const XMLElementDecl& elemDecl)
+{
+    if (fHookTag != &elemDecl || !fHookDecl
+        || !XMLString::equals(fHookDecl->getFullName(), elemDecl.getFullName())) {
+        fHookTag = &elemDecl;
+        fHookDecl = static_cast<DTDElementDecl*>(
+            fDTDGrammar->getElemDecl(0, nullptr, elemDecl.getFullName(), 0));
+        fSeenDefs->removeAllElements();
+    }
+    return fHookDecl;
+}
+
+bool IGXMLScanner::acceptsPlainTag(const XMLElementDecl&)
+{
+    // The attribute calls see the values of both readings alike.
+    return true;
+}
+
+void IGXMLScanner::attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLSize_t index)
+{
+    if (index == 0) {
+        // A new tag: forget the last one.
+        fHookTag = nullptr;
+    }
+    DTDElementDecl* decl = declFor(elemDecl);
+    DTDAttDef* attDef = decl ? decl->getAttDef(attr.getQName()) : nullptr;
+    if (!attDef) {
+        if (fValidate && fValidator)
+            fValidator->emitError(XMLValid::AttributeIsNotDeclaredForElement, attr.getQName(),
+                                  elemDecl.getFullName());
+        return;
+    }
+    fSeenDefs->addElement(attDef);
+    const XMLAttDef::AttTypes type = attDef->getType();
+    attr.setType(type);
+    if (type != XMLAttDef::CData) {
+        // Tokenised types: no leading or trailing spaces, single spaces
+        // between tokens.
+        const XMLCh* value = attr.getValue();
+        fNormBuf.reset();
+        bool pendingSpace = false;
+        for (const XMLCh* p = value; *p; ++p) {
+            if (*p == u' ') {
+                pendingSpace = !fNormBuf.isEmpty();
+                continue;
+            }
+            if (pendingSpace)
+                fNormBuf.append(u' ');
+            pendingSpace = false;
+            fNormBuf.append(*p);
+        }
+        if (!XMLString::equals(fNormBuf.getRawBuffer(), value)) {
+            if (fValidate && fStandalone && attDef->isExternal() && fValidator)
+                fValidator->emitError(XMLValid::AttributeMustNotBeChangedBy, attr.getQName());
+            attr.setValue(fNormBuf.getRawBuffer(), fNormBuf.getLen());
+        }
+    }
+    if (fValidate && fValidator)
+        fValidator->validateAttrValue(attDef, attr.getValue(), false, decl);
+}
+
+XMLSize_t IGXMLScanner::tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
+                               XMLSize_t attCount, bool)
+{
+    if (attCount == 0)
+        fHookTag = nullptr;
+    DTDElementDecl* decl = declFor(elemDecl);
+    if (fValidate && fValidator) {
+        if (!decl || !decl->isDeclared())
+            fValidator->emitError(XMLValid::NoDeclarationFoundForElement, elemDecl.getFullName());
+        if (fElemStack.getLevel() == 1 && fRootElemName
+            && !XMLString::equals(fRootElemName, elemDecl.getFullName()))
+            fValidator->emitError(XMLValid::RootElementDiffersFromThatDeclared);
+    }
+    if (!decl || !decl->hasAttDefs()) {
+        fHookTag = nullptr;
+        return attCount;
+    }
+    fDefaultsUsed = 0;
+
+    XMLAttDefList& defs = decl->getAttDefList();
+    const XMLSize_t defCount = defs.getAttDefCount();
+    for (XMLSize_t i = 0; i < defCount; ++i) {
+        const XMLAttDef& def = defs.getAttDef(i);
+        if (fSeenDefs->containsElement(&def))
+            continue;
+        const XMLAttDef::DefAttTypes defType = def.getDefaultType();
+        if (defType == XMLAttDef::Required) {
+            if (fValidate && fValidator)
+                fValidator->emitError(XMLValid::MissingRequiredAttribute, def.getFullName());
+            continue;
+        }
+        if ((defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) || !def.getValue())
+            continue;
+        if (fValidate && fStandalone && def.isExternal() && fValidator)
+            fValidator->emitError(XMLValid::AttributeInElementHasDefaultValue, def.getFullName(),
+                                  elemDecl.getFullName());
+        // The default costs what it adds.
+        fExpansionGuard.chargeOrStop(*this, XMLString::stringLen(def.getValue()));
+        // A list that owns its records keeps them by place: the one past
+        // the written ones is free. A list that only shows records kept by
+        // name (AttrRecords) must not have them renamed: defaults take
+        // records of their own there.
+        XMLAttr* record;
+        if (attrs.isAdopting()) {
+            if (attCount < attrs.size()) {
+                record = attrs.elementAt(attCount);
+            } else {
+                record = new (fMemoryManager) XMLAttr(fMemoryManager);
+                attrs.addElement(record);
+            }
+        } else {
+            if (fDefaultsUsed == fDefaultAttrs->size())
+                fDefaultAttrs->addElement(new (fMemoryManager) XMLAttr(fMemoryManager));
+            record = fDefaultAttrs->elementAt(fDefaultsUsed++);
+            if (attCount < attrs.size())
+                attrs.setElementAt(record, attCount);
+            else
+                attrs.addElement(record);
+        }
+        fDTDValidator->faultInAttr(*record, def);
+        record->setSpecified(false);
+        ++attCount;
+    }
+    fHookTag = nullptr;
+    return attCount;
 }
 
 void IGXMLScanner::scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* sysId,

@@ -18,11 +18,12 @@
 namespace tarkelc_3_1 {
 
 class DTDGrammar;
+class DTDElementDecl;
 class DTDEntityDecl;
 class DTDScanner;
 class DTDValidator;
 
-class TARKELC_EXPORT IGXMLScanner : public WFXMLScanner {
+class TARKELC_EXPORT IGXMLScanner : public WFXMLScanner, private StartTagHook {
 public:
     IGXMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
                  MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
@@ -57,6 +58,17 @@ protected:
     void scanDocTypeDecl() override;
 
 private:
+    // Around each start tag once the DTD declares attributes or the
+    // document is validated: values normalised by their declared type,
+    // defaults added, and, when validating, the element and its attributes
+    // checked against their declarations.
+    bool acceptsPlainTag(const XMLElementDecl& elemDecl) override;
+    void attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLSize_t index) override;
+    XMLSize_t tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
+                     XMLSize_t attCount, bool isEmpty) override;
+    // The grammar's declaration for the tag's element (null when none).
+    DTDElementDecl* declFor(const XMLElementDecl& elemDecl);
+
     IGXMLScanner(const IGXMLScanner&) = delete;
     IGXMLScanner& operator=(const IGXMLScanner&) = delete;
 
@@ -75,6 +87,15 @@ private:
     DTDEntityDecl* fExtSubsetEntity;
     EntityExpansionGuard fExpansionGuard;
     ExternalEntityResolver fResolver;
+    // The tag the hook is working on: its carrier, its declaration and the
+    // definitions its written attributes matched.
+    const XMLElementDecl* fHookTag = nullptr;
+    DTDElementDecl* fHookDecl = nullptr;
+    ValueVectorOf<const XMLAttDef*>* fSeenDefs = nullptr;
+    XMLBuffer fNormBuf;
+    // Records of defaulted attributes for lists that do not own theirs.
+    RefVectorOf<XMLAttr>* fDefaultAttrs = nullptr;
+    XMLSize_t fDefaultsUsed = 0;
 };
 
 } // namespace tarkelc_3_1

@@ -120,6 +120,32 @@ TEST_F(DTDAttributeTest, ValidationOfElementsAndAttributes)
           { "attribute 'a' has value 'y' that does not match its #FIXED value 'x'" } },
         { "root not the DOCTYPE's", "<!DOCTYPE x [<!ELEMENT r ANY>]><r/>",
           { "root element differs from that declared in DOCTYPE" } },
+        { "no DOCTYPE at all", "<r/>", { "no declaration found for element 'r'" } },
+        { "content that fits", "<!DOCTYPE r [<!ELEMENT r (a,b?)><!ELEMENT a EMPTY><!ELEMENT b EMPTY>]>"
+          "<r>\n <a/> <b></b>\n</r>", {} },
+        { "child the model does not allow",
+          "<!DOCTYPE r [<!ELEMENT r (a)><!ELEMENT a EMPTY><!ELEMENT b EMPTY>]><r><b/></r>",
+          { "element 'b' is not allowed for content model '(a)'" } },
+        { "children run out",
+          "<!DOCTYPE r [<!ELEMENT r (a,a)><!ELEMENT a EMPTY>]><r><a/></r>",
+          { "missing elements in content model '(a,a)'" } },
+        { "empty content", "<!DOCTYPE r [<!ELEMENT r (a)><!ELEMENT a EMPTY>]><r/>",
+          { "empty content is not valid for content model '(a)'" } },
+        { "text in element content", "<!DOCTYPE r [<!ELEMENT r (a*)><!ELEMENT a EMPTY>]><r>x<a/></r>",
+          { "no character data is allowed by content model" } },
+        { "anything in an EMPTY element",
+          "<!DOCTYPE r [<!ELEMENT r EMPTY><!ENTITY e ''>]><r><!--c-->&e;</r>",
+          { "element 'r' declared EMPTY and cannot have content, not even entity references, "
+            "comments, PIs, or whitespaces",
+            "element 'r' declared EMPTY and cannot have content, not even entity references, "
+            "comments, PIs, or whitespaces" } },
+        { "mixed content names", "<!DOCTYPE r [<!ELEMENT r (#PCDATA|a)*><!ELEMENT a EMPTY><!ELEMENT b EMPTY>]>"
+          "<r>t<a/>u<b/></r>", { "element 'b' is not allowed for content model '(#PCDATA|a)*'" } },
+        { "references never declared, in document order",
+          "<!DOCTYPE r [<!ELEMENT r ANY><!ELEMENT d EMPTY><!ATTLIST d i ID #IMPLIED"
+          " f IDREFS #IMPLIED>]><r><d f='zz a yy'/><d i='a'/></r>",
+          { "ID attribute 'zz' is referenced but was never declared",
+            "ID attribute 'yy' is referenced but was never declared" } },
     };
     for (const auto& c : cases) {
         const Seen rec = parse(c.doc, true);

@@ -42,6 +42,7 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fExtSubsetEntity(nullptr)
     , fResolver(manager)
     , fNormBuf(1023, manager)
+    , fChecker(*this)
 {
     try {
         commonInit();
@@ -56,6 +57,7 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
 
 IGXMLScanner::~IGXMLScanner()
 {
+    restoreDocHandler();
     // The base deletes a validator only when it came from the user.
     if (fValidator == fDTDValidator && !fValidatorFromUser)
         fValidator = nullptr;
@@ -70,7 +72,7 @@ IGXMLScanner::~IGXMLScanner()
 
 void IGXMLScanner::commonInit()
 {
-    fIDRefList = new (fMemoryManager) RefHashTableOf<XMLRefInfo>(109, true, fMemoryManager);
+    fIDRefList = new (fMemoryManager) DTDValidator::IDRefTable(109, true, fMemoryManager);
     fSeenDefs = new (fMemoryManager) ValueVectorOf<const XMLAttDef*>(16, fMemoryManager);
     fDefaultAttrs = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
     fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter);
@@ -114,8 +116,24 @@ void IGXMLScanner::resetDTDGrammar()
     }
 }
 
+void IGXMLScanner::restoreDocHandler()
+{
+    if (fDocHandler == &fChecker)
+        fDocHandler = fChecker.target();
+}
+
+void IGXMLScanner::scanDocument(const InputSource& src)
+{
+    struct Restore {
+        IGXMLScanner& scanner;
+        ~Restore() { scanner.restoreDocHandler(); }
+    } restore{ *this };
+    WFXMLScanner::scanDocument(src);
+}
+
 void IGXMLScanner::scanReset(const InputSource& src)
 {
+    restoreDocHandler();
     resetDTDGrammar();
     fGrammar = fDTDGrammar;
     fRootGrammar = nullptr;
@@ -123,7 +141,7 @@ void IGXMLScanner::scanReset(const InputSource& src)
         fValidator->setGrammar(fDTDGrammar);
     fDTDValidator->setErrorReporter(fErrorReporter);
     fDTDValidator->reset();
-    fIDRefList->removeAll();
+    fDTDValidator->clearIDRefs();
     fValidate = fValScheme == ValAlways;
     delete fExtSubsetEntity;
     fExtSubsetEntity = nullptr;
@@ -140,6 +158,11 @@ void IGXMLScanner::scanReset(const InputSource& src)
     fResolver.setDisableDefaultEntityResolution(fDisableDefaultEntityResolution);
     fResolver.setStandardUriConformant(fStandardUriConformant);
     fReaderMgr.setEntityHandler(&fResolver);
+
+    // Validating from the start: a document without a DOCTYPE has no
+    // declarations, which its elements are told.
+    if (fValidate && fValidator)
+        startChecking();
 }
 
 // ---------------------------------------------------------------------------
@@ -259,8 +282,199 @@ void IGXMLScanner::scanDocTypeDecl()
     NameIdPoolEnumerator<DTDElementDecl> elems = fDTDGrammar->getElemEnumerator();
     while (!attributesDeclared && elems.hasMoreElements())
         attributesDeclared = elems.nextElement().hasAttDefs();
-    if (attributesDeclared || fValidate)
+    if (attributesDeclared)
         setStartTagHook(this);
+    if (fValidate && fValidator)
+        startChecking();
+}
+
+void IGXMLScanner::startChecking()
+{
+    setStartTagHook(this);
+    if (fDocHandler != &fChecker) {
+        fChecker.reset(fDocHandler);
+        fDocHandler = &fChecker;
+    }
+}
+
+// ---------------------------------------------------------------------------
+//  Element content
+// ---------------------------------------------------------------------------
+IGXMLScanner::ContentChecker::ContentChecker(IGXMLScanner& scanner)
+    : fScanner(scanner)
+    , fLevels(16, scanner.fMemoryManager)
+    , fChildren(64, scanner.fMemoryManager)
+{
+}
+
+IGXMLScanner::ContentChecker::~ContentChecker() {}
+
+void IGXMLScanner::ContentChecker::reset(XMLDocumentHandler* target)
+{
+    fTarget = target;
+    fLevels.removeAllElements();
+    fChildren.removeAllElements();
+}
+
+void IGXMLScanner::ContentChecker::startElement(const XMLElementDecl& elemDecl, unsigned int uriId,
+                                                const XMLCh* prefixName,
+                                                const RefVectorOf<XMLAttr>& attrList,
+                                                XMLSize_t attrCount, bool isEmpty, bool isRoot)
+{
+    DTDElementDecl* decl = static_cast<DTDElementDecl*>(
+        fScanner.fDTDGrammar->getElemDecl(0, nullptr, elemDecl.getFullName(), 0));
+    if (fLevels.size()) {
+        QName* name = decl ? decl->getElementName()
+                           : const_cast<QName*>(elemDecl.getElementName());
+        fChildren.addElement(name);
+    }
+    fLevels.addElement(Level{ decl && decl->isDeclared() ? decl : nullptr, fChildren.size() });
+    if (fTarget)
+        fTarget->startElement(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+    if (isEmpty)
+        checkEnd();
+}
+
+void IGXMLScanner::ContentChecker::endElement(const XMLElementDecl& elemDecl, unsigned int uriId,
+                                              bool isRoot, const XMLCh* prefixName)
+{
+    checkEnd();
+    if (fTarget)
+        fTarget->endElement(elemDecl, uriId, isRoot, prefixName);
+}
+
+void IGXMLScanner::ContentChecker::checkEnd()
+{
+    if (!fLevels.size())
+        return;
+    const Level level = fLevels.elementAt(fLevels.size() - 1);
+    fLevels.removeElementAt(fLevels.size() - 1);
+    const XMLSize_t count = fChildren.size() - level.firstChild;
+    if (level.decl && fScanner.fValidator) {
+        QName** children = count ? &fChildren.elementAt(level.firstChild) : nullptr;
+        XMLSize_t failed = 0;
+        if (!fScanner.fValidator->checkContent(level.decl, children, count, &failed)) {
+            const XMLCh* model = level.decl->getFormattedContentModel();
+            if (failed >= count) {
+                if (count)
+                    fScanner.fValidator->emitError(XMLValid::MissingElementsInContentModel, model);
+                else
+                    fScanner.fValidator->emitError(XMLValid::EmptyContentIsNotValidFor, model);
+            } else {
+                fScanner.fValidator->emitError(XMLValid::ElementIsNotAllowedForContent,
+                                               children[failed]->getRawName(), model);
+            }
+        }
+    }
+    while (fChildren.size() > level.firstChild)
+        fChildren.removeElementAt(fChildren.size() - 1);
+}
+
+void IGXMLScanner::ContentChecker::docCharacters(const XMLCh* chars, XMLSize_t length,
+                                                 bool cdataSection)
+{
+    if (fLevels.size()) {
+        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
+        if (decl && fScanner.fValidator) {
+            const DTDElementDecl::ModelTypes model = decl->getModelType();
+            if (model == DTDElementDecl::Empty) {
+                fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
+                                               decl->getFullName());
+            } else if (model == DTDElementDecl::Children) {
+                bool spaces = !cdataSection;
+                for (XMLSize_t i = 0; spaces && i < length; ++i)
+                    spaces = chars[i] == u' ' || chars[i] == u'\t' || chars[i] == u'\n'
+                             || chars[i] == u'\r';
+                if (spaces) {
+                    if (fScanner.fStandalone && decl->isExternal())
+                        fScanner.fValidator->emitError(
+                            XMLValid::WhitespaceMustNotOccurBetweenExternally);
+                    if (fTarget)
+                        fTarget->ignorableWhitespace(chars, length, false);
+                    return;
+                }
+                fScanner.fValidator->emitError(XMLValid::NoCharacterDataIsAllowedBy);
+            }
+        }
+    }
+    if (fTarget)
+        fTarget->docCharacters(chars, length, cdataSection);
+}
+
+void IGXMLScanner::ContentChecker::docComment(const XMLCh* comment)
+{
+    if (fLevels.size()) {
+        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
+        if (decl && decl->getModelType() == DTDElementDecl::Empty && fScanner.fValidator)
+            fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
+                                           decl->getFullName());
+    }
+    if (fTarget)
+        fTarget->docComment(comment);
+}
+
+void IGXMLScanner::ContentChecker::docPI(const XMLCh* target, const XMLCh* data)
+{
+    if (fLevels.size()) {
+        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
+        if (decl && decl->getModelType() == DTDElementDecl::Empty && fScanner.fValidator)
+            fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
+                                           decl->getFullName());
+    }
+    if (fTarget)
+        fTarget->docPI(target, data);
+}
+
+void IGXMLScanner::ContentChecker::endDocument()
+{
+    fScanner.fDTDValidator->checkIDRefs();
+    if (fTarget)
+        fTarget->endDocument();
+}
+
+void IGXMLScanner::ContentChecker::endEntityReference(const XMLEntityDecl& entDecl)
+{
+    if (fTarget)
+        fTarget->endEntityReference(entDecl);
+}
+
+void IGXMLScanner::ContentChecker::ignorableWhitespace(const XMLCh* chars, XMLSize_t length,
+                                                       bool cdataSection)
+{
+    if (fTarget)
+        fTarget->ignorableWhitespace(chars, length, cdataSection);
+}
+
+void IGXMLScanner::ContentChecker::resetDocument()
+{
+    if (fTarget)
+        fTarget->resetDocument();
+}
+
+void IGXMLScanner::ContentChecker::startDocument()
+{
+    if (fTarget)
+        fTarget->startDocument();
+}
+
+void IGXMLScanner::ContentChecker::startEntityReference(const XMLEntityDecl& entDecl)
+{
+    if (fLevels.size()) {
+        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
+        if (decl && decl->getModelType() == DTDElementDecl::Empty && fScanner.fValidator)
+            fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
+                                           decl->getFullName());
+    }
+    if (fTarget)
+        fTarget->startEntityReference(entDecl);
+}
+
+void IGXMLScanner::ContentChecker::XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr,
+                                           const XMLCh* standaloneStr,
+                                           const XMLCh* actualEncodingStr)
+{
+    if (fTarget)
+        fTarget->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
 }
 
 // ---------------------------------------------------------------------------

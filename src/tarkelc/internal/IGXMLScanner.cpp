@@ -401,7 +401,7 @@ void IGXMLScanner::ContentChecker::docCharacters(const XMLCh* chars, XMLSize_t l
         fTarget->docCharacters(chars, length, cdataSection);
 }
 
-void IGXMLScanner::ContentChecker::docComment(const XMLCh* comment)
+void IGXMLScanner::ContentChecker::checkNotEmpty()
 {
     if (fLevels.size()) {
         const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
@@ -409,18 +409,18 @@ void IGXMLScanner::ContentChecker::docComment(const XMLCh* comment)
             fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
                                            decl->getFullName());
     }
+}
+
+void IGXMLScanner::ContentChecker::docComment(const XMLCh* comment)
+{
+    checkNotEmpty();
     if (fTarget)
         fTarget->docComment(comment);
 }
 
 void IGXMLScanner::ContentChecker::docPI(const XMLCh* target, const XMLCh* data)
 {
-    if (fLevels.size()) {
-        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
-        if (decl && decl->getModelType() == DTDElementDecl::Empty && fScanner.fValidator)
-            fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
-                                           decl->getFullName());
-    }
+    checkNotEmpty();
     if (fTarget)
         fTarget->docPI(target, data);
 }
@@ -459,12 +459,7 @@ void IGXMLScanner::ContentChecker::startDocument()
 
 void IGXMLScanner::ContentChecker::startEntityReference(const XMLEntityDecl& entDecl)
 {
-    if (fLevels.size()) {
-        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
-        if (decl && decl->getModelType() == DTDElementDecl::Empty && fScanner.fValidator)
-            fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
-                                           decl->getFullName());
-    }
+    checkNotEmpty();
     if (fTarget)
         fTarget->startEntityReference(entDecl);
 }

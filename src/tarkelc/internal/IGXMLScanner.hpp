@@ -109,6 +109,9 @@ private:
             XMLSize_t firstChild;
         };
         void checkEnd();
+        // A comment, PI or entity reference in the current element, which
+        // an EMPTY element may not hold.
+        void checkNotEmpty();
 
         IGXMLScanner& fScanner;
         XMLDocumentHandler* fTarget = nullptr;

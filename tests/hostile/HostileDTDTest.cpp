@@ -4,7 +4,6 @@
 // file, and the untrusted-input mode's refusals.
 #include "HostileSupport.hpp"
 
-#include <tarkelc/internal/IGXMLScanner.hpp>
 
 #include <gtest/gtest.h>
 
@@ -47,16 +46,10 @@ Result parseWithDTD(const std::string& doc, const std::string& systemId, const U
         reader->setContentHandler(&handler);
         reader->setErrorHandler(&handler);
         if (untrusted.on) {
-            auto* impl = static_cast<SAX2XMLReaderImpl*>(reader.get());
-            auto* scanner = dynamic_cast<IGXMLScanner*>(impl->getScanner());
-            if (!scanner) {
-                std::strcpy(r.exception, "default scanner is not IGXMLScanner");
-                r.escaped = true;
-                return r;
-            }
+            // The feature and the property the application sets.
             XMLCh* root = XMLString::transcode(untrusted.root.c_str());
-            scanner->getExternalEntityResolver().setUntrusted(true);
-            scanner->getExternalEntityResolver().addAllowedRoot(root);
+            reader->setFeature(XMLUni::fgTarkelUntrustedInput, true);
+            reader->setProperty(XMLUni::fgTarkelAllowedRoots, root);
             XMLString::release(&root);
         }
         XMLCh* sysId = XMLString::transcode(systemId.c_str());

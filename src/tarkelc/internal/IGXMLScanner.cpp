@@ -157,6 +157,24 @@ void IGXMLScanner::scanReset(const InputSource& src)
     fResolver.setApplicationHandler(fEntityHandler);
     fResolver.setDisableDefaultEntityResolution(fDisableDefaultEntityResolution);
     fResolver.setStandardUriConformant(fStandardUriConformant);
+    fResolver.setUntrusted(fUntrustedInput);
+    fResolver.clearAllowedRoots();
+    if (fAllowedRoots) {
+        // One root per line.
+        XMLBuffer root(256, fMemoryManager);
+        for (const XMLCh* p = fAllowedRoots;; ++p) {
+            if (*p && *p != u'\n') {
+                root.append(*p);
+                continue;
+            }
+            if (!root.isEmpty())
+                fResolver.addAllowedRoot(root.getRawBuffer());
+            root.reset();
+            if (!*p)
+                break;
+        }
+    }
+    fExpansionGuard.setEnabled(fEntityAmplificationLimit);
     fReaderMgr.setEntityHandler(&fResolver);
 
     // Validating from the start: a document without a DOCTYPE has no

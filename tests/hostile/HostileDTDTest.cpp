@@ -183,6 +183,24 @@ TEST_F(HostileDTDTest, RecursionIsReported)
     }
 }
 
+TEST_F(HostileDTDTest, DeepNestingEndsWithinTheMemoryBound)
+{
+    // 20,000 entities, each the next one's only content.
+    std::string general = "<!DOCTYPE d [";
+    std::string parameter = "<!DOCTYPE d [";
+    const int levels = 20000;
+    for (int i = 0; i < levels; ++i) {
+        general += "<!ENTITY g" + std::to_string(i) + " '&g" + std::to_string(i + 1) + ";'>";
+        parameter += "<!ENTITY % p" + std::to_string(i) + " '&#37;p" + std::to_string(i + 1) + ";'>";
+    }
+    general += "<!ENTITY g" + std::to_string(levels) + " 'end'>]><d>&g0;</d>";
+    parameter += "<!ENTITY % p" + std::to_string(levels) + " '<!--end-->'>%p0;]><d/>";
+    for (const std::string* doc : { &general, &parameter }) {
+        const Result r = runChecked(doc == &general ? "general" : "parameter", *doc, "mem.xml");
+        EXPECT_NE(nullptr, std::strstr(r.firstFatal, "nested deeper than")) << r.firstFatal;
+    }
+}
+
 TEST_F(HostileDTDTest, ExternalDTDsThatAreNoRegularFileAreRefused)
 {
     Scratch scratch;

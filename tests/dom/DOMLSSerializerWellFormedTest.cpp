@@ -70,6 +70,8 @@ protected:
     {
         TarkelDOMParser parser;
         parser.setDoNamespaces(true);
+        // Only the text is judged: an external DTD it names is not read.
+        parser.setLoadExternalDTD(false);
         MemBufInputSource in(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "out");
         parser.parse(in);
         if (injected)

@@ -371,8 +371,16 @@ TEST_F(XMLScannerTest, ResolverMakesScannersByName)
     EXPECT_EQ(nullptr, wf->getEntityDeclPool());
     delete wf;
 
-    for (const XMLCh* name : { u"IGXMLScanner", u"SGXMLScanner", u"DGXMLScanner",
-                               u"XSAXMLScanner", u"", u"wfxmlscanner" })
+    // The DTD-reading scanners.
+    for (const XMLCh* name : { u"IGXMLScanner", u"DGXMLScanner" }) {
+        XMLScanner* scanner = XMLScannerResolver::resolveScanner(name, nullptr, nullptr);
+        ASSERT_NE(nullptr, scanner);
+        EXPECT_EQ(std::u16string(name), scanner->getName());
+        EXPECT_EQ(Grammar::DTDGrammarType, scanner->getCurrentGrammarType());
+        delete scanner;
+    }
+
+    for (const XMLCh* name : { u"SGXMLScanner", u"XSAXMLScanner", u"", u"wfxmlscanner" })
         EXPECT_EQ(nullptr, XMLScannerResolver::resolveScanner(name, nullptr, nullptr));
 
     XMLScanner* withHandlers = XMLScannerResolver::resolveScanner(
@@ -384,6 +392,7 @@ TEST_F(XMLScannerTest, ResolverMakesScannersByName)
 
     XMLScanner* def = XMLScannerResolver::getDefaultScanner(nullptr, nullptr);
     ASSERT_NE(nullptr, def);
+    EXPECT_EQ(std::u16string(u"IGXMLScanner"), def->getName());
     delete def;
 }
 

@@ -1,5 +1,7 @@
 #include <tarkelc/internal/XMLScannerResolver.hpp>
 #include <tarkelc/framework/XMLValidator.hpp>
+#include <tarkelc/internal/DGXMLScanner.hpp>
+#include <tarkelc/internal/IGXMLScanner.hpp>
 #include <tarkelc/internal/WFXMLScanner.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
@@ -11,41 +13,50 @@ namespace tarkelc_3_1 {
 
 namespace {
 
-// A well-formedness scanner from the manager. It adopts valToAdopt: when
-// not even its memory can be had, the validator is deleted here, as the
-// scanner's own construction does when it fails.
+// A scanner of type T from the manager. It adopts valToAdopt: when not even
+// its memory can be had, the validator is deleted here, as the scanner's
+// own construction does when it fails.
 // args are the constructor's, up to the manager.
-template <class... Args>
-XMLScanner* newWFXMLScanner(XMLValidator* valToAdopt, MemoryManager* manager, Args&&... args)
+template <class T, class... Args>
+XMLScanner* newScanner(XMLValidator* valToAdopt, MemoryManager* manager, Args&&... args)
 {
     void* place;
     try {
-        place = XMemory::operator new(sizeof(WFXMLScanner), manager);
+        place = XMemory::operator new(sizeof(T), manager);
     } catch (...) {
         delete valToAdopt;
         throw;
     }
     try {
-        return ::new (place) WFXMLScanner(std::forward<Args>(args)..., manager);
+        return ::new (place) T(std::forward<Args>(args)..., manager);
     } catch (...) {
         XMemory::operator delete(place, manager);
         throw;
     }
 }
 
+// The scanner of that name, or null for a name none has; SGXMLScanner is
+// not written yet.
+template <class... Args>
+XMLScanner* byName(const XMLCh* scannerName, XMLValidator* valToAdopt, MemoryManager* manager,
+                   Args&&... args)
+{
+    if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
+        return newScanner<WFXMLScanner>(valToAdopt, manager, std::forward<Args>(args)...);
+    if (XMLString::equals(scannerName, XMLUni::fgIGXMLScanner))
+        return newScanner<IGXMLScanner>(valToAdopt, manager, std::forward<Args>(args)...);
+    if (XMLString::equals(scannerName, XMLUni::fgDGXMLScanner))
+        return newScanner<DGXMLScanner>(valToAdopt, manager, std::forward<Args>(args)...);
+    return nullptr;
+}
+
 } // namespace
 
-// Only the well-formedness scanner exists so far. The names of the
-// validating scanners ("IGXMLScanner", "SGXMLScanner", "DGXMLScanner") are
-// answered like any unknown name, with null, until those scanners are
-// written; each then gets its branch here.
 XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName, XMLValidator* valToAdopt,
                                                GrammarResolver* grammarResolver,
                                                MemoryManager* manager)
 {
-    if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
-        return newWFXMLScanner(valToAdopt, manager, valToAdopt, grammarResolver);
-    return nullptr;
+    return byName(scannerName, valToAdopt, manager, valToAdopt, grammarResolver);
 }
 
 XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName,
@@ -57,20 +68,16 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName,
                                                GrammarResolver* grammarResolver,
                                                MemoryManager* manager)
 {
-    if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
-        return newWFXMLScanner(valToAdopt, manager, docHandler, docTypeHandler, entityHandler,
-                               errReporter, valToAdopt, grammarResolver);
-    return nullptr;
+    return byName(scannerName, valToAdopt, manager, docHandler, docTypeHandler, entityHandler,
+                  errReporter, valToAdopt, grammarResolver);
 }
 
-// The default is meant to be the integrated validating scanner
-// (IGXMLScanner). Until it exists the well-formedness scanner stands in;
-// switch this when it arrives.
+// The integrated scanner: it reads the DOCTYPE.
 XMLScanner* XMLScannerResolver::getDefaultScanner(XMLValidator* valToAdopt,
                                                   GrammarResolver* grammarResolver,
                                                   MemoryManager* manager)
 {
-    return newWFXMLScanner(valToAdopt, manager, valToAdopt, grammarResolver);
+    return newScanner<IGXMLScanner>(valToAdopt, manager, valToAdopt, grammarResolver);
 }
 
 } // namespace tarkelc_3_1

@@ -2097,7 +2097,7 @@ void AbstractDOMParser::attDef(const DTDElementDecl& elemDecl, const DTDAttDef& 
 {
     if (!fDocumentType || !fDocumentType->isIntSubsetReading() || !elemDecl.hasAttDefs())
         return;
-    fInternalSubset.append(u' ');
+    // The white space before the name came through doctypeWhitespace.
     fInternalSubset.append(attDef.getFullName());
     static const XMLCh* const kTypes[] = {u"CDATA",    u"ID",       u"IDREF",    u"IDREFS",
                                           u"ENTITY",   u"ENTITIES", u"NMTOKEN",  u"NMTOKENS",

@@ -297,19 +297,21 @@ public:
         ElementIsNotAllowedAsA = 284,
         IncludedNotationConflictsWithNotationAlready = 285,
         IncludedEntityConflictsWithEntityAlready = 286,
-        F_HighBounds = 287,
-        CodeCount = 288
+        EntityExpansionProducedCharactersFromBytes = 287,
+        EntitiesNestedDeeperThanLevels = 288,
+        F_HighBounds = 289,
+        CodeCount = 290
     };
 
     // Number of codes that have a text in the catalog.
-    static constexpr XMLSize_t TextCount = 287;
+    static constexpr XMLSize_t TextCount = 289;
 
     static constexpr bool isWarning(unsigned int code) {
         return code >= 1 && code <= 11;
     }
 
     static constexpr bool isFatal(unsigned int code) {
-        return code >= 155 && code <= 287;
+        return code >= 155 && code <= 289;
     }
 
     static constexpr bool isError(unsigned int code) {

@@ -43,6 +43,8 @@ public:
     // "EMPTY", "ANY" or the formatted specification; built once.
     const XMLCh* getFormattedContentModel() const override;
     objectType getObjectType() const override { return DTD; }
+    // The key of the grammar's element pools: the qualified name.
+    const XMLCh* getKey() const { return getFullName(); }
 
     ModelTypes getModelType() const { return fModelType; }
     void setModelType(ModelTypes toSet) { fModelType = toSet; }

@@ -25,6 +25,8 @@ void XMLInitializer::initializeStaticData()
         initializeXMLScanner();
         initializeXMLValidator();
         initializeDTDGrammar();
+        initializeDatatypeValidatorFactory();
+        initializeXSValue();
         initializeDOMImplementationRegistry();
         initializeDOMImplementationImpl();
         initializeDOMDocumentTypeImpl();
@@ -42,6 +44,8 @@ void XMLInitializer::terminateStaticData()
     terminateDOMDocumentTypeImpl();
     terminateDOMImplementationImpl();
     terminateDOMImplementationRegistry();
+    terminateXSValue();
+    terminateDatatypeValidatorFactory();
     terminateDTDGrammar();
     terminateXMLValidator();
     terminateXMLScanner();

@@ -35,6 +35,10 @@ public:
     static void terminateXMLValidator();
     static void initializeDTDGrammar();
     static void terminateDTDGrammar();
+    static void initializeDatatypeValidatorFactory();
+    static void terminateDatatypeValidatorFactory();
+    static void initializeXSValue();
+    static void terminateXSValue();
 
     // DOM
     static void initializeDOMImplementationRegistry();

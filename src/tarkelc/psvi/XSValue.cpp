@@ -145,6 +145,15 @@ bool isTimeZoneCode(XMLExcepts::Codes code)
            code == XMLExcepts::MinutesValueMustBeBetween0_320;
 }
 
+// A time-zone fault of a dateTime, time or date has its own status.
+XSValue::Status dateTimeStatus(const SchemaDateTimeException& e, XSValue::DataType datatype)
+{
+    const bool zoned = datatype == XSValue::dt_dateTime || datatype == XSValue::dt_time ||
+                       datatype == XSValue::dt_date;
+    return zoned && isTimeZoneCode(e.getCode()) ? XSValue::StatusInvalidTimeZone
+                                                : XSValue::StatusInvalidLexical;
+}
+
 void parseDateTimeOfType(XMLDateTime& value, XSValue::DataType datatype)
 {
     switch (datatype) {
@@ -422,10 +431,7 @@ bool XSValue::validateDateTimes(const XMLCh* const content, DataType datatype, S
         parseDateTimeOfType(value, datatype);
         return true;
     } catch (const SchemaDateTimeException& e) {
-        status = ((datatype == dt_dateTime || datatype == dt_time || datatype == dt_date) &&
-                  isTimeZoneCode(e.getCode()))
-                     ? StatusInvalidTimeZone
-                     : StatusInvalidLexical;
+        status = dateTimeStatus(e, datatype);
     } catch (const NumberFormatException&) {
         status = StatusInvalidLexical;
     }
@@ -576,7 +582,7 @@ XMLCh* XSValue::getCanRepDateTimes(const XMLCh* const content, DataType datatype
             return value.getDateCanonicalRepresentation(manager);
         return value.getTimeCanonicalRepresentation(manager);
     } catch (const SchemaDateTimeException& e) {
-        status = isTimeZoneCode(e.getCode()) ? StatusInvalidTimeZone : StatusInvalidLexical;
+        status = dateTimeStatus(e, datatype);
     } catch (const NumberFormatException&) {
         status = StatusInvalidLexical;
     }
@@ -772,10 +778,7 @@ XSValue* XSValue::getActValDateTimes(const XMLCh* const content, DataType dataty
         }
         return result;
     } catch (const SchemaDateTimeException& e) {
-        status = ((datatype == dt_dateTime || datatype == dt_time || datatype == dt_date) &&
-                  isTimeZoneCode(e.getCode()))
-                     ? StatusInvalidTimeZone
-                     : StatusInvalidLexical;
+        status = dateTimeStatus(e, datatype);
     } catch (const NumberFormatException&) {
         status = StatusInvalidLexical;
     }

@@ -135,6 +135,12 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
         fSign = fValue < 0 ? -1 : 1;
 }
 
+void XMLAbstractDoubleFloat::throwInvalidCharacter() const
+{
+    ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                       fMemoryManager);
+}
+
 bool XMLAbstractDoubleFloat::isTiny(const char* text, XMLSize_t len)
 {
     // Decimal position of the first significant digit, plus the exponent.

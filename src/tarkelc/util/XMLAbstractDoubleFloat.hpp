@@ -6,6 +6,9 @@
 
 #include <tarkelc/util/XMLNumber.hpp>
 
+#include <charconv>
+#include <limits>
+
 namespace tarkelc_3_1 {
 
 class TARKELC_EXPORT XMLAbstractDoubleFloat : public XMLNumber {
@@ -48,11 +51,17 @@ protected:
     // range text is too small rather than too large.
     virtual void checkBoundary(const char* text, XMLSize_t len) = 0;
 
+    // The conversion of checkBoundary in the width of T: the nearest T, or
+    // zero or an infinity (marked as converted) out of T's range.
+    template <class T>
+    void convertTo(const char* text, XMLSize_t len);
+
     // Writes the shortest text that reads back as `value` in the canonical
     // form d.dddEn.
     static XMLCh* formatValue(double value, bool asFloat, MemoryManager* const manager);
     // Whether an out-of-range text is too small (true) or too large.
     static bool isTiny(const char* text, XMLSize_t len);
+    [[noreturn]] void throwInvalidCharacter() const;
 
     double fValue;
     LiteralType fType;
@@ -68,6 +77,28 @@ private:
     XMLAbstractDoubleFloat(const XMLAbstractDoubleFloat&) = delete;
     XMLAbstractDoubleFloat& operator=(const XMLAbstractDoubleFloat&) = delete;
 };
+
+template <class T>
+void XMLAbstractDoubleFloat::convertTo(const char* text, XMLSize_t len)
+{
+    T value = 0;
+    const std::from_chars_result r = std::from_chars(text, text + len, value);
+    if (r.ptr != text + len || r.ec == std::errc::invalid_argument)
+        throwInvalidCharacter();
+    const bool negative = text[0] == '-';
+    if (r.ec == std::errc::result_out_of_range) {
+        fDataConverted = true;
+        if (isTiny(text, len)) {
+            value = negative ? -T(0) : T(0);
+        } else {
+            fDataOverflowed = true;
+            fType = negative ? NegINF : PosINF;
+            value = negative ? -std::numeric_limits<T>::infinity()
+                             : std::numeric_limits<T>::infinity();
+        }
+    }
+    fValue = value;
+}
 
 } // namespace tarkelc_3_1
 

@@ -795,6 +795,19 @@ int XMLDateTime::compare(const XMLDateTime* const lValue, const XMLDateTime* con
     return compareResult(lValue, rValue, strict);
 }
 
+void XMLDateTime::writeTimeOfDay(XMLCh*& out) const
+{
+    writeDigits(out, fValue[Hour], 2);
+    *out++ = u':';
+    writeDigits(out, fValue[Minute], 2);
+    *out++ = u':';
+    writeDigits(out, fValue[Second], 2);
+    writeFraction(out);
+    if (fValue[utc] == UTC_STD)
+        *out++ = u'Z';
+    *out = 0;
+}
+
 void XMLDateTime::writeFraction(XMLCh*& out) const
 {
     if (!fFracLen)
@@ -814,15 +827,7 @@ XMLCh* XMLDateTime::getDateTimeCanonicalRepresentation(MemoryManager* const memM
     *out++ = u'-';
     writeDigits(out, fValue[Day], 2);
     *out++ = u'T';
-    writeDigits(out, fValue[Hour], 2);
-    *out++ = u':';
-    writeDigits(out, fValue[Minute], 2);
-    *out++ = u':';
-    writeDigits(out, fValue[Second], 2);
-    writeFraction(out);
-    if (fValue[utc] == UTC_STD)
-        *out++ = u'Z';
-    *out = 0;
+    writeTimeOfDay(out);
     return result;
 }
 
@@ -830,15 +835,7 @@ XMLCh* XMLDateTime::getTimeCanonicalRepresentation(MemoryManager* const memMgr) 
 {
     XMLCh* result = static_cast<XMLCh*>(memMgr->allocate((fFracLen + 16) * sizeof(XMLCh)));
     XMLCh* out = result;
-    writeDigits(out, fValue[Hour], 2);
-    *out++ = u':';
-    writeDigits(out, fValue[Minute], 2);
-    *out++ = u':';
-    writeDigits(out, fValue[Second], 2);
-    writeFraction(out);
-    if (fValue[utc] == UTC_STD)
-        *out++ = u'Z';
-    *out = 0;
+    writeTimeOfDay(out);
     return result;
 }
 

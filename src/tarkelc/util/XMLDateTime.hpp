@@ -107,6 +107,8 @@ private:
                             int index);
 
     void writeFraction(XMLCh*& out) const;
+    // hh:mm:ss, the fraction, 'Z' for a zoned value, the terminator.
+    void writeTimeOfDay(XMLCh*& out) const;
 
     int fValue[TOTAL_SIZE];
     int fTimeZone[TIMEZONE_ARRAYSIZE];

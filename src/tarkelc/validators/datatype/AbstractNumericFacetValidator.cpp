@@ -326,6 +326,36 @@ void AbstractNumericFacetValidator::checkAdditionalFacetConstraintsBase(MemoryMa
 {
 }
 
+void AbstractNumericFacetValidator::setMaxInclusive(const XMLCh* const value)
+{
+    fMaxInclusive = parseValue(value, fMemoryManager);
+}
+
+void AbstractNumericFacetValidator::setMaxExclusive(const XMLCh* const value)
+{
+    fMaxExclusive = parseValue(value, fMemoryManager);
+}
+
+void AbstractNumericFacetValidator::setMinInclusive(const XMLCh* const value)
+{
+    fMinInclusive = parseValue(value, fMemoryManager);
+}
+
+void AbstractNumericFacetValidator::setMinExclusive(const XMLCh* const value)
+{
+    fMinExclusive = parseValue(value, fMemoryManager);
+}
+
+void AbstractNumericFacetValidator::setEnumeration(MemoryManager* const manager)
+{
+    checkEnumerationTexts(manager);
+    const XMLSize_t count = fStrEnumeration->size();
+    fEnumeration = new (fMemoryManager) RefVectorOf<XMLNumber>(count ? count : 1, true,
+                                                              fMemoryManager);
+    for (XMLSize_t i = 0; i < count; ++i)
+        fEnumeration->addElement(parseValue(fStrEnumeration->elementAt(i), fMemoryManager));
+}
+
 void AbstractNumericFacetValidator::checkEnumerationTexts(MemoryManager* const manager) const
 {
     if (!fStrEnumeration || !fBaseValidator)
@@ -352,10 +382,7 @@ void AbstractNumericFacetValidator::checkPatternAndBase(const XMLCh* const conte
     if (fBaseValidator)
         static_cast<AbstractNumericFacetValidator*>(fBaseValidator)
             ->checkContent(content, context, true, manager);
-    if ((getFacetsDefined() & FACET_PATTERN) && !matchesPattern(content, manager))
-        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
-                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
-                            manager);
+    checkPattern(content, manager);
 }
 
 void AbstractNumericFacetValidator::checkEnumerationAndBounds(const XMLNumber* const value,

@@ -46,12 +46,14 @@ protected:
     // -1, 0, 1, or 2 when the two are not comparable.
     virtual int compareValues(const XMLNumber* const lValue,
                               const XMLNumber* const rValue) const = 0;
-    virtual void setMaxInclusive(const XMLCh* const value) = 0;
-    virtual void setMaxExclusive(const XMLCh* const value) = 0;
-    virtual void setMinInclusive(const XMLCh* const value) = 0;
-    virtual void setMinExclusive(const XMLCh* const value) = 0;
+    // A new value of the type's value class parsed from `text`.
+    virtual XMLNumber* parseValue(const XMLCh* const text, MemoryManager* const manager) = 0;
+    virtual void setMaxInclusive(const XMLCh* const value);
+    virtual void setMaxExclusive(const XMLCh* const value);
+    virtual void setMinInclusive(const XMLCh* const value);
+    virtual void setMinExclusive(const XMLCh* const value);
     // Parses fStrEnumeration into fEnumeration.
-    virtual void setEnumeration(MemoryManager* const manager) = 0;
+    virtual void setEnumeration(MemoryManager* const manager);
 
     // Every enumeration text must be a value of the base (154 otherwise).
     void checkEnumerationTexts(MemoryManager* const manager) const;

@@ -279,10 +279,7 @@ void AbstractStringValidator::checkContent(const XMLCh* const content,
     if (fBaseValidator)
         static_cast<AbstractStringValidator*>(fBaseValidator)
             ->checkContent(content, context, true, manager);
-    if ((getFacetsDefined() & FACET_PATTERN) && !matchesPattern(content, manager))
-        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
-                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
-                            manager);
+    checkPattern(content, manager);
     if (asBase)
         return;
     checkValueSpace(content, manager);

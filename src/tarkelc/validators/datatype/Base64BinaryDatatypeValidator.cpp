@@ -63,13 +63,8 @@ const XMLCh* Base64BinaryDatatypeValidator::getCanonicalRepresentation(
     const XMLCh* const rawData, MemoryManager* const memMgr, bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    if (toValidate) {
-        try {
-            const_cast<Base64BinaryDatatypeValidator*>(this)->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     XMLCh* result = XMLString::replicate(rawData, toUse);
     XMLString::removeWS(result, toUse);
     return result;

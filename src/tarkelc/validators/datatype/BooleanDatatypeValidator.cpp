@@ -74,10 +74,7 @@ void BooleanDatatypeValidator::checkContent(const XMLCh* const content,
     if (fBaseValidator)
         static_cast<BooleanDatatypeValidator*>(fBaseValidator)
             ->checkContent(content, context, true, manager);
-    if ((getFacetsDefined() & FACET_PATTERN) && !matchesPattern(content, manager))
-        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
-                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
-                            manager);
+    checkPattern(content, manager);
     if (asBase)
         return;
     if (truthOf(content) < 0)
@@ -106,13 +103,8 @@ const XMLCh* BooleanDatatypeValidator::getCanonicalRepresentation(const XMLCh* c
                                                                   bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    if (toValidate) {
-        try {
-            const_cast<BooleanDatatypeValidator*>(this)->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     return XMLString::replicate(truthOf(rawData) == 0 ? gFalse : gTrue, toUse);
 }
 

@@ -1,5 +1,6 @@
 #include <tarkelc/validators/datatype/DatatypeValidator.hpp>
 #include <tarkelc/util/InvalidDatatypeFacetException.hpp>
+#include <tarkelc/util/InvalidDatatypeValueException.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
 #include <tarkelc/util/XMLBigInteger.hpp>
@@ -166,6 +167,26 @@ bool DatatypeValidator::matchesPattern(const XMLCh* const content,
 #endif
 }
 
+void DatatypeValidator::checkPattern(const XMLCh* const content,
+                                     MemoryManager* const manager) const
+{
+    if ((fFacetsDefined & FACET_PATTERN) && fPattern && !matchesPattern(content, manager))
+        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
+                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
+                            manager);
+}
+
+bool DatatypeValidator::isValidQuietly(const XMLCh* const rawData,
+                                       MemoryManager* const manager) const
+{
+    try {
+        const_cast<DatatypeValidator*>(this)->validate(rawData, nullptr, manager);
+        return true;
+    } catch (const XMLException&) {
+        return false;
+    }
+}
+
 void DatatypeValidator::setTypeName(const XMLCh* const typeName)
 {
     if (fTypeName)
@@ -254,13 +275,8 @@ const XMLCh* DatatypeValidator::getCanonicalRepresentation(const XMLCh* const ra
                                                            bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    if (toValidate) {
-        try {
-            const_cast<DatatypeValidator*>(this)->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     return XMLString::replicate(rawData, toUse);
 }
 

@@ -139,6 +139,9 @@ public:
 
     // Whether the type's pattern matches the whole of `content`.
     bool matchesPattern(const XMLCh* const content, MemoryManager* const manager) const;
+    // Raises InvalidDatatypeValueException when the type has a pattern that
+    // `content` does not match.
+    void checkPattern(const XMLCh* const content, MemoryManager* const manager) const;
 
     static const XMLCh* getWSstring(const short theType);
     // Whether `text` is a language tag: letters 1 to 8, then any number of
@@ -181,6 +184,9 @@ protected:
     // against every real length or digit count.
     static XMLSize_t parseFacetSize(const XMLCh* value, XMLExcepts::Codes invalid,
                                     XMLExcepts::Codes negative, MemoryManager* const manager);
+    // Whether validate accepts `rawData` (for the canonical forms asked to
+    // validate first, which return null rather than throw).
+    bool isValidQuietly(const XMLCh* const rawData, MemoryManager* const manager) const;
     // A copy of `text` from `manager`, or the validator's manager when null.
     XMLCh* copyText(const XMLCh* text, MemoryManager* const manager) const;
 

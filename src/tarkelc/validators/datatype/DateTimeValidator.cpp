@@ -36,34 +36,9 @@ int DateTimeValidator::compareValues(const XMLNumber* const lValue,
                         static_cast<const XMLDateTime*>(rValue), true);
 }
 
-void DateTimeValidator::setMaxInclusive(const XMLCh* const value)
+XMLNumber* DateTimeValidator::parseValue(const XMLCh* const text, MemoryManager* const manager)
 {
-    fMaxInclusive = parse(value, fMemoryManager);
-}
-
-void DateTimeValidator::setMaxExclusive(const XMLCh* const value)
-{
-    fMaxExclusive = parse(value, fMemoryManager);
-}
-
-void DateTimeValidator::setMinInclusive(const XMLCh* const value)
-{
-    fMinInclusive = parse(value, fMemoryManager);
-}
-
-void DateTimeValidator::setMinExclusive(const XMLCh* const value)
-{
-    fMinExclusive = parse(value, fMemoryManager);
-}
-
-void DateTimeValidator::setEnumeration(MemoryManager* const manager)
-{
-    checkEnumerationTexts(manager);
-    const XMLSize_t count = fStrEnumeration->size();
-    fEnumeration = new (fMemoryManager) RefVectorOf<XMLNumber>(count ? count : 1, true,
-                                                              fMemoryManager);
-    for (XMLSize_t i = 0; i < count; ++i)
-        fEnumeration->addElement(parse(fStrEnumeration->elementAt(i), fMemoryManager));
+    return parse(text, manager);
 }
 
 void DateTimeValidator::checkContent(const XMLCh* const content, ValidationContext* const context,
@@ -98,13 +73,8 @@ const XMLCh* DateTimeValidator::getCanonicalRepresentation(const XMLCh* const ra
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
     DateTimeValidator* self = const_cast<DateTimeValidator*>(this);
-    if (toValidate) {
-        try {
-            self->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     if (fType != DateTime && fType != Date && fType != Time)
         return XMLString::replicate(rawData, toUse);
     try {

@@ -34,11 +34,7 @@ protected:
                       const ValidatorType type, MemoryManager* const manager);
 
     int compareValues(const XMLNumber* const lValue, const XMLNumber* const rValue) const override;
-    void setMaxInclusive(const XMLCh* const value) override;
-    void setMaxExclusive(const XMLCh* const value) override;
-    void setMinInclusive(const XMLCh* const value) override;
-    void setMinExclusive(const XMLCh* const value) override;
-    void setEnumeration(MemoryManager* const manager) override;
+    XMLNumber* parseValue(const XMLCh* const text, MemoryManager* const manager) override;
 };
 
 } // namespace tarkelc_3_1

@@ -141,35 +141,9 @@ int DecimalDatatypeValidator::compareValues(const XMLNumber* const lValue,
                                         fMemoryManager);
 }
 
-void DecimalDatatypeValidator::setMaxInclusive(const XMLCh* const value)
+XMLNumber* DecimalDatatypeValidator::parseValue(const XMLCh* const text, MemoryManager* const manager)
 {
-    fMaxInclusive = new (fMemoryManager) XMLBigDecimal(value, fMemoryManager);
-}
-
-void DecimalDatatypeValidator::setMaxExclusive(const XMLCh* const value)
-{
-    fMaxExclusive = new (fMemoryManager) XMLBigDecimal(value, fMemoryManager);
-}
-
-void DecimalDatatypeValidator::setMinInclusive(const XMLCh* const value)
-{
-    fMinInclusive = new (fMemoryManager) XMLBigDecimal(value, fMemoryManager);
-}
-
-void DecimalDatatypeValidator::setMinExclusive(const XMLCh* const value)
-{
-    fMinExclusive = new (fMemoryManager) XMLBigDecimal(value, fMemoryManager);
-}
-
-void DecimalDatatypeValidator::setEnumeration(MemoryManager* const manager)
-{
-    checkEnumerationTexts(manager);
-    const XMLSize_t count = fStrEnumeration->size();
-    fEnumeration = new (fMemoryManager) RefVectorOf<XMLNumber>(count ? count : 1, true,
-                                                              fMemoryManager);
-    for (XMLSize_t i = 0; i < count; ++i)
-        fEnumeration->addElement(
-            new (fMemoryManager) XMLBigDecimal(fStrEnumeration->elementAt(i), fMemoryManager));
+    return new (manager) XMLBigDecimal(text, manager);
 }
 
 void DecimalDatatypeValidator::checkContent(const XMLCh* const content,
@@ -215,13 +189,8 @@ const XMLCh* DecimalDatatypeValidator::getCanonicalRepresentation(const XMLCh* c
                                                                   bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    if (toValidate) {
-        try {
-            const_cast<DecimalDatatypeValidator*>(this)->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     switch (DatatypeValidatorFactory::getCanRepGroup(this)) {
     case XMLCanRepGroup::Decimal:
         return XMLBigDecimal::getCanonicalRepresentation(rawData, toUse);

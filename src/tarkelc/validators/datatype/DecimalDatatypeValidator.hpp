@@ -39,11 +39,7 @@ protected:
     void checkAdditionalFacetConstraints(MemoryManager* const manager) const override;
     void checkAdditionalFacetConstraintsBase(MemoryManager* const manager) const override;
     int compareValues(const XMLNumber* const lValue, const XMLNumber* const rValue) const override;
-    void setMaxInclusive(const XMLCh* const value) override;
-    void setMaxExclusive(const XMLCh* const value) override;
-    void setMinInclusive(const XMLCh* const value) override;
-    void setMinExclusive(const XMLCh* const value) override;
-    void setEnumeration(MemoryManager* const manager) override;
+    XMLNumber* parseValue(const XMLCh* const text, MemoryManager* const manager) override;
 
 private:
     XMLSize_t fTotalDigits;

@@ -41,35 +41,9 @@ int DoubleDatatypeValidator::compareValues(const XMLNumber* const lValue, const 
                                                  fMemoryManager);
 }
 
-void DoubleDatatypeValidator::setMaxInclusive(const XMLCh* const value)
+XMLNumber* DoubleDatatypeValidator::parseValue(const XMLCh* const text, MemoryManager* const manager)
 {
-    fMaxInclusive = new (fMemoryManager) XMLDouble(value, fMemoryManager);
-}
-
-void DoubleDatatypeValidator::setMaxExclusive(const XMLCh* const value)
-{
-    fMaxExclusive = new (fMemoryManager) XMLDouble(value, fMemoryManager);
-}
-
-void DoubleDatatypeValidator::setMinInclusive(const XMLCh* const value)
-{
-    fMinInclusive = new (fMemoryManager) XMLDouble(value, fMemoryManager);
-}
-
-void DoubleDatatypeValidator::setMinExclusive(const XMLCh* const value)
-{
-    fMinExclusive = new (fMemoryManager) XMLDouble(value, fMemoryManager);
-}
-
-void DoubleDatatypeValidator::setEnumeration(MemoryManager* const manager)
-{
-    checkEnumerationTexts(manager);
-    const XMLSize_t count = fStrEnumeration->size();
-    fEnumeration = new (fMemoryManager) RefVectorOf<XMLNumber>(count ? count : 1, true,
-                                                              fMemoryManager);
-    for (XMLSize_t i = 0; i < count; ++i)
-        fEnumeration->addElement(
-            new (fMemoryManager) XMLDouble(fStrEnumeration->elementAt(i), fMemoryManager));
+    return new (manager) XMLDouble(text, manager);
 }
 
 void DoubleDatatypeValidator::checkContent(const XMLCh* const content, ValidationContext* const context,
@@ -95,13 +69,8 @@ const XMLCh* DoubleDatatypeValidator::getCanonicalRepresentation(const XMLCh* co
                                                bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    if (toValidate) {
-        try {
-            const_cast<DoubleDatatypeValidator*>(this)->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     return XMLAbstractDoubleFloat::getCanonicalRepresentation(rawData, toUse);
 }
 

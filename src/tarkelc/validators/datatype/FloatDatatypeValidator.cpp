@@ -41,35 +41,9 @@ int FloatDatatypeValidator::compareValues(const XMLNumber* const lValue, const X
                                                  fMemoryManager);
 }
 
-void FloatDatatypeValidator::setMaxInclusive(const XMLCh* const value)
+XMLNumber* FloatDatatypeValidator::parseValue(const XMLCh* const text, MemoryManager* const manager)
 {
-    fMaxInclusive = new (fMemoryManager) XMLFloat(value, fMemoryManager);
-}
-
-void FloatDatatypeValidator::setMaxExclusive(const XMLCh* const value)
-{
-    fMaxExclusive = new (fMemoryManager) XMLFloat(value, fMemoryManager);
-}
-
-void FloatDatatypeValidator::setMinInclusive(const XMLCh* const value)
-{
-    fMinInclusive = new (fMemoryManager) XMLFloat(value, fMemoryManager);
-}
-
-void FloatDatatypeValidator::setMinExclusive(const XMLCh* const value)
-{
-    fMinExclusive = new (fMemoryManager) XMLFloat(value, fMemoryManager);
-}
-
-void FloatDatatypeValidator::setEnumeration(MemoryManager* const manager)
-{
-    checkEnumerationTexts(manager);
-    const XMLSize_t count = fStrEnumeration->size();
-    fEnumeration = new (fMemoryManager) RefVectorOf<XMLNumber>(count ? count : 1, true,
-                                                              fMemoryManager);
-    for (XMLSize_t i = 0; i < count; ++i)
-        fEnumeration->addElement(
-            new (fMemoryManager) XMLFloat(fStrEnumeration->elementAt(i), fMemoryManager));
+    return new (manager) XMLFloat(text, manager);
 }
 
 void FloatDatatypeValidator::checkContent(const XMLCh* const content, ValidationContext* const context,
@@ -95,13 +69,8 @@ const XMLCh* FloatDatatypeValidator::getCanonicalRepresentation(const XMLCh* con
                                                bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    if (toValidate) {
-        try {
-            const_cast<FloatDatatypeValidator*>(this)->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     return XMLFloat::getCanonicalRepresentation(rawData, toUse);
 }
 

@@ -47,13 +47,8 @@ const XMLCh* HexBinaryDatatypeValidator::getCanonicalRepresentation(const XMLCh*
                                                                     bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    if (toValidate) {
-        try {
-            const_cast<HexBinaryDatatypeValidator*>(this)->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     return HexBin::getCanonicalRepresentation(rawData, toUse);
 }
 

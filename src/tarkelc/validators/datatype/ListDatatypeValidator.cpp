@@ -102,10 +102,7 @@ void ListDatatypeValidator::checkTokens(BaseRefVectorOf<XMLCh>* tokens,
             item->validate(tokens->elementAt(i), context, manager);
     }
 
-    if ((getFacetsDefined() & FACET_PATTERN) && !matchesPattern(content, manager))
-        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
-                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
-                            manager);
+    checkPattern(content, manager);
     if (asBase)
         return;
 
@@ -203,14 +200,8 @@ const XMLCh* ListDatatypeValidator::getCanonicalRepresentation(const XMLCh* cons
                                                                bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    ListDatatypeValidator* self = const_cast<ListDatatypeValidator*>(this);
-    if (toValidate) {
-        try {
-            self->validate(rawData, nullptr, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     BaseRefVectorOf<XMLCh>* tokens = XMLString::tokenizeString(rawData, toUse);
     Janitor<BaseRefVectorOf<XMLCh>> janTokens(tokens);
     DatatypeValidator* item = getItemTypeDTV();

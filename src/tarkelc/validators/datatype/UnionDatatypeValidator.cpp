@@ -136,10 +136,7 @@ void UnionDatatypeValidator::checkContent(const XMLCh* const content,
             ThrowXMLwithMemMgr1(InvalidDatatypeValueException,
                                 XMLExcepts::ValueDoesNotMatchAnyMember, content, manager);
     }
-    if ((getFacetsDefined() & FACET_PATTERN) && !matchesPattern(content, manager))
-        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
-                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
-                            manager);
+    checkPattern(content, manager);
     if (asBase)
         return;
     if ((getFacetsDefined() & FACET_ENUMERATION) && fEnumeration && fMemberTypeValidators) {
@@ -187,14 +184,8 @@ const XMLCh* UnionDatatypeValidator::getCanonicalRepresentation(const XMLCh* con
                                                                 bool toValidate) const
 {
     MemoryManager* const toUse = memMgr ? memMgr : fMemoryManager;
-    UnionDatatypeValidator* self = const_cast<UnionDatatypeValidator*>(this);
-    if (toValidate) {
-        try {
-            self->checkContent(rawData, nullptr, false, toUse);
-        } catch (const XMLException&) {
-            return nullptr;
-        }
-    }
+    if (toValidate && !isValidQuietly(rawData, toUse))
+        return nullptr;
     const UnionDatatypeValidator* root = this;
     while (root->fBaseValidator)
         root = static_cast<const UnionDatatypeValidator*>(root->fBaseValidator);

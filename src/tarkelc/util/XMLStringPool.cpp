@@ -1,6 +1,8 @@
 #include <tarkelc/util/XMLStringPool.hpp>
 #include <tarkelc/util/IllegalArgumentException.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -11,15 +13,13 @@ constexpr unsigned int kInitialMapCapacity = 64;
 // Room for the elements and texts of a few dozen typical names.
 constexpr XMLSize_t kBlockBytes = 4096;
 
-// The hash of a terminated text, with its length.
+// The hash of a terminated text, with its length. Seeded per process: the
+// pools hold names and namespace names from documents, which must not be
+// able to choose texts that share a slot chain.
 inline unsigned int textHash(const XMLCh* text, XMLSize_t& len)
 {
-    unsigned int hash = 2166136261u;
-    XMLSize_t index = 0;
-    for (; text[index]; ++index)
-        hash = (hash ^ text[index]) * 16777619u;
-    len = index;
-    return hash;
+    const std::uint64_t h = SeededStringHasher::hashText(text, len, SeededStringHasher::seed());
+    return static_cast<unsigned int>(h);
 }
 
 // Short texts, the most, are compared in place.

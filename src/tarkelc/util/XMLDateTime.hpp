@@ -26,10 +26,10 @@ public:
     enum timezoneIndex { hh = 0, mm, TIMEZONE_ARRAYSIZE };
 
     // Results of compare.
-    static const int LESS_THAN = -1;
-    static const int EQUAL = 0;
-    static const int GREATER_THAN = 1;
-    static const int INDETERMINATE = 2;
+    static constexpr int LESS_THAN = -1;
+    static constexpr int EQUAL = 0;
+    static constexpr int GREATER_THAN = 1;
+    static constexpr int INDETERMINATE = 2;
 
     explicit XMLDateTime(MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     // Keeps the text (trailing white space removed); parses nothing yet.

@@ -1,6 +1,7 @@
 #include <tarkelc/validators/datatype/Base64BinaryDatatypeValidator.hpp>
 #include <tarkelc/util/InvalidDatatypeValueException.hpp>
 #include <tarkelc/util/Base64.hpp>
+#include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 namespace tarkelc_3_1 {
@@ -68,6 +69,19 @@ const XMLCh* Base64BinaryDatatypeValidator::getCanonicalRepresentation(
     XMLCh* result = XMLString::replicate(rawData, toUse);
     XMLString::removeWS(result, toUse);
     return result;
+}
+
+int Base64BinaryDatatypeValidator::compare(const XMLCh* const value1, const XMLCh* const value2,
+                                          MemoryManager* const manager)
+{
+    // White space carries no octets.
+    XMLCh* left = XMLString::replicate(value1, manager);
+    ArrayJanitor<XMLCh> janLeft(left, manager);
+    XMLCh* right = XMLString::replicate(value2, manager);
+    ArrayJanitor<XMLCh> janRight(right, manager);
+    XMLString::removeWS(left, manager);
+    XMLString::removeWS(right, manager);
+    return XMLString::compareString(left, right);
 }
 
 } // namespace tarkelc_3_1

@@ -17,6 +17,9 @@ public:
     DatatypeValidator* newInstance(RefHashTableOf<KVStringPair>* const facets,
                                    RefArrayVectorOf<XMLCh>* const enums, const int finalSet,
                                    MemoryManager* const manager) override;
+    // Equal when the texts encode the same octets.
+    int compare(const XMLCh* const value1, const XMLCh* const value2,
+                MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager) override;
     // The text without white space.
     const XMLCh* getCanonicalRepresentation(const XMLCh* const rawData,
                                             MemoryManager* const memMgr = nullptr,

@@ -52,4 +52,23 @@ const XMLCh* HexBinaryDatatypeValidator::getCanonicalRepresentation(const XMLCh*
     return HexBin::getCanonicalRepresentation(rawData, toUse);
 }
 
+int HexBinaryDatatypeValidator::compare(const XMLCh* const value1, const XMLCh* const value2,
+                                       MemoryManager* const)
+{
+    // Digits in either case are one value.
+    const XMLSize_t len1 = XMLString::stringLen(value1);
+    if (len1 != XMLString::stringLen(value2))
+        return len1 < XMLString::stringLen(value2) ? -1 : 1;
+    for (XMLSize_t i = 0; i < len1; ++i) {
+        XMLCh a = value1[i], b = value2[i];
+        if (a >= u'a' && a <= u'f')
+            a = static_cast<XMLCh>(a - u'a' + u'A');
+        if (b >= u'a' && b <= u'f')
+            b = static_cast<XMLCh>(b - u'a' + u'A');
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return 0;
+}
+
 } // namespace tarkelc_3_1

@@ -7,6 +7,7 @@
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/NameIdPool.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/framework/XMLRefInfo.hpp>
 
 namespace tarkelc_3_1 {
@@ -18,15 +19,15 @@ class TARKELC_EXPORT ValidationContext : public XMemory {
 public:
     virtual ~ValidationContext();
 
-    virtual RefHashTableOf<XMLRefInfo>* getIdRefList() const = 0;
-    virtual void setIdRefList(RefHashTableOf<XMLRefInfo>* const newIdRefList) = 0;
+    virtual RefHashTableOf<XMLRefInfo, SeededStringHasher>* getIdRefList() const = 0;
+    virtual void setIdRefList(RefHashTableOf<XMLRefInfo, SeededStringHasher>* const newIdRefList) = 0;
     virtual void clearIdRefList() = 0;
     // Records a declared ID; a second declaration of one name raises
     // InvalidDatatypeValueException.
     virtual void addId(const XMLCh* const content) = 0;
     // Records a use of an ID.
     virtual void addIdRef(const XMLCh* const content) = 0;
-    // Lists, as XMLRefInfo records, every used ID no ID declared.
+    // Turns the ID and IDREF bookkeeping on or off.
     virtual void toCheckIdRefList(bool toCheck) = 0;
 
     virtual const NameIdPool<DTDEntityDecl>* getEntityDeclPool() const = 0;

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarkelc_tests {
 
@@ -25,8 +26,10 @@ inline int codeOf(const std::function<void()>& op)
     return -1;
 }
 
-inline tarkelc::RefHashTableOf<tarkelc::KVStringPair>* facetTable(
-    std::initializer_list<std::pair<const char16_t*, const char16_t*>> entries)
+typedef std::vector<std::pair<const char16_t*, const char16_t*>> FacetList;
+
+// A facet table as the factory takes it; null for no facets.
+inline tarkelc::RefHashTableOf<tarkelc::KVStringPair>* facetTable(const FacetList& entries)
 {
     using namespace tarkelc;
     if (entries.size() == 0)

@@ -27,19 +27,7 @@ constexpr int kValid = -1;
 
 class DatatypeDerivationTest : public tarkelc_tests::PlatformTest {
 protected:
-    typedef std::vector<std::pair<const char16_t*, const char16_t*>> Facets;
-
-    RefHashTableOf<KVStringPair>* table(const Facets& facets)
-    {
-        if (facets.empty())
-            return nullptr;
-        auto* t = new RefHashTableOf<KVStringPair>(7, true);
-        for (const auto& f : facets) {
-            auto* pair = new KVStringPair(f.first, f.second);
-            t->put(pair->getKey(), pair);
-        }
-        return t;
-    }
+    typedef tarkelc_tests::FacetList Facets;
 
     // The facet error of deriving from `base`, or kValid (the type is kept).
     int derive(const char16_t* name, const char16_t* base, const Facets& facets,
@@ -47,7 +35,7 @@ protected:
     {
         return codeOf([&] {
             factory.createDatatypeValidator(name, factory.getDatatypeValidator(base),
-                                            table(facets), enums, list, 0, true);
+                                            facetTable(facets), enums, list, 0, true);
         });
     }
 

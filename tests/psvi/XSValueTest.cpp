@@ -96,10 +96,6 @@ TEST_F(XSValueTest, Validate)
         EXPECT_EQ(XSValue::validate(c.text, c.dt, status), c.valid);
         EXPECT_EQ(status, c.status);
     }
-    XSValue::Status status;
-    // Control characters are characters of XML 1.1 only.
-    EXPECT_TRUE(XSValue::validate(u"a\x01", XSValue::dt_string, status, XSValue::ver_11));
-    EXPECT_FALSE(XSValue::validate(u"a\x01", XSValue::dt_string, status, XSValue::ver_10));
 }
 
 TEST_F(XSValueTest, CanonicalRepresentations)

@@ -31,7 +31,8 @@ XMLAbstractDoubleFloat::XMLAbstractDoubleFloat(MemoryManager* const manager)
 
 XMLAbstractDoubleFloat::~XMLAbstractDoubleFloat()
 {
-    fMemoryManager->deallocate(fRawData);
+    if (fRawData != fInline)
+        fMemoryManager->deallocate(fRawData);
     if (fFormattedString)
         fMemoryManager->deallocate(fFormattedString);
 }
@@ -41,7 +42,13 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
     if (!strValue || !*strValue)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered,
                            fMemoryManager);
-    fRawData = XMLString::replicate(strValue, fMemoryManager);
+    const XMLSize_t rawLen = XMLString::stringLen(strValue);
+    if (rawLen < sizeof(fInline) / sizeof(XMLCh)) {
+        std::memcpy(fInline, strValue, (rawLen + 1) * sizeof(XMLCh));
+        fRawData = fInline;
+    } else {
+        fRawData = XMLString::replicate(strValue, fMemoryManager);
+    }
 
     const XMLCh* start = strValue;
     while (*start && XMLChar1_0::isWhitespace(*start))

@@ -72,6 +72,8 @@ protected:
     mutable XMLCh* fFormattedString;
     MemoryManager* fMemoryManager;
     bool fIsFloat;
+    // Short texts are kept here instead of on the heap.
+    XMLCh fInline[32];
 
 private:
     XMLAbstractDoubleFloat(const XMLAbstractDoubleFloat&) = delete;

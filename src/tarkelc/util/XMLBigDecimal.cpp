@@ -112,7 +112,7 @@ XMLBigDecimal::~XMLBigDecimal() { cleanUp(); }
 
 void XMLBigDecimal::cleanUp()
 {
-    if (fRawData)
+    if (fRawData && fRawData != fInline)
         fMemoryManager->deallocate(fRawData);
     fRawData = nullptr;
     fIntVal = nullptr;
@@ -121,7 +121,11 @@ void XMLBigDecimal::cleanUp()
 void XMLBigDecimal::setDecimalValue(const XMLCh* const strValue)
 {
     const XMLSize_t len = XMLString::stringLen(strValue);
-    XMLCh* block = static_cast<XMLCh*>(fMemoryManager->allocate((2 * len + 2) * sizeof(XMLCh)));
+    const XMLSize_t need = 2 * len + 2;
+    // The inline block is free again only once the old value is gone.
+    XMLCh* block = need <= sizeof(fInline) / sizeof(XMLCh) && fRawData != fInline
+                       ? fInline
+                       : static_cast<XMLCh*>(fMemoryManager->allocate(need * sizeof(XMLCh)));
     std::memcpy(block, strValue, (len + 1) * sizeof(XMLCh));
     XMLCh* digits = block + len + 1;
     int sign, total, scale;
@@ -129,7 +133,8 @@ void XMLBigDecimal::setDecimalValue(const XMLCh* const strValue)
     try {
         scanDecimal(strValue, digits, digitLen, sign, total, scale, fMemoryManager);
     } catch (...) {
-        fMemoryManager->deallocate(block);
+        if (block != fInline)
+            fMemoryManager->deallocate(block);
         throw;
     }
     cleanUp();

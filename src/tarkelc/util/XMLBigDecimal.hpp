@@ -62,6 +62,8 @@ private:
     XMLCh* fIntVal;
     XMLSize_t fIntValLen;
     MemoryManager* fMemoryManager;
+    // Short values keep their text and digits here instead of on the heap.
+    XMLCh fInline[64];
 };
 
 } // namespace tarkelc_3_1

@@ -125,8 +125,21 @@ XMLDateTime& XMLDateTime::operator=(const XMLDateTime& rhs)
 
 XMLDateTime::~XMLDateTime()
 {
-    if (fBuffer)
+    if (fBuffer && fBuffer != fInline)
         fMemoryManager->deallocate(fBuffer);
+}
+
+void XMLDateTime::reserve(XMLSize_t len)
+{
+    if (fBuffer && fBufferMaxLen >= len)
+        return;
+    XMLCh* fresh = len < sizeof(fInline) / sizeof(XMLCh)
+                       ? fInline
+                       : static_cast<XMLCh*>(fMemoryManager->allocate((len + 1) * sizeof(XMLCh)));
+    if (fBuffer && fBuffer != fInline)
+        fMemoryManager->deallocate(fBuffer);
+    fBuffer = fresh;
+    fBufferMaxLen = fresh == fInline ? sizeof(fInline) / sizeof(XMLCh) - 1 : len;
 }
 
 void XMLDateTime::reset()
@@ -158,13 +171,7 @@ void XMLDateTime::copy(const XMLDateTime& rhs)
     fFracComplement = rhs.fFracComplement;
     if (rhs.fBuffer) {
         const XMLSize_t len = XMLString::stringLen(rhs.fBuffer);
-        if (!fBuffer || fBufferMaxLen < len) {
-            XMLCh* fresh = static_cast<XMLCh*>(fMemoryManager->allocate((len + 1) * sizeof(XMLCh)));
-            if (fBuffer)
-                fMemoryManager->deallocate(fBuffer);
-            fBuffer = fresh;
-            fBufferMaxLen = len;
-        }
+        reserve(len);
         std::memcpy(fBuffer, rhs.fBuffer, (len + 1) * sizeof(XMLCh));
     } else if (fBuffer) {
         *fBuffer = 0;
@@ -177,13 +184,7 @@ void XMLDateTime::setBuffer(const XMLCh* const aString)
     XMLSize_t len = aString ? XMLString::stringLen(aString) : 0;
     while (len && XMLChar1_0::isWhitespace(aString[len - 1]))
         --len;
-    if (!fBuffer || fBufferMaxLen < len) {
-        XMLCh* fresh = static_cast<XMLCh*>(fMemoryManager->allocate((len + 1) * sizeof(XMLCh)));
-        if (fBuffer)
-            fMemoryManager->deallocate(fBuffer);
-        fBuffer = fresh;
-        fBufferMaxLen = len;
-    }
+    reserve(len);
     if (len)
         std::memcpy(fBuffer, aString, len * sizeof(XMLCh));
     fBuffer[len] = 0;

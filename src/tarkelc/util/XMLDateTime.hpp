@@ -126,6 +126,10 @@ private:
     // Duration only: the fraction is to be taken as 1 - digits (after a
     // borrow from the seconds when a negative duration was added).
     bool fFracComplement;
+    // Short texts are kept here instead of on the heap.
+    XMLCh fInline[48];
+    // A buffer for `len` characters and the terminator.
+    void reserve(XMLSize_t len);
 };
 
 } // namespace tarkelc_3_1

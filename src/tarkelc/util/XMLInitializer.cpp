@@ -24,6 +24,8 @@ void XMLInitializer::initializeStaticData()
         initializeXMLException();
         initializeXMLScanner();
         initializeXMLValidator();
+        initializeRangeTokenMap();
+        initializeRegularExpression();
         initializeDTDGrammar();
         initializeDOMImplementationRegistry();
         initializeDOMImplementationImpl();
@@ -43,6 +45,8 @@ void XMLInitializer::terminateStaticData()
     terminateDOMImplementationImpl();
     terminateDOMImplementationRegistry();
     terminateDTDGrammar();
+    terminateRegularExpression();
+    terminateRangeTokenMap();
     terminateXMLValidator();
     terminateXMLScanner();
     terminateXMLException();

@@ -181,7 +181,11 @@ void RangeToken::mergeRanges(const Token* tok)
 void RangeToken::subtractRanges(RangeToken* tok)
 {
     if (tok->getTokenType() == T_NRANGE) {
-        intersectRanges(tok);
+        // A - (not B) is A and B.
+        RangeToken positive(T_RANGE, fMemoryManager);
+        for (XMLSize_t i = 0; i < tok->fElemCount; i += 2)
+            positive.addRange(tok->fRanges[i], tok->fRanges[i + 1]);
+        intersectRanges(&positive);
         return;
     }
     sortRanges();
@@ -227,7 +231,7 @@ void RangeToken::subtractRanges(RangeToken* tok)
 void RangeToken::intersectRanges(RangeToken* tok)
 {
     if (tok->getTokenType() == T_NRANGE) {
-        // A ∩ ¬B is A − B.
+        // A and (not B) is A - B.
         RangeToken copy(T_RANGE, fMemoryManager);
         for (XMLSize_t i = 0; i < tok->fElemCount; i += 2)
             copy.addRange(tok->fRanges[i], tok->fRanges[i + 1]);

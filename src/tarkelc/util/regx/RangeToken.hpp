@@ -9,8 +9,8 @@ namespace tarkelc_3_1 {
 
 class TARKELC_EXPORT RangeToken : public Token {
 public:
-    static const int MAPSIZE = 256;
-    static const XMLSize_t INITIALSIZE = 16;
+    static constexpr int MAPSIZE = 256;
+    static constexpr XMLSize_t INITIALSIZE = 16;
 
     RangeToken(tokType type, MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
     ~RangeToken() override;

@@ -1351,7 +1351,8 @@ bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_
         allowMemo = false;
         break;
     case ENGINE_MEMO:
-        ctx.fBudget = budget;
+        // Back references cannot be kept by state: they run the interpreter.
+        ctx.fBudget = budget ? budget : MAX_BACKTRACK_STEPS;
         if (allowMemo)
             ctx.useMemo();
         break;

@@ -40,9 +40,9 @@ public:
     // The largest compiled form accepted: a pattern whose operations would
     // exceed it (counted repetitions multiply) is refused at construction
     // with the ParseException of a quantity overflow.
-    static const XMLSize_t MAX_OPERATIONS = 100000;
+    static constexpr XMLSize_t MAX_OPERATIONS = 100000;
     // The step budget of a match of a pattern with back references.
-    static const XMLSize_t MAX_BACKTRACK_STEPS = 50000000;
+    static constexpr XMLSize_t MAX_BACKTRACK_STEPS = 50000000;
 
     RegularExpression(const char* pattern,
                       MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);

@@ -33,7 +33,7 @@ public:
     // Answers of analyzeFirstCharacter.
     enum firstCharacterOptions { FC_CONTINUE = 0, FC_TERMINAL = 1, FC_ANY = 2 };
 
-    static const XMLInt32 UTF16_MAX = 0x10FFFF;
+    static constexpr XMLInt32 UTF16_MAX = 0x10FFFF;
 
     Token(tokType type, MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
     virtual ~Token();
@@ -133,7 +133,7 @@ private:
 // Concatenation (kind 1) or alternation (kind 2) of any number of children.
 class TARKELC_EXPORT UnionToken : public Token {
 public:
-    static const XMLSize_t INITIALSIZE = 8;
+    static constexpr XMLSize_t INITIALSIZE = 8;
 
     UnionToken(tokType type, MemoryManager* manager);
     ~UnionToken() override;

@@ -651,6 +651,7 @@ int RegularExpression::Context::run(const Op* op, int off)
             case F_LOOP:
                 if (f.stage == 0) {
                     // One repetition of the child has ended at ret.
+                    f.best = ret;
                     if (ret >= 0 && ret != f.off) {
                         f.stage = 2;
                         op = f.op;
@@ -667,7 +668,9 @@ int RegularExpression::Context::run(const Op* op, int off)
                 if (ret < 0)
                     restoreState(f.arena, true);
                 fArena.resize(f.arena);
-                choice = f.stage == 2 ? 0 : 1;
+                // 0: repeated; 1: the child failed; 3: it matched nothing
+                // (its groups stay set).
+                choice = f.stage == 2 ? 0 : (f.best == f.off ? 3 : 1);
                 break;
             case F_NGFINITE:
                 if (f.stage == 0 && ret < 0) {
@@ -694,16 +697,23 @@ int RegularExpression::Context::run(const Op* op, int off)
 // branch at each branch point, and records the group positions on it.
 void RegularExpression::Context::replay(const Op* op, int off)
 {
-    ScratchArray<const Op*, 16> returns(fMemoryManager);
+    // Where a repetition of a closure without backtracking returns: to the
+    // closure again, or (after one that matched nothing) to what follows it.
+    struct Return {
+        const Op* op;
+        bool again;
+    };
+    ScratchArray<Return, 16> returns(fMemoryManager);
     int phase = 0;
     resetGuards();
     for (;;) {
         if (!op) {
             if (returns.empty())
                 return;
-            op = returns.back();
+            const Return r = returns.back();
             returns.pop();
-            phase = 1;
+            op = r.again ? r.op : r.op->fNextOp;
+            phase = r.again ? 1 : 0;
             continue;
         }
         const Op::opType type = op->fOpType;
@@ -754,8 +764,8 @@ void RegularExpression::Context::replay(const Op* op, int off)
                 }
                 continue;
             }
-            if (choice == 0) {
-                returns.push(op);
+            if (choice == 0 || choice == 3) {
+                returns.push({op, choice == 0});
                 op = op->fChild;
             } else {
                 op = op->fNextOp;

@@ -189,9 +189,13 @@ int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory
         const tokType kind = f.tok->getTokenType();
         if (haveRet) {
             haveRet = false;
+            // An alternation answers FC_ANY when any child does, and
+            // FC_CONTINUE when any child may match nothing.
             if (kind == T_UNION) {
                 if (ret == FC_ANY)
-                    f.flag = 1;
+                    f.flag |= 1;
+                else if (ret == FC_CONTINUE)
+                    f.flag |= 2;
             }
             f.acc = ret;
         }
@@ -207,16 +211,20 @@ int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory
             if (f.next < f.tok->size()) {
                 stack.push_back({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
                 done = false;
-            } else if (f.flag) {
+            } else if (f.flag & 1) {
                 f.acc = FC_ANY;
+            } else if (f.flag & 2) {
+                f.acc = FC_CONTINUE;
             }
             break;
         case T_CLOSURE:
         case T_NONGREEDYCLOSURE:
+            // A closure may match nothing, so the rest still counts; a child
+            // that may begin with anything keeps that answer.
             if (f.next < 1) {
                 stack.push_back({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
                 done = false;
-            } else {
+            } else if (f.acc != FC_ANY) {
                 f.acc = FC_CONTINUE;
             }
             break;

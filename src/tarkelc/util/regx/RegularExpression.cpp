@@ -11,166 +11,21 @@
 #include <tarkelc/util/regx/RangeToken.hpp>
 #include <tarkelc/util/regx/RangeTokenMap.hpp>
 #include <tarkelc/util/regx/RegxParser.hpp>
+#include <tarkelc/util/regx/RegxScratch.hpp>
 #include <tarkelc/util/regx/RegxUtil.hpp>
 #include <tarkelc/util/regx/TokenFactory.hpp>
 
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
 
 namespace tarkelc_3_1 {
 
 RangeToken* RegularExpression::fWordRange = nullptr;
 
+using regx::MemoTable;
+using regx::ScratchArray;
+
 namespace {
-
-// A growable array of plain values on a memory manager, with a few elements
-// in place so that short matches allocate nothing.
-template <class T, XMLSize_t N> class ScratchArray {
-public:
-    explicit ScratchArray(MemoryManager* mm) : fData(fLocal), fSize(0), fCap(N), fMM(mm) {}
-    ~ScratchArray()
-    {
-        if (fData != fLocal)
-            fMM->deallocate(fData);
-    }
-    void push(const T& v)
-    {
-        if (fSize == fCap)
-            grow(fSize + 1);
-        fData[fSize++] = v;
-    }
-    void pop() { --fSize; }
-    T& back() { return fData[fSize - 1]; }
-    T& operator[](XMLSize_t i) { return fData[i]; }
-    const T& operator[](XMLSize_t i) const { return fData[i]; }
-    XMLSize_t size() const { return fSize; }
-    bool empty() const { return fSize == 0; }
-    void clear() { fSize = 0; }
-    void resize(XMLSize_t n)
-    {
-        if (n > fCap)
-            grow(n);
-        fSize = n;
-    }
-
-private:
-    void grow(XMLSize_t need)
-    {
-        XMLSize_t cap = fCap * 2;
-        if (cap < need)
-            cap = need;
-        T* d = (T*)fMM->allocate(cap * sizeof(T));
-        std::memcpy((void*)d, (const void*)fData, fSize * sizeof(T));
-        if (fData != fLocal)
-            fMM->deallocate(fData);
-        fData = d;
-        fCap = cap;
-    }
-    ScratchArray(const ScratchArray&) = delete;
-    ScratchArray& operator=(const ScratchArray&) = delete;
-
-    T fLocal[N];
-    T* fData;
-    XMLSize_t fSize;
-    XMLSize_t fCap;
-    MemoryManager* fMM;
-};
-
-// Results of (operation, offset, guard state) keys: the end offset and the
-// branch that produced it. Open addressing, keys stored plus one.
-class MemoTable : public XMemory {
-public:
-    explicit MemoTable(MemoryManager* mm) : fKeys(nullptr), fVals(nullptr), fCap(0), fCount(0), fMM(mm) {}
-    ~MemoTable() { release(); }
-    bool find(std::uint64_t key, int& value, int& choice) const
-    {
-        if (!fCap)
-            return false;
-        const std::uint64_t k = key + 1;
-        XMLSize_t i = hash(k) & (fCap - 1);
-        while (fKeys[i]) {
-            if (fKeys[i] == k) {
-                value = fVals[2 * i];
-                choice = fVals[2 * i + 1];
-                return true;
-            }
-            i = (i + 1) & (fCap - 1);
-        }
-        return false;
-    }
-    void put(std::uint64_t key, int value, int choice)
-    {
-        if ((fCount + 1) * 2 > fCap)
-            rehash(fCap ? fCap * 2 : 1024);
-        const std::uint64_t k = key + 1;
-        XMLSize_t i = hash(k) & (fCap - 1);
-        while (fKeys[i] && fKeys[i] != k)
-            i = (i + 1) & (fCap - 1);
-        if (!fKeys[i])
-            fCount++;
-        fKeys[i] = k;
-        fVals[2 * i] = value;
-        fVals[2 * i + 1] = choice;
-    }
-    void clear()
-    {
-        if (fCap) {
-            std::memset(fKeys, 0, fCap * sizeof(std::uint64_t));
-            fCount = 0;
-        }
-    }
-
-private:
-    static XMLSize_t hash(std::uint64_t k)
-    {
-        k ^= k >> 33;
-        k *= 0xff51afd7ed558ccdULL;
-        k ^= k >> 33;
-        return (XMLSize_t)k;
-    }
-    void release()
-    {
-        if (fKeys)
-            fMM->deallocate(fKeys);
-        if (fVals)
-            fMM->deallocate(fVals);
-        fKeys = nullptr;
-        fVals = nullptr;
-    }
-    void rehash(XMLSize_t cap)
-    {
-        std::uint64_t* oldKeys = fKeys;
-        int* oldVals = fVals;
-        const XMLSize_t oldCap = fCap;
-        fKeys = (std::uint64_t*)fMM->allocate(cap * sizeof(std::uint64_t));
-        try {
-            fVals = (int*)fMM->allocate(cap * 2 * sizeof(int));
-        } catch (...) {
-            fMM->deallocate(fKeys);
-            fKeys = oldKeys;
-            throw;
-        }
-        std::memset(fKeys, 0, cap * sizeof(std::uint64_t));
-        fCap = cap;
-        fCount = 0;
-        for (XMLSize_t i = 0; i < oldCap; ++i) {
-            if (oldKeys[i])
-                put(oldKeys[i] - 1, oldVals[2 * i], oldVals[2 * i + 1]);
-        }
-        if (oldKeys)
-            fMM->deallocate(oldKeys);
-        if (oldVals)
-            fMM->deallocate(oldVals);
-    }
-
-    std::uint64_t* fKeys;
-    int* fVals;
-    XMLSize_t fCap;
-    XMLSize_t fCount;
-    MemoryManager* fMM;
-};
 
 enum FrameKind {
     F_CAPTURE,
@@ -181,7 +36,8 @@ enum FrameKind {
     F_NGQUESTION,
     F_UNION,
     F_LOOP,
-    F_NGFINITE
+    F_NGFINITE,
+    F_RUN
 };
 
 struct Frame {
@@ -298,6 +154,8 @@ public:
     MemoryManager* fMemoryManager;
 
 private:
+    static bool isSingleCharacter(const Op* op);
+    int longestRun(const Op* single, int off);
     bool matchSimple(const Op*& op, int& off);
     void saveState(bool groupsToo);
     void restoreState(XMLSize_t at, bool groupsToo);
@@ -325,6 +183,27 @@ void RegularExpression::Context::restoreState(XMLSize_t at, bool groupsToo)
             fGroupEnd[i] = fArena[at++];
         }
     }
+}
+
+bool RegularExpression::Context::isSingleCharacter(const Op* op)
+{
+    return op && (op->fOpType == Op::O_CHAR || op->fOpType == Op::O_RANGE ||
+                  op->fOpType == Op::O_NRANGE || op->fOpType == Op::O_DOT);
+}
+
+// The end of the longest run of characters that the one-character
+// operation matches from off.
+int RegularExpression::Context::longestRun(const Op* single, int off)
+{
+    while (off < fLimit) {
+        const Op* probe = single;
+        int at = off;
+        if (!matchSimple(probe, at))
+            break;
+        off = at;
+        ++fSteps;
+    }
+    return off;
 }
 
 // Runs one operation that consumes text or tests a position. Returns false
@@ -471,6 +350,23 @@ int RegularExpression::Context::run(const Op* op, int off)
                 }
                 continue;
             }
+            // A greedy loop over one character: take the longest run at once
+            // and give it back a character at a time, in one frame. Without
+            // backtracking into it the run is simply taken.
+            if (!memo && (type == Op::O_CLOSURE || type == Op::O_FINITE_CLOSURE) &&
+                op->fData < 0 && isSingleCharacter(op->fChild) &&
+                op->fChild->fNextOp == (type == Op::O_CLOSURE ? op : nullptr)) {
+                const int from = off;
+                off = longestRun(op->fChild, off);
+                if (fSteps > fBudget)
+                    return kAbort;
+                if (type == Op::O_CLOSURE) {
+                    Frame f{op, from, F_RUN, 0, off, 0, 0, 0, 0, 0};
+                    fFrames.push(f);
+                }
+                op = op->fNextOp;
+                continue;
+            }
             // A branch point.
             if (type == Op::O_FINITE_CLOSURE)
                 phase = 1;
@@ -563,6 +459,21 @@ int RegularExpression::Context::run(const Op* op, int off)
             bool resume = false;
             int choice = 0;
             switch (f.kind) {
+            case F_RUN:
+                if (ret < 0 && f.saved > f.off) {
+                    // Give back one character (a surrogate pair is one).
+                    int at = f.saved - 1;
+                    if (at > f.off && RegxUtil::isLowSurrogate(fString[at]) &&
+                        RegxUtil::isHighSurrogate(fString[at - 1]))
+                        --at;
+                    f.saved = at;
+                    op = f.op->fNextOp;
+                    off = at;
+                    resume = true;
+                    break;
+                }
+                fFrames.pop();
+                continue;
             case F_CAPTURE:
                 if (ret < 0) {
                     const int n = g > 0 ? g : -g;
@@ -953,15 +864,18 @@ bool doTokenOverlap(const Op* rest, const Token* child)
 }
 
 // The number of operations a token compiles to, capped just past the limit.
-XMLSize_t compiledSize(const Token* root, XMLSize_t cap)
+XMLSize_t compiledSize(const Token* root, XMLSize_t cap, MemoryManager* mm)
 {
     struct F {
         const Token* t;
         XMLSize_t next;
         unsigned long long acc;
     };
-    std::vector<F> stack;
-    stack.push_back({root, 0, 0});
+    ScratchArray<F, 64> stack(mm);
+    stack.push({root, 0, 0});
+    // "x+" shares x between its two halves, so the tree is walked as it
+    // compiles: a walk far longer than the limit refuses the pattern too.
+    unsigned long long visits = 0;
     unsigned long long ret = 0;
     bool have = false;
     auto clamp = [cap](unsigned long long v) { return v > cap ? (unsigned long long)cap + 1 : v; };
@@ -992,7 +906,9 @@ XMLSize_t compiledSize(const Token* root, XMLSize_t cap)
         if ((k == Token::T_CONCAT || k == Token::T_UNION || k == Token::T_CLOSURE ||
              k == Token::T_NONGREEDYCLOSURE || k == Token::T_PAREN) &&
             f.next < f.t->size()) {
-            stack.push_back({f.t->getChild(f.next++), 0, 0});
+            if (++visits > 4ull * cap)
+                return cap + 1;
+            stack.push({f.t->getChild(f.next++), 0, 0});
             continue;
         }
         if (k == Token::T_UNION)
@@ -1004,7 +920,7 @@ XMLSize_t compiledSize(const Token* root, XMLSize_t cap)
             f.acc = 1;
         ret = f.acc;
         have = true;
-        stack.pop_back();
+        stack.pop();
     }
     return (XMLSize_t)ret;
 }
@@ -1013,21 +929,22 @@ XMLSize_t compiledSize(const Token* root, XMLSize_t cap)
 
 void RegularExpression::compile(Token* tree)
 {
-    if (compiledSize(tree, MAX_OPERATIONS) > MAX_OPERATIONS) {
+    if (compiledSize(tree, MAX_OPERATIONS, fMemoryManager) > MAX_OPERATIONS) {
         // Refused as a repetition count the compiled form cannot hold.
         ThrowXMLwithMemMgr1(ParseException, XMLExcepts::InvalidQuantifierInQuantityValueOverflow,
                             fPattern, fMemoryManager);
     }
 
-    // Minimum lengths of every closure child, computed once.
-    std::unordered_map<const Token*, XMLSize_t> minLengths;
+    // Minimum lengths of closure children, each computed once.
+    MemoTable minLengths(fMemoryManager);
     auto minLengthOf = [&](const Token* t) {
-        auto it = minLengths.find(t);
-        if (it != minLengths.end())
-            return it->second;
+        const std::uint64_t key = (std::uint64_t)(std::uintptr_t)t;
+        int value, unused;
+        if (minLengths.find(key, value, unused))
+            return (XMLSize_t)value;
         const XMLSize_t v = t->getMinLength();
-        minLengths.emplace(t, v);
-        return v;
+        minLengths.put(key, v > 0 ? 1 : 0, 0);
+        return v > 0 ? (XMLSize_t)1 : (XMLSize_t)0;
     };
 
     const bool ignoreCase = (fOptions & IGNORE_CASE) != 0;
@@ -1041,38 +958,38 @@ void RegularExpression::compile(Token* tree)
         const Op* enc;
         XMLSize_t n;
     };
-    std::vector<Task> tasks;
-    std::vector<Op*> values;
-    values.push_back(nullptr);
-    tasks.push_back({T_COMPILE, tree, nullptr, nullptr, 0});
+    ScratchArray<Task, 64> tasks(fMemoryManager);
+    ScratchArray<Op*, 64> values(fMemoryManager);
+    values.push(nullptr);
+    tasks.push({T_COMPILE, tree, nullptr, nullptr, 0});
 
     auto setEnc = [](Op* op, const Op* enc) { op->fGuardParent = enc; };
 
     while (!tasks.empty()) {
         const Task t = tasks.back();
-        tasks.pop_back();
+        tasks.pop();
         switch (t.kind) {
-        case T_PUSHVAL: values.push_back(t.op); continue;
-        case T_PUSH_OP: values.push_back(t.op); continue;
+        case T_PUSHVAL: values.push(t.op); continue;
+        case T_PUSH_OP: values.push(t.op); continue;
         case T_ADD_ALT: {
             Op* alt = values.back();
-            values.pop_back();
+            values.pop();
             static_cast<UnionOp*>(t.op)->setElementAt(alt, t.n);
             continue;
         }
         case T_WRAP_CAPTURE: {
             Op* body = values.back();
-            values.pop_back();
+            values.pop();
             Op* start = fOpFactory.createCaptureOp((int)t.n, body);
             setEnc(start, t.enc);
-            values.push_back(start);
+            values.push(start);
             continue;
         }
         case T_SET_CHILD: {
             Op* child = values.back();
-            values.pop_back();
+            values.pop();
             t.op->fChild = child;
-            values.push_back(t.op);
+            values.push(t.op);
             continue;
         }
         default: break;
@@ -1080,7 +997,7 @@ void RegularExpression::compile(Token* tree)
 
         Token* tok = t.tok;
         Op* next = values.back();
-        values.pop_back();
+        values.pop();
         Op* made = nullptr;
         switch (tok->getTokenType()) {
         case Token::T_CHAR: made = fOpFactory.createCharOp(tok->getChar()); break;
@@ -1102,54 +1019,67 @@ void RegularExpression::compile(Token* tree)
             made->fRange = tested;
             break;
         }
-        case Token::T_EMPTY: values.push_back(next); continue;
+        case Token::T_EMPTY: values.push(next); continue;
         case Token::T_CONCAT:
-            values.push_back(next);
+            values.push(next);
             for (XMLSize_t i = 0; i < tok->size(); ++i)
-                tasks.push_back({T_COMPILE, tok->getChild(i), nullptr, t.enc, 0});
+                tasks.push({T_COMPILE, tok->getChild(i), nullptr, t.enc, 0});
             continue;
         case Token::T_UNION: {
             UnionOp* u = fOpFactory.createUnionOp(tok->size());
             u->fNextOp = next;
             setEnc(u, t.enc);
-            tasks.push_back({T_PUSH_OP, nullptr, u, nullptr, 0});
+            tasks.push({T_PUSH_OP, nullptr, u, nullptr, 0});
             for (XMLSize_t i = 0; i < tok->size(); ++i) {
-                tasks.push_back({T_ADD_ALT, nullptr, u, nullptr, i});
-                tasks.push_back({T_COMPILE, tok->getChild(i), nullptr, t.enc, 0});
-                tasks.push_back({T_PUSHVAL, nullptr, next, nullptr, 0});
+                tasks.push({T_ADD_ALT, nullptr, u, nullptr, i});
+                tasks.push({T_COMPILE, tok->getChild(i), nullptr, t.enc, 0});
+                tasks.push({T_PUSHVAL, nullptr, next, nullptr, 0});
             }
             continue;
         }
         case Token::T_PAREN: {
             const int n = tok->getNoParen();
             if (n == 0) {
-                values.push_back(next);
+                values.push(next);
             } else {
                 Op* end = fOpFactory.createCaptureOp(-n, next);
                 setEnc(end, t.enc);
-                values.push_back(end);
-                tasks.push_back({T_WRAP_CAPTURE, nullptr, nullptr, t.enc, (XMLSize_t)n});
+                values.push(end);
+                tasks.push({T_WRAP_CAPTURE, nullptr, nullptr, t.enc, (XMLSize_t)n});
             }
-            tasks.push_back({T_COMPILE, tok->getChild(0), nullptr, t.enc, 0});
+            tasks.push({T_COMPILE, tok->getChild(0), nullptr, t.enc, 0});
             continue;
         }
         case Token::T_CLOSURE:
         case Token::T_NONGREEDYCLOSURE: {
             Token* child = tok->getChild(0);
-            const int min = tok->getMin();
+            int min = tok->getMin();
             int max = tok->getMax();
             const bool nonGreedy = tok->getTokenType() == Token::T_NONGREEDYCLOSURE;
+            // Whole-text matching needs no groups, so (y*)*, (y+)*, (y*)+ and
+            // (y+)+ repeat y alone: nested loops would otherwise multiply the
+            // guard states of the matcher.
+            while (wholeText && max < 0 && min <= 1) {
+                const Token* inner = child;
+                while (inner->getTokenType() == Token::T_PAREN && inner->getNoParen() == 0)
+                    inner = inner->getChild(0);
+                if (inner->getTokenType() != Token::T_CLOSURE || inner->getMax() >= 0 ||
+                    inner->getMin() > 1)
+                    break;
+                min = (min == 1 && inner->getMin() == 1) ? 1 : 0;
+                child = inner->getChild(0);
+            }
             if (min == max && min >= 0) {
-                values.push_back(next);
+                values.push(next);
                 for (int i = 0; i < min; ++i)
-                    tasks.push_back({T_COMPILE, child, nullptr, t.enc, 0});
+                    tasks.push({T_COMPILE, child, nullptr, t.enc, 0});
                 continue;
             }
             if (min > 0 && max > 0)
                 max -= min;
             // The required copies run after (so in front of) the optional part.
             for (int i = 0; i < min; ++i)
-                tasks.push_back({T_COMPILE, child, nullptr, t.enc, 0});
+                tasks.push({T_COMPILE, child, nullptr, t.enc, 0});
             if (max < 1) {
                 // A child that can match nothing needs a guard against
                 // repeating an empty match (greedy and non-greedy alike).
@@ -1164,24 +1094,24 @@ void RegularExpression::compile(Token* tree)
                 // be given back may keep the match from reaching the end.
                 if (wholeText || (next && doTokenOverlap(next, child))) {
                     const Op* childEnc = op->fData >= 0 ? op : t.enc;
-                    tasks.push_back({T_SET_CHILD, nullptr, op, nullptr, 0});
-                    tasks.push_back({T_COMPILE, child, nullptr, childEnc, 0});
-                    tasks.push_back({T_PUSHVAL, nullptr, op, nullptr, 0});
+                    tasks.push({T_SET_CHILD, nullptr, op, nullptr, 0});
+                    tasks.push({T_COMPILE, child, nullptr, childEnc, 0});
+                    tasks.push({T_PUSHVAL, nullptr, op, nullptr, 0});
                 } else {
                     op->setOpType(nonGreedy ? Op::O_FINITE_NONGREEDYCLOSURE : Op::O_FINITE_CLOSURE);
-                    tasks.push_back({T_SET_CHILD, nullptr, op, nullptr, 0});
-                    tasks.push_back({T_COMPILE, child, nullptr, nullptr, 0});
-                    tasks.push_back({T_PUSHVAL, nullptr, nullptr, nullptr, 0});
+                    tasks.push({T_SET_CHILD, nullptr, op, nullptr, 0});
+                    tasks.push({T_COMPILE, child, nullptr, nullptr, 0});
+                    tasks.push({T_PUSHVAL, nullptr, nullptr, nullptr, 0});
                 }
             } else {
                 for (int i = max; i >= 1; --i) {
                     ChildOp* q = fOpFactory.createQuestionOp(nonGreedy);
                     q->fNextOp = next;
                     setEnc(q, t.enc);
-                    tasks.push_back({T_SET_CHILD, nullptr, q, nullptr, 0});
-                    tasks.push_back({T_COMPILE, child, nullptr, t.enc, 0});
+                    tasks.push({T_SET_CHILD, nullptr, q, nullptr, 0});
+                    tasks.push({T_COMPILE, child, nullptr, t.enc, 0});
                 }
-                tasks.push_back({T_PUSHVAL, nullptr, next, nullptr, 0});
+                tasks.push({T_PUSHVAL, nullptr, next, nullptr, 0});
             }
             continue;
         }
@@ -1190,7 +1120,7 @@ void RegularExpression::compile(Token* tree)
         }
         made->fNextOp = next;
         setEnc(made, t.enc);
-        values.push_back(made);
+        values.push(made);
     }
     fOperations = values.back();
 

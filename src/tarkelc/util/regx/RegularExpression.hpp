@@ -42,7 +42,7 @@ public:
     // with the ParseException of a quantity overflow.
     static constexpr XMLSize_t MAX_OPERATIONS = 100000;
     // The step budget of a match of a pattern with back references.
-    static constexpr XMLSize_t MAX_BACKTRACK_STEPS = 50000000;
+    static constexpr XMLSize_t MAX_BACKTRACK_STEPS = 10000000;
 
     RegularExpression(const char* pattern,
                       MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);

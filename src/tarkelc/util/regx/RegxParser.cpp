@@ -5,12 +5,12 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/regx/RangeToken.hpp>
 #include <tarkelc/util/regx/RegularExpression.hpp>
+#include <tarkelc/util/regx/RegxScratch.hpp>
 #include <tarkelc/util/regx/RegxUtil.hpp>
 #include <tarkelc/util/regx/TokenFactory.hpp>
 
 #include <climits>
 #include <cstring>
-#include <vector>
 
 namespace tarkelc_3_1 {
 
@@ -171,8 +171,8 @@ Token* RegxParser::parseRegx()
         }
         f.term->addChild(factor, fTokenFactory);
     };
-    std::vector<Frame> frames;
-    frames.push_back({nullptr, nullptr, false, 0, false});
+    regx::ScratchArray<Frame, 16> frames(fMemoryManager);
+    frames.push({nullptr, nullptr, false, 0, false});
     for (;;) {
         Frame& f = frames.back();
         const bool endOfTerm = fState == REGX_T_EOF || fState == REGX_T_OR ||
@@ -199,7 +199,7 @@ Token* RegxParser::parseRegx()
             if (fState != REGX_T_RPAREN)
                 ThrowXMLwithMemMgr(ParseException, XMLExcepts::Expected, fMemoryManager);
             const int groupNo = f.groupNo;
-            frames.pop_back();
+            frames.pop();
             processNext();
             addFactor(frames.back(), parseQuantifier(processParen(expr, groupNo)));
             continue;
@@ -207,7 +207,7 @@ Token* RegxParser::parseRegx()
         if (fState == REGX_T_LPAREN) {
             const int groupNo = openParen();
             processNext();
-            frames.push_back({nullptr, nullptr, false, groupNo, true});
+            frames.push({nullptr, nullptr, false, groupNo, true});
             continue;
         }
         addFactor(f, parseQuantifier(parseAtom()));
@@ -377,7 +377,7 @@ RangeToken* RegxParser::parseCharacterClass(bool useNRange)
         bool useNRange;
         bool first;
     };
-    std::vector<Frame> frames;
+    regx::ScratchArray<Frame, 16> frames(fMemoryManager);
     RangeToken* finished = nullptr;
 
     auto open = [&](bool negKind) {
@@ -388,7 +388,7 @@ RangeToken* RegxParser::parseCharacterClass(bool useNRange)
             fr.nrange = true;
             processNext();
         }
-        frames.push_back(fr);
+        frames.push(fr);
     };
     auto invalidRange = [&](XMLInt32 c) {
         XMLCh text[3];
@@ -518,7 +518,7 @@ RangeToken* RegxParser::parseCharacterClass(bool useNRange)
         }
         tok->sortRanges();
         tok->compactRanges();
-        frames.pop_back();
+        frames.pop();
         setParseContext(frames.empty() ? regexParserStateNormal : regexParserStateInBrackets);
         if (frames.empty()) {
             if (fOptions & RegularExpression::IGNORE_CASE)

@@ -3,10 +3,10 @@
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/regx/RangeToken.hpp>
+#include <tarkelc/util/regx/RegxScratch.hpp>
 #include <tarkelc/util/regx/TokenFactory.hpp>
 
 #include <cstring>
-#include <vector>
 
 namespace tarkelc_3_1 {
 
@@ -74,8 +74,8 @@ long long capLength(long long v) { return v > kLengthCap ? kLengthCap : v; }
 
 XMLSize_t Token::getMinLength() const
 {
-    std::vector<WalkFrame> stack;
-    stack.push_back({const_cast<Token*>(this), 0, 0, 0});
+    regx::ScratchArray<WalkFrame, 64> stack(fMemoryManager);
+    stack.push({const_cast<Token*>(this), 0, 0, 0});
     long long ret = 0;
     bool haveRet = false;
     while (!stack.empty()) {
@@ -104,7 +104,7 @@ XMLSize_t Token::getMinLength() const
         case T_PAREN:
             if (f.next < f.tok->size()) {
                 Token* child = f.tok->getChild(f.next++);
-                stack.push_back({child, 0, 0, 0});
+                stack.push({child, 0, 0, 0});
                 done = false;
             }
             break;
@@ -117,7 +117,7 @@ XMLSize_t Token::getMinLength() const
         if (done) {
             ret = f.acc;
             haveRet = true;
-            stack.pop_back();
+            stack.pop();
         }
     }
     return (XMLSize_t)ret;
@@ -125,8 +125,8 @@ XMLSize_t Token::getMinLength() const
 
 int Token::getMaxLength() const
 {
-    std::vector<WalkFrame> stack;
-    stack.push_back({const_cast<Token*>(this), 0, 0, 0});
+    regx::ScratchArray<WalkFrame, 64> stack(fMemoryManager);
+    stack.push({const_cast<Token*>(this), 0, 0, 0});
     long long ret = 0;
     bool haveRet = false;
     while (!stack.empty()) {
@@ -157,7 +157,7 @@ int Token::getMaxLength() const
         case T_NONGREEDYCLOSURE:
         case T_PAREN:
             if (f.next < f.tok->size()) {
-                stack.push_back({f.tok->getChild(f.next++), 0, 0, 0});
+                stack.push({f.tok->getChild(f.next++), 0, 0, 0});
                 done = false;
             }
             break;
@@ -171,7 +171,7 @@ int Token::getMaxLength() const
         if (done) {
             ret = f.acc;
             haveRet = true;
-            stack.pop_back();
+            stack.pop();
         }
     }
     return ret >= kLengthCap ? -1 : (int)ret;
@@ -180,8 +180,8 @@ int Token::getMaxLength() const
 int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory* factory)
 {
     const bool ignoreCase = (options & 2) != 0; // IGNORE_CASE
-    std::vector<WalkFrame> stack;
-    stack.push_back({this, 0, FC_CONTINUE, 0});
+    regx::ScratchArray<WalkFrame, 64> stack(fMemoryManager);
+    stack.push({this, 0, FC_CONTINUE, 0});
     int ret = FC_CONTINUE;
     bool haveRet = false;
     while (!stack.empty()) {
@@ -203,13 +203,13 @@ int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory
         switch (kind) {
         case T_CONCAT:
             if (f.next < f.tok->size() && f.acc == FC_CONTINUE) {
-                stack.push_back({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
+                stack.push({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
                 done = false;
             }
             break;
         case T_UNION:
             if (f.next < f.tok->size()) {
-                stack.push_back({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
+                stack.push({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
                 done = false;
             } else if (f.flag & 1) {
                 f.acc = FC_ANY;
@@ -222,7 +222,7 @@ int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory
             // A closure may match nothing, so the rest still counts; a child
             // that may begin with anything keeps that answer.
             if (f.next < 1) {
-                stack.push_back({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
+                stack.push({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
                 done = false;
             } else if (f.acc != FC_ANY) {
                 f.acc = FC_CONTINUE;
@@ -230,7 +230,7 @@ int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory
             break;
         case T_PAREN:
             if (f.next < 1) {
-                stack.push_back({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
+                stack.push({f.tok->getChild(f.next++), 0, FC_CONTINUE, 0});
                 done = false;
             }
             break;
@@ -273,7 +273,7 @@ int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory
         if (done) {
             ret = (int)f.acc;
             haveRet = true;
-            stack.pop_back();
+            stack.pop();
         }
     }
     return ret;
@@ -288,8 +288,8 @@ Token* Token::findFixedString(int options, int& outOptions)
         Token* best;
         XMLSize_t bestLen;
     };
-    std::vector<Frame> stack;
-    stack.push_back({this, 0, nullptr, 0});
+    regx::ScratchArray<Frame, 64> stack(fMemoryManager);
+    stack.push({this, 0, nullptr, 0});
     Token* ret = nullptr;
     bool haveRet = false;
     while (!stack.empty()) {
@@ -308,7 +308,7 @@ Token* Token::findFixedString(int options, int& outOptions)
         bool done = true;
         if (kind == T_CONCAT || kind == T_PAREN) {
             if (f.next < f.tok->size()) {
-                stack.push_back({f.tok->getChild(f.next++), 0, nullptr, 0});
+                stack.push({f.tok->getChild(f.next++), 0, nullptr, 0});
                 done = false;
             }
         } else if (kind == T_STRING && f.tok->getReferenceNo() == 0) {
@@ -318,7 +318,7 @@ Token* Token::findFixedString(int options, int& outOptions)
         if (done) {
             ret = f.best;
             haveRet = true;
-            stack.pop_back();
+            stack.pop();
         }
     }
     return ret;

@@ -155,7 +155,7 @@ public:
 
 private:
     static bool isSingleCharacter(const Op* op);
-    int longestRun(const Op* single, int off);
+    int longestRun(const Op* single, int off, int most);
     bool matchSimple(const Op*& op, int& off);
     void saveState(bool groupsToo);
     void restoreState(XMLSize_t at, bool groupsToo);
@@ -191,11 +191,11 @@ bool RegularExpression::Context::isSingleCharacter(const Op* op)
                   op->fOpType == Op::O_NRANGE || op->fOpType == Op::O_DOT);
 }
 
-// The end of the longest run of characters that the one-character
-// operation matches from off.
-int RegularExpression::Context::longestRun(const Op* single, int off)
+// The end of the longest run of characters (at most `most`, unless it is
+// negative) that the one-character operation matches from off.
+int RegularExpression::Context::longestRun(const Op* single, int off, int most)
 {
-    while (off < fLimit) {
+    for (; off < fLimit && most != 0; --most) {
         const Op* probe = single;
         int at = off;
         if (!matchSimple(probe, at))
@@ -344,6 +344,19 @@ int RegularExpression::Context::run(const Op* op, int off)
                 continue;
             }
             if (type < Op::O_CLOSURE || type == Op::O_BACKREFERENCE) {
+                // The common case first: one BMP character against a set.
+                if (type == Op::O_RANGE && off < fLimit) {
+                    const XMLCh ch = fString[off];
+                    if (ch < 0xD800 || ch > 0xDFFF) {
+                        if (!op->fRange->match(ch)) {
+                            ret = -1;
+                            break;
+                        }
+                        ++off;
+                        op = op->fNextOp;
+                        continue;
+                    }
+                }
                 if (!matchSimple(op, off)) {
                     ret = -1;
                     break;
@@ -353,11 +366,23 @@ int RegularExpression::Context::run(const Op* op, int off)
             // A greedy loop over one character: take the longest run at once
             // and give it back a character at a time, in one frame. Without
             // backtracking into it the run is simply taken.
+            // A chain of k greedy optionals over one character is a run of
+            // at most k characters (the compiler counted the chain).
+            if (!memo && type == Op::O_QUESTION && op->fData > 0) {
+                const int from = off;
+                off = longestRun(op->fChild, off, op->fData);
+                if (fSteps > fBudget)
+                    return kAbort;
+                Frame f{op, from, F_RUN, 0, off, 0, 0, 0, 0, 0};
+                fFrames.push(f);
+                op = op->fNextOp;
+                continue;
+            }
             if (!memo && (type == Op::O_CLOSURE || type == Op::O_FINITE_CLOSURE) &&
                 op->fData < 0 && isSingleCharacter(op->fChild) &&
                 op->fChild->fNextOp == (type == Op::O_CLOSURE ? op : nullptr)) {
                 const int from = off;
-                off = longestRun(op->fChild, off);
+                off = longestRun(op->fChild, off, -1);
                 if (fSteps > fBudget)
                     return kAbort;
                 if (type == Op::O_CLOSURE) {
@@ -1123,6 +1148,28 @@ void RegularExpression::compile(Token* tree)
         values.push(made);
     }
     fOperations = values.back();
+
+    // Chains of greedy optionals over the same single character (x{n,m}):
+    // each link's data is the length of the chain from it. The inner links
+    // are made later, so they are counted first.
+    for (XMLSize_t i = fOpFactory.getOpCount(); i-- > 0;) {
+        Op* q = fOpFactory.getOp(i);
+        if (q->fOpType != Op::O_QUESTION || !q->fChild)
+            continue;
+        q->fData = 0;
+        const Op* c = q->fChild;
+        if (!(c->fOpType == Op::O_CHAR || c->fOpType == Op::O_RANGE || c->fOpType == Op::O_NRANGE ||
+              c->fOpType == Op::O_DOT))
+            continue;
+        q->fData = 1;
+        const Op* link = c->fNextOp;
+        if (link && link->fOpType == Op::O_QUESTION && link->fNextOp == q->fNextOp && link->fData > 0 &&
+            link->fChild->fOpType == c->fOpType && link->fChild->fData == c->fData &&
+            link->fChild->fRange == c->fRange)
+            q->fData = 1 + link->fData;
+        else if (link != q->fNextOp)
+            q->fData = 0;
+    }
 
     // The deepest chain of guarded closures bounds the guard part of a key.
     fGuardDepth = 0;

@@ -344,7 +344,14 @@ int RegularExpression::Context::run(const Op* op, int off)
                 continue;
             }
             if (type < Op::O_CLOSURE || type == Op::O_BACKREFERENCE) {
-                // The common case first: one BMP character against a set.
+                // The common cases first: one BMP character against a
+                // character or a set.
+                if (type == Op::O_CHAR && off < fLimit && fString[off] == op->fData &&
+                    !RegxUtil::isHighSurrogate(fString[off])) {
+                    ++off;
+                    op = op->fNextOp;
+                    continue;
+                }
                 if (type == Op::O_RANGE && off < fLimit) {
                     const XMLCh ch = fString[off];
                     if (ch < 0xD800 || ch > 0xDFFF) {

@@ -28,6 +28,8 @@ const StaticDataStep kStaticData[] = {
     {XMLInitializer::initializeXMLException, XMLInitializer::terminateXMLException},
     {XMLInitializer::initializeXMLScanner, XMLInitializer::terminateXMLScanner},
     {XMLInitializer::initializeXMLValidator, XMLInitializer::terminateXMLValidator},
+    {XMLInitializer::initializeRangeTokenMap, XMLInitializer::terminateRangeTokenMap},
+    {XMLInitializer::initializeRegularExpression, XMLInitializer::terminateRegularExpression},
     {XMLInitializer::initializeDTDGrammar, XMLInitializer::terminateDTDGrammar},
     {XMLInitializer::initializeDatatypeValidatorFactory,
      XMLInitializer::terminateDatatypeValidatorFactory},

@@ -55,6 +55,12 @@ std::u16string take(const XMLCh* text, MemoryManager* mm)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tarkelc_fuzz::initOnce();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     tarkelc_fuzz::initOnce();

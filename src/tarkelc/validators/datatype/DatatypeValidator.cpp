@@ -7,10 +7,7 @@
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
-#if __has_include(<tarkelc/util/regx/RegularExpression.hpp>)
 #include <tarkelc/util/regx/RegularExpression.hpp>
-#define TARKELC_HAVE_REGEX 1
-#endif
 
 #include <cstring>
 
@@ -114,9 +111,7 @@ void DatatypeValidator::cleanUp()
     if (fPattern)
         fMemoryManager->deallocate(fPattern);
     fPattern = nullptr;
-#ifdef TARKELC_HAVE_REGEX
     delete fRegex;
-#endif
     fRegex = nullptr;
     if (fTypeName)
         fMemoryManager->deallocate(fTypeName);
@@ -130,9 +125,7 @@ void DatatypeValidator::setPattern(const XMLCh* pattern)
     if (fPattern)
         fMemoryManager->deallocate(fPattern);
     fPattern = nullptr;
-#ifdef TARKELC_HAVE_REGEX
     delete fRegex;
-#endif
     fRegex = nullptr;
     fOwnPattern = NoOwnPattern;
     if (!pattern)
@@ -144,13 +137,9 @@ void DatatypeValidator::setPattern(const XMLCh* pattern)
         fOwnPattern = LanguagePattern;
     else if (XMLString::equals(pattern, gIntegerPattern))
         fOwnPattern = IntegerPattern;
-#ifdef TARKELC_HAVE_REGEX
+    // The built-in patterns are matched by hand; the expression is compiled
+    // for them too, so that a test can hold the two against each other.
     fRegex = new (fMemoryManager) RegularExpression(fPattern, u"X", fMemoryManager);
-#else
-    if (fOwnPattern == NoOwnPattern)
-        ThrowXMLwithMemMgr1(InvalidDatatypeFacetException, XMLExcepts::NotSupported, pattern,
-                            fMemoryManager);
-#endif
 }
 
 bool DatatypeValidator::matchesPattern(const XMLCh* const content,
@@ -158,13 +147,7 @@ bool DatatypeValidator::matchesPattern(const XMLCh* const content,
 {
     if (fOwnPattern != NoOwnPattern)
         return matchOwnPattern(fOwnPattern, content);
-#ifdef TARKELC_HAVE_REGEX
     return fRegex->matches(content, manager);
-#else
-    (void)content;
-    (void)manager;
-    return false;
-#endif
 }
 
 void DatatypeValidator::checkPattern(const XMLCh* const content,

@@ -218,45 +218,46 @@ void DatatypeValidatorFactory::expandRegistryToFullSchemaSet()
              return new (m) DurationDatatypeValidator(m);
          }},
     };
+    // Each validator is deleted again when registering it fails.
+    auto registerBuiltIn = [this](const XMLCh* name, DatatypeValidator* dv) {
+        Janitor<DatatypeValidator> janDv(dv);
+        registerValidator(name, dv, false);
+        janDv.release();
+    };
     for (const Primitive& p : primitives)
-        registerValidator(p.name, p.make(mm), false);
+        registerBuiltIn(p.name, p.make(mm));
 
     for (const BuiltIn& b : gDerivedBuiltIns) {
         DatatypeValidator* base = fBuiltInRegistry->get(b.base);
         if (XMLString::equals(b.name, u"Name")) {
-            registerValidator(b.name, new (mm) NameDatatypeValidator(base, nullptr, nullptr, 0, mm),
-                              false);
+            registerBuiltIn(b.name, new (mm) NameDatatypeValidator(base, nullptr, nullptr, 0, mm));
             continue;
         }
         if (XMLString::equals(b.name, u"NCName")) {
-            registerValidator(b.name,
-                              new (mm) NCNameDatatypeValidator(base, nullptr, nullptr, 0, mm),
-                              false);
+            registerBuiltIn(b.name, new (mm) NCNameDatatypeValidator(base, nullptr, nullptr, 0, mm));
             continue;
         }
         if (XMLString::equals(b.name, u"ID")) {
-            registerValidator(b.name, new (mm) IDDatatypeValidator(base, nullptr, nullptr, 0, mm),
-                              false);
+            registerBuiltIn(b.name, new (mm) IDDatatypeValidator(base, nullptr, nullptr, 0, mm));
             continue;
         }
         if (XMLString::equals(b.name, u"IDREF")) {
-            registerValidator(b.name,
-                              new (mm) IDREFDatatypeValidator(base, nullptr, nullptr, 0, mm),
-                              false);
+            registerBuiltIn(b.name, new (mm) IDREFDatatypeValidator(base, nullptr, nullptr, 0, mm));
             continue;
         }
         if (XMLString::equals(b.name, u"ENTITY")) {
-            registerValidator(b.name,
-                              new (mm) ENTITYDatatypeValidator(base, nullptr, nullptr, 0, mm),
-                              false);
+            registerBuiltIn(b.name, new (mm) ENTITYDatatypeValidator(base, nullptr, nullptr, 0, mm));
             continue;
         }
         RefHashTableOf<KVStringPair>* facets = new (mm) RefHashTableOf<KVStringPair>(3, true, mm);
+        Janitor<RefHashTableOf<KVStringPair>> janFacets(facets);
         for (int i = 0; i < 4 && b.facets[i]; i += 2) {
             KVStringPair* pair = new (mm) KVStringPair(b.facets[i], b.facets[i + 1], mm);
+            Janitor<KVStringPair> janPair(pair);
             facets->put(pair->getKey(), pair);
+            janPair.release();
         }
-        createDatatypeValidator(b.name, base, facets, nullptr, b.list, 0, false, mm);
+        createDatatypeValidator(b.name, base, janFacets.release(), nullptr, b.list, 0, false, mm);
     }
 }
 

@@ -28,9 +28,11 @@ ListDatatypeValidator::ListDatatypeValidator(DatatypeValidator* const baseValida
                                              const int finalSet, MemoryManager* const manager)
     : AbstractStringValidator(baseValidator, facets, finalSet, List, manager), fContent(nullptr)
 {
-    if (!baseValidator)
+    if (!baseValidator) {
+        delete enums;
         ThrowXMLwithMemMgr(InvalidDatatypeFacetException, XMLExcepts::ListItemTypeIsEmpty,
                            manager);
+    }
     init(enums, manager);
 }
 

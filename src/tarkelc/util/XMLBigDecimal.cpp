@@ -11,6 +11,8 @@ namespace tarkelc_3_1 {
 
 namespace {
 
+inline bool isDigit(XMLCh ch) { return ch >= u'0' && ch <= u'9'; }
+
 // One pass over a decimal text. Writes the kept digits to `out` when it is not
 // null; the counts come back in the references.
 void scanDecimal(const XMLCh* const toParse, XMLCh* const out, XMLSize_t& outLen, int& sign,
@@ -29,12 +31,6 @@ void scanDecimal(const XMLCh* const toParse, XMLCh* const out, XMLSize_t& outLen
     if (!*cur)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::StringContainsOnlyWhitespaces,
                            manager);
-    const XMLCh* end = cur + XMLString::stringLen(cur);
-    while (end > cur && XMLChar1_0::isWhitespace(end[-1]))
-        --end;
-    if (static_cast<XMLSize_t>(end - cur) > static_cast<XMLSize_t>(INT_MAX))
-        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
-                           manager);
 
     int theSign = 1;
     if (*cur == u'-') {
@@ -44,54 +40,60 @@ void scanDecimal(const XMLCh* const toParse, XMLCh* const out, XMLSize_t& outLen
         ++cur;
     }
 
-    bool anyDigit = false;
-    while (cur < end && *cur == u'0') {
-        anyDigit = true;
+    // Integer part: leading zeros carry nothing.
+    const XMLCh* const numberStart = cur;
+    while (*cur == u'0')
         ++cur;
-    }
+    const XMLCh* const intStart = cur;
+    while (isDigit(*cur))
+        ++cur;
+    const XMLCh* const intEnd = cur;
 
-    XMLSize_t intDigits = 0;
-    XMLSize_t fracDigits = 0;   // digits after the point, up to the last non-zero one
-    XMLSize_t fracSeen = 0;
-    bool seenPoint = false;
-    for (; cur < end; ++cur) {
-        const XMLCh ch = *cur;
-        if (ch >= u'0' && ch <= u'9') {
-            anyDigit = true;
-            if (out)
-                out[outLen++] = ch;
-            if (seenPoint) {
-                ++fracSeen;
-                if (ch != u'0')
-                    fracDigits = fracSeen;
-            } else {
-                ++intDigits;
-            }
-        } else if (ch == u'.') {
-            if (seenPoint)
-                ThrowXMLwithMemMgr(NumberFormatException,
-                                   XMLExcepts::MoreThanOneDecimalPointEncountered, manager);
-            seenPoint = true;
-        } else {
-            ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
-                               manager);
-        }
+    // Fraction: trailing zeros carry nothing.
+    const XMLCh* fracStart = cur;
+    const XMLCh* fracEnd = cur;
+    if (*cur == u'.') {
+        fracStart = ++cur;
+        while (isDigit(*cur))
+            ++cur;
+        fracEnd = cur;
+        while (fracEnd > fracStart && fracEnd[-1] == u'0')
+            --fracEnd;
     }
     // A sign or a point alone is not a number.
+    const bool anyDigit = intEnd > numberStart || cur > fracStart;
+
+    // Only white space may follow.
+    const XMLCh* rest = cur;
+    while (*rest && XMLChar1_0::isWhitespace(*rest))
+        ++rest;
+    if (*rest) {
+        if (*cur == u'.')
+            ThrowXMLwithMemMgr(NumberFormatException,
+                               XMLExcepts::MoreThanOneDecimalPointEncountered, manager);
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                           manager);
+    }
     if (!anyDigit)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
                            manager);
 
-    // Trailing zeros of the fraction carry no value.
-    outLen -= fracSeen - fracDigits;
+    const XMLSize_t intDigits = static_cast<XMLSize_t>(intEnd - intStart);
+    const XMLSize_t fracDigits = static_cast<XMLSize_t>(fracEnd - fracStart);
+    if (intDigits + fracDigits > static_cast<XMLSize_t>(INT_MAX))
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                           manager);
     if (intDigits == 0 && fracDigits == 0) {
-        outLen = 0;
         if (out)
             out[0] = 0;
         return;
     }
-    if (out)
-        out[outLen] = 0;
+    if (out) {
+        std::memcpy(out, intStart, intDigits * sizeof(XMLCh));
+        std::memcpy(out + intDigits, fracStart, fracDigits * sizeof(XMLCh));
+        out[intDigits + fracDigits] = 0;
+    }
+    outLen = intDigits + fracDigits;
     sign = theSign;
     totalDigits = static_cast<int>(intDigits + fracDigits);
     scale = static_cast<int>(fracDigits);

@@ -42,13 +42,12 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
     if (!strValue || !*strValue)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered,
                            fMemoryManager);
-    const XMLSize_t rawLen = XMLString::stringLen(strValue);
-    if (rawLen < sizeof(fInline) / sizeof(XMLCh)) {
-        std::memcpy(fInline, strValue, (rawLen + 1) * sizeof(XMLCh));
-        fRawData = fInline;
-    } else {
-        fRawData = XMLString::replicate(strValue, fMemoryManager);
-    }
+    // Copied while its length is found; long texts go to the heap.
+    XMLSize_t copied = 0;
+    const XMLSize_t room = sizeof(fInline) / sizeof(XMLCh);
+    while (copied < room && (fInline[copied] = strValue[copied]) != 0)
+        ++copied;
+    fRawData = copied < room ? fInline : XMLString::replicate(strValue, fMemoryManager);
 
     const XMLCh* start = strValue;
     while (*start && XMLChar1_0::isWhitespace(*start))
@@ -61,27 +60,31 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
                            fMemoryManager);
     const XMLSize_t len = static_cast<XMLSize_t>(end - start);
 
-    if (sameText(start, len, gNegINF)) {
-        fType = NegINF;
-        fSign = -1;
-        fValue = -std::numeric_limits<double>::infinity();
-        return;
-    }
-    if (sameText(start, len, gPosINF)) {
-        fType = PosINF;
-        fSign = 1;
-        fValue = std::numeric_limits<double>::infinity();
-        return;
-    }
-    if (sameText(start, len, gNaN)) {
-        fType = NaN;
-        fSign = 1;
-        fValue = std::numeric_limits<double>::quiet_NaN();
-        return;
+    // The special values start with a letter or with "-I".
+    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
+        if (sameText(start, len, gNegINF)) {
+            fType = NegINF;
+            fSign = -1;
+            fValue = -std::numeric_limits<double>::infinity();
+            return;
+        }
+        if (sameText(start, len, gPosINF)) {
+            fType = PosINF;
+            fSign = 1;
+            fValue = std::numeric_limits<double>::infinity();
+            return;
+        }
+        if (sameText(start, len, gNaN)) {
+            fType = NaN;
+            fSign = 1;
+            fValue = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
     }
 
     // The mantissa is a decimal (digits with at most one point, at least one
-    // digit), the exponent an optionally signed integer.
+    // digit), the exponent an optionally signed integer. The text is checked
+    // and narrowed in the same pass; the conversion takes no leading '+'.
     char stackBuf[128];
     char* narrow = len < sizeof(stackBuf)
                        ? stackBuf
@@ -98,41 +101,42 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
     } release{narrow, stackBuf, fMemoryManager};
 
     XMLSize_t i = 0;
+    XMLSize_t n = 0;
     bool ok = true;
-    if (start[i] == u'+' || start[i] == u'-')
+    if (start[0] == u'-')
+        narrow[n++] = '-';
+    if (start[0] == u'+' || start[0] == u'-')
         ++i;
     XMLSize_t mantissaDigits = 0;
     bool point = false;
     for (; i < len && start[i] != u'e' && start[i] != u'E'; ++i) {
-        if (start[i] >= u'0' && start[i] <= u'9')
+        const XMLCh ch = start[i];
+        if (ch >= u'0' && ch <= u'9')
             ++mantissaDigits;
-        else if (start[i] == u'.' && !point)
+        else if (ch == u'.' && !point)
             point = true;
         else
             ok = false;
+        narrow[n++] = static_cast<char>(ch);
     }
     if (mantissaDigits == 0)
         ok = false;
     if (i < len) {
+        narrow[n++] = 'e';
         ++i;
         if (i < len && (start[i] == u'+' || start[i] == u'-'))
-            ++i;
+            narrow[n++] = static_cast<char>(start[i++]);
         if (i == len)
             ok = false;
         for (; i < len; ++i) {
             if (start[i] < u'0' || start[i] > u'9')
                 ok = false;
+            narrow[n++] = static_cast<char>(start[i]);
         }
     }
     if (!ok)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
                            fMemoryManager);
-
-    // The conversion takes no leading '+'.
-    const XMLCh* from = start[0] == u'+' ? start + 1 : start;
-    XMLSize_t n = 0;
-    for (const XMLCh* p = from; p < end; ++p)
-        narrow[n++] = static_cast<char>(*p);
     narrow[n] = 0;
     checkBoundary(narrow, n);
 

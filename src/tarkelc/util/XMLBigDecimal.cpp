@@ -158,9 +158,16 @@ void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, XMLCh* const retBuf
 
 void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, MemoryManager* const manager)
 {
+    int total, scale;
+    parseDecimal(toParse, total, scale, manager);
+}
+
+void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, int& totalDigits, int& fractDigits,
+                                 MemoryManager* const manager)
+{
     XMLSize_t len;
-    int sign, total, scale;
-    scanDecimal(toParse, nullptr, len, sign, total, scale, manager);
+    int sign;
+    scanDecimal(toParse, nullptr, len, sign, totalDigits, fractDigits, manager);
 }
 
 int XMLBigDecimal::compareMagnitudes(const XMLCh* lDigits, XMLSize_t lLen, int lIntLen,

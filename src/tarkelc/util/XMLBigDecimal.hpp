@@ -24,6 +24,8 @@ public:
                              int& totalDigits, int& fractDigits, MemoryManager* const manager);
     // The same without the digits: only checks the text and counts.
     static void parseDecimal(const XMLCh* const toParse, MemoryManager* const manager);
+    static void parseDecimal(const XMLCh* const toParse, int& totalDigits, int& fractDigits,
+                             MemoryManager* const manager);
 
     // The canonical text of a decimal, or null when `value` is not one.
     static XMLCh* getCanonicalRepresentation(const XMLCh* const rawData,

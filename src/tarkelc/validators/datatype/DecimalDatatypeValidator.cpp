@@ -153,13 +153,23 @@ void DecimalDatatypeValidator::checkContent(const XMLCh* const content,
     checkPatternAndBase(content, context, manager);
     if (asBase)
         return;
-    XMLBigDecimal value(content, manager);
-    checkEnumerationAndBounds(&value, content, manager);
-
     const int defined = getFacetsDefined();
+    int totalDigits = 0;
+    int fractDigits = 0;
+    if (defined & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
+                   FACET_MININCLUSIVE | FACET_MINEXCLUSIVE)) {
+        XMLBigDecimal value(content, manager);
+        checkEnumerationAndBounds(&value, content, manager);
+        totalDigits = value.getTotalDigit();
+        fractDigits = value.getScale();
+    } else {
+        // Nothing to compare with: the counts are all that is needed.
+        XMLBigDecimal::parseDecimal(content, totalDigits, fractDigits, manager);
+    }
+
     XMLCh t1[32], t2[32];
-    const XMLSize_t scale = static_cast<XMLSize_t>(value.getScale());
-    const XMLSize_t total = static_cast<XMLSize_t>(value.getTotalDigit());
+    const XMLSize_t scale = static_cast<XMLSize_t>(fractDigits);
+    const XMLSize_t total = static_cast<XMLSize_t>(totalDigits);
     if ((defined & FACET_FRACTIONDIGITS) && scale > fFractionDigits) {
         sizeText(scale, t1, manager);
         sizeText(fFractionDigits, t2, manager);

@@ -33,8 +33,16 @@ public:
     static void terminateXMLScanner();
     static void initializeXMLValidator();
     static void terminateXMLValidator();
+    static void initializeRangeTokenMap();
+    static void terminateRangeTokenMap();
+    static void initializeRegularExpression();
+    static void terminateRegularExpression();
     static void initializeDTDGrammar();
     static void terminateDTDGrammar();
+    static void initializeDatatypeValidatorFactory();
+    static void terminateDatatypeValidatorFactory();
+    static void initializeXSValue();
+    static void terminateXSValue();
 
     // DOM
     static void initializeDOMImplementationRegistry();

@@ -1,0 +1,284 @@
+#include <tarkelc/util/XMLAbstractDoubleFloat.hpp>
+#include <tarkelc/util/NumberFormatException.hpp>
+#include <tarkelc/util/XMLChar.hpp>
+#include <tarkelc/util/XMLString.hpp>
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+namespace tarkelc_3_1 {
+
+namespace {
+
+const XMLCh gNegINF[] = u"-INF";
+const XMLCh gPosINF[] = u"INF";
+const XMLCh gNaN[] = u"NaN";
+
+bool sameText(const XMLCh* text, XMLSize_t len, const XMLCh* literal)
+{
+    const XMLSize_t litLen = XMLString::stringLen(literal);
+    return len == litLen && std::memcmp(text, literal, len * sizeof(XMLCh)) == 0;
+}
+
+} // namespace
+
+XMLAbstractDoubleFloat::XMLAbstractDoubleFloat(MemoryManager* const manager)
+    : fValue(0), fType(Normal), fDataConverted(false), fDataOverflowed(false), fSign(0),
+      fRawData(nullptr), fFormattedString(nullptr), fMemoryManager(manager), fIsFloat(false)
+{
+}
+
+XMLAbstractDoubleFloat::~XMLAbstractDoubleFloat()
+{
+    if (fRawData != fInline)
+        fMemoryManager->deallocate(fRawData);
+    if (fFormattedString)
+        fMemoryManager->deallocate(fFormattedString);
+}
+
+void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
+{
+    if (!strValue || !*strValue)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered,
+                           fMemoryManager);
+    // Copied while its length is found; long texts go to the heap.
+    XMLSize_t copied = 0;
+    const XMLSize_t room = sizeof(fInline) / sizeof(XMLCh);
+    while (copied < room && (fInline[copied] = strValue[copied]) != 0)
+        ++copied;
+    fRawData = copied < room ? fInline : XMLString::replicate(strValue, fMemoryManager);
+
+    const XMLCh* start = strValue;
+    while (*start && XMLChar1_0::isWhitespace(*start))
+        ++start;
+    const XMLCh* end = start + XMLString::stringLen(start);
+    while (end > start && XMLChar1_0::isWhitespace(end[-1]))
+        --end;
+    if (start == end)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered,
+                           fMemoryManager);
+    const XMLSize_t len = static_cast<XMLSize_t>(end - start);
+
+    // The special values start with a letter or with "-I".
+    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
+        if (sameText(start, len, gNegINF)) {
+            fType = NegINF;
+            fSign = -1;
+            fValue = -std::numeric_limits<double>::infinity();
+            return;
+        }
+        if (sameText(start, len, gPosINF)) {
+            fType = PosINF;
+            fSign = 1;
+            fValue = std::numeric_limits<double>::infinity();
+            return;
+        }
+        if (sameText(start, len, gNaN)) {
+            fType = NaN;
+            fSign = 1;
+            fValue = std::numeric_limits<double>::quiet_NaN();
+            return;
+        }
+    }
+
+    // The mantissa is a decimal (digits with at most one point, at least one
+    // digit), the exponent an optionally signed integer. The text is checked
+    // and narrowed in the same pass; the conversion takes no leading '+'.
+    char stackBuf[128];
+    char* narrow = len < sizeof(stackBuf)
+                       ? stackBuf
+                       : static_cast<char*>(fMemoryManager->allocate(len + 1));
+    struct Release {
+        char* buf;
+        char* stack;
+        MemoryManager* mm;
+        ~Release()
+        {
+            if (buf != stack)
+                mm->deallocate(buf);
+        }
+    } release{narrow, stackBuf, fMemoryManager};
+
+    XMLSize_t i = 0;
+    XMLSize_t n = 0;
+    bool ok = true;
+    if (start[0] == u'-')
+        narrow[n++] = '-';
+    if (start[0] == u'+' || start[0] == u'-')
+        ++i;
+    XMLSize_t mantissaDigits = 0;
+    bool point = false;
+    for (; i < len && start[i] != u'e' && start[i] != u'E'; ++i) {
+        const XMLCh ch = start[i];
+        if (ch >= u'0' && ch <= u'9')
+            ++mantissaDigits;
+        else if (ch == u'.' && !point)
+            point = true;
+        else
+            ok = false;
+        narrow[n++] = static_cast<char>(ch);
+    }
+    if (mantissaDigits == 0)
+        ok = false;
+    if (i < len) {
+        narrow[n++] = 'e';
+        ++i;
+        if (i < len && (start[i] == u'+' || start[i] == u'-'))
+            narrow[n++] = static_cast<char>(start[i++]);
+        if (i == len)
+            ok = false;
+        for (; i < len; ++i) {
+            if (start[i] < u'0' || start[i] > u'9')
+                ok = false;
+            narrow[n++] = static_cast<char>(start[i]);
+        }
+    }
+    if (!ok)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                           fMemoryManager);
+    narrow[n] = 0;
+    checkBoundary(narrow, n);
+
+    if (fValue == 0)
+        fSign = 0;
+    else
+        fSign = fValue < 0 ? -1 : 1;
+}
+
+void XMLAbstractDoubleFloat::throwInvalidCharacter() const
+{
+    ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                       fMemoryManager);
+}
+
+bool XMLAbstractDoubleFloat::isTiny(const char* text, XMLSize_t len)
+{
+    // Decimal position of the first significant digit, plus the exponent.
+    XMLSize_t i = 0;
+    if (text[i] == '-')
+        ++i;
+    long long position = 0;
+    bool significant = false;
+    bool point = false;
+    for (; i < len && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else if (!significant) {
+            if (text[i] != '0') {
+                significant = true;
+                if (!point)
+                    position = 1;
+            } else if (point) {
+                --position;
+            }
+        } else if (!point) {
+            ++position;
+        }
+    }
+    long long exponent = 0;
+    bool negative = false;
+    if (i < len) {
+        ++i;
+        if (text[i] == '-' || text[i] == '+')
+            negative = text[i++] == '-';
+        for (; i < len; ++i) {
+            if (exponent < 1000000000LL)
+                exponent = exponent * 10 + (text[i] - '0');
+        }
+    }
+    return position + (negative ? -exponent : exponent) <= 0;
+}
+
+XMLCh* XMLAbstractDoubleFloat::formatValue(double value, bool asFloat, MemoryManager* const manager)
+{
+    char buf[64];
+    char* last;
+    if (value == 0) {
+        std::strcpy(buf, "0e+00");
+        last = buf + 5;
+    } else if (asFloat) {
+        last = std::to_chars(buf, buf + sizeof(buf), static_cast<float>(value),
+                             std::chars_format::scientific).ptr;
+    } else {
+        last = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific).ptr;
+    }
+    *last = 0;
+
+    XMLCh* result = static_cast<XMLCh*>(manager->allocate(72 * sizeof(XMLCh)));
+    XMLCh* out = result;
+    const char* p = buf;
+    bool point = false;
+    for (; *p && *p != 'e'; ++p) {
+        point = point || *p == '.';
+        *out++ = static_cast<XMLCh>(*p);
+    }
+    if (!point) {
+        *out++ = u'.';
+        *out++ = u'0';
+    }
+    *out++ = u'E';
+    if (*p == 'e')
+        ++p;
+    if (*p == '-')
+        *out++ = u'-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    while (*p == '0' && p[1])
+        ++p;
+    for (; *p; ++p)
+        *out++ = static_cast<XMLCh>(*p);
+    *out = 0;
+    return result;
+}
+
+const XMLCh* XMLAbstractDoubleFloat::getFormattedString() const
+{
+    if (!fFormattedString) {
+        switch (fType) {
+        case NegINF:
+            fFormattedString = XMLString::replicate(gNegINF, fMemoryManager);
+            break;
+        case PosINF:
+            fFormattedString = XMLString::replicate(gPosINF, fMemoryManager);
+            break;
+        case NaN:
+            fFormattedString = XMLString::replicate(gNaN, fMemoryManager);
+            break;
+        default:
+            fFormattedString = formatValue(fValue, fIsFloat, fMemoryManager);
+            break;
+        }
+    }
+    return fFormattedString;
+}
+
+int XMLAbstractDoubleFloat::compareValues(const XMLAbstractDoubleFloat* const lValue,
+                                          const XMLAbstractDoubleFloat* const rValue,
+                                          MemoryManager* const manager)
+{
+    if (!lValue || !rValue)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::NULLPointerEncountered, manager);
+    const bool lSpecial = lValue->isSpecialValue();
+    const bool rSpecial = rValue->isSpecialValue();
+    if (!lSpecial && !rSpecial) {
+        if (lValue->fValue == rValue->fValue)
+            return 0;
+        return lValue->fValue > rValue->fValue ? 1 : -1;
+    }
+    if (lSpecial && rSpecial) {
+        if (lValue->fType == rValue->fType)
+            return 0;
+        if (lValue->fType == NaN || rValue->fType == NaN)
+            return 2;
+        return lValue->fType == PosINF ? 1 : -1;
+    }
+    // Exactly one is special.
+    const XMLAbstractDoubleFloat* special = lSpecial ? lValue : rValue;
+    if (special->fType == NaN)
+        return 2;
+    const int specialSide = special->fType == PosINF ? 1 : -1;
+    return lSpecial ? specialSide : -specialSide;
+}
+
+} // namespace tarkelc_3_1

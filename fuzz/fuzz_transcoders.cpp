@@ -1,4 +1,4 @@
-// Fuzzes the intrinsic transcoders: decoding arbitrary bytes and encoding the
+// Fuzzes the intrinsic transcoders and the code pages served through iconv: decoding arbitrary bytes and encoding the
 // result back, in blocks of every size a reader or formatter may ask for, and
 // the whole-string wrappers. Besides memory safety it checks the transcoder
 // contract: counts stay within the limits given, the per-unit byte sizes add
@@ -29,6 +29,10 @@ struct Encoding {
     // No two characters encode to the same bytes (the single-byte tables map
     // full-width forms and a few extras onto ASCII and Latin-1 bytes).
     bool injective;
+    // Shift states: each encoding call ends back in the initial state, so
+    // text encoded in pieces holds more shifts than text encoded whole (the
+    // same text when decoded).
+    bool stateful = false;
 };
 
 const Encoding kEncodings[] = {
@@ -38,6 +42,12 @@ const Encoding kEncodings[] = {
     {"UCS-4BE", false, true},      {"UCS-4", false, true},      {"TARKEL-XMLCH", true, true},
     {"EBCDIC-CP-US", false, false}, {"IBM1047", false, false},  {"IBM1140", false, false},
     {"WINDOWS-1252", false, false},
+    // Code pages served through iconv: single-byte tables, double-byte
+    // tables, whole blocks, and a stateful encoding taken a character at a time.
+    {"ISO-8859-2", true, true},    {"KOI8-R", true, true},      {"CP1250", false, false},
+    {"IBM-1141", false, false},    {"SHIFT_JIS", false, false}, {"EUC-KR", false, false},
+    {"BIG5", false, false},        {"EUC-JP", false, false},    {"GB18030", false, false},
+    {"ISO-2022-JP", false, false, true},
 };
 const std::size_t kEncodingCount = sizeof(kEncodings) / sizeof(kEncodings[0]);
 
@@ -59,7 +69,10 @@ struct Decoded {
 
 // Decodes in calls of at most `outMax` units over at most `inMax` new bytes,
 // until a call makes no progress, checking every call's results.
-Decoded decode(XMLTranscoder& t, const std::string& in, std::size_t outMax, std::size_t inMax)
+// A call of an encoding with shift states may eat only shift sequences,
+// delivering nothing (`bareShifts`); otherwise the sizes add up to the bytes.
+Decoded decode(XMLTranscoder& t, const std::string& in, std::size_t outMax, std::size_t inMax,
+               bool bareShifts = false)
 {
     Decoded d;
     const auto* bytes = reinterpret_cast<const XMLByte*>(in.data());
@@ -85,7 +98,7 @@ Decoded decode(XMLTranscoder& t, const std::string& in, std::size_t outMax, std:
         std::size_t sum = 0;
         for (XMLSize_t i = 0; i < n; ++i)
             sum += sizes[i];
-        FUZZ_CHECK(sum == eaten);
+        FUZZ_CHECK(sum == eaten || (bareShifts && n == 0));
         d.text.append(out.data(), n);
         d.bytesUsed += eaten;
         if (eaten == 0) {
@@ -96,7 +109,7 @@ Decoded decode(XMLTranscoder& t, const std::string& in, std::size_t outMax, std:
             available = std::min(in.size(), available + inMax);
             continue;
         }
-        FUZZ_CHECK(n > 0 || outMax == 0);
+        FUZZ_CHECK(n > 0 || outMax == 0 || bareShifts);
     }
 }
 
@@ -133,13 +146,24 @@ Encoded encode(XMLTranscoder& t, const std::u16string& text, std::size_t outMax,
     }
 }
 
+// The transcoder for an independent run over a new text: the same one, but
+// a new one for encodings with shift states, whose state rightly carries
+// from one call to the next within a text.
+XMLTranscoder& forNewText(const Encoding& enc, std::unique_ptr<XMLTranscoder>& t, XMLSize_t blockSize)
+{
+    if (enc.stateful)
+        t = make(enc.name, blockSize);
+    return *t;
+}
+
 void checkTranscoder(const Encoding& enc, std::size_t smallOut, std::size_t smallIn,
                      const std::string& bytes)
 {
     auto t = make(enc.name, 16 + smallOut);
 
-    const Decoded whole = decode(*t, bytes, bytes.size() + 8, bytes.size() + 8);
-    const Decoded pieces = decode(*t, bytes, smallOut, smallIn);
+    const Decoded whole = decode(*t, bytes, bytes.size() + 8, bytes.size() + 8, enc.stateful);
+    const Decoded pieces =
+        decode(forNewText(enc, t, 16 + smallOut), bytes, smallOut, smallIn, enc.stateful);
     FUZZ_CHECK(whole.threw == pieces.threw);
     if (!whole.threw) {
         FUZZ_CHECK(whole.text == pieces.text);
@@ -158,15 +182,21 @@ void checkTranscoder(const Encoding& enc, std::size_t smallOut, std::size_t smal
     // Encoding the decoded text: when every character is representable the
     // decoder must give the text back, and the exact encodings must give the
     // consumed bytes back.
-    const Encoded strict = encode(*t, d.text, 4 + smallOut, XMLTranscoder::UnRep_Throw);
-    if (!strict.threw && strict.charsUsed == d.text.size()) {
+    const Encoded strict =
+        encode(forNewText(enc, t, 16 + smallOut), d.text, 4 + smallOut, XMLTranscoder::UnRep_Throw);
+    // A decoder of shift states may pass on an ESC it cannot read as a
+    // shift; written back, the ESC opens one, so such text does not come back.
+    const bool escapes = enc.stateful && d.text.find(u'\x1B') != std::u16string::npos;
+    if (!strict.threw && strict.charsUsed == d.text.size() && !escapes) {
         if (enc.bytesRoundTrip && !whole.threw)
             FUZZ_CHECK(strict.bytes == bytes.substr(0, d.bytesUsed));
-        const Decoded again = decode(*t, strict.bytes, strict.bytes.size() + 8, strict.bytes.size() + 8);
+        const Decoded again = decode(forNewText(enc, t, 16 + smallOut), strict.bytes,
+                                     strict.bytes.size() + 8, strict.bytes.size() + 8, enc.stateful);
         FUZZ_CHECK(!again.threw);
         FUZZ_CHECK(again.text == d.text);
     }
-    const Encoded lenient = encode(*t, d.text, 4 + smallOut, XMLTranscoder::UnRep_RepChar);
+    const Encoded lenient =
+        encode(forNewText(enc, t, 16 + smallOut), d.text, 4 + smallOut, XMLTranscoder::UnRep_RepChar);
     (void)lenient;
 }
 
@@ -181,16 +211,27 @@ void checkEncodeFirst(const Encoding& enc, std::size_t smallOut, const std::stri
                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
     auto t = make(enc.name, 16 + smallOut);
     const Encoded whole = encode(*t, text, 4 * text.size() + 8, XMLTranscoder::UnRep_Throw);
-    const Encoded pieces = encode(*t, text, 4 + smallOut, XMLTranscoder::UnRep_Throw);
+    const Encoded pieces =
+        encode(forNewText(enc, t, 16 + smallOut), text, 4 + smallOut, XMLTranscoder::UnRep_Throw);
     FUZZ_CHECK(whole.threw == pieces.threw);
     if (!whole.threw) {
-        FUZZ_CHECK(whole.bytes == pieces.bytes);
+        if (enc.stateful) {
+            const Decoded a = decode(forNewText(enc, t, 16 + smallOut), whole.bytes,
+                                     whole.bytes.size() + 8, whole.bytes.size() + 8, enc.stateful);
+            const Decoded b = decode(forNewText(enc, t, 16 + smallOut), pieces.bytes,
+                                     pieces.bytes.size() + 8, pieces.bytes.size() + 8, enc.stateful);
+            FUZZ_CHECK(a.threw == b.threw && a.text == b.text);
+        } else {
+            FUZZ_CHECK(whole.bytes == pieces.bytes);
+        }
         FUZZ_CHECK(whole.charsUsed == pieces.charsUsed);
-        const Decoded back = decode(*t, whole.bytes, whole.bytes.size() + 8, whole.bytes.size() + 8);
-        if (enc.injective && !back.threw)
+        const Decoded back = decode(forNewText(enc, t, 16 + smallOut), whole.bytes,
+                                    whole.bytes.size() + 8, whole.bytes.size() + 8, enc.stateful);
+        if (enc.injective && !back.threw && !(enc.stateful && text.find(u'\x1B') != std::u16string::npos))
             FUZZ_CHECK(back.text == text.substr(0, whole.charsUsed));
     }
-    const Encoded lenient = encode(*t, text, 4 + smallOut, XMLTranscoder::UnRep_RepChar);
+    const Encoded lenient =
+        encode(forNewText(enc, t, 16 + smallOut), text, 4 + smallOut, XMLTranscoder::UnRep_RepChar);
     FUZZ_CHECK(!lenient.threw || enc.injective);
 }
 

@@ -228,6 +228,18 @@ XMLSize_t IconvTranscoder::decodeByChar(const XMLByte* const srcData, const XMLS
     XMLSize_t i = 0;
     XMLSize_t k = 0;
     XMLSize_t pending = 0;
+    XMLSize_t lastStart = 0;
+    // Shift sequences read after the last character of this call count
+    // towards its size, so that the sizes add up to the bytes eaten; with no
+    // character at all (input that is only shifts) the bytes are eaten bare.
+    auto done = [&]() {
+        if (pending && k && charSizes) {
+            const XMLSize_t size = charSizes[lastStart] + pending;
+            charSizes[lastStart] = static_cast<unsigned char>(size > 255 ? 255 : size);
+        }
+        bytesEaten = i;
+        return k;
+    };
     // A character may need two units; with less room than that it waits for
     // the next call, unless nothing has been written yet.
     while (i < srcCount && (k + 2 <= maxChars || (!k && k < maxChars))) {
@@ -235,8 +247,7 @@ XMLSize_t IconvTranscoder::decodeByChar(const XMLByte* const srcData, const XMLS
         while (true) {
             if (n > srcCount - i) {
                 // Cut short by the end of the input: left for the next call.
-                bytesEaten = i;
-                return k;
+                return done();
             }
             char* in = const_cast<char*>(reinterpret_cast<const char*>(srcData + i));
             size_t inLeft = n;
@@ -248,6 +259,7 @@ XMLSize_t IconvTranscoder::decodeByChar(const XMLByte* const srcData, const XMLS
             const XMLSize_t consumed = n - inLeft;
             const XMLSize_t produced = maxChars - k - outLeft / sizeof(XMLCh);
             if (produced) {
+                lastStart = k;
                 if (charSizes) {
                     const XMLSize_t size = pending + consumed;
                     charSizes[k] = static_cast<unsigned char>(size > 255 ? 255 : size);
@@ -272,12 +284,10 @@ XMLSize_t IconvTranscoder::decodeByChar(const XMLByte* const srcData, const XMLS
                 invalidAt(srcData + i, srcCount - i, n);
             // No room left, or an invalid sequence after what this call
             // delivers: the next call starts at it.
-            bytesEaten = i;
-            return k;
+            return done();
         }
     }
-    bytesEaten = i;
-    return k;
+    return done();
 }
 
 XMLSize_t IconvTranscoder::transcodeTo(const XMLCh* const srcData, const XMLSize_t srcCount,

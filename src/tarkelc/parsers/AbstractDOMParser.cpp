@@ -241,10 +241,9 @@ void AbstractDOMParser::cleanUp()
 {
     delete fDocumentVector;
     fDocumentVector = nullptr;
+    documentBuilt();
     if (fDocument && !fDocumentAdoptedByUser)
         releaseOwned(fDocument);
-    else if (fDocument)
-        fDocument->setOwner(nullptr);
     fDocument = nullptr;
     delete fNameCache;
     fNameCache = nullptr;
@@ -267,9 +266,7 @@ void AbstractDOMParser::manyAttrSlots(XMLSize_t count)
 
 void AbstractDOMParser::reset()
 {
-    fBuildingDocument = false;
-    if (fDocument && fDocumentAdoptedByUser)
-        fDocument->setOwner(nullptr);
+    documentBuilt();
     if (fDocument && !fDocumentAdoptedByUser) {
         if (!fDocumentVector)
             fDocumentVector = new (fMemoryManager) DocumentVector(10, fMemoryManager);
@@ -302,8 +299,12 @@ void AbstractDOMParser::releaseOwned(DOMDocumentImpl* doc)
     doc->release();
 }
 
+// An adopted document is the application's alone once built; the parser
+// touches it no more (the application may have released it).
 void AbstractDOMParser::documentBuilt()
 {
+    if (!fBuildingDocument)
+        return;
     fBuildingDocument = false;
     if (fDocument && fDocumentAdoptedByUser)
         fDocument->setOwner(nullptr);

@@ -17,6 +17,7 @@
 #include <tarkelc/dom/impl/DOMNodeIDMap.hpp>
 #include <tarkelc/dom/impl/DOMNotationImpl.hpp>
 #include <tarkelc/dom/impl/DOMParsedNodes.hpp>
+#include <tarkelc/dom/impl/DOMProcessingInstructionImpl.hpp>
 #include <tarkelc/dom/impl/DOMTextImpl.hpp>
 #include <tarkelc/dom/impl/DOMTypeInfoImpl.hpp>
 #include <tarkelc/dom/DOMComment.hpp>
@@ -1925,7 +1926,11 @@ void AbstractDOMParser::docComment(const XMLCh* const comment)
 void AbstractDOMParser::docPI(const XMLCh* const target, const XMLCh* const data)
 {
     endText();
-    DOMNode* node = fDocument->createProcessingInstruction(target, data);
+    // The scanner has checked the target by the document's own XML version,
+    // which the document may not know (a declaration with an error): no
+    // second check by the document's rules.
+    DOMNode* node = new (fDocument, DOMMemoryManager::PROCESSING_INSTRUCTION_OBJECT)
+        DOMProcessingInstructionImpl(fDocument, target, data);
     appendToCurrentParent(node);
     fCurrentNode = node;
 }

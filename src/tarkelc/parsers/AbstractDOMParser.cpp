@@ -1364,13 +1364,18 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
     // namespaces, one expanded name under two prefixes): one of them then
     // takes the other's place, and only the names that stand alone are
     // checked one by one.
+    // The namespace a name has in the tree (none for a prefix left unbound).
+    auto treeURI = [&](const XMLAttr& source) {
+        const XMLCh* uri = uriOf(uriIdOf(source));
+        return unboundPrefix(source.getPrefix(), uri) ? nullptr : uri;
+    };
     auto repeated = [&](XMLSize_t index) {
         const XMLAttr& one = *attrList.elementAt(index);
         for (XMLSize_t other = 0; other < attrCount; ++other) {
             const XMLAttr& two = *attrList.elementAt(other);
             if (other != index
                 && (XMLString::equals(one.getQName(), two.getQName())
-                    || (doNamespaces && uriIdOf(one) == uriIdOf(two)
+                    || (doNamespaces && same(treeURI(one), treeURI(two))
                         && XMLString::equals(one.getName(), two.getName()))))
                 return true;
         }
@@ -1381,14 +1386,21 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
         alone += !repeated(index);
     const DOMAttrMapImpl* map = DOMParsedNodes::attributes(elemImpl);
     const XMLSize_t held = map ? map->length() : 0;
-    if (held < alone || (held > attrCount && !elemDecl.hasAttDefs()))
-        return false;
-    // Sorted by qualified name, each owned by the element.
+    // Each owned by the element.
     for (XMLSize_t i = 0; i < held; ++i) {
-        const DOMAttr* attr = static_cast<const DOMAttr*>(map->item(i));
-        if (attr->getOwnerElement() != elem)
+        if (static_cast<const DOMAttr*>(map->item(i))->getOwnerElement() != elem)
             return false;
-        if (i && XMLString::compareString(map->item(i - 1)->getNodeName(), attr->getName()) >= 0)
+    }
+    // A repeated name takes the place of the first, under its own name, so
+    // the map need not be sorted then: the trees of both paths are compared
+    // whole by the fuzz target.
+    if (alone != attrCount)
+        return true;
+    // Sorted by qualified name.
+    if (held < attrCount || (held > attrCount && !elemDecl.hasAttDefs()))
+        return false;
+    for (XMLSize_t i = 1; i < held; ++i) {
+        if (XMLString::compareString(map->item(i - 1)->getNodeName(), map->item(i)->getNodeName()) >= 0)
             return false;
     }
     for (XMLSize_t index = 0; index < attrCount; ++index) {

@@ -47,6 +47,7 @@ TEST_F(DOMParserRecoveryTest, ParsesGoingOnAfterAFatalErrorEndCleanly)
         "<d[></d>text<?pi?><e/>",
         "<r xmlns:p=p p:a''/>",
         "<T d<a/<a/\r",
+        "<?xml version=\"1.1\"E\t><?\xE2\xBF\xAF?><r/>",
         "<r/><s><t/>x</s>y",
         "<r xmlns:p='' p:a='1' a='2'><p:e/></r",
     };

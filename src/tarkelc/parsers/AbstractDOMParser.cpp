@@ -17,6 +17,7 @@
 #include <tarkelc/dom/impl/DOMNodeIDMap.hpp>
 #include <tarkelc/dom/impl/DOMNotationImpl.hpp>
 #include <tarkelc/dom/impl/DOMParsedNodes.hpp>
+#include <tarkelc/dom/impl/DOMProcessingInstructionImpl.hpp>
 #include <tarkelc/dom/impl/DOMTextImpl.hpp>
 #include <tarkelc/dom/impl/DOMTypeInfoImpl.hpp>
 #include <tarkelc/dom/DOMComment.hpp>
@@ -241,10 +242,9 @@ void AbstractDOMParser::cleanUp()
 {
     delete fDocumentVector;
     fDocumentVector = nullptr;
+    documentBuilt();
     if (fDocument && !fDocumentAdoptedByUser)
         releaseOwned(fDocument);
-    else if (fDocument)
-        fDocument->setOwner(nullptr);
     fDocument = nullptr;
     delete fNameCache;
     fNameCache = nullptr;
@@ -267,9 +267,7 @@ void AbstractDOMParser::manyAttrSlots(XMLSize_t count)
 
 void AbstractDOMParser::reset()
 {
-    fBuildingDocument = false;
-    if (fDocument && fDocumentAdoptedByUser)
-        fDocument->setOwner(nullptr);
+    documentBuilt();
     if (fDocument && !fDocumentAdoptedByUser) {
         if (!fDocumentVector)
             fDocumentVector = new (fMemoryManager) DocumentVector(10, fMemoryManager);
@@ -302,8 +300,12 @@ void AbstractDOMParser::releaseOwned(DOMDocumentImpl* doc)
     doc->release();
 }
 
+// An adopted document is the application's alone once built; the parser
+// touches it no more (the application may have released it).
 void AbstractDOMParser::documentBuilt()
 {
+    if (!fBuildingDocument)
+        return;
     fBuildingDocument = false;
     if (fDocument && fDocumentAdoptedByUser)
         fDocument->setOwner(nullptr);
@@ -1362,13 +1364,18 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
     // namespaces, one expanded name under two prefixes): one of them then
     // takes the other's place, and only the names that stand alone are
     // checked one by one.
+    // The namespace a name has in the tree (none for a prefix left unbound).
+    auto treeURI = [&](const XMLAttr& source) {
+        const XMLCh* uri = uriOf(uriIdOf(source));
+        return unboundPrefix(source.getPrefix(), uri) ? nullptr : uri;
+    };
     auto repeated = [&](XMLSize_t index) {
         const XMLAttr& one = *attrList.elementAt(index);
         for (XMLSize_t other = 0; other < attrCount; ++other) {
             const XMLAttr& two = *attrList.elementAt(other);
             if (other != index
                 && (XMLString::equals(one.getQName(), two.getQName())
-                    || (doNamespaces && uriIdOf(one) == uriIdOf(two)
+                    || (doNamespaces && same(treeURI(one), treeURI(two))
                         && XMLString::equals(one.getName(), two.getName()))))
                 return true;
         }
@@ -1379,14 +1386,21 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
         alone += !repeated(index);
     const DOMAttrMapImpl* map = DOMParsedNodes::attributes(elemImpl);
     const XMLSize_t held = map ? map->length() : 0;
-    if (held < alone || (held > attrCount && !elemDecl.hasAttDefs()))
-        return false;
-    // Sorted by qualified name, each owned by the element.
+    // Each owned by the element.
     for (XMLSize_t i = 0; i < held; ++i) {
-        const DOMAttr* attr = static_cast<const DOMAttr*>(map->item(i));
-        if (attr->getOwnerElement() != elem)
+        if (static_cast<const DOMAttr*>(map->item(i))->getOwnerElement() != elem)
             return false;
-        if (i && XMLString::compareString(map->item(i - 1)->getNodeName(), attr->getName()) >= 0)
+    }
+    // A repeated name takes the place of the first, under its own name, so
+    // the map need not be sorted then: the trees of both paths are compared
+    // whole by the fuzz target.
+    if (alone != attrCount)
+        return true;
+    // Sorted by qualified name.
+    if (held < attrCount || (held > attrCount && !elemDecl.hasAttDefs()))
+        return false;
+    for (XMLSize_t i = 1; i < held; ++i) {
+        if (XMLString::compareString(map->item(i - 1)->getNodeName(), map->item(i)->getNodeName()) >= 0)
             return false;
     }
     for (XMLSize_t index = 0; index < attrCount; ++index) {
@@ -1924,7 +1938,11 @@ void AbstractDOMParser::docComment(const XMLCh* const comment)
 void AbstractDOMParser::docPI(const XMLCh* const target, const XMLCh* const data)
 {
     endText();
-    DOMNode* node = fDocument->createProcessingInstruction(target, data);
+    // The scanner has checked the target by the document's own XML version,
+    // which the document may not know (a declaration with an error): no
+    // second check by the document's rules.
+    DOMNode* node = new (fDocument, DOMMemoryManager::PROCESSING_INSTRUCTION_OBJECT)
+        DOMProcessingInstructionImpl(fDocument, target, data);
     appendToCurrentParent(node);
     fCurrentNode = node;
 }

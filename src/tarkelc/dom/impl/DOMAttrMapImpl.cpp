@@ -299,9 +299,16 @@ void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count,
                 break;
         }
         if (j < n) {
-            kept[j].node = arg;
-            kept[j].key = key;
-            continue;
+            // A repeated name (only after an error) takes the first one's
+            // place under its own name, and later insertions search a map
+            // no longer sorted: only the insertion one by one gives that.
+            for (XMLSize_t k = 0; k < count; ++k) {
+                if (namespaces)
+                    setNamedItemNSFast(attrs[k]);
+                else
+                    setNamedItemFast(attrs[k]);
+            }
+            return;
         }
         kept[n] = Entry{arg, key, uri, local};
         // Sorted position among the kept names: before an equal one, as the
@@ -483,14 +490,11 @@ bool DOMAttrMapImpl::addPooledAttributes(DOMNode* const* attrs, const DOMPooledN
             }
         }
         if (j < n) {
-            kept[j].node = arg;
-            kept[j].name = name;
-            // The replaced name keeps its place but compares by its own key.
-            for (XMLSize_t p = 0; p < n; ++p) {
-                if (order[p] == j)
-                    sortedKeys[p] = name->sortKey;
-            }
-            continue;
+            // A repeated name (only after an error) takes the first one's
+            // place, under its own name, and the later insertions search a
+            // map no longer sorted: the general insertion gives that result.
+            addParsedAttributes(attrs, count, namespaces);
+            return false;
         }
         if (hashed)
             table[free] = static_cast<unsigned char>(n + 1);

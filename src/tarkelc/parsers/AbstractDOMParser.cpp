@@ -1331,6 +1331,13 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
                                               const XMLSize_t attrCount,
                                               const bool doNamespaces) const
 {
+    // The repeat check below compares each name with every other: a tag of
+    // more attributes than this is left to the tests of the many-attribute
+    // placement against one-by-one insertion, so that a debug build stays
+    // linear on tags of tens of thousands of attributes.
+    constexpr XMLSize_t kCheckedAttrs = 256;
+    if (attrCount > kCheckedAttrs)
+        return true;
     const XMLScanner* scanner = fCore.scanner();
     auto uriOf = [scanner](unsigned int id) -> const XMLCh* {
         if (id == scanner->getEmptyNamespaceId())

@@ -116,3 +116,36 @@ TEST_F(ScannerFaultsTest, ValidationAskedForWarnsOncePerParse)
 }
 
 } // namespace
+
+namespace {
+
+// After the UTF-8 byte order mark a declaration may name UTF-8 only: the
+// rest decoded in another encoding would be other text.
+TEST_F(ScannerFaultsTest, ByteOrderMarkOfUTF8AndAnotherDeclaredEncodingIsFatal)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const struct {
+        std::string doc;
+        bool fatal;
+    } cases[] = {
+        { bom + "<?xml version='1.0' encoding='UTF-8'?><r>\xC3\xA9</r>", false },
+        { bom + "<?xml version='1.0' encoding='utf8'?><r/>", false },
+        { bom + "<?xml version='1.0'?><r/>", false },
+        { bom + "<?xml version='1.0' encoding='iso-8859-1'?><r>\xC3\xA9</r>", true },
+        { bom + "<?xml version='1.0' encoding='US-ASCII'?><r/>", true },
+        { "<?xml version='1.0' encoding='iso-8859-1'?><r>\xE9</r>", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        parse(c.doc);
+        if (!c.fatal) {
+            EXPECT_TRUE(rec.errors.empty());
+            continue;
+        }
+        ASSERT_FALSE(rec.errors.empty());
+        EXPECT_NE(rec.errors[0].text.find("invalid XML encoding declaration"), std::string::npos)
+            << rec.errors[0].text;
+    }
+}
+
+} // namespace

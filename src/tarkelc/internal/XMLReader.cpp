@@ -82,7 +82,7 @@ const XMLByte kUCS4LBOM[] = {0xFF, 0xFE, 0x00, 0x00};
 // ---------------------------------------------------------------------------
 #define TARKELC_READER_INIT_FIELDS                                                             \
     fCharIndex(0), fCharsAvail(0), fCurCol(1), fCurLine(1), fEncoding(XMLRecognizer::UTF_8),  \
-        fEncodingStr(nullptr), fForcedEncoding(false), fNoMore(false), fPublicId(nullptr),    \
+        fEncodingStr(nullptr), fForcedEncoding(false), fUTF8BOM(false), fNoMore(false), fPublicId(nullptr),    \
         fRawBufIndex(0), fRawBytesAvail(0), fLowWaterMark(lowWaterMark),                      \
         fReaderNum(~XMLSize_t(0)), fRefFrom(from), fSentTrailingSpace(false), fSource(source), \
         fSrcOfsBase(0), fSrcOfsSupported(false), fCalculateSrcOfs(calculateSrcOfs),           \
@@ -145,8 +145,10 @@ XMLReader::XMLReader(const XMLCh* const pubId, const XMLCh* const sysId,
                 }
             }
         } else if (fEncoding == XMLRecognizer::UTF_8) {
-            if (avail > 3 && std::memcmp(fRawByteBuf, XMLRecognizer::fgUTF8BOM, XMLRecognizer::fgUTF8BOMLen) == 0)
+            if (avail > 3 && std::memcmp(fRawByteBuf, XMLRecognizer::fgUTF8BOM, XMLRecognizer::fgUTF8BOMLen) == 0) {
                 fRawBufIndex = XMLRecognizer::fgUTF8BOMLen;
+                fUTF8BOM = true;
+            }
         } else if (genericUTF16 || fEncoding == XMLRecognizer::UTF_16B
                    || fEncoding == XMLRecognizer::UTF_16L) {
             if (avail >= 2) {
@@ -350,8 +352,10 @@ void XMLReader::doInitDecode()
 
     case XMLRecognizer::UTF_8:
         if (fRawBytesAvail > 3
-            && std::memcmp(fRawByteBuf, XMLRecognizer::fgUTF8BOM, XMLRecognizer::fgUTF8BOMLen) == 0)
+            && std::memcmp(fRawByteBuf, XMLRecognizer::fgUTF8BOM, XMLRecognizer::fgUTF8BOMLen) == 0) {
             fRawBufIndex = XMLRecognizer::fgUTF8BOMLen;
+            fUTF8BOM = true;
+        }
         if (fRawBytesAvail - fRawBufIndex >= XMLRecognizer::fgASCIIPreLen
             && std::memcmp(fRawByteBuf + fRawBufIndex, XMLRecognizer::fgASCIIPre,
                            XMLRecognizer::fgASCIIPreLen) == 0) {

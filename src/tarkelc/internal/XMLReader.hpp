@@ -292,6 +292,9 @@ public:
 
     void setXMLVersion(const XMLVersion version);
     bool setEncoding(const XMLCh* const newEncoding);
+    // Whether the entity began with the UTF-8 byte order mark, after which no
+    // declaration may name another encoding.
+    bool startedWithUTF8BOM() const { return fUTF8BOM && !fForcedEncoding; }
     bool refreshCharBuffer();
 
 private:
@@ -372,6 +375,8 @@ private:
     XMLRecognizer::Encodings fEncoding;
     XMLCh* fEncodingStr;
     bool fForcedEncoding;
+    // The bytes began with the UTF-8 byte order mark.
+    bool fUTF8BOM;
     bool fNoMore;
     XMLCh* fPublicId;
     XMLSize_t fRawBufIndex;

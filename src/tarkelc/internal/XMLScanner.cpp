@@ -37,6 +37,13 @@ constexpr XMLSize_t kDupCheckRegistryThreshold = 100;
 constexpr unsigned int kUIntPoolRowSize = 64;
 constexpr unsigned int kUIntPoolInitialRows = 2;
 
+// Whether an encoding declaration names UTF-8 (in any case).
+bool declaresUTF8(const XMLCh* name)
+{
+    return XMLString::compareIStringASCII(name, XMLUni::fgUTF8EncodingString) == 0
+        || XMLString::compareIStringASCII(name, XMLUni::fgUTF8EncodingString2) == 0;
+}
+
 } // namespace
 
 void XMLInitializer::initializeXMLScanner()
@@ -1124,10 +1131,16 @@ void XMLScanner::scanXMLDecl(DeclTypes type)
     const XMLCh* actualEncoding = fReaderMgr.getCurrentEncodingStr();
     if (positions[EncodingString]) {
         const XMLCh* declared = buffers[EncodingString]->getRawBuffer();
-        if (fReaderMgr.getCurrentReader()->setEncoding(declared))
+        XMLReader* reader = fReaderMgr.getCurrentReader();
+        if (reader->startedWithUTF8BOM() && !declaresUTF8(declared)) {
+            // The byte order mark says UTF-8: decoding the rest otherwise
+            // would turn the text into something else.
+            emitError(XMLErrs::InvalidXMLEncodingDeclaration, declared);
+        } else if (reader->setEncoding(declared)) {
             actualEncoding = declared;
-        else
+        } else {
             emitError(XMLErrs::EncodingFromXMLDeclarationOrManually, declared);
+        }
     }
 
     if (type == TextDeclType) {

@@ -186,6 +186,13 @@ void DiagnosticReporter::note(const std::string& text)
         emit(text);
 }
 
+void DiagnosticReporter::warnNote(const std::string& text)
+{
+    ++warnings;
+    if (!fSettings.quiet)
+        emit((fInput ? fInput->name() : std::string("<input>")) + ": warning: " + text + "\n");
+}
+
 void DiagnosticReporter::report(const char* kind, const SAXParseException& e)
 {
     if (fSettings.quiet)

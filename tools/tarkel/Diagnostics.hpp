@@ -36,6 +36,8 @@ public:
 
     // A message about the document that is not a parse diagnostic.
     void note(const std::string& text);
+    // A warning about the document without a position: "FILE: warning: TEXT".
+    void warnNote(const std::string& text);
 
     int warnings = 0;
     int errors = 0;

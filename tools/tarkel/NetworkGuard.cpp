@@ -1,6 +1,9 @@
 #include "NetworkGuard.hpp"
 
+#include "Diagnostics.hpp"
 #include "ToolSupport.hpp"
+
+#include <tarkelc/framework/MemBufInputSource.hpp>
 
 #include <tarkelc/sax/SAXException.hpp>
 
@@ -19,10 +22,21 @@ InputSource* NetworkGuard::resolveEntity(const XMLCh* const, const XMLCh* const 
 {
     const std::string id = narrow(systemId);
     if (!fNetAllowed && isNetworkUrl(id)) {
-        const std::string text = "network access is off, so '" + id + "' was not fetched (--net allows it)";
+        const std::string text = fUntrusted
+                                     ? "untrusted input, so '" + id + "' was not fetched (no network under --untrusted)"
+                                     : "network access is off, so '" + id + "' was not fetched (--net allows it)";
         throw SAXException(text.c_str());
     }
-    // The library's own resolution.
+    if (!fReadExternal) {
+        // Not read, as a processor that does not validate may do: the entity
+        // is left out, which the warning says.
+        if (fReporter)
+            fReporter->warnNote("external entity '" + id + "' not read (--load-dtd or --valid reads it)");
+        static const XMLByte kNothing[] = {0};
+        return new MemBufInputSource(kNothing, 0, systemId);
+    }
+    // The library's own resolution, with its checks (the untrusted-input
+    // roots among them).
     return nullptr;
 }
 

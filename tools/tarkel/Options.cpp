@@ -55,6 +55,26 @@ void addInputOptions(OptionTable& table, InputSettings& s)
     table.push_back(flag("--net", nullptr,
                          "allow http URLs as documents and for what they refer to (off: no connection is made)",
                          s.net));
+    table.push_back(flag("--load-dtd", nullptr,
+                         "also read the external DTD subset and external entities (off: the internal subset"
+                         " only; an external entity is left out with a warning)",
+                         s.loadDTD));
+    table.push_back(flag("--valid", nullptr,
+                         "validate against the DTD, reading it (validity errors exit with 1)", s.validate));
+    table.push_back(flag("--untrusted", nullptr,
+                         "untrusted input: read only regular files under the document's directory (and"
+                         " --allow roots), never the network, with the entity guards on",
+                         s.untrusted));
+    table.push_back(Option{"--allow", nullptr, "DIR",
+                           "with --untrusted, also read files under DIR (may be given more than once)",
+                           [&s](const std::string& v, std::string& error) {
+                               if (v.empty()) {
+                                   error = "--allow needs a directory";
+                                   return false;
+                               }
+                               s.allow.push_back(v);
+                               return true;
+                           }});
 }
 
 void addDiagnosticOptions(OptionTable& table, DiagnosticSettings& s)

@@ -33,6 +33,12 @@ Option text(const char* name, const char* shortName, const char* valueName, cons
 struct InputSettings {
     bool namespaces = true;
     bool net = false;  // http URLs as documents and for the resources they name
+    bool loadDTD = false;   // read the external DTD subset and external entities
+    bool validate = false;  // validate against the DTD (reads it)
+    bool untrusted = false; // regular files under the allowed roots only, no network
+    std::vector<std::string> allow;  // more roots for untrusted input
+    // Whether external resources (subset, entities) are read at all.
+    bool readsExternal() const { return loadDTD || validate; }
 };
 void addInputOptions(OptionTable& table, InputSettings& settings);
 

@@ -3,6 +3,7 @@
 #include "Diagnostics.hpp"
 #include "Input.hpp"
 #include "NetworkGuard.hpp"
+#include "ReadingPolicy.hpp"
 #include "Options.hpp"
 #include "ToolSupport.hpp"
 
@@ -46,10 +47,11 @@ struct Outcome {
 class Checker {
 public:
     explicit Checker(const Settings& settings)
-        : fSettings(settings), fReporter(settings.diagnostics), fGuard(settings.input.net),
+        : fSettings(settings), fReporter(settings.diagnostics), fGuard(settings.input, &fReporter),
           fReader(XMLReaderFactory::createXMLReader())
     {
         fReader->setFeature(XMLUni::fgSAX2CoreNameSpaces, settings.input.namespaces);
+        tarkel::applyReading(*fReader, settings.input);
         fReader->setErrorHandler(&fReporter);
         fReader->setEntityResolver(&fGuard);
     }
@@ -78,6 +80,7 @@ public:
             return out;
         }
         fReporter.begin(*input, buffered ? &out.text : nullptr);
+        tarkel::applyRoots(*fReader, fSettings.input, file);
         const auto parseStart = Clock::now();
         const bool parsed = tarkel::runParse([&] { fReader->parse(input->source()); }, *input, error);
         const auto parseEnd = Clock::now();

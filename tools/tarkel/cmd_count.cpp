@@ -3,6 +3,7 @@
 #include "Diagnostics.hpp"
 #include "Input.hpp"
 #include "NetworkGuard.hpp"
+#include "ReadingPolicy.hpp"
 #include "Options.hpp"
 #include "ToolSupport.hpp"
 
@@ -50,8 +51,9 @@ int runCount(const tarkel::Command& self, const std::vector<std::string>& args)
     tarkel::PlatformScope platform;
     std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
     reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, input.namespaces);
+    tarkel::applyReading(*reader, input);
     tarkel::DiagnosticReporter reporter(diagnostics);
-    tarkel::NetworkGuard guard(input.net);
+    tarkel::NetworkGuard guard(input, &reporter);
     reader->setErrorHandler(&reporter);
     reader->setEntityResolver(&guard);
     const bool progress = tarkel::showProgress(diagnostics);
@@ -70,6 +72,7 @@ int runCount(const tarkel::Command& self, const std::vector<std::string>& args)
         Counter counter;
         reader->setContentHandler(&counter);
         reporter.begin(*in, nullptr);
+        tarkel::applyRoots(*reader, input, file);
         const auto start = std::chrono::steady_clock::now();
         const bool parsed = tarkel::runParse([&] { reader->parse(in->source()); }, *in, error);
         const double ms =

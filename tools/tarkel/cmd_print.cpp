@@ -3,6 +3,7 @@
 #include "Diagnostics.hpp"
 #include "Input.hpp"
 #include "NetworkGuard.hpp"
+#include "ReadingPolicy.hpp"
 #include "Options.hpp"
 #include "ToolSupport.hpp"
 
@@ -174,7 +175,7 @@ int runPrint(const tarkel::Command& self, const std::vector<std::string>& args)
     const bool progress = tarkel::showProgress(settings.diagnostics);
 
     tarkel::DiagnosticReporter reporter(settings.diagnostics);
-    tarkel::NetworkGuard guard(settings.input.net);
+    tarkel::NetworkGuard guard(settings.input, &reporter);
 
     DOMImplementation* impl = DOMImplementation::getImplementation();
     DOMLSSerializer* serializer = impl->createLSSerializer();
@@ -213,6 +214,8 @@ int runPrint(const tarkel::Command& self, const std::vector<std::string>& args)
             // destroyed or parses again.
             TarkelDOMParser parser;
             parser.setDoNamespaces(settings.input.namespaces);
+            tarkel::applyReading(parser, settings.input);
+            tarkel::applyRoots(parser, settings.input, file);
             parser.setErrorHandler(&reporter);
             parser.setEntityResolver(&guard);
             parsed = tarkel::runParse([&] { parser.parse(input->source()); }, *input, error);

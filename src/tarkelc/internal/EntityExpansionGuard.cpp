@@ -7,16 +7,11 @@ namespace tarkelc_3_1 {
 
 void EntityExpansionGuard::chargeOrStop(XMLScanner& scanner, XMLUInt64 length)
 {
-    if (scanner.getCalculateSrcOfs()) {
-        const XMLEntityDecl* entity = nullptr;
-        if (const XMLReader* reader = scanner.getReaderMgr()->getLastExtEntity(entity)) {
-            try {
-                noteInput(reader->getSrcOffset());
-            } catch (const XMLException&) {
-                // A transcoder without source offsets: the allowance alone.
-            }
-        }
-    }
+    // The bytes the innermost external entity (the document itself, at
+    // first) has read: known whatever the source-offset setting.
+    const XMLEntityDecl* entity = nullptr;
+    if (const XMLReader* reader = scanner.getReaderMgr()->getLastExtEntity(entity))
+        noteInput(reader->getBytesRead());
     const XMLSize_t depth = scanner.getReaderMgr()->getReaderDepth();
     if (fEnabled && depth > kMaxDepth) {
         XMLCh levels[32];

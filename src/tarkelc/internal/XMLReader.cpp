@@ -85,7 +85,7 @@ const XMLByte kUCS4LBOM[] = {0xFF, 0xFE, 0x00, 0x00};
         fEncodingStr(nullptr), fForcedEncoding(false), fUTF8BOM(false), fNoMore(false), fPublicId(nullptr),    \
         fRawBufIndex(0), fRawBytesAvail(0), fLowWaterMark(lowWaterMark),                      \
         fReaderNum(~XMLSize_t(0)), fRefFrom(from), fSentTrailingSpace(false), fSource(source), \
-        fSrcOfsBase(0), fSrcOfsSupported(false), fCalculateSrcOfs(calculateSrcOfs),           \
+        fSrcOfsBase(0), fBytesRead(0), fSrcOfsSupported(false), fCalculateSrcOfs(calculateSrcOfs),           \
         fSystemId(nullptr), fStream(streamToAdopt), fSwapped(false), fThrowAtEnd(throwAtEnd), \
         fTranscoder(nullptr), fType(type), fgCharCharsTable(nullptr), fNEL(false),            \
         fXMLVersion(version), fMemoryManager(manager)
@@ -220,6 +220,7 @@ void XMLReader::initCommon(const XMLCh* const pubId, const XMLCh* const sysId,
     // One block from the stream; streams that dribble (pipes, sockets, test
     // streams) are read on until the encoding probe has enough bytes.
     fRawBytesAvail = fStream->readBytes(fRawByteBuf, kRawBufSize);
+    fBytesRead += fRawBytesAvail;
     if (fRawBytesAvail)
         fillRawAtLeast(kMinProbeBytes);
 
@@ -232,6 +233,7 @@ void XMLReader::fillRawAtLeast(const XMLSize_t wanted)
     while (fRawBytesAvail < wanted) {
         const XMLSize_t got = fStream->readBytes(fRawByteBuf + fRawBytesAvail,
                                                  kRawBufSize - fRawBytesAvail);
+        fBytesRead += got;
         if (!got)
             break;
         fRawBytesAvail += got;
@@ -302,6 +304,7 @@ bool XMLReader::haveFirstLineBytes(const XMLSize_t count)
             return false;
         const XMLSize_t got = fStream->readBytes(fRawByteBuf + fRawBytesAvail,
                                                  kRawBufSize - fRawBytesAvail);
+        fBytesRead += got;
         if (!got)
             return false;
         fRawBytesAvail += got;
@@ -484,6 +487,7 @@ XMLSize_t XMLReader::xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const
             fRawBufIndex = 0;
             fRawBytesAvail = bytesLeft;
             const XMLSize_t got = fStream->readBytes(fRawByteBuf + bytesLeft, kRawBufSize - bytesLeft);
+            fBytesRead += got;
             fRawBytesAvail += got;
             if (!fRawBytesAvail)
                 return 0;

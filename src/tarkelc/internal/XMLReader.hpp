@@ -289,6 +289,8 @@ public:
     Types getType() const { return fType; }
     XMLVersion getXMLVersion() const { return fXMLVersion; }
     XMLFilePos getSrcOffset() const;
+    // The bytes read from the entity's stream so far (decoded or not).
+    XMLFilePos getBytesRead() const { return fBytesRead; }
 
     void setXMLVersion(const XMLVersion version);
     bool setEncoding(const XMLCh* const newEncoding);
@@ -388,6 +390,8 @@ private:
     bool fSentTrailingSpace;
     Sources fSource;
     XMLFilePos fSrcOfsBase;
+    // Bytes taken from the stream so far.
+    XMLFilePos fBytesRead;
     bool fSrcOfsSupported;
     bool fCalculateSrcOfs;
     XMLCh* fSystemId;

@@ -11,6 +11,7 @@
 #include <tarkelc/util/Transcoders/Iconv/IconvTransService.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
+#include <tarkelc/util/NetAccessors/Posix/PosixNetAccessor.hpp>
 #include <tarkelc/util/XMLNetAccessor.hpp>
 #include <tarkelc/util/XMLPlatformUtilsException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
@@ -209,7 +210,7 @@ XMLTransService* XMLPlatformUtils::makeTransService()
 
 XMLNetAccessor* XMLPlatformUtils::makeNetAccessor()
 {
-    return nullptr;
+    return new (fgMemoryManager) PosixNetAccessor();
 }
 
 XMLMsgLoader* XMLPlatformUtils::loadMsgSet(const XMLCh* const msgDomain)

@@ -3,7 +3,11 @@
 #include <tarkelc/framework/XMLBuffer.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/validators/common/ContentSpecNode.hpp>
-#include <tarkelc/validators/common/XMLContentModel.hpp>
+#include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/util/QName.hpp>
+#include <tarkelc/validators/common/DFAContentModel.hpp>
+#include <tarkelc/validators/common/MixedContentModel.hpp>
+#include <tarkelc/validators/common/SimpleContentModel.hpp>
 
 
 namespace tarkelc_3_1 {
@@ -97,7 +101,41 @@ XMLContentModel* DTDElementDecl::getContentModel()
 
 XMLContentModel* DTDElementDecl::makeContentModel()
 {
-    return nullptr;
+    MemoryManager* manager = getMemoryManager();
+    if (fModelType == Mixed_Simple)
+        return new (manager) MixedContentModel(true, fContentSpec, false, manager);
+    if (fModelType != Children)
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::ContentTypeMustBeMixedOr, manager);
+    if (!fContentSpec)
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnknownContentSpecType, manager);
+
+    const ContentSpecNode::NodeTypes type = fContentSpec->getType();
+    const ContentSpecNode* first = fContentSpec->getFirst();
+    const ContentSpecNode* second = fContentSpec->getSecond();
+    const int kind = type & 0x0f;
+    if (type == ContentSpecNode::Leaf) {
+        if (fContentSpec->getElement()->getURI() == XMLElementDecl::fgPCDataElemId)
+            ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::PCDATANodeIsIllegalAtThis, manager);
+        return new (manager) SimpleContentModel(true, fContentSpec->getElement(), nullptr, type, manager);
+    }
+    if ((kind == ContentSpecNode::Choice || kind == ContentSpecNode::Sequence) && first && second
+        && first->getType() == ContentSpecNode::Leaf && second->getType() == ContentSpecNode::Leaf)
+        return new (manager) SimpleContentModel(true, const_cast<QName*>(first->getElement()),
+                                                const_cast<QName*>(second->getElement()), type, manager);
+    if ((kind == ContentSpecNode::ZeroOrOne || kind == ContentSpecNode::ZeroOrMore
+         || kind == ContentSpecNode::OneOrMore)
+        && first && first->getType() == ContentSpecNode::Leaf)
+        return new (manager) SimpleContentModel(true, const_cast<QName*>(first->getElement()), nullptr, type,
+                                                manager);
+    try {
+        return new (manager) DFAContentModel(true, fContentSpec, manager);
+    } catch (const RuntimeException& e) {
+        if (e.getCode() != XMLExcepts::ContentModelOfElementNeedsMore)
+            throw;
+        // The model cannot know whose it is: name the element here.
+        ThrowXMLwithMemMgr2(RuntimeException, XMLExcepts::ContentModelOfElementNeedsMore, getFullName(),
+                            u"64 MiB or 32M set operations", manager);
+    }
 }
 
 const XMLCh* DTDElementDecl::getFormattedContentModel() const

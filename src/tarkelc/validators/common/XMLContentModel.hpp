@@ -8,7 +8,10 @@
 #define TARKELC_XMLCONTENTMODEL_HPP
 
 #include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/QName.hpp>
+#include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMemory.hpp>
+#include <tarkelc/validators/common/ContentSpecNode.hpp>
 
 namespace tarkelc_3_1 {
 
@@ -68,6 +71,35 @@ public:
                                    unsigned int currentLoop, unsigned int& nextState,
                                    unsigned int& nextLoop, XMLSize_t elementIndex,
                                    SubstitutionGroupComparator* comparator) const = 0;
+
+    // The URI id the URI pool gives to the empty namespace.
+    static constexpr unsigned int gEmptyNamespaceURIId = 1;
+
+    // Whether a child matches a label or entry of the given leaf type: a
+    // name by raw name (dtd) or by URI id and local part; Any everything;
+    // Any_NS the same URI id; Any_Other a namespace that is neither the
+    // label's nor the empty one.
+    static bool matchesLabel(const QName* child, const QName* label, ContentSpecNode::NodeTypes type,
+                             bool dtd)
+    {
+        switch (type & 0x0f) {
+        case ContentSpecNode::Leaf:
+            if (type != ContentSpecNode::Leaf)
+                return false;
+            if (dtd)
+                return XMLString::equals(child->getRawName(), label->getRawName());
+            return child->getURI() == label->getURI()
+                && XMLString::equals(child->getLocalPart(), label->getLocalPart());
+        case ContentSpecNode::Any:
+            return true;
+        case ContentSpecNode::Any_NS:
+            return child->getURI() == label->getURI();
+        case ContentSpecNode::Any_Other:
+            return child->getURI() != gEmptyNamespaceURIId && child->getURI() != label->getURI();
+        default:
+            return false;
+        }
+    }
 
 protected:
     XMLContentModel() {}

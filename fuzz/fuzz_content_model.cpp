@@ -14,6 +14,7 @@
 #include <tarkelc/validators/common/DFAContentModel.hpp>
 #include <tarkelc/validators/common/MixedContentModel.hpp>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,10 +32,14 @@ std::u16string format(const ContentSpecNode& spec)
     return std::u16string(buf.getRawBuffer());
 }
 
-void compare(XMLContentModel& model, ReferenceMatcher& ref, Children& kids)
+void compare(XMLContentModel& model, ReferenceMatcher& ref, Children& kids, const std::string& text,
+             const std::string& list)
 {
     const Verdict want = ref.judge(kids.data(), kids.size());
     const Verdict got = modelVerdict(model, kids.data(), kids.size());
+    if (want.ok != got.ok || want.failAt != got.failAt)
+        std::fprintf(stderr, "spec %s, children [%s]: reference %d at %zu, model %d at %zu\n", text.c_str(),
+                     list.c_str(), want.ok, want.failAt, got.ok, got.failAt);
     FUZZ_CHECK(want.ok == got.ok);
     FUZZ_CHECK(want.failAt == got.failAt);
 }
@@ -108,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             list = "# " + list + " #";
         Children kids = parseChildren(list);
         for (XMLContentModel* model : models)
-            compare(*model, ref, kids);
+            compare(*model, ref, kids, text, list);
     }
     return 0;
 }

@@ -245,9 +245,10 @@ int setUpRunner(int argc, char** argv, RunnerSetup& setup)
         else if (a == "--expected" && i + 1 < argc) expectedPath = argv[++i];
         else if (a == "--only" && i + 1 < argc) setup.only = argv[++i];
         else if (a == "--scanner" && i + 1 < argc) setup.scanner = argv[++i];
+        else if (a == "--validate") setup.validate = true;
         else if (a == "--verbose" || a == "-v") setup.verbose = true;
         else {
-            std::fprintf(stderr, "usage: %s [--suite DIR] [--expected FILE] [--only ID] [--scanner NAME] [-v]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--suite DIR] [--expected FILE] [--only ID] [--scanner NAME] [--validate] [-v]\n", argv[0]);
             return 2;
         }
     }

@@ -43,12 +43,13 @@ struct RunnerSetup {
     std::string only;   // run just this test id
     bool verbose = false;
     std::string scanner; // the scanner to parse with, by name; empty for the default
+    bool validate = false; // parse with validation on and judge validity
 };
 
 // Exit status of a runner that found no suite (CTest reports it as skipped).
 constexpr int kSuiteMissing = 77;
 
-// Parses "--suite DIR --expected FILE --only ID --scanner NAME -v" (TARKELC_XMLCONF_DIR overrides
+// Parses "--suite DIR --expected FILE --only ID --scanner NAME --validate -v" (TARKELC_XMLCONF_DIR overrides
 // the suite) and reads the manifest and the expected-failure list. Returns -1 when
 // the run can go on, otherwise the status to exit with (a message was printed).
 int setUpRunner(int argc, char** argv, RunnerSetup& setup);

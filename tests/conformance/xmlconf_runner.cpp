@@ -31,7 +31,14 @@ namespace {
 class CountingErrors : public DefaultHandler {
 public:
     void warning(const SAXParseException&) override {}
-    void error(const SAXParseException&) override { ++fErrors; }
+    void error(const SAXParseException& e) override
+    {
+        if (fErrors++ == 0) {
+            char* msg = XMLString::transcode(e.getMessage());
+            fFirstError = msg ? msg : "";
+            XMLString::release(&msg);
+        }
+    }
     void fatalError(const SAXParseException& e) override
     {
         if (fFatals++ == 0) {
@@ -45,18 +52,21 @@ public:
     int fErrors = 0;
     int fFatals = 0;
     std::string fFirstFatal;
+    std::string fFirstError;
 };
 
 struct Outcome {
     bool accepted = false;
+    int errors = 0; // validity errors
     std::string detail;
 };
 
-Outcome parseTest(const xmlconf::TestCase& t, const std::string& scanner)
+Outcome parseTest(const xmlconf::TestCase& t, const std::string& scanner, bool validate)
 {
     Outcome out;
     std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
     reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, t.namespaces);
+    reader->setFeature(XMLUni::fgSAX2CoreValidation, validate);
     if (!scanner.empty()) {
         XMLCh* name = XMLString::transcode(scanner.c_str());
         reader->setProperty(XMLUni::fgTarkelScannerName, name);
@@ -82,7 +92,10 @@ Outcome parseTest(const xmlconf::TestCase& t, const std::string& scanner)
         XMLString::release(&msg);
     }
     out.accepted = handler.fFatals == 0;
+    out.errors = handler.fErrors;
     out.detail = handler.fFirstFatal;
+    if (out.accepted && handler.fErrors)
+        out.detail = handler.fFirstError;
     return out;
 }
 
@@ -129,13 +142,23 @@ int main(int argc, char** argv)
             ty.skipped++;
             continue;
         }
-        const Outcome o = parseTest(t, setup.scanner);
+        const Outcome o = parseTest(t, setup.scanner, setup.validate);
         if (t.type == "error") {
             c.notJudged++;
             ty.notJudged++;
             continue;
         }
-        const bool ok = (t.type == "not-wf") ? !o.accepted : o.accepted;
+        // Validating: valid documents draw no validity error, invalid ones
+        // at least one. Not validating: both are accepted.
+        bool ok;
+        if (t.type == "not-wf")
+            ok = !o.accepted;
+        else if (setup.validate && t.type == "valid")
+            ok = o.accepted && o.errors == 0;
+        else if (setup.validate && t.type == "invalid")
+            ok = o.accepted && o.errors > 0;
+        else
+            ok = o.accepted;
         const bool listed = expected.count(t.id) != 0;
         if (ok && !listed) {
             c.passed++;

@@ -3,6 +3,8 @@
 // one-child-at-a-time interface against the whole-list one, and random
 // specifications judged by every model against a backtracking reference.
 #include <tarkelc/framework/XMLBuffer.hpp>
+#include <tarkelc/framework/XMLErrorReporter.hpp>
+#include <tarkelc/framework/XMLValidator.hpp>
 #include <tarkelc/util/ArrayIndexOutOfBoundsException.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/validators/DTD/DTDElementDecl.hpp>
@@ -270,6 +272,8 @@ TEST_F(ContentModelTest, SchemaAutomatonTableWithWildcardsAndCounters)
         // a loop inside a repeated group
         {"(b{1,2},c)*", "b b c b c", true, 0},
         {"(b{1,2},c)*", "b b b", false, 2},
+        {"((b{0,3}|c)*,c)", "b b b b b c", true, 0},
+        {"((b{0,3}|c)*,c)", "b b b b b", false, 5},
     };
     for (const auto& c : cases) {
         std::unique_ptr<ContentSpecNode> spec = parseSpec(c.spec);
@@ -425,6 +429,92 @@ TEST_F(ContentModelTest, DTDDeclarationsMakeAndFormatTheirModels)
     children.setContentSpec(parseSpec("(c|d)").release());
     EXPECT_EQ("(c|d)", narrow(children.getFormattedContentModel()));
     expectVerdict(*children.getContentModel(), {"", "d", true, 0});
+}
+
+// Records the validity errors a model reports.
+class RecordingReporter : public XMLErrorReporter {
+public:
+    std::vector<std::pair<unsigned int, std::string>> errors;
+    void error(unsigned int code, const XMLCh*, ErrTypes, const XMLCh* text, const XMLCh*, const XMLCh*,
+               XMLFileLoc, XMLFileLoc) override
+    {
+        errors.push_back({code, narrow(text)});
+    }
+    void resetErrors() override { errors.clear(); }
+};
+
+class ReportingValidator : public XMLValidator {
+public:
+    explicit ReportingValidator(XMLErrorReporter* reporter) : XMLValidator(reporter) {}
+    bool checkContent(XMLElementDecl*, QName**, XMLSize_t, XMLSize_t*) override { return true; }
+    void faultInAttr(XMLAttr&, const XMLAttDef&) const override {}
+    void preContentValidation(bool, bool) override {}
+    void postParseValidation() override {}
+    void reset() override {}
+    bool requiresNamespaces() const override { return true; }
+    void validateAttrValue(const XMLAttDef*, const XMLCh*, bool, const XMLElementDecl*) override {}
+    void validateElement(const XMLElementDecl*) override {}
+    Grammar* getGrammar() const override { return nullptr; }
+    void setGrammar(Grammar*) override {}
+    bool handlesDTD() const override { return false; }
+    bool handlesSchema() const override { return true; }
+};
+
+TEST_F(ContentModelTest, UniqueParticleAttributionReportsEachAmbiguousPairOnce)
+{
+    // Each particle carries its own URI id (10, 11, ...), mapped back to
+    // the real one (2 for names, 3 for the wildcards' namespace) by the
+    // check, as the schema side builds models for it.
+    unsigned int mapping[32];
+    for (unsigned int i = 0; i < 32; ++i)
+        mapping[i] = i < 10 ? i : (i < 20 ? 2 : 3);
+    const struct {
+        const char* spec;
+        const char* kind; // which model
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"((a@10,b@11)|(a@12,c@13))", "dfa", {"complex type 'T' violates the unique particle attribution rule in its components 'a' and 'a'"}},
+        {"((a@10,b@11)|(c@12,d@13))", "dfa", {}},
+        {"(##ns:20,(a@10|##any))", "dfa", {"complex type 'T' violates the unique particle attribution rule in its components 'a' and '##any'"}},
+        {"(##ns:20|##other:21)", "dfa", {}},
+        {"(##other:2|a@10)*", "dfa", {}},
+        {"(##other:20|a@10)*", "dfa", {"complex type 'T' violates the unique particle attribution rule in its components '##other' and 'a'"}},
+        {"(a@10{2,2},a@11)", "dfa", {}},
+        {"(a@10|a@11)", "simple", {"complex type 'T' violates the unique particle attribution rule in its components 'a' and 'a'"}},
+        {"(a@10,a@11)", "simple", {}},
+        {"all(a@10,b@11,a@12?)", "all", {"complex type 'T' violates the unique particle attribution rule in its components 'a' and 'a'"}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<ContentSpecNode> spec = parseSpec(c.spec);
+        std::unique_ptr<XMLContentModel> model;
+        if (std::string(c.kind) == "dfa")
+            model.reset(new DFAContentModel(false, spec.get()));
+        else if (std::string(c.kind) == "all")
+            model.reset(new AllContentModel(spec.get(), false));
+        else
+            model.reset(new SimpleContentModel(false, const_cast<QName*>(spec->getFirst()->getElement()),
+                                               const_cast<QName*>(spec->getSecond()->getElement()),
+                                               spec->getType()));
+        RecordingReporter reporter;
+        ReportingValidator validator(&reporter);
+        model->checkUniqueParticleAttribution(nullptr, nullptr, nullptr, &validator, mapping, u"T");
+        std::vector<std::string> got;
+        for (const auto& e : reporter.errors) {
+            EXPECT_EQ(unsigned(XMLValid::ComplexTypeViolatesTheUniqueParticle), e.first) << c.spec;
+            got.push_back(e.second);
+        }
+        EXPECT_EQ(c.messages, got) << c.spec;
+    }
+
+    // After the check the model judges by the real URI ids, the second of
+    // two labels of one name included (a is labels 0 and 2 here).
+    std::unique_ptr<ContentSpecNode> spec = parseSpec("(a@10,(b@11|a@12))");
+    DFAContentModel dfa(false, spec.get());
+    dfa.checkUniqueParticleAttribution(nullptr, nullptr, nullptr, nullptr, mapping, u"T");
+    expectVerdict(dfa, {"", "a a", true, 0});
+    expectVerdict(dfa, {"", "a b", true, 0});
+    expectVerdict(dfa, {"", "a@10", false, 0});
+    expectVerdict(dfa, {"", "a c", false, 1});
 }
 
 // Every model kind against the reference on random specifications and

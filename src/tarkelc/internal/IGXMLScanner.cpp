@@ -3,7 +3,10 @@
 #include <tarkelc/framework/DocTypeHandler.hpp>
 #include <tarkelc/framework/InputSource.hpp>
 #include <tarkelc/framework/XMLDocumentHandler.hpp>
+#include <tarkelc/framework/XMLAttDefList.hpp>
+#include <tarkelc/framework/XMLAttr.hpp>
 #include <tarkelc/framework/XMLEntityHandler.hpp>
+#include <tarkelc/framework/XMLValidator.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -38,23 +41,30 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fIDRefList(nullptr)
     , fExtSubsetEntity(nullptr)
     , fResolver(manager)
+    , fNormBuf(1023, manager)
+    , fChecker(*this)
 {
     try {
         commonInit();
     } catch (...) {
         delete fDTDValidator;
         delete fIDRefList;
+        delete fSeenDefs;
+        delete fDefaultAttrs;
         throw;
     }
 }
 
 IGXMLScanner::~IGXMLScanner()
 {
+    restoreDocHandler();
     // The base deletes a validator only when it came from the user.
     if (fValidator == fDTDValidator && !fValidatorFromUser)
         fValidator = nullptr;
     delete fDTDValidator;
     delete fIDRefList;
+    delete fSeenDefs;
+    delete fDefaultAttrs;
     delete fExtSubsetEntity;
     if (fOwnsDTDGrammar)
         delete fDTDGrammar;
@@ -62,7 +72,9 @@ IGXMLScanner::~IGXMLScanner()
 
 void IGXMLScanner::commonInit()
 {
-    fIDRefList = new (fMemoryManager) RefHashTableOf<XMLRefInfo>(109, true, fMemoryManager);
+    fIDRefList = new (fMemoryManager) DTDValidator::IDRefTable(109, true, fMemoryManager);
+    fSeenDefs = new (fMemoryManager) ValueVectorOf<const XMLAttDef*>(16, fMemoryManager);
+    fDefaultAttrs = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
     fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter);
     fDTDValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
     fDTDValidator->setIDRefList(fIDRefList);
@@ -104,8 +116,24 @@ void IGXMLScanner::resetDTDGrammar()
     }
 }
 
+void IGXMLScanner::restoreDocHandler()
+{
+    if (fDocHandler == &fChecker)
+        fDocHandler = fChecker.target();
+}
+
+void IGXMLScanner::scanDocument(const InputSource& src)
+{
+    struct Restore {
+        IGXMLScanner& scanner;
+        ~Restore() { scanner.restoreDocHandler(); }
+    } restore{ *this };
+    WFXMLScanner::scanDocument(src);
+}
+
 void IGXMLScanner::scanReset(const InputSource& src)
 {
+    restoreDocHandler();
     resetDTDGrammar();
     fGrammar = fDTDGrammar;
     fRootGrammar = nullptr;
@@ -113,11 +141,14 @@ void IGXMLScanner::scanReset(const InputSource& src)
         fValidator->setGrammar(fDTDGrammar);
     fDTDValidator->setErrorReporter(fErrorReporter);
     fDTDValidator->reset();
-    fIDRefList->removeAll();
+    fDTDValidator->clearIDRefs();
     fValidate = fValScheme == ValAlways;
     delete fExtSubsetEntity;
     fExtSubsetEntity = nullptr;
     fExpansionGuard.reset();
+    setStartTagHook(nullptr);
+    fHookTag = nullptr;
+    fHookDecl = nullptr;
 
     WFXMLScanner::scanReset(src);
 
@@ -127,6 +158,11 @@ void IGXMLScanner::scanReset(const InputSource& src)
     fResolver.setDisableDefaultEntityResolution(fDisableDefaultEntityResolution);
     fResolver.setStandardUriConformant(fStandardUriConformant);
     fReaderMgr.setEntityHandler(&fResolver);
+
+    // Validating from the start: a document without a DOCTYPE has no
+    // declarations, which its elements are told.
+    if (fValidate && fValidator)
+        startChecking();
 }
 
 // ---------------------------------------------------------------------------
@@ -239,6 +275,332 @@ void IGXMLScanner::scanDocTypeDecl()
 
     if (hasExtSubset && (fLoadExternalDTD || fValidate))
         scanExternalSubset(dtdScanner, sysId, pubId);
+
+    // Start tags need the hook once attributes are declared or the document
+    // is validated; without either they keep the plain path.
+    bool attributesDeclared = false;
+    NameIdPoolEnumerator<DTDElementDecl> elems = fDTDGrammar->getElemEnumerator();
+    while (!attributesDeclared && elems.hasMoreElements())
+        attributesDeclared = elems.nextElement().hasAttDefs();
+    if (attributesDeclared)
+        setStartTagHook(this);
+    if (fValidate && fValidator)
+        startChecking();
+}
+
+void IGXMLScanner::startChecking()
+{
+    setStartTagHook(this);
+    if (fDocHandler != &fChecker) {
+        fChecker.reset(fDocHandler);
+        fDocHandler = &fChecker;
+    }
+}
+
+// ---------------------------------------------------------------------------
+//  Element content
+// ---------------------------------------------------------------------------
+IGXMLScanner::ContentChecker::ContentChecker(IGXMLScanner& scanner)
+    : fScanner(scanner)
+    , fLevels(16, scanner.fMemoryManager)
+    , fChildren(64, scanner.fMemoryManager)
+{
+}
+
+IGXMLScanner::ContentChecker::~ContentChecker() {}
+
+void IGXMLScanner::ContentChecker::reset(XMLDocumentHandler* target)
+{
+    fTarget = target;
+    fLevels.removeAllElements();
+    fChildren.removeAllElements();
+}
+
+void IGXMLScanner::ContentChecker::startElement(const XMLElementDecl& elemDecl, unsigned int uriId,
+                                                const XMLCh* prefixName,
+                                                const RefVectorOf<XMLAttr>& attrList,
+                                                XMLSize_t attrCount, bool isEmpty, bool isRoot)
+{
+    DTDElementDecl* decl = static_cast<DTDElementDecl*>(
+        fScanner.fDTDGrammar->getElemDecl(0, nullptr, elemDecl.getFullName(), 0));
+    if (fLevels.size()) {
+        QName* name = decl ? decl->getElementName()
+                           : const_cast<QName*>(elemDecl.getElementName());
+        fChildren.addElement(name);
+    }
+    fLevels.addElement(Level{ decl && decl->isDeclared() ? decl : nullptr, fChildren.size() });
+    if (fTarget)
+        fTarget->startElement(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
+    if (isEmpty)
+        checkEnd();
+}
+
+void IGXMLScanner::ContentChecker::endElement(const XMLElementDecl& elemDecl, unsigned int uriId,
+                                              bool isRoot, const XMLCh* prefixName)
+{
+    checkEnd();
+    if (fTarget)
+        fTarget->endElement(elemDecl, uriId, isRoot, prefixName);
+}
+
+void IGXMLScanner::ContentChecker::checkEnd()
+{
+    if (!fLevels.size())
+        return;
+    const Level level = fLevels.elementAt(fLevels.size() - 1);
+    fLevels.removeElementAt(fLevels.size() - 1);
+    const XMLSize_t count = fChildren.size() - level.firstChild;
+    if (level.decl && fScanner.fValidator) {
+        QName** children = count ? &fChildren.elementAt(level.firstChild) : nullptr;
+        XMLSize_t failed = 0;
+        if (!fScanner.fValidator->checkContent(level.decl, children, count, &failed)) {
+            const XMLCh* model = level.decl->getFormattedContentModel();
+            if (failed >= count) {
+                if (count)
+                    fScanner.fValidator->emitError(XMLValid::MissingElementsInContentModel, model);
+                else
+                    fScanner.fValidator->emitError(XMLValid::EmptyContentIsNotValidFor, model);
+            } else {
+                fScanner.fValidator->emitError(XMLValid::ElementIsNotAllowedForContent,
+                                               children[failed]->getRawName(), model);
+            }
+        }
+    }
+    while (fChildren.size() > level.firstChild)
+        fChildren.removeElementAt(fChildren.size() - 1);
+}
+
+void IGXMLScanner::ContentChecker::docCharacters(const XMLCh* chars, XMLSize_t length,
+                                                 bool cdataSection)
+{
+    if (fLevels.size()) {
+        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
+        if (decl && fScanner.fValidator) {
+            const DTDElementDecl::ModelTypes model = decl->getModelType();
+            if (model == DTDElementDecl::Empty) {
+                fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
+                                               decl->getFullName());
+            } else if (model == DTDElementDecl::Children) {
+                bool spaces = !cdataSection;
+                for (XMLSize_t i = 0; spaces && i < length; ++i)
+                    spaces = chars[i] == u' ' || chars[i] == u'\t' || chars[i] == u'\n'
+                             || chars[i] == u'\r';
+                if (spaces) {
+                    if (fScanner.fStandalone && decl->isExternal())
+                        fScanner.fValidator->emitError(
+                            XMLValid::WhitespaceMustNotOccurBetweenExternally);
+                    if (fTarget)
+                        fTarget->ignorableWhitespace(chars, length, false);
+                    return;
+                }
+                fScanner.fValidator->emitError(XMLValid::NoCharacterDataIsAllowedBy);
+            }
+        }
+    }
+    if (fTarget)
+        fTarget->docCharacters(chars, length, cdataSection);
+}
+
+void IGXMLScanner::ContentChecker::checkNotEmpty()
+{
+    if (fLevels.size()) {
+        const DTDElementDecl* decl = fLevels.elementAt(fLevels.size() - 1).decl;
+        if (decl && decl->getModelType() == DTDElementDecl::Empty && fScanner.fValidator)
+            fScanner.fValidator->emitError(XMLValid::ElementDeclaredEMPTYAndCannotHave,
+                                           decl->getFullName());
+    }
+}
+
+void IGXMLScanner::ContentChecker::docComment(const XMLCh* comment)
+{
+    checkNotEmpty();
+    if (fTarget)
+        fTarget->docComment(comment);
+}
+
+void IGXMLScanner::ContentChecker::docPI(const XMLCh* target, const XMLCh* data)
+{
+    checkNotEmpty();
+    if (fTarget)
+        fTarget->docPI(target, data);
+}
+
+void IGXMLScanner::ContentChecker::endDocument()
+{
+    fScanner.fDTDValidator->checkIDRefs();
+    if (fTarget)
+        fTarget->endDocument();
+}
+
+void IGXMLScanner::ContentChecker::endEntityReference(const XMLEntityDecl& entDecl)
+{
+    if (fTarget)
+        fTarget->endEntityReference(entDecl);
+}
+
+void IGXMLScanner::ContentChecker::ignorableWhitespace(const XMLCh* chars, XMLSize_t length,
+                                                       bool cdataSection)
+{
+    if (fTarget)
+        fTarget->ignorableWhitespace(chars, length, cdataSection);
+}
+
+void IGXMLScanner::ContentChecker::resetDocument()
+{
+    if (fTarget)
+        fTarget->resetDocument();
+}
+
+void IGXMLScanner::ContentChecker::startDocument()
+{
+    if (fTarget)
+        fTarget->startDocument();
+}
+
+void IGXMLScanner::ContentChecker::startEntityReference(const XMLEntityDecl& entDecl)
+{
+    checkNotEmpty();
+    if (fTarget)
+        fTarget->startEntityReference(entDecl);
+}
+
+void IGXMLScanner::ContentChecker::XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr,
+                                           const XMLCh* standaloneStr,
+                                           const XMLCh* actualEncodingStr)
+{
+    if (fTarget)
+        fTarget->XMLDecl(versionStr, encodingStr, standaloneStr, actualEncodingStr);
+}
+
+// ---------------------------------------------------------------------------
+//  Start tags
+// ---------------------------------------------------------------------------
+DTDElementDecl* IGXMLScanner::declFor(const XMLElementDecl& elemDecl)
+{
+    if (fHookTag != &elemDecl || !fHookDecl
+        || !XMLString::equals(fHookDecl->getFullName(), elemDecl.getFullName())) {
+        fHookTag = &elemDecl;
+        fHookDecl = static_cast<DTDElementDecl*>(
+            fDTDGrammar->getElemDecl(0, nullptr, elemDecl.getFullName(), 0));
+        fSeenDefs->removeAllElements();
+    }
+    return fHookDecl;
+}
+
+bool IGXMLScanner::acceptsPlainTag(const XMLElementDecl&)
+{
+    // The attribute calls see the values of both readings alike.
+    return true;
+}
+
+void IGXMLScanner::attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLSize_t index)
+{
+    if (index == 0) {
+        // A new tag: forget the last one.
+        fHookTag = nullptr;
+    }
+    DTDElementDecl* decl = declFor(elemDecl);
+    DTDAttDef* attDef = decl ? decl->getAttDef(attr.getQName()) : nullptr;
+    if (!attDef) {
+        if (fValidate && fValidator)
+            fValidator->emitError(XMLValid::AttributeIsNotDeclaredForElement, attr.getQName(),
+                                  elemDecl.getFullName());
+        return;
+    }
+    fSeenDefs->addElement(attDef);
+    const XMLAttDef::AttTypes type = attDef->getType();
+    attr.setType(type);
+    if (type != XMLAttDef::CData) {
+        // Tokenised types: no leading or trailing spaces, single spaces
+        // between tokens.
+        const XMLCh* value = attr.getValue();
+        fNormBuf.reset();
+        bool pendingSpace = false;
+        for (const XMLCh* p = value; *p; ++p) {
+            if (*p == u' ') {
+                pendingSpace = !fNormBuf.isEmpty();
+                continue;
+            }
+            if (pendingSpace)
+                fNormBuf.append(u' ');
+            pendingSpace = false;
+            fNormBuf.append(*p);
+        }
+        if (!XMLString::equals(fNormBuf.getRawBuffer(), value)) {
+            if (fValidate && fStandalone && attDef->isExternal() && fValidator)
+                fValidator->emitError(XMLValid::AttributeMustNotBeChangedBy, attr.getQName());
+            attr.setValue(fNormBuf.getRawBuffer(), fNormBuf.getLen());
+        }
+    }
+    if (fValidate && fValidator)
+        fValidator->validateAttrValue(attDef, attr.getValue(), false, decl);
+}
+
+XMLSize_t IGXMLScanner::tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
+                               XMLSize_t attCount, bool)
+{
+    if (attCount == 0)
+        fHookTag = nullptr;
+    DTDElementDecl* decl = declFor(elemDecl);
+    if (fValidate && fValidator) {
+        if (!decl || !decl->isDeclared())
+            fValidator->emitError(XMLValid::NoDeclarationFoundForElement, elemDecl.getFullName());
+        if (fElemStack.getLevel() == 1 && fRootElemName
+            && !XMLString::equals(fRootElemName, elemDecl.getFullName()))
+            fValidator->emitError(XMLValid::RootElementDiffersFromThatDeclared);
+    }
+    if (!decl || !decl->hasAttDefs()) {
+        fHookTag = nullptr;
+        return attCount;
+    }
+    fDefaultsUsed = 0;
+
+    XMLAttDefList& defs = decl->getAttDefList();
+    const XMLSize_t defCount = defs.getAttDefCount();
+    for (XMLSize_t i = 0; i < defCount; ++i) {
+        const XMLAttDef& def = defs.getAttDef(i);
+        if (fSeenDefs->containsElement(&def))
+            continue;
+        const XMLAttDef::DefAttTypes defType = def.getDefaultType();
+        if (defType == XMLAttDef::Required) {
+            if (fValidate && fValidator)
+                fValidator->emitError(XMLValid::MissingRequiredAttribute, def.getFullName());
+            continue;
+        }
+        if ((defType != XMLAttDef::Default && defType != XMLAttDef::Fixed) || !def.getValue())
+            continue;
+        if (fValidate && fStandalone && def.isExternal() && fValidator)
+            fValidator->emitError(XMLValid::AttributeInElementHasDefaultValue, def.getFullName(),
+                                  elemDecl.getFullName());
+        // The default costs what it adds.
+        fExpansionGuard.chargeOrStop(*this, XMLString::stringLen(def.getValue()));
+        // A list that owns its records keeps them by place: the one past
+        // the written ones is free. A list that only shows records kept by
+        // name (AttrRecords) must not have them renamed: defaults take
+        // records of their own there.
+        XMLAttr* record;
+        if (attrs.isAdopting()) {
+            if (attCount < attrs.size()) {
+                record = attrs.elementAt(attCount);
+            } else {
+                record = new (fMemoryManager) XMLAttr(fMemoryManager);
+                attrs.addElement(record);
+            }
+        } else {
+            if (fDefaultsUsed == fDefaultAttrs->size())
+                fDefaultAttrs->addElement(new (fMemoryManager) XMLAttr(fMemoryManager));
+            record = fDefaultAttrs->elementAt(fDefaultsUsed++);
+            if (attCount < attrs.size())
+                attrs.setElementAt(record, attCount);
+            else
+                attrs.addElement(record);
+        }
+        fDTDValidator->faultInAttr(*record, def);
+        record->setSpecified(false);
+        ++attCount;
+    }
+    fHookTag = nullptr;
+    return attCount;
 }
 
 void IGXMLScanner::scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* sysId,

@@ -9,20 +9,24 @@
 #ifndef TARKELC_IGXMLSCANNER_HPP
 #define TARKELC_IGXMLSCANNER_HPP
 
+#include <tarkelc/framework/XMLDocumentHandler.hpp>
 #include <tarkelc/framework/XMLRefInfo.hpp>
 #include <tarkelc/internal/EntityExpansionGuard.hpp>
 #include <tarkelc/internal/ExternalEntityResolver.hpp>
 #include <tarkelc/internal/WFXMLScanner.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/ValueVectorOf.hpp>
+#include <tarkelc/validators/DTD/DTDValidator.hpp>
 
 namespace tarkelc_3_1 {
 
 class DTDGrammar;
+class DTDElementDecl;
 class DTDEntityDecl;
 class DTDScanner;
 class DTDValidator;
 
-class TARKELC_EXPORT IGXMLScanner : public WFXMLScanner {
+class TARKELC_EXPORT IGXMLScanner : public WFXMLScanner, private StartTagHook {
 public:
     IGXMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
                  MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
@@ -41,7 +45,7 @@ public:
     DTDGrammar* getDTDGrammar() const { return fDTDGrammar; }
     // The ID values of the document: declared by ID attributes, used by
     // IDREF and IDREFS ones.
-    RefHashTableOf<XMLRefInfo>* getIDRefList() const { return fIDRefList; }
+    DTDValidator::IDRefTable* getIDRefList() const { return fIDRefList; }
     // The bound on entity amplification (on by default); its limits apply
     // from the next parse on.
     EntityExpansionGuard& getExpansionGuard() { return fExpansionGuard; }
@@ -50,6 +54,9 @@ public:
     // untrusted mode only files under the allowed roots.
     ExternalEntityResolver& getExternalEntityResolver() { return fResolver; }
 
+    void scanDocument(const InputSource& src) override;
+    using WFXMLScanner::scanDocument;
+
 protected:
     void scanReset(const InputSource& src) override;
     EntityExpRes scanEntityRef(bool inAttVal, XMLCh& firstCh, XMLCh& secondCh,
@@ -57,6 +64,66 @@ protected:
     void scanDocTypeDecl() override;
 
 private:
+    // Around each start tag once the DTD declares attributes or the
+    // document is validated: values normalised by their declared type,
+    // defaults added, and, when validating, the element and its attributes
+    // checked against their declarations.
+    bool acceptsPlainTag(const XMLElementDecl& elemDecl) override;
+    void attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLSize_t index) override;
+    XMLSize_t tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
+                     XMLSize_t attCount, bool isEmpty) override;
+    // The grammar's declaration for the tag's element (null when none).
+    DTDElementDecl* declFor(const XMLElementDecl& elemDecl);
+
+    // Stands between the scanner and the application's document handler
+    // while a document is validated: element content is judged at each end
+    // tag, character data by the element's content model (white space in
+    // element content goes on as ignorable), and ID references at the end.
+    class ContentChecker : public XMLDocumentHandler {
+    public:
+        explicit ContentChecker(IGXMLScanner& scanner);
+        ~ContentChecker() override;
+        void reset(XMLDocumentHandler* target);
+        XMLDocumentHandler* target() const { return fTarget; }
+
+        void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
+        void docComment(const XMLCh* comment) override;
+        void docPI(const XMLCh* target, const XMLCh* data) override;
+        void endDocument() override;
+        void endElement(const XMLElementDecl& elemDecl, unsigned int uriId, bool isRoot,
+                        const XMLCh* prefixName) override;
+        void endEntityReference(const XMLEntityDecl& entDecl) override;
+        void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
+        void resetDocument() override;
+        void startDocument() override;
+        void startElement(const XMLElementDecl& elemDecl, unsigned int uriId,
+                          const XMLCh* prefixName, const RefVectorOf<XMLAttr>& attrList,
+                          XMLSize_t attrCount, bool isEmpty, bool isRoot) override;
+        void startEntityReference(const XMLEntityDecl& entDecl) override;
+        void XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr,
+                     const XMLCh* standaloneStr, const XMLCh* actualEncodingStr) override;
+
+    private:
+        struct Level {
+            DTDElementDecl* decl;
+            XMLSize_t firstChild;
+        };
+        void checkEnd();
+        // A comment, PI or entity reference in the current element, which
+        // an EMPTY element may not hold.
+        void checkNotEmpty();
+
+        IGXMLScanner& fScanner;
+        XMLDocumentHandler* fTarget = nullptr;
+        ValueVectorOf<Level> fLevels;
+        ValueVectorOf<QName*> fChildren;
+    };
+
+    // Validation of start tags and content from here on.
+    void startChecking();
+    // The document handler again, once the checker is no longer needed.
+    void restoreDocHandler();
+
     IGXMLScanner(const IGXMLScanner&) = delete;
     IGXMLScanner& operator=(const IGXMLScanner&) = delete;
 
@@ -70,11 +137,21 @@ private:
     DTDGrammar* fDTDGrammar;
     bool fOwnsDTDGrammar;
     DTDValidator* fDTDValidator;
-    RefHashTableOf<XMLRefInfo>* fIDRefList;
+    DTDValidator::IDRefTable* fIDRefList;
     // The entity the external subset's reader is pushed under.
     DTDEntityDecl* fExtSubsetEntity;
     EntityExpansionGuard fExpansionGuard;
     ExternalEntityResolver fResolver;
+    // The tag the hook is working on: its carrier, its declaration and the
+    // definitions its written attributes matched.
+    const XMLElementDecl* fHookTag = nullptr;
+    DTDElementDecl* fHookDecl = nullptr;
+    ValueVectorOf<const XMLAttDef*>* fSeenDefs = nullptr;
+    XMLBuffer fNormBuf;
+    // Records of defaulted attributes for lists that do not own theirs.
+    RefVectorOf<XMLAttr>* fDefaultAttrs = nullptr;
+    XMLSize_t fDefaultsUsed = 0;
+    ContentChecker fChecker;
 };
 
 } // namespace tarkelc_3_1

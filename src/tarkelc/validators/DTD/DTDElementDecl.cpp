@@ -134,7 +134,7 @@ XMLContentModel* DTDElementDecl::makeContentModel()
             throw;
         // The model cannot know whose it is: name the element here.
         ThrowXMLwithMemMgr2(RuntimeException, XMLExcepts::ContentModelOfElementNeedsMore, getFullName(),
-                            u"64 MiB or 32M set operations", manager);
+                            DFAContentModel::kBuildLimitText, manager);
     }
 }
 

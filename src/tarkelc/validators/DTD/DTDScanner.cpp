@@ -10,6 +10,7 @@
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/UnexpectedEOFException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
@@ -764,7 +765,7 @@ bool DTDScanner::scanMixed(DTDElementDecl& toFill)
     ContentSpecNode* curNode = nullptr;
     bool gotNames = false;
     // Names seen so far, for the duplicate check.
-    RefHashTableOf<XMLCh> seen(29, false, fMemoryManager);
+    RefHashTableOf<XMLCh, SeededStringHasher> seen(29, false, fMemoryManager);
     bool duplicate = false;
 
     while (true) {

@@ -16,7 +16,21 @@ DTDValidator::DTDValidator(XMLErrorReporter* errReporter)
     : XMLValidator(errReporter)
     , fDTDGrammar(nullptr)
     , fIDRefList(nullptr)
+    , fRefOrder(16, XMLPlatformUtils::fgMemoryManager)
 {
+}
+
+void DTDValidator::setIDRefList(IDRefTable* idRefList)
+{
+    fIDRefList = idRefList;
+    fRefOrder.removeAllElements();
+}
+
+void DTDValidator::clearIDRefs()
+{
+    if (fIDRefList)
+        fIDRefList->removeAll();
+    fRefOrder.removeAllElements();
 }
 
 DTDValidator::~DTDValidator() {}
@@ -236,6 +250,10 @@ void DTDValidator::validateAttrValue(const XMLAttDef* attDef, const XMLCh* attrV
         XMLCh* tokStart = cur;
         if (firstNameChar && !isFirst(*cur)) {
             emitError(XMLValid::ValueForAttributeIsInvalidName, cur, fullName);
+        } else if (!firstNameChar && !isName(*cur)) {
+            // A name token's first character must be a name character too.
+            emitError(XMLValid::ValueForAttributeIsInvalidName, cur, fullName);
+            break;
         }
         ++cur;
         // The rest of the token.
@@ -292,6 +310,7 @@ void DTDValidator::validateAttrValue(const XMLAttDef* attDef, const XMLCh* attrV
                 MemoryManager* manager = fIDRefList->getMemoryManager();
                 info = new (manager) XMLRefInfo(token, false, false, manager);
                 fIDRefList->put(info->getRefName(), info);
+                fRefOrder.addElement(info);
             } else if (info->getDeclared() && type == XMLAttDef::ID) {
                 emitError(XMLValid::IDValueHasAlreadyBeenUsed, token);
             }
@@ -312,13 +331,10 @@ void DTDValidator::validateAttrValue(const XMLAttDef* attDef, const XMLCh* attrV
 
 void DTDValidator::checkIDRefs()
 {
-    if (!fIDRefList)
-        return;
-    RefHashTableOfEnumerator<XMLRefInfo> refEnum(fIDRefList, false);
-    while (refEnum.hasMoreElements()) {
-        const XMLRefInfo& info = refEnum.nextElement();
-        if (info.getUsed() && !info.getDeclared())
-            emitError(XMLValid::IDAttributeIsReferencedButWas, info.getRefName());
+    for (XMLSize_t i = 0; i < fRefOrder.size(); ++i) {
+        const XMLRefInfo* info = fRefOrder.elementAt(i);
+        if (info->getUsed() && !info->getDeclared())
+            emitError(XMLValid::IDAttributeIsReferencedButWas, info->getRefName());
     }
 }
 

@@ -11,12 +11,17 @@
 #include <tarkelc/framework/XMLRefInfo.hpp>
 #include <tarkelc/framework/XMLValidator.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
+#include <tarkelc/util/ValueVectorOf.hpp>
 #include <tarkelc/validators/DTD/DTDGrammar.hpp>
 
 namespace tarkelc_3_1 {
 
 class TARKELC_EXPORT DTDValidator : public XMLValidator {
 public:
+    // ID values by name; the names come from documents.
+    typedef RefHashTableOf<XMLRefInfo, SeededStringHasher> IDRefTable;
+
     explicit DTDValidator(XMLErrorReporter* errReporter = nullptr);
     ~DTDValidator() override;
 
@@ -37,9 +42,12 @@ public:
     bool handlesSchema() const override { return false; }
 
     // The table ID values are recorded in (not owned); null records nothing.
-    void setIDRefList(RefHashTableOf<XMLRefInfo>* idRefList) { fIDRefList = idRefList; }
-    RefHashTableOf<XMLRefInfo>* getIDRefList() const { return fIDRefList; }
-    // Reports every ID referenced but never declared (validity error 13).
+    void setIDRefList(IDRefTable* idRefList);
+    IDRefTable* getIDRefList() const { return fIDRefList; }
+    // Empties the table for a new document.
+    void clearIDRefs();
+    // Reports every ID referenced but never declared (validity error 13),
+    // in the order the values first appeared.
     void checkIDRefs();
 
 private:
@@ -52,7 +60,9 @@ private:
     bool doNamespaces() const;
 
     DTDGrammar* fDTDGrammar;
-    RefHashTableOf<XMLRefInfo>* fIDRefList;
+    IDRefTable* fIDRefList;
+    // The table's records in the order they were made.
+    ValueVectorOf<XMLRefInfo*> fRefOrder;
 };
 
 } // namespace tarkelc_3_1

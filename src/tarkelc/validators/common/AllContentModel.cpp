@@ -5,6 +5,7 @@
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/ValueStackOf.hpp>
 #include <tarkelc/validators/common/CMNameIndex.hpp>
+#include <tarkelc/validators/common/TarkelElementWildcard.hpp>
 
 #include <cstring>
 
@@ -194,10 +195,38 @@ bool AllContentModel::validateContentSpecial(QName** const children, XMLSize_t c
     return validateContent(children, childCount, emptyNamespaceId, indexFailingChild, manager);
 }
 
-void AllContentModel::checkUniqueParticleAttribution(SchemaGrammar* const, GrammarResolver* const,
-                                                     XMLStringPool* const, XMLValidator* const,
-                                                     unsigned int* const, const XMLCh*)
+void AllContentModel::checkUniqueParticleAttribution(SchemaGrammar* const pGrammar, GrammarResolver* const,
+                                                     XMLStringPool* const, XMLValidator* const pValidator,
+                                                     unsigned int* const pContentSpecOrgURI,
+                                                     const XMLCh* pComplexTypeName)
 {
+    if (pContentSpecOrgURI) {
+        for (XMLSize_t i = 0; i < fCount; ++i) {
+            const unsigned int uri = fChildren[i]->getURI();
+            if (uri != XMLElementDecl::fgPCDataElemId && uri != gEOCFakeId && uri != gEpsilonFakeId
+                && uri != XMLElementDecl::fgInvalidElemId)
+                fChildren[i]->setURI(pContentSpecOrgURI[uri]);
+        }
+        // The index hashes the URI ids: build it again.
+        ContentSpecNode::NodeTypes* types = static_cast<ContentSpecNode::NodeTypes*>(ArrayGrowth::allocate(
+            fCount ? fCount : 1, sizeof(ContentSpecNode::NodeTypes), fMemoryManager));
+        for (XMLSize_t i = 0; i < fCount; ++i)
+            types[i] = ContentSpecNode::Leaf;
+        fNameIndex->build(fChildren, types, fCount);
+        fMemoryManager->deallocate(types);
+    }
+    for (XMLSize_t i = 0; i < fCount; ++i) {
+        for (XMLSize_t j = i + 1; j < fCount; ++j) {
+            if (fIsMixed && (fChildren[i]->getURI() == XMLElementDecl::fgPCDataElemId
+                             || fChildren[j]->getURI() == XMLElementDecl::fgPCDataElemId))
+                continue;
+            if (TarkelElementWildcard::conflict(pGrammar, ContentSpecNode::Leaf, fChildren[i], ContentSpecNode::Leaf,
+                                                fChildren[j], nullptr)
+                && pValidator)
+                pValidator->emitError(XMLValid::ComplexTypeViolatesTheUniqueParticle, pComplexTypeName,
+                                      fChildren[i]->getRawName(), fChildren[j]->getRawName());
+        }
+    }
 }
 
 } // namespace tarkelc_3_1

@@ -44,6 +44,33 @@ public:
         return *fLastPos;
     }
 
+    // Hands the (computed) set to the caller, who then owns it; the node
+    // computes it anew if asked again.
+    CMStateSet* orphanFirstPos()
+    {
+        getFirstPos();
+        CMStateSet* set = fFirstPos;
+        fFirstPos = nullptr;
+        return set;
+    }
+    CMStateSet* orphanLastPos()
+    {
+        getLastPos();
+        CMStateSet* set = fLastPos;
+        fLastPos = nullptr;
+        return set;
+    }
+
+    // Installs sets computed by the caller (adopted), so that a parent can
+    // take over a child's sets instead of copying them.
+    void setPositionSets(CMStateSet* firstToAdopt, CMStateSet* lastToAdopt)
+    {
+        delete fFirstPos;
+        delete fLastPos;
+        fFirstPos = firstToAdopt;
+        fLastPos = lastToAdopt;
+    }
+
 protected:
     CMNode(ContentSpecNode::NodeTypes type, unsigned int maxStates, MemoryManager* manager)
         : fMemoryManager(manager)

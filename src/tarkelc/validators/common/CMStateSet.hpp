@@ -1,6 +1,6 @@
 // A set of leaf positions of a content model. Up to 128 positions live in
-// the object; larger sets keep an array of 1024-bit chunks, each allocated
-// only when a bit in it is set and all freed when the set is cleared.
+// the object; larger sets keep 1024-bit chunks, each allocated only when a
+// bit in it is set and all freed when the set is cleared.
 #ifndef TARKELC_CMSTATESET_HPP
 #define TARKELC_CMSTATESET_HPP
 
@@ -28,17 +28,12 @@ public:
     {
         std::memset(fBits, 0, sizeof(fBits));
         if (bitCount > kSmallBits) {
-            const XMLSize_t chunks = (bitCount + kChunkBits - 1) / kChunkBits;
             fDynamicBuffer = static_cast<DynamicBuffer*>(manager->allocate(sizeof(DynamicBuffer)));
-            fDynamicBuffer->fArraySize = chunks;
-            fDynamicBuffer->fAllocated = 0;
+            fDynamicBuffer->fArraySize = (bitCount + kChunkBits - 1) / kChunkBits;
+            fDynamicBuffer->fUsed = 0;
+            fDynamicBuffer->fCapacity = 0;
+            fDynamicBuffer->fChunks = nullptr;
             fDynamicBuffer->fMemoryManager = manager;
-            try {
-                fDynamicBuffer->fBitArray = ArrayGrowth::allocatePointers<uint64_t>(chunks, manager);
-            } catch (...) {
-                manager->deallocate(fDynamicBuffer);
-                throw;
-            }
         }
     }
 
@@ -54,7 +49,7 @@ public:
         if (fDynamicBuffer) {
             zeroBits();
             MemoryManager* manager = fDynamicBuffer->fMemoryManager;
-            manager->deallocate(fDynamicBuffer->fBitArray);
+            manager->deallocate(fDynamicBuffer->fChunks);
             manager->deallocate(fDynamicBuffer);
         }
     }
@@ -68,13 +63,14 @@ public:
             std::memcpy(fBits, other.fBits, sizeof(fBits));
             return *this;
         }
-        for (XMLSize_t i = 0; i < fDynamicBuffer->fArraySize; ++i) {
-            const uint64_t* from = other.fDynamicBuffer->fBitArray[i];
-            if (!from) {
-                releaseChunk(i);
-                continue;
-            }
-            std::memcpy(chunk(i), from, kChunkWords * sizeof(uint64_t));
+        zeroBits();
+        const DynamicBuffer& from = *other.fDynamicBuffer;
+        reserve(from.fUsed);
+        for (XMLSize_t i = 0; i < from.fUsed; ++i) {
+            uint64_t* words = newChunkWords();
+            std::memcpy(words, from.fChunks[i].fWords, kChunkWords * sizeof(uint64_t));
+            fDynamicBuffer->fChunks[i] = {from.fChunks[i].fIndex, words};
+            fDynamicBuffer->fUsed = i + 1;
         }
         return *this;
     }
@@ -88,13 +84,12 @@ public:
                 fBits[i] |= other.fBits[i];
             return *this;
         }
-        for (XMLSize_t i = 0; i < fDynamicBuffer->fArraySize; ++i) {
-            const uint64_t* from = other.fDynamicBuffer->fBitArray[i];
-            if (!from)
-                continue;
-            uint64_t* to = chunk(i);
+        const DynamicBuffer& from = *other.fDynamicBuffer;
+        for (XMLSize_t i = 0; i < from.fUsed; ++i) {
+            uint64_t* to = chunk(from.fChunks[i].fIndex);
+            const uint64_t* words = from.fChunks[i].fWords;
             for (unsigned int w = 0; w < kChunkWords; ++w)
-                to[w] |= from[w];
+                to[w] |= words[w];
         }
         return *this;
     }
@@ -105,19 +100,15 @@ public:
             return false;
         if (!fDynamicBuffer)
             return std::memcmp(fBits, other.fBits, sizeof(fBits)) == 0;
-        for (XMLSize_t i = 0; i < fDynamicBuffer->fArraySize; ++i) {
-            const uint64_t* a = fDynamicBuffer->fBitArray[i];
-            const uint64_t* b = other.fDynamicBuffer->fBitArray[i];
-            if (a == b)
-                continue;
-            if (!a || !b) {
-                const uint64_t* present = a ? a : b;
-                for (unsigned int w = 0; w < kChunkWords; ++w)
-                    if (present[w])
-                        return false;
-                continue;
-            }
-            if (std::memcmp(a, b, kChunkWords * sizeof(uint64_t)) != 0)
+        // A chunk exists only once a bit in it is set, so equal sets have
+        // the same chunks.
+        const DynamicBuffer& a = *fDynamicBuffer;
+        const DynamicBuffer& b = *other.fDynamicBuffer;
+        if (a.fUsed != b.fUsed)
+            return false;
+        for (XMLSize_t i = 0; i < a.fUsed; ++i) {
+            if (a.fChunks[i].fIndex != b.fChunks[i].fIndex
+                || std::memcmp(a.fChunks[i].fWords, b.fChunks[i].fWords, kChunkWords * sizeof(uint64_t)) != 0)
                 return false;
         }
         return true;
@@ -131,8 +122,10 @@ public:
         const uint64_t mask = uint64_t(1) << (bitToGet % 64);
         if (!fDynamicBuffer)
             return (fBits[bitToGet / 64] & mask) != 0;
-        const uint64_t* c = fDynamicBuffer->fBitArray[bitToGet / kChunkBits];
-        return c && (c[(bitToGet % kChunkBits) / 64] & mask) != 0;
+        const XMLSize_t at = lowerBound(bitToGet / kChunkBits);
+        if (at == fDynamicBuffer->fUsed || fDynamicBuffer->fChunks[at].fIndex != bitToGet / kChunkBits)
+            return false;
+        return (fDynamicBuffer->fChunks[at].fWords[(bitToGet % kChunkBits) / 64] & mask) != 0;
     }
 
     void setBit(XMLSize_t bitToSet)
@@ -153,23 +146,16 @@ public:
             std::memset(fBits, 0, sizeof(fBits));
             return;
         }
-        for (XMLSize_t i = 0; i < fDynamicBuffer->fArraySize; ++i)
-            releaseChunk(i);
+        for (XMLSize_t i = 0; i < fDynamicBuffer->fUsed; ++i)
+            fDynamicBuffer->fMemoryManager->deallocate(fDynamicBuffer->fChunks[i].fWords);
+        fDynamicBuffer->fUsed = 0;
     }
 
     bool isEmpty() const
     {
         if (!fDynamicBuffer)
             return !(fBits[0] | fBits[1]);
-        for (XMLSize_t i = 0; i < fDynamicBuffer->fArraySize; ++i) {
-            const uint64_t* c = fDynamicBuffer->fBitArray[i];
-            if (!c)
-                continue;
-            for (unsigned int w = 0; w < kChunkWords; ++w)
-                if (c[w])
-                    return false;
-        }
-        return true;
+        return fDynamicBuffer->fUsed == 0;
     }
 
     // Equal sets give equal values.
@@ -187,56 +173,33 @@ public:
             mix(fBits[0], 0);
             mix(fBits[1], 1);
         } else {
-            for (XMLSize_t i = 0; i < fDynamicBuffer->fArraySize; ++i) {
-                const uint64_t* c = fDynamicBuffer->fBitArray[i];
-                if (!c)
-                    continue;
+            for (XMLSize_t i = 0; i < fDynamicBuffer->fUsed; ++i)
                 for (unsigned int w = 0; w < kChunkWords; ++w)
-                    mix(c[w], i * kChunkWords + w);
-            }
+                    mix(fDynamicBuffer->fChunks[i].fWords[w], fDynamicBuffer->fChunks[i].fIndex * kChunkWords + w);
         }
         return static_cast<XMLSize_t>(h);
     }
 
-    // The lowest set bit at or after `from`, or fBitCount when there is none.
+    // The lowest set bit at or after `from`, or the bit count when there is
+    // none.
     XMLSize_t nextSetBit(XMLSize_t from) const
     {
-        while (from < fBitCount) {
-            const uint64_t* words;
-            XMLSize_t base;
-            XMLSize_t wordCount;
-            if (!fDynamicBuffer) {
-                words = fBits;
-                base = 0;
-                wordCount = kSmallBits / 64;
-            } else {
-                const XMLSize_t chunkIndex = from / kChunkBits;
-                words = fDynamicBuffer->fBitArray[chunkIndex];
-                base = chunkIndex * kChunkBits;
-                wordCount = kChunkWords;
-                if (!words) {
-                    from = base + kChunkBits;
-                    continue;
-                }
-            }
-            for (XMLSize_t w = (from - base) / 64; w < wordCount; ++w) {
-                uint64_t word = words[w];
-                if (w == (from - base) / 64)
-                    word &= ~uint64_t(0) << ((from - base) % 64);
-                if (word) {
-                    const XMLSize_t bit = base + w * 64 + static_cast<XMLSize_t>(__builtin_ctzll(word));
-                    return bit < fBitCount ? bit : fBitCount;
-                }
-            }
-            if (!fDynamicBuffer)
-                return fBitCount;
-            from = base + kChunkBits;
+        if (from >= fBitCount)
+            return fBitCount;
+        if (!fDynamicBuffer)
+            return scanWords(fBits, kSmallBits / 64, 0, from);
+        for (XMLSize_t at = lowerBound(from / kChunkBits); at < fDynamicBuffer->fUsed; ++at) {
+            const Chunk& c = fDynamicBuffer->fChunks[at];
+            const XMLSize_t base = c.fIndex * kChunkBits;
+            const XMLSize_t found = scanWords(c.fWords, kChunkWords, base, from > base ? from : base);
+            if (found < fBitCount)
+                return found;
         }
         return fBitCount;
     }
 
     // Number of set bits in [from, to).
-    XMLSize_t bitCountInRange(XMLSize_t from, XMLSize_t to) const
+    XMLSize_t getBitCountInRange(XMLSize_t from, XMLSize_t to) const
     {
         XMLSize_t count = 0;
         for (XMLSize_t bit = nextSetBit(from); bit < to && bit < fBitCount; bit = nextSetBit(bit + 1))
@@ -244,7 +207,6 @@ public:
         return count;
     }
 
-    XMLSize_t getBitCountInRange(XMLSize_t from, XMLSize_t to) const { return bitCountInRange(from, to); }
     XMLSize_t getBitCount() const { return fBitCount; }
 
     // Bytes the set holds beyond the object itself.
@@ -252,19 +214,41 @@ public:
     {
         if (!fDynamicBuffer)
             return 0;
-        return sizeof(DynamicBuffer) + fDynamicBuffer->fArraySize * sizeof(uint64_t*)
-            + fDynamicBuffer->fAllocated * kChunkWords * sizeof(uint64_t);
+        return sizeof(DynamicBuffer) + fDynamicBuffer->fCapacity * sizeof(Chunk)
+            + fDynamicBuffer->fUsed * kChunkWords * sizeof(uint64_t);
     }
 
 private:
     friend class CMStateSetEnumerator;
 
+    // Large sets keep only the chunks that have a bit set, sorted by chunk
+    // index: a sparse set of n positions costs what its set bits need, not
+    // n / 8 bytes of pointers.
+    struct Chunk {
+        XMLSize_t fIndex;
+        uint64_t* fWords;
+    };
     struct DynamicBuffer {
-        XMLSize_t fArraySize;
-        XMLSize_t fAllocated;
-        uint64_t** fBitArray;
+        XMLSize_t fArraySize; // chunks the bit count spans
+        XMLSize_t fUsed;
+        XMLSize_t fCapacity;
+        Chunk* fChunks;
         MemoryManager* fMemoryManager;
     };
+
+    XMLSize_t scanWords(const uint64_t* words, XMLSize_t count, XMLSize_t base, XMLSize_t from) const
+    {
+        for (XMLSize_t w = (from - base) / 64; w < count; ++w) {
+            uint64_t word = words[w];
+            if (w == (from - base) / 64)
+                word &= ~uint64_t(0) << ((from - base) % 64);
+            if (word) {
+                const XMLSize_t bit = base + w * 64 + static_cast<XMLSize_t>(__builtin_ctzll(word));
+                return bit < fBitCount ? bit : fBitCount;
+            }
+        }
+        return fBitCount;
+    }
 
     void checkSize(const CMStateSet& other) const
     {
@@ -272,26 +256,58 @@ private:
             ThrowXML(RuntimeException, XMLExcepts::BitSetsHaveDifferentSizes);
     }
 
-    uint64_t* chunk(XMLSize_t index)
+    // The position of the first chunk whose index is at least `index`.
+    XMLSize_t lowerBound(XMLSize_t index) const
     {
-        uint64_t*& c = fDynamicBuffer->fBitArray[index];
-        if (!c) {
-            c = static_cast<uint64_t*>(
-                fDynamicBuffer->fMemoryManager->allocate(kChunkWords * sizeof(uint64_t)));
-            std::memset(c, 0, kChunkWords * sizeof(uint64_t));
-            ++fDynamicBuffer->fAllocated;
+        XMLSize_t lo = 0;
+        XMLSize_t hi = fDynamicBuffer->fUsed;
+        while (lo < hi) {
+            const XMLSize_t mid = lo + (hi - lo) / 2;
+            if (fDynamicBuffer->fChunks[mid].fIndex < index)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
-        return c;
+        return lo;
     }
 
-    void releaseChunk(XMLSize_t index)
+    void reserve(XMLSize_t count)
     {
-        uint64_t*& c = fDynamicBuffer->fBitArray[index];
-        if (c) {
-            fDynamicBuffer->fMemoryManager->deallocate(c);
-            c = nullptr;
-            --fDynamicBuffer->fAllocated;
-        }
+        DynamicBuffer& d = *fDynamicBuffer;
+        if (count <= d.fCapacity)
+            return;
+        XMLSize_t grown = d.fCapacity ? d.fCapacity * 2 : 2;
+        if (grown < count)
+            grown = count;
+        Chunk* chunks = static_cast<Chunk*>(ArrayGrowth::allocate(grown, sizeof(Chunk), d.fMemoryManager));
+        if (d.fUsed)
+            std::memcpy(chunks, d.fChunks, d.fUsed * sizeof(Chunk));
+        d.fMemoryManager->deallocate(d.fChunks);
+        d.fChunks = chunks;
+        d.fCapacity = grown;
+    }
+
+    uint64_t* newChunkWords()
+    {
+        uint64_t* words = static_cast<uint64_t*>(
+            fDynamicBuffer->fMemoryManager->allocate(kChunkWords * sizeof(uint64_t)));
+        std::memset(words, 0, kChunkWords * sizeof(uint64_t));
+        return words;
+    }
+
+    // The words of chunk `index`, created (zero) when missing.
+    uint64_t* chunk(XMLSize_t index)
+    {
+        const XMLSize_t at = lowerBound(index);
+        DynamicBuffer& d = *fDynamicBuffer;
+        if (at < d.fUsed && d.fChunks[at].fIndex == index)
+            return d.fChunks[at].fWords;
+        reserve(d.fUsed + 1);
+        uint64_t* words = newChunkWords();
+        std::memmove(d.fChunks + at + 1, d.fChunks + at, (d.fUsed - at) * sizeof(Chunk));
+        d.fChunks[at] = {index, words};
+        ++d.fUsed;
+        return words;
     }
 
     XMLSize_t fBitCount;

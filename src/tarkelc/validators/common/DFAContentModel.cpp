@@ -12,6 +12,7 @@
 #include <tarkelc/validators/common/CMRepeatingLeaf.hpp>
 #include <tarkelc/validators/common/CMUnaryOp.hpp>
 #include <tarkelc/validators/common/ContentLeafNameTypeVector.hpp>
+#include <tarkelc/validators/common/TarkelElementWildcard.hpp>
 
 #include <cstring>
 
@@ -33,8 +34,8 @@ inline bool isWildcard(ContentSpecNode::NodeTypes type)
 
 [[noreturn]] void throwTooLarge(MemoryManager* manager)
 {
-    ThrowXMLwithMemMgr2(RuntimeException, XMLExcepts::ContentModelOfElementNeedsMore, "",
-                        "64 MiB or 32M set operations", manager);
+    ThrowXMLwithMemMgr2(RuntimeException, XMLExcepts::ContentModelOfElementNeedsMore, u"",
+                        DFAContentModel::kBuildLimitText, manager);
 }
 
 // Thrown inside the build when the repetition counters cannot judge the
@@ -193,11 +194,8 @@ struct DFAContentModel::Builder {
 
     XMLSize_t setCost() const
     {
-        // The object plus its chunk pointer array.
-        return sizeof(CMStateSet) + (fLeafCount > CMStateSet::kSmallBits
-                                         ? (fLeafCount + CMStateSet::kChunkBits - 1) / CMStateSet::kChunkBits
-                                               * sizeof(void*) + 32
-                                         : 0);
+        // The object and, for a large set, its chunk list record.
+        return sizeof(CMStateSet) + (fLeafCount > CMStateSet::kSmallBits ? 48 : 0);
     }
 
     XMLSize_t chunkUnits(const CMStateSet& set) const
@@ -212,6 +210,67 @@ struct DFAContentModel::Builder {
         to |= from;
         chargeWork(chunkUnits(from));
         chargeMemory(to.getHeapBytes() - before);
+    }
+
+    // A union of two sets, made by taking over the larger one (which its
+    // node gives up) and adding the smaller: chains of groups then cost
+    // the size of each level's smaller side, not the whole set each time.
+    CMStateSet* unionTakingLarger(CMNode* a, bool firstOfA, CMNode* b, bool firstOfB)
+    {
+        const CMStateSet& sa = firstOfA ? a->getFirstPos() : a->getLastPos();
+        const CMStateSet& sb = firstOfB ? b->getFirstPos() : b->getLastPos();
+        const bool takeA = sa.getHeapBytes() >= sb.getHeapBytes();
+        CMNode* from = takeA ? a : b;
+        const bool first = takeA ? firstOfA : firstOfB;
+        const CMStateSet& other = takeA ? sb : sa;
+        chargeWork(chunkUnits(other));
+        CMStateSet* taken = first ? from->orphanFirstPos() : from->orphanLastPos();
+        *taken |= other;
+        return taken;
+    }
+
+    // The new node's first and last sets, built from its children's.
+    void takeOverPositionSets(CMNode* built, int kind)
+    {
+        if (kind == ContentSpecNode::Choice || kind == ContentSpecNode::Sequence) {
+            CMBinaryOp* op = static_cast<CMBinaryOp*>(built);
+            CMNode* left = op->getLeft();
+            CMNode* right = op->getRight();
+            CMStateSet* first = nullptr;
+            CMStateSet* last = nullptr;
+            try {
+                if (kind == ContentSpecNode::Choice || left->isNullable())
+                    first = unionTakingLarger(left, true, right, true);
+                else
+                    first = left->orphanFirstPos();
+                if (kind == ContentSpecNode::Choice || right->isNullable())
+                    last = unionTakingLarger(left, false, right, false);
+                else
+                    last = right->orphanLastPos();
+            } catch (...) {
+                delete first;
+                throw;
+            }
+            built->setPositionSets(first, last);
+        } else {
+            CMNode* child = static_cast<CMUnaryOp*>(built)->getChild();
+            CMStateSet* first = child->orphanFirstPos();
+            CMStateSet* last;
+            try {
+                last = child->orphanLastPos();
+            } catch (...) {
+                delete first;
+                throw;
+            }
+            built->setPositionSets(first, last);
+        }
+    }
+
+    void checkNoOuterRepeat(const CMStateSet& last, const CMStateSet& first) const
+    {
+        for (XMLSize_t p = last.nextSetBit(0); p < last.getBitCount(); p = last.nextSetBit(p + 1))
+            if (fLeafList[p]->isRepeatableLeaf() && first.getBit(p))
+                throw CountersUnsound();
     }
 
     // Every position in `last` is followed by every position in `first`.
@@ -339,6 +398,11 @@ struct DFAContentModel::Builder {
                     CMNode* child = results.pop();
                     if (kind != ContentSpecNode::ZeroOrOne) {
                         try {
+                            // A counted leaf that this repetition can make
+                            // follow itself would be counted across
+                            // repetitions of the group.
+                            if (!child->isRepeatableLeaf())
+                                checkNoOuterRepeat(child->getLastPos(), child->getFirstPos());
                             addFollow(child->getLastPos(), child->getFirstPos());
                         } catch (...) {
                             delete child;
@@ -349,8 +413,7 @@ struct DFAContentModel::Builder {
                 }
                 results.push(built);
                 chargeWork(2);
-                built->getFirstPos();
-                built->getLastPos();
+                takeOverPositionSets(built, kind);
                 built->orphanChild();
             }
         } catch (...) {
@@ -384,6 +447,7 @@ DFAContentModel::DFAContentModel(bool dtd, ContentSpecNode* elemContentSpec, boo
     , fLeafNameTypeVector(nullptr)
     , fMemoryManager(manager)
     , fNameIndex(nullptr)
+    , fNextSameName(nullptr)
     , fWildcardLabels(nullptr)
     , fWildcardCount(0)
 {
@@ -440,6 +504,8 @@ void DFAContentModel::cleanUp()
     fLeafNameTypeVector = nullptr;
     delete fNameIndex;
     fNameIndex = nullptr;
+    fMemoryManager->deallocate(fNextSameName);
+    fNextSameName = nullptr;
     fMemoryManager->deallocate(fWildcardLabels);
     fWildcardLabels = nullptr;
     fWildcardCount = 0;
@@ -566,8 +632,7 @@ void DFAContentModel::buildDFA(ContentSpecNode* curNode)
             }
             labelOf[pos] = label;
         }
-        fNameIndex = new (mm) CMNameIndex(fDTD, mm);
-        fNameIndex->build(fElemMap, fElemMapType, fElemMapSize);
+        indexLabels();
         if (anyWildcard)
             fLeafNameTypeVector = new (mm) ContentLeafNameTypeVector(fElemMap, fElemMapType, fElemMapSize, mm);
         // A label shared by a counted leaf and other positions cannot be
@@ -758,14 +823,40 @@ void DFAContentModel::buildDFA(ContentSpecNode* curNode)
     freeTemps();
 }
 
+void DFAContentModel::indexLabels()
+{
+    if (!fNameIndex)
+        fNameIndex = new (fMemoryManager) CMNameIndex(fDTD, fMemoryManager);
+    fNameIndex->build(fElemMap, fElemMapType, fElemMapSize);
+    if (!fNextSameName)
+        fNextSameName = allocArray<XMLSize_t>(fElemMapSize, fMemoryManager);
+    XMLSize_t* lastOfName = allocArray<XMLSize_t>(fElemMapSize, fMemoryManager);
+    for (XMLSize_t i = 0; i < fElemMapSize; ++i) {
+        fNextSameName[i] = kNoLabel;
+        if (fElemMapType[i] != ContentSpecNode::Leaf)
+            continue;
+        const XMLSize_t head = fNameIndex->find(fElemMap[i]);
+        if (head != i)
+            fNextSameName[lastOfName[head]] = i;
+        lastOfName[head] = i;
+    }
+    fMemoryManager->deallocate(lastOfName);
+}
+
 XMLSize_t DFAContentModel::findLabel(const QName* child, unsigned int state, XMLSize_t after) const
 {
     const unsigned int* row = fTransTable[state];
     XMLSize_t best = kNoLabel;
     if (child->getURI() != XMLElementDecl::fgPCDataElemId || !fIsMixed) {
-        const XMLSize_t named = fNameIndex->find(child);
-        if (named != CMNameIndex::kNotFound && (after == kNoLabel || named > after) && row[named] != gInvalidTrans)
-            best = named;
+        XMLSize_t named = fNameIndex->find(child);
+        if (named == CMNameIndex::kNotFound)
+            named = kNoLabel;
+        for (; named != kNoLabel; named = fNextSameName[named]) {
+            if ((after == kNoLabel || named > after) && row[named] != gInvalidTrans) {
+                best = named;
+                break;
+            }
+        }
     }
     for (XMLSize_t i = 0; i < fWildcardCount; ++i) {
         const XMLSize_t w = fWildcardLabels[i];
@@ -877,10 +968,59 @@ ContentLeafNameTypeVector* DFAContentModel::getContentLeafNameTypeVector() const
     return fLeafNameTypeVector;
 }
 
-void DFAContentModel::checkUniqueParticleAttribution(SchemaGrammar* const, GrammarResolver* const,
-                                                     XMLStringPool* const, XMLValidator* const,
-                                                     unsigned int* const, const XMLCh*)
+void DFAContentModel::checkUniqueParticleAttribution(SchemaGrammar* const pGrammar, GrammarResolver* const,
+                                                     XMLStringPool* const, XMLValidator* const pValidator,
+                                                     unsigned int* const pContentSpecOrgURI,
+                                                     const XMLCh* pComplexTypeName)
 {
+    if (pContentSpecOrgURI) {
+        for (unsigned int i = 0; i < fElemMapSize; ++i) {
+            const unsigned int uri = fElemMap[i]->getURI();
+            if (uri != gEOCFakeId && uri != gEpsilonFakeId && uri != XMLElementDecl::fgInvalidElemId
+                && uri != XMLElementDecl::fgPCDataElemId)
+                fElemMap[i]->setURI(pContentSpecOrgURI[uri]);
+        }
+        // The name index hashes the URI ids: build it again.
+        indexLabels();
+    }
+    // Each pair of labels gets one verdict, so an ambiguity is reported
+    // once. The table is a bit matrix up to kMaxVerdictLabels labels;
+    // larger models decide pairs state by state.
+    constexpr unsigned int kMaxVerdictLabels = 4096;
+    const XMLSize_t n = fElemMapSize;
+    CMStateSet* decided = n <= kMaxVerdictLabels ? new (fMemoryManager) CMStateSet(n > 0 ? n * n : 1, fMemoryManager)
+                                                 : nullptr;
+    for (unsigned int s = 0; s < fTransTableSize; ++s) {
+        const unsigned int* row = fTransTable[s];
+        for (XMLSize_t j = 0; j < n; ++j) {
+            if (row[j] == gInvalidTrans)
+                continue;
+            for (XMLSize_t k = j + 1; k < n; ++k) {
+                if (row[k] == gInvalidTrans)
+                    continue;
+                if (decided && decided->getBit(j * n + k))
+                    continue;
+                if (fIsMixed && (fElemMap[j]->getURI() == XMLElementDecl::fgPCDataElemId
+                                 || fElemMap[k]->getURI() == XMLElementDecl::fgPCDataElemId))
+                    continue;
+                if (decided)
+                    decided->setBit(j * n + k);
+                if (!TarkelElementWildcard::conflict(pGrammar, fElemMapType[j], fElemMap[j], fElemMapType[k],
+                                                     fElemMap[k], nullptr))
+                    continue;
+                // A counter of exactly n repetitions tells the loop and the
+                // way out apart.
+                const Occurence* occ = fCountingStates ? fCountingStates[s] : nullptr;
+                if (occ && occ->minOccurs == occ->maxOccurs && ((row[j] == s) != (row[k] == s)))
+                    continue;
+                if (pValidator)
+                    pValidator->emitError(XMLValid::ComplexTypeViolatesTheUniqueParticle, pComplexTypeName,
+                                          TarkelElementWildcard::labelText(fElemMapType[j], fElemMap[j]),
+                                          TarkelElementWildcard::labelText(fElemMapType[k], fElemMap[k]));
+            }
+        }
+    }
+    delete decided;
 }
 
 } // namespace tarkelc_3_1

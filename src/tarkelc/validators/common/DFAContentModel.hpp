@@ -26,8 +26,10 @@ class CMStateSet;
 
 class TARKELC_EXPORT DFAContentModel : public XMLContentModel {
 public:
-    static constexpr XMLSize_t kBuildMemoryLimit = XMLSize_t(64) << 20;
+    static constexpr XMLSize_t kBuildMemoryLimit = XMLSize_t(128) << 20;
     static constexpr XMLSize_t kBuildWorkLimit = XMLSize_t(32) << 20;
+    // The limits as the refusal's message gives them.
+    static constexpr const XMLCh* kBuildLimitText = u"128 MiB or 32M set operations";
     static constexpr XMLSize_t kMaxPositions = 1000000;
 
     // Both build the automaton at once. dtd: names compare by raw name.
@@ -83,6 +85,7 @@ private:
     struct Builder;
 
     void buildDFA(ContentSpecNode* curNode);
+    void indexLabels();
     void cleanUp();
 
     QName** fElemMap;
@@ -99,8 +102,11 @@ private:
     Occurence** fCountingStates;
     ContentLeafNameTypeVector* fLeafNameTypeVector;
     MemoryManager* fMemoryManager;
-    // Name labels by name, and the wildcard labels in ascending order.
+    // Name labels by name (the first of a name; fNextSameName chains the
+    // others, which exist once particle attribution has mapped the URI
+    // ids), and the wildcard labels in ascending order.
     CMNameIndex* fNameIndex;
+    XMLSize_t* fNextSameName;
     XMLSize_t* fWildcardLabels;
     XMLSize_t fWildcardCount;
 };

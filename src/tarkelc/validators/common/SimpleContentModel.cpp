@@ -1,6 +1,8 @@
 #include <tarkelc/validators/common/SimpleContentModel.hpp>
 #include <tarkelc/framework/XMLElementDecl.hpp>
+#include <tarkelc/framework/XMLValidator.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/validators/common/TarkelElementWildcard.hpp>
 
 namespace tarkelc_3_1 {
 
@@ -103,10 +105,29 @@ bool SimpleContentModel::validateContentSpecial(QName** const children, XMLSize_
     return validateContent(children, childCount, emptyNamespaceId, indexFailingChild, manager);
 }
 
-void SimpleContentModel::checkUniqueParticleAttribution(SchemaGrammar* const, GrammarResolver* const,
-                                                        XMLStringPool* const, XMLValidator* const,
-                                                        unsigned int* const, const XMLCh*)
+void SimpleContentModel::checkUniqueParticleAttribution(SchemaGrammar* const pGrammar, GrammarResolver* const,
+                                                        XMLStringPool* const, XMLValidator* const pValidator,
+                                                        unsigned int* const pContentSpecOrgURI,
+                                                        const XMLCh* pComplexTypeName)
 {
+    auto mapUri = [pContentSpecOrgURI](QName* name) {
+        const unsigned int uri = name->getURI();
+        if (uri != XMLElementDecl::fgPCDataElemId && uri != gEOCFakeId && uri != gEpsilonFakeId
+            && uri != XMLElementDecl::fgInvalidElemId)
+            name->setURI(pContentSpecOrgURI[uri]);
+    };
+    if (pContentSpecOrgURI) {
+        mapUri(fFirstChild);
+        if (fSecondChild)
+            mapUri(fSecondChild);
+    }
+    // Only the two branches of a choice compete for one child.
+    if ((fOp & 0x0f) == ContentSpecNode::Choice && fSecondChild
+        && TarkelElementWildcard::conflict(pGrammar, ContentSpecNode::Leaf, fFirstChild, ContentSpecNode::Leaf,
+                                           fSecondChild, nullptr)
+        && pValidator)
+        pValidator->emitError(XMLValid::ComplexTypeViolatesTheUniqueParticle, pComplexTypeName,
+                              fFirstChild->getRawName(), fSecondChild->getRawName());
 }
 
 } // namespace tarkelc_3_1

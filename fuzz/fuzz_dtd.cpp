@@ -259,20 +259,38 @@ std::string wellFormedUTF8(const std::string& bytes)
 
 // Known fault, not fixed yet (fuzz/known-faults/fuzz_dtd/): after a fatal
 // error with continue-after-fatal on, a progressive parse that reaches the
-// end of input with no root element, or with elements still open, ends
-// without endDocument, where parse() reports it. Unless
-// TARKELC_FUZZ_KNOWN_FAULTS is set, that one difference is let through.
+// end of input with no root element, or with elements still open, stops
+// there, where parse() goes on to the end of the document: the ID
+// references are checked (validity errors) and endDocument comes. Unless
+// TARKELC_FUZZ_KNOWN_FAULTS is set, a progressive log that is a prefix of
+// the whole one, the rest ending in endDocument, is let through.
 bool missesOnlyTheEnd(const DTDEventLog& whole, const DTDEventLog& stepwise)
 {
     if (gCheckKnownFaults || !whole.stopped() || stepwise.documentsEnded() != 0
         || whole.documentsEnded() != 1)
         return false;
-    // What endDocument adds: the text still pending, then its own event.
     const std::string& a = whole.log();
     const std::string& b = stepwise.log();
-    if (a.size() <= b.size() || a.compare(0, b.size(), b) != 0 || a.back() != 'd')
-        return false;
-    return a.size() == b.size() + 1 || a[b.size()] == 'T';
+    return a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a.back() == 'd';
+}
+
+// With FUZZ_DTD_DUMP=PREFIX set, a failed comparison writes both logs to
+// PREFIX.a and PREFIX.b (to look at with cmp or a hex viewer).
+void dumpIfAsked(const DTDEventLog& a, const DTDEventLog& b)
+{
+    const char* prefix = std::getenv("FUZZ_DTD_DUMP");
+    if (!prefix)
+        return;
+    const std::string base(prefix);
+    const DTDEventLog* logs[2] = {&a, &b};
+    for (int i = 0; i < 2; ++i) {
+        if (std::FILE* f = std::fopen((base + (i ? ".b" : ".a")).c_str(), "wb")) {
+            std::fwrite(logs[i]->decls().data(), 1, logs[i]->decls().size(), f);
+            std::fputs("\n----\n", f);
+            std::fwrite(logs[i]->log().data(), 1, logs[i]->log().size(), f);
+            std::fclose(f);
+        }
+    }
 }
 
 bool sameRun(const DTDEventLog& a, const DTDEventLog& b)
@@ -316,8 +334,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : true;
     if (!sameStart)
         broken("parseFirst threw where parse() went on");
-    if (!stepwise.threw() && stepwise.log() != whole.log() && !missesOnlyTheEnd(whole, stepwise))
+    if (!stepwise.threw() && stepwise.log() != whole.log() && !missesOnlyTheEnd(whole, stepwise)) {
+        dumpIfAsked(whole, stepwise);
         broken("a progressive parse gave other events, errors or positions");
+    }
     if (!stepwise.threw() && stepwise.decls() != whole.decls())
         broken("a progressive parse gave other declarations");
 
@@ -340,8 +360,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (whole.stopped() != other.stopped())
             broken("buffer sizes changed whether the parse ends at an error");
-        if (!whole.stopped() && !sameRun(whole, other))
+        if (!whole.stopped() && !sameRun(whole, other)) {
+            dumpIfAsked(whole, other);
             broken("buffer sizes changed the events of a document parsed to its end");
+        }
         if (whole.stopped() && whole.firstFatal() != other.firstFatal())
             broken("buffer sizes changed the first fatal error");
     }

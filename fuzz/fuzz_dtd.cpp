@@ -60,9 +60,11 @@ public:
     InputSource* resolveEntity(const XMLCh* const, const XMLCh* const systemId) override
     {
         decl('R', systemId);
-        // More requests than the input has bytes means the parse re-enters
-        // the same entities without end.
-        if (++fResolved > fExternal.size() + 16)
+        // Every reference to an external entity asks (a recursive one too,
+        // refused after it was asked for), so a text served n times with k
+        // references asks about n * k times; far more means the parse
+        // re-enters the same entities without end.
+        if (++fResolved > 64 * fExternal.size() + 4096)
             broken("external entities asked for without end");
         return new MemBufInputSource(reinterpret_cast<const XMLByte*>(fExternal.data()), fExternal.size(),
                                      systemId ? systemId : u"ext", false);

@@ -28,6 +28,13 @@ using namespace hostile;
 namespace {
 
 const int kDeadlineSeconds = 60;
+// The time bounds hold for an optimized build; the sanitizers slow the
+// parser down several times.
+#if defined(__SANITIZE_ADDRESS__)
+const double kSlowdown = 5;
+#else
+const double kSlowdown = 1;
+#endif
 const std::size_t kMemoryBound = 64u * 1024 * 1024;
 const char* const kAmplification = "more than the amplification limit allows";
 const char* const kRecursion = "recursive entity expansion";
@@ -147,7 +154,7 @@ Result runChecked(const std::string& what, const std::string& doc, const std::st
     EXPECT_FALSE(run.timedOut) << what << ": no result after " << kDeadlineSeconds << " s";
     EXPECT_EQ(run.signal, 0) << what << ": died by signal " << run.signal;
     EXPECT_TRUE(run.finished) << what;
-    EXPECT_LE(run.seconds, maxSeconds) << what;
+    EXPECT_LE(run.seconds, maxSeconds * kSlowdown) << what << ": took " << run.seconds << " s";
     EXPECT_FALSE(run.result.escaped) << what << ": " << run.result.exception;
     EXPECT_EQ(run.result.leakedBytes, 0u) << what;
     EXPECT_LE(run.result.peakBytes, kMemoryBound) << what;

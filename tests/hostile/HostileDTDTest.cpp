@@ -7,13 +7,13 @@
 // comes after the access would be seen.
 #include "HostileSupport.hpp"
 
-#include <tarkelc/internal/IGXMLScanner.hpp>
 #include <tarkelc/util/NetAccessors/Posix/PosixNetAccessor.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -54,6 +54,8 @@ struct ParseSetup {
     std::string root;           // the allowed root in untrusted mode
     unsigned netReadTimeoutMs = 0; // 0: the accessor's own
     std::size_t stackBytes = 0; // 0: the process stack; else a thread with this stack
+    bool amplificationLimit = true; // off: trusted input
+    std::size_t memoryBound = kMemoryBound;
 };
 
 // Parses with the default scanner, which reads the DTD.
@@ -68,18 +70,14 @@ Result parseWithDTD(const std::string& doc, const std::string& systemId, const P
         reader->setContentHandler(&handler);
         reader->setErrorHandler(&handler);
         if (setup.untrusted) {
-            auto* impl = static_cast<SAX2XMLReaderImpl*>(reader.get());
-            auto* scanner = dynamic_cast<IGXMLScanner*>(impl->getScanner());
-            if (!scanner) {
-                std::strcpy(r.exception, "default scanner is not IGXMLScanner");
-                r.escaped = true;
-                return r;
-            }
+            // The feature and the property an application sets.
             XMLCh* root = XMLString::transcode(setup.root.c_str());
-            scanner->getExternalEntityResolver().setUntrusted(true);
-            scanner->getExternalEntityResolver().addAllowedRoot(root);
+            reader->setFeature(XMLUni::fgTarkelUntrustedInput, true);
+            reader->setProperty(XMLUni::fgTarkelAllowedRoots, root);
             XMLString::release(&root);
         }
+        if (!setup.amplificationLimit)
+            reader->setFeature(XMLUni::fgTarkelEntityAmplificationLimit, false);
         if (setup.netReadTimeoutMs) {
             if (auto* net = dynamic_cast<PosixNetAccessor*>(XMLPlatformUtils::fgNetAccessor)) {
                 net->setConnectTimeout(setup.netReadTimeoutMs);
@@ -157,7 +155,7 @@ Result runChecked(const std::string& what, const std::string& doc, const std::st
     EXPECT_LE(run.seconds, maxSeconds * kSlowdown) << what << ": took " << run.seconds << " s";
     EXPECT_FALSE(run.result.escaped) << what << ": " << run.result.exception;
     EXPECT_EQ(run.result.leakedBytes, 0u) << what;
-    EXPECT_LE(run.result.peakBytes, kMemoryBound) << what;
+    EXPECT_LE(run.result.peakBytes, setup.memoryBound) << what;
     return run.result;
 }
 
@@ -392,11 +390,10 @@ TEST_F(HostileDTDTest, RecursionIsReported)
     }
 }
 
-TEST_F(HostileDTDTest, DeepNestingNeedsNoStackPerLevel)
+// A chain of `levels` entities, each the next one's only content, in
+// content and as parameter entities; both end in three characters of text.
+std::pair<std::string, std::string> nestedEntities(int levels)
 {
-    // 20,000 entities, each the next one's only content, parsed on a
-    // 256 KiB stack.
-    const int levels = 20000;
     std::string general = "<!DOCTYPE d [";
     std::string parameter = "<!DOCTYPE d [";
     for (int i = 0; i < levels; ++i) {
@@ -405,19 +402,32 @@ TEST_F(HostileDTDTest, DeepNestingNeedsNoStackPerLevel)
     }
     general += "<!ENTITY g" + std::to_string(levels) + " 'end'>]><d>&g0;</d>";
     parameter += "<!ENTITY % p" + std::to_string(levels) + " '<!ENTITY e \"end\">'>%p0;]><d>&e;</d>";
+    return {general, parameter};
+}
+
+TEST_F(HostileDTDTest, DeepNestingNeedsNoStackPerLevel)
+{
+    // With the defaults, 20,000 levels end at the nesting bound, on a
+    // 256 KiB stack and under the memory bound.
     ParseSetup small;
     small.stackBytes = 256 * 1024;
-    const struct {
-        const char* what;
-        const std::string& doc;
-    } cases[] = {
-        { "general entities", general },
-        { "parameter entities", parameter },
-    };
-    for (const auto& c : cases) {
-        const Result r = runChecked(c.what, c.doc, "mem.xml", 5.0, small);
-        EXPECT_EQ(0, r.fatals) << c.what << ": " << r.firstFatal;
-        EXPECT_EQ(3, r.characters) << c.what;
+    const auto deep = nestedEntities(20000);
+    for (const auto& c : { std::make_pair("general entities", &deep.first),
+                           std::make_pair("parameter entities", &deep.second) }) {
+        const Result r = runChecked(c.first, *c.second, "mem.xml", 5.0, small);
+        expectFatal(r, "nested deeper than", c.first);
+    }
+    // Trusted input (no amplification bound, so no nesting bound) goes as
+    // deep as memory allows, still on the small stack.
+    ParseSetup trusted = small;
+    trusted.amplificationLimit = false;
+    trusted.memoryBound = 1024u * 1024 * 1024;
+    const auto trustedDeep = nestedEntities(2000);
+    for (const auto& c : { std::make_pair("trusted general entities", &trustedDeep.first),
+                           std::make_pair("trusted parameter entities", &trustedDeep.second) }) {
+        const Result r = runChecked(c.first, *c.second, "mem.xml", 5.0, trusted);
+        EXPECT_EQ(0, r.fatals) << c.first << ": " << r.firstFatal;
+        EXPECT_EQ(3, r.characters) << c.first;
     }
 }
 

@@ -95,7 +95,7 @@ class MessageCatalog : public tarkelc_tests::PlatformTest {};
 TEST_F(MessageCatalog, EveryCodeOfEveryDomainHasItsTextAndRange)
 {
     const Domain domains[] = {
-        {XMLUni::fgXMLErrDomain, "XMLErrs", 288, errSeverity},
+        {XMLUni::fgXMLErrDomain, "XMLErrs", 289, errSeverity},
         {XMLUni::fgValidityDomain, "XMLValid", 79, validSeverity},
         {XMLUni::fgExceptDomain, "XMLExcepts", 367, exceptSeverity},
         {XMLUni::fgXMLDOMMsgDomain, "XMLDOMMsg", 36, domSeverity},

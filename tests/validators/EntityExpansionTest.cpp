@@ -12,6 +12,7 @@
 #include <tarkelc/sax/SAX2XMLReader.hpp>
 #include <tarkelc/sax/XMLReaderFactory.hpp>
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLUni.hpp>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +144,32 @@ TEST_F(EntityExpansionTest, GuardArithmetic)
     guard.reset();
     EXPECT_EQ(0u, guard.getExpanded());
     EXPECT_EQ(0u, guard.getInput());
+}
+
+TEST_F(EntityExpansionTest, TheFeatureTurnsTheBoundOff)
+{
+    // 10^7 characters from a document of about 4 KB: parsed with the bound
+    // off, stopped with it on.
+    std::string dtd = "<!ENTITY a '" + std::string(1000, 'x') + "'><!ENTITY b '";
+    for (int i = 0; i < 1000; ++i)
+        dtd += "&a;";
+    dtd += "'>";
+    const std::string doc = "<!DOCTYPE d [" + dtd + "]><d>&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;</d>";
+    std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
+    Collecting handler;
+    reader->setContentHandler(&handler);
+    reader->setErrorHandler(&handler);
+    EXPECT_TRUE(reader->getFeature(XMLUni::fgTarkelEntityAmplificationLimit));
+    reader->setFeature(XMLUni::fgTarkelEntityAmplificationLimit, false);
+    MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "mem");
+    reader->parse(src);
+    EXPECT_EQ("", handler.out.firstFatal);
+    EXPECT_EQ(10000000u, handler.out.chars);
+    // With it on, the same document passes the 8 MiB allowance and stops.
+    reader->setFeature(XMLUni::fgTarkelEntityAmplificationLimit, true);
+    Collecting again;
+    reader->setContentHandler(&again);
+    reader->setErrorHandler(&again);
+    reader->parse(src);
+    EXPECT_NE(std::string::npos, again.out.firstFatal.find("amplification limit"));
 }

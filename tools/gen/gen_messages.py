@@ -16,7 +16,7 @@ import sys
 # ranges: list of (kind, low, high) tested in this order; anything else is unknown.
 DOMAINS = [
     ("XMLErrs", "util/XMLErrorCodes.hpp", "XMLErrorCodes", "gXMLErrArray",
-     [], [("Warning", 1, 11), ("Fatal", 155, 288), ("Error", 12, 154)]),
+     [], [("Warning", 1, 11), ("Fatal", 155, 289), ("Error", 12, 154)]),
     ("XMLValid", "util/XMLValidityCodes.hpp", "XMLValidityCodes", "gXMLValidArray",
      [(80, "W_Start"), (81, "W_End"), (82, "F_Start"), (83, "F_End")],
      [("Warning", 80, 81), ("Fatal", 82, 83), ("Error", 1, 79)]),

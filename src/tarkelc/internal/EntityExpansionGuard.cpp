@@ -17,6 +17,13 @@ void EntityExpansionGuard::chargeOrStop(XMLScanner& scanner, XMLUInt64 length)
             }
         }
     }
+    const XMLSize_t depth = scanner.getReaderMgr()->getReaderDepth();
+    if (fEnabled && depth > kMaxDepth) {
+        XMLCh levels[32];
+        XMLString::sizeToText(kMaxDepth, levels, 31, 10, XMLPlatformUtils::fgMemoryManager);
+        scanner.emitError(XMLErrs::EntitiesNestedDeeperThanLevels, levels);
+        throw XMLErrs::EntitiesNestedDeeperThanLevels;
+    }
     if (charge(length))
         return;
 

@@ -22,6 +22,9 @@ public:
     static constexpr XMLUInt64 kDefaultAllowance = 8 * 1024 * 1024;
     static constexpr XMLUInt64 kDefaultFactor = 100;
     static constexpr XMLUInt64 kMinimumCost = 20;
+    // Entities open one inside another at most (each open entity holds a
+    // reader with its buffers).
+    static constexpr XMLSize_t kMaxDepth = 256;
 
     EntityExpansionGuard() = default;
 
@@ -57,8 +60,9 @@ public:
 
     // What the scanners call for each entity they push: notes the input
     // the scanner's innermost external entity has read and charges the
-    // expansion; past the limit it reports the fatal error and ends the
-    // parse (throws the error code).
+    // expansion; past the limit, or with entities nested deeper than
+    // kMaxDepth, it reports the fatal error and ends the parse (throws the
+    // error code).
     void chargeOrStop(XMLScanner& scanner, XMLUInt64 length);
 
     XMLUInt64 getExpanded() const { return fExpanded; }

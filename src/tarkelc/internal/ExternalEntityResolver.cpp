@@ -67,6 +67,22 @@ void ExternalEntityResolver::startInputSource(const InputSource& inputSource)
 
 std::string ExternalEntityResolver::refusal(const char* path) const
 {
+    // In untrusted mode the place is judged first: nothing outside the
+    // roots is opened at all.
+    if (fUntrusted) {
+        char resolved[PATH_MAX];
+        if (!::realpath(path, resolved))
+            return "outside the allowed directories";
+        const std::string full(resolved);
+        bool inside = false;
+        for (const std::string& root : fRoots) {
+            if (full.size() > root.size() && full.compare(0, root.size(), root) == 0
+                && (root.back() == '/' || full[root.size()] == '/'))
+                inside = true;
+        }
+        if (!inside)
+            return "outside the allowed directories";
+    }
     // Opened without blocking: a FIFO with no writer would wait forever.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
@@ -80,18 +96,6 @@ std::string ExternalEntityResolver::refusal(const char* path) const
         if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode))
             return "not a regular file";
         // A missing file is left to the reader to report.
-    }
-    if (fUntrusted) {
-        char resolved[PATH_MAX];
-        if (!::realpath(path, resolved))
-            return "outside the allowed directories";
-        const std::string full(resolved);
-        for (const std::string& root : fRoots) {
-            if (full.size() > root.size() && full.compare(0, root.size(), root) == 0
-                && (root.back() == '/' || full[root.size()] == '/'))
-                return std::string();
-        }
-        return "outside the allowed directories";
     }
     return std::string();
 }

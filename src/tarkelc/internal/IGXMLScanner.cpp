@@ -51,6 +51,7 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
         delete fIDRefList;
         delete fSeenDefs;
         delete fDefaultAttrs;
+        delete fPEntityDeclPool;
         throw;
     }
 }
@@ -66,6 +67,9 @@ IGXMLScanner::~IGXMLScanner()
     delete fSeenDefs;
     delete fDefaultAttrs;
     delete fExtSubsetEntity;
+    // After the readers over its entities.
+    fReaderMgr.reset();
+    delete fPEntityDeclPool;
     if (fOwnsDTDGrammar)
         delete fDTDGrammar;
 }
@@ -74,6 +78,7 @@ void IGXMLScanner::commonInit()
 {
     fIDRefList = new (fMemoryManager) DTDValidator::IDRefTable(109, true, fMemoryManager);
     fSeenDefs = new (fMemoryManager) ValueVectorOf<const XMLAttDef*>(16, fMemoryManager);
+    fPEntityDeclPool = new (fMemoryManager) NameIdPool<DTDEntityDecl>(109, 128, fMemoryManager);
     fDefaultAttrs = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
     fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter);
     fDTDValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
@@ -134,6 +139,9 @@ void IGXMLScanner::scanDocument(const InputSource& src)
 void IGXMLScanner::scanReset(const InputSource& src)
 {
     restoreDocHandler();
+    // No reader over an entity of the last parse is left when its
+    // declarations go.
+    fReaderMgr.reset();
     resetDTDGrammar();
     fGrammar = fDTDGrammar;
     fRootGrammar = nullptr;
@@ -147,6 +155,7 @@ void IGXMLScanner::scanReset(const InputSource& src)
     fExtSubsetEntity = nullptr;
     fExpansionGuard.reset();
     setStartTagHook(nullptr);
+    fPEntityDeclPool->removeAll();
     fHookTag = nullptr;
     fHookDecl = nullptr;
 
@@ -157,6 +166,24 @@ void IGXMLScanner::scanReset(const InputSource& src)
     fResolver.setApplicationHandler(fEntityHandler);
     fResolver.setDisableDefaultEntityResolution(fDisableDefaultEntityResolution);
     fResolver.setStandardUriConformant(fStandardUriConformant);
+    fResolver.setUntrusted(fUntrustedInput);
+    fResolver.clearAllowedRoots();
+    if (fAllowedRoots) {
+        // One root per line.
+        XMLBuffer root(256, fMemoryManager);
+        for (const XMLCh* p = fAllowedRoots;; ++p) {
+            if (*p && *p != u'\n') {
+                root.append(*p);
+                continue;
+            }
+            if (!root.isEmpty())
+                fResolver.addAllowedRoot(root.getRawBuffer());
+            root.reset();
+            if (!*p)
+                break;
+        }
+    }
+    fExpansionGuard.setEnabled(fEntityAmplificationLimit);
     fReaderMgr.setEntityHandler(&fResolver);
 
     // Validating from the start: a document without a DOCTYPE has no
@@ -223,6 +250,7 @@ void IGXMLScanner::scanDocTypeDecl()
     DTDScanner dtdScanner(fDTDGrammar, fDocTypeHandler, fGrammarPoolMemoryManager, fMemoryManager);
     dtdScanner.setScannerInfo(this, &fReaderMgr, &fBufMgr);
     dtdScanner.setExpansionGuard(&fExpansionGuard);
+    dtdScanner.usePEntityDeclPool(fPEntityDeclPool);
 
     XMLBufBid bbPubId(&fBufMgr);
     XMLBufBid bbSysId(&fBufMgr);
@@ -682,6 +710,11 @@ XMLScanner::EntityExpRes IGXMLScanner::scanEntityRef(bool inAttVal, XMLCh& first
         }
         if (inAttVal)
             emitError(XMLErrs::ExternalEntityCannotBeReferredTo);
+        // Refused before anything is resolved or opened.
+        if (fReaderMgr.isEntityOpen(name)) {
+            emitError(XMLErrs::RecursiveEntityExpansion, name);
+            return EntityFailed;
+        }
         InputSource* srcUsed = nullptr;
         reader = fReaderMgr.createReader(decl->getBaseURI(), decl->getSystemId(),
                                          decl->getPublicId(), false, XMLReader::NonLiteral,

@@ -152,6 +152,8 @@ private:
     RefVectorOf<XMLAttr>* fDefaultAttrs = nullptr;
     XMLSize_t fDefaultsUsed = 0;
     ContentChecker fChecker;
+    // The parameter entities of the document's DTD, for the whole parse.
+    NameIdPool<DTDEntityDecl>* fPEntityDeclPool = nullptr;
 };
 
 } // namespace tarkelc_3_1

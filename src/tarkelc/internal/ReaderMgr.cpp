@@ -466,6 +466,20 @@ bool ReaderMgr::atEOF() const
     return isEmpty() && (!fCurReader || fCurReader->getNoMoreFlag());
 }
 
+bool ReaderMgr::isEntityOpen(const XMLCh* const name) const
+{
+    if (fCurEntity && XMLString::equals(fCurEntity->getName(), name))
+        return true;
+    if (fEntityStack) {
+        for (XMLSize_t index = 0; index < fEntityStack->size(); ++index) {
+            const XMLEntityDecl* const entity = fEntityStack->elementAt(index);
+            if (entity && XMLString::equals(entity->getName(), name))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool ReaderMgr::isScanningPERefOutOfLiteral() const
 {
     return fCurEntity && fCurReader->getType() == XMLReader::ParameterEntity

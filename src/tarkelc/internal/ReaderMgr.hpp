@@ -101,6 +101,9 @@ public:
     bool isEmpty() const;
     bool atEOF() const;
     bool isScanningPERefOutOfLiteral() const;
+    // An entity of this name is being read (current or further down): a
+    // scanner asks before resolving an external entity it would refuse.
+    bool isEntityOpen(const XMLCh* const name) const;
 
     // Settings.
     void setEntityHandler(XMLEntityHandler* const newHandler) { fEntityHandler = newHandler; }

@@ -203,6 +203,8 @@ void XMLScanner::cleanUp()
     fValidator = nullptr;
     fMemoryManager->deallocate(fRootElemName);
     fRootElemName = nullptr;
+    fMemoryManager->deallocate(fAllowedRoots);
+    fAllowedRoots = nullptr;
     fMemoryManager->deallocate(fExternalSchemaLocation);
     fExternalSchemaLocation = nullptr;
     fMemoryManager->deallocate(fExternalNoNamespaceSchemaLocation);
@@ -330,6 +332,18 @@ void XMLScanner::setParseSettings(XMLScanner* refScanner)
     setValidationScheme(refScanner->getValidationScheme());
     setSecurityManager(refScanner->getSecurityManager());
     setPSVIHandler(refScanner->getPSVIHandler());
+    setUntrustedInput(refScanner->getUntrustedInput());
+    setAllowedRoots(refScanner->getAllowedRoots());
+    setEntityAmplificationLimit(refScanner->getEntityAmplificationLimit());
+}
+
+void XMLScanner::setAllowedRoots(const XMLCh* roots)
+{
+    if (roots == fAllowedRoots)
+        return;
+    XMLCh* copy = XMLString::replicate(roots, fMemoryManager);
+    fMemoryManager->deallocate(fAllowedRoots);
+    fAllowedRoots = copy;
 }
 
 void XMLScanner::setValidator(XMLValidator* valToAdopt)

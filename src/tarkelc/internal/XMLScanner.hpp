@@ -196,6 +196,16 @@ public:
     bool getSkipDTDValidation() const { return fSkipDTDValidation; }
     void setHandleMultipleImports(bool newValue) { fHandleMultipleImports = newValue; }
     bool getHandleMultipleImports() const { return fHandleMultipleImports; }
+    // Untrusted input: external entities and DTDs only from regular files
+    // under the allowed roots (directories, one per line of the owned
+    // copy), never from the network. Read by the DTD-reading scanners.
+    void setUntrustedInput(bool newValue) { fUntrustedInput = newValue; }
+    bool getUntrustedInput() const { return fUntrustedInput; }
+    void setAllowedRoots(const XMLCh* roots);
+    const XMLCh* getAllowedRoots() const { return fAllowedRoots; }
+    // The bound on the text entity expansion produces (on by default).
+    void setEntityAmplificationLimit(bool newValue) { fEntityAmplificationLimit = newValue; }
+    bool getEntityAmplificationLimit() const { return fEntityAmplificationLimit; }
     // Owned copies; the narrow forms transcode.
     void setExternalSchemaLocation(const XMLCh* schemaLocation);
     void setExternalSchemaLocation(const char* schemaLocation);
@@ -420,6 +430,9 @@ protected:
     bool fDisableDefaultEntityResolution;
     bool fSkipDTDValidation;
     bool fHandleMultipleImports;
+    bool fUntrustedInput = false;
+    bool fEntityAmplificationLimit = true;
+    XMLCh* fAllowedRoots = nullptr;
     XMLCh* fExternalSchemaLocation;
     XMLCh* fExternalNoNamespaceSchemaLocation;
     SecurityManager* fSecurityManager;

@@ -32,6 +32,8 @@ const ParserCore::FeatureSetting kFeatures[] = {
     {XMLUni::fgTarkelDisableDefaultEntityResolution, Setting::DisableDefaultEntityResolution, false},
     {XMLUni::fgTarkelSkipDTDValidation, Setting::SkipDTDValidation, false},
     {XMLUni::fgTarkelHandleMultipleImports, Setting::HandleMultipleImports, false},
+    {XMLUni::fgTarkelUntrustedInput, Setting::UntrustedInput, false},
+    {XMLUni::fgTarkelEntityAmplificationLimit, Setting::EntityAmplificationLimit, false},
 };
 static_assert(sizeof(kFeatures) / sizeof(kFeatures[0]) == ParserCore::kSettingCount,
               "every setting has its feature");
@@ -113,6 +115,8 @@ bool ParserCore::get(const Setting setting) const
     case Setting::DisableDefaultEntityResolution: return s.getDisableDefaultEntityResolution();
     case Setting::SkipDTDValidation: return s.getSkipDTDValidation();
     case Setting::HandleMultipleImports: return s.getHandleMultipleImports();
+    case Setting::UntrustedInput: return s.getUntrustedInput();
+    case Setting::EntityAmplificationLimit: return s.getEntityAmplificationLimit();
     }
     return false;
 }
@@ -147,6 +151,8 @@ void ParserCore::set(const Setting setting, const bool value)
     case Setting::DisableDefaultEntityResolution: s.setDisableDefaultEntityResolution(value); break;
     case Setting::SkipDTDValidation: s.setSkipDTDValidation(value); break;
     case Setting::HandleMultipleImports: s.setHandleMultipleImports(value); break;
+    case Setting::UntrustedInput: s.setUntrustedInput(value); break;
+    case Setting::EntityAmplificationLimit: s.setEntityAmplificationLimit(value); break;
     }
 }
 

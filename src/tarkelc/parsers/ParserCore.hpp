@@ -42,9 +42,11 @@ public:
         IgnoreAnnotations,
         DisableDefaultEntityResolution,
         SkipDTDValidation,
-        HandleMultipleImports
+        HandleMultipleImports,
+        UntrustedInput,
+        EntityAmplificationLimit
     };
-    static const unsigned int kSettingCount = 19;
+    static const unsigned int kSettingCount = 21;
 
     // A setting named by a SAX 2 feature. inverted: the feature is on when
     // the setting is off (continue-after-fatal-error and exit-on-first-fatal).

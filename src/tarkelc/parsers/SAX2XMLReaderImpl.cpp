@@ -66,6 +66,7 @@ enum class Property {
     SecurityManager,
     LowWaterMark,
     ScannerName,
+    AllowedRoots,
     Unknown
 };
 
@@ -84,6 +85,8 @@ Property findProperty(const XMLCh* name)
         return Property::SecurityManager;
     if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelLowWaterMark) == 0)
         return Property::LowWaterMark;
+    if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelAllowedRoots) == 0)
+        return Property::AllowedRoots;
     return Property::Unknown;
 }
 
@@ -245,6 +248,9 @@ void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value)
             fCore.scanner()->setLowWaterMark(*static_cast<const XMLSize_t*>(value));
         break;
     case Property::ScannerName: fCore.useScanner(static_cast<const XMLCh*>(value)); break;
+    case Property::AllowedRoots:
+        fCore.scanner()->setAllowedRoots(static_cast<const XMLCh*>(value));
+        break;
     case Property::Unknown: throw SAXNotRecognizedException("Unknown Property", fMemoryManager);
     }
 }
@@ -263,6 +269,7 @@ void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const
         fLowWaterMarkCopy = fCore.scanner()->getLowWaterMark();
         return &fLowWaterMarkCopy;
     case Property::ScannerName: return const_cast<XMLCh*>(fCore.scanner()->getName());
+    case Property::AllowedRoots: return const_cast<XMLCh*>(fCore.scanner()->getAllowedRoots());
     case Property::Unknown: break;
     }
     throw SAXNotRecognizedException("Unknown Property", fMemoryManager);

@@ -298,19 +298,20 @@ public:
         IncludedNotationConflictsWithNotationAlready = 285,
         IncludedEntityConflictsWithEntityAlready = 286,
         EntityExpansionProducedCharactersFromBytes = 287,
-        F_HighBounds = 288,
-        CodeCount = 289
+        EntitiesNestedDeeperThanLevels = 288,
+        F_HighBounds = 289,
+        CodeCount = 290
     };
 
     // Number of codes that have a text in the catalog.
-    static constexpr XMLSize_t TextCount = 288;
+    static constexpr XMLSize_t TextCount = 289;
 
     static constexpr bool isWarning(unsigned int code) {
         return code >= 1 && code <= 11;
     }
 
     static constexpr bool isFatal(unsigned int code) {
-        return code >= 155 && code <= 288;
+        return code >= 155 && code <= 289;
     }
 
     static constexpr bool isError(unsigned int code) {

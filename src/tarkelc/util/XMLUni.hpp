@@ -164,6 +164,9 @@ public:
     static const XMLCh fgTarkelDisableDefaultEntityResolution[];
     static const XMLCh fgTarkelSkipDTDValidation[];
     static const XMLCh fgTarkelHandleMultipleImports[];
+    static const XMLCh fgTarkelUntrustedInput[];
+    static const XMLCh fgTarkelEntityAmplificationLimit[];
+    static const XMLCh fgTarkelAllowedRoots[];
     static const XMLCh fgTarkelSchemaExternalSchemaLocation[];
     static const XMLCh fgTarkelSchemaExternalNoNameSpaceSchemaLocation[];
     static const XMLCh fgTarkelSecurityManager[];

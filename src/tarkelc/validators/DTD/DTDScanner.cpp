@@ -146,7 +146,16 @@ DTDScanner::~DTDScanner()
     delete fDumAttDef;
     delete fDumElemDecl;
     delete fDumEntityDecl;
-    delete fPEntityDeclPool;
+    if (fOwnsPEntityDeclPool)
+        delete fPEntityDeclPool;
+}
+
+void DTDScanner::usePEntityDeclPool(NameIdPool<DTDEntityDecl>* pool)
+{
+    if (fOwnsPEntityDeclPool)
+        delete fPEntityDeclPool;
+    fPEntityDeclPool = pool;
+    fOwnsPEntityDeclPool = false;
 }
 
 void DTDScanner::setScannerInfo(XMLScanner* owningScanner, ReaderMgr* readerMgr,
@@ -310,6 +319,11 @@ bool DTDScanner::expandPERef(bool scanExternal, bool inLiteral, bool inMarkup,
 
     const XMLReader::RefFrom refFrom = inLiteral ? XMLReader::Literal : XMLReader::NonLiteral;
     if (decl->isExternal()) {
+        // Refused before anything is resolved or opened.
+        if (fReaderMgr->isEntityOpen(name)) {
+            fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
+            return false;
+        }
         Janitor<InputSource> janSrc(nullptr);
         XMLReader* reader = createExternalReader(*decl, refFrom, XMLReader::ParameterEntity, janSrc);
         InputSource* srcUsed = janSrc.get();
@@ -1294,6 +1308,10 @@ DTDScanner::EntityExpRes DTDScanner::scanEntityRef(XMLCh& firstCh, XMLCh& second
     }
     if (decl->isExternal()) {
         fScanner->emitError(XMLErrs::ExternalEntityCannotBeReferredTo);
+        if (fReaderMgr->isEntityOpen(name)) {
+            fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
+            return EntityExp_Failed;
+        }
         Janitor<InputSource> janSrc(nullptr);
         XMLReader* reader =
             createExternalReader(*decl, XMLReader::NonLiteral, XMLReader::GeneralEntity, janSrc);

@@ -68,6 +68,9 @@ public:
 
     // Parameter entities declared so far.
     NameIdPool<DTDEntityDecl>* getPEntityDeclPool() { return fPEntityDeclPool; }
+    // Keeps the parameter entities in a pool that outlives this scanner (not
+    // owned): readers over them may still be open when it is deleted.
+    void usePEntityDeclPool(NameIdPool<DTDEntityDecl>* pool);
 
 private:
     DTDScanner(const DTDScanner&) = delete;
@@ -154,6 +157,7 @@ private:
     ReaderMgr* fReaderMgr;
     XMLScanner* fScanner;
     NameIdPool<DTDEntityDecl>* fPEntityDeclPool;
+    bool fOwnsPEntityDeclPool = true;
     unsigned int fEmptyNamespaceId;
     XMLSize_t fDocTypeReaderId;
     EntityExpansionGuard* fExpansionGuard;

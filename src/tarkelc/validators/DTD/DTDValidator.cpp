@@ -3,6 +3,7 @@
 #include <tarkelc/framework/XMLAttDefList.hpp>
 #include <tarkelc/framework/XMLAttr.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
+#include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/RuntimeException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -168,6 +169,8 @@ void DTDValidator::checkTokenList(const XMLAttDef& attDef, bool toValidateNotati
             XMLPlatformUtils::fgMemoryManager->allocate((len + 1) * sizeof(XMLCh)));
         buf = heapToken;
     }
+    // Freed however the check ends (a validity error may end the parse).
+    ArrayJanitor<XMLCh> janToken(heapToken, XMLPlatformUtils::fgMemoryManager);
     XMLSize_t start = 0;
     while (start <= len) {
         XMLSize_t end = start;
@@ -192,8 +195,6 @@ void DTDValidator::checkTokenList(const XMLAttDef& attDef, bool toValidateNotati
             emitError(XMLValid::AttributeRefersToUndeclaredNotation, attDef.getFullName(), buf);
         start = end + 1;
     }
-    if (heapToken)
-        XMLPlatformUtils::fgMemoryManager->deallocate(heapToken);
 }
 
 void DTDValidator::validateAttrValue(const XMLAttDef* attDef, const XMLCh* attrValue,
@@ -242,6 +243,8 @@ void DTDValidator::validateAttrValue(const XMLAttDef* attDef, const XMLCh* attrV
             XMLPlatformUtils::fgMemoryManager->allocate((len + 1) * sizeof(XMLCh)));
         copy = heapCopy;
     }
+    // Freed however the check ends (a validity error may end the parse).
+    ArrayJanitor<XMLCh> janCopy(heapCopy, XMLPlatformUtils::fgMemoryManager);
     std::memcpy(copy, attrValue, (len + 1) * sizeof(XMLCh));
 
     XMLCh* cur = copy;
@@ -325,8 +328,6 @@ void DTDValidator::validateAttrValue(const XMLAttDef* attDef, const XMLCh* attrV
         cur = cur + 1;
     }
 
-    if (heapCopy)
-        XMLPlatformUtils::fgMemoryManager->deallocate(heapCopy);
 }
 
 void DTDValidator::checkIDRefs()

@@ -3,7 +3,7 @@
 
 namespace tarkelc_3_1 {
 
-const XMLCh gXMLErrArray[288][kInMemMsgSlot] = {
+const XMLCh gXMLErrArray[289][kInMemMsgSlot] = {
     u"W_Start",
     u"notation '{0}' has already been declared",
     u"attribute '{0}' has already been declared for element '{1}'",
@@ -291,9 +291,10 @@ const XMLCh gXMLErrArray[288][kInMemMsgSlot] = {
     u"included notation '{0}' conflicts with notation already defined",
     u"included entity '{0}' conflicts with entity already defined",
     u"entity expansion produced '{0}' characters from '{1}' bytes of input, more than the amplification limit allows",
+    u"entities nested deeper than '{0}' levels",
     u"F_End",
 };
-const XMLSize_t gXMLErrArrayCount = 288;
+const XMLSize_t gXMLErrArrayCount = 289;
 
 const XMLCh gXMLValidArray[79][kInMemMsgSlot] = {
     u"E_Start",

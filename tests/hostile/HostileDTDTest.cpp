@@ -348,14 +348,26 @@ TEST_F(HostileDTDTest, AmplificationEndsWithinASecond)
 
 TEST_F(HostileDTDTest, LargeLegitimateExpansionParses)
 {
-    // 5 KB of entity text expanded a hundred times: 500 KB from 6 KB.
-    std::string doc = "<!DOCTYPE d [<!ENTITY k '" + std::string(5000, 'k') + "'>]><d>";
-    for (int i = 0; i < 100; ++i)
-        doc += "&k;";
-    doc += "</d>";
-    const Result r = runChecked("5 KB into 500 KB", doc, "mem.xml", 2.0);
-    EXPECT_EQ(0, r.fatals) << r.firstFatal;
-    EXPECT_EQ(500000, r.characters);
+    // 5 KB of entity text expanded a hundred times: 500 KB from 6 KB, within
+    // the free allowance; and 100 KB expanded 120 times: 12 MB from 100 KB,
+    // past the allowance but within the factor.
+    const struct {
+        const char* what;
+        std::size_t entity;
+        int references;
+    } cases[] = {
+        { "5 KB into 500 KB", 5000, 100 },
+        { "100 KB into 12 MB", 100000, 120 },
+    };
+    for (const auto& c : cases) {
+        std::string doc = "<!DOCTYPE d [<!ENTITY k '" + std::string(c.entity, 'k') + "'>]><d>";
+        for (int i = 0; i < c.references; ++i)
+            doc += "&k;";
+        doc += "</d>";
+        const Result r = runChecked(c.what, doc, "mem.xml", 2.0);
+        EXPECT_EQ(0, r.fatals) << c.what << ": " << r.firstFatal;
+        EXPECT_EQ(static_cast<long>(c.entity) * c.references, r.characters) << c.what;
+    }
 
     // A default attribute added to 100,000 elements.
     std::string defaults = "<!DOCTYPE d [<!ATTLIST e a CDATA '" + std::string(40, 'v') + "'>]><d>";
@@ -390,6 +402,8 @@ TEST_F(HostileDTDTest, RecursionIsReported)
     }
 }
 
+namespace {
+
 // A chain of `levels` entities, each the next one's only content, in
 // content and as parameter entities; both end in three characters of text.
 std::pair<std::string, std::string> nestedEntities(int levels)
@@ -404,6 +418,8 @@ std::pair<std::string, std::string> nestedEntities(int levels)
     parameter += "<!ENTITY % p" + std::to_string(levels) + " '<!ENTITY e \"end\">'>%p0;]><d>&e;</d>";
     return {general, parameter};
 }
+
+} // namespace
 
 TEST_F(HostileDTDTest, DeepNestingNeedsNoStackPerLevel)
 {

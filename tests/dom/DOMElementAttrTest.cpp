@@ -267,7 +267,8 @@ TEST_F(DOMElementAttrTest, ParsedAttributesInOneGoMatchOneByOne)
                 one->attributeMap()->setNamedItemFast(make(a, value));
             made.push_back(make(a, value));
         }
-        all->attributeMap()->addParsedAttributes(made.data(), made.size(), c.namespaces);
+        all->attributeMap()->adoptParsed(
+            {made.data(), made.size(), c.namespaces, false, nullptr, nullptr, nullptr, false});
         const DOMNamedNodeMap* a = one->getAttributes();
         const DOMNamedNodeMap* b = all->getAttributes();
         ASSERT_EQ(a->getLength(), b->getLength());

@@ -143,6 +143,13 @@ TEST_F(WellFormedOutputTest, ContentThatCannotBeWrittenIsReportedAndLeftOut)
              e->setAttribute(u"xmlns:p", u"urn:z");
              r->appendChild(e);
          }, 1},
+        {"namespace-less declaration, then an attribute binding its prefix elsewhere",
+         [](DOMDocument* d, DOMElement* r) {
+             DOMElement* e = d->createElement(u"e");
+             e->setAttribute(u"xmlns:p", u"urn:z");
+             e->setAttributeNS(u"urn:y", u"p:x", u"1");
+             r->appendChild(e);
+         }, 1},
         {"system id holding both quotes",
          [](DOMDocument* d, DOMElement* r) {
              d->insertBefore(d->createDocumentType(u"r", nullptr, u"a'b\"c"), r);
@@ -201,6 +208,24 @@ TEST_F(WellFormedOutputTest, ContentNearTheLimitsIsWrittenAsItIs)
     EXPECT_EQ(out, "<!DOCTYPE r SYSTEM 'say\"hi\".dtd'><r><!--a-b - c--><?xml-stylesheet a?b >c?>"
                    "a\xF0\x9F\x98\x80" "btab\tline\ncr&#xD;<p:e xmlns:p=\"urn:a\" p:x=\"1\"/></r>");
     EXPECT_EQ(parseErrors(out), 0u);
+}
+
+// A document read without namespaces keeps its xmlns attributes as plain
+// ones: they bind nothing, so no child gets a declaration of its own.
+TEST_F(WellFormedOutputTest, DeclarationsOfADocumentReadWithoutNamespacesStayAsTheyAre)
+{
+    const std::string text = "<r xmlns=\"urn:u\" xmlns:p=\"urn:p\"><c a=\"1\"/><p:d/></r>";
+    TarkelDOMParser parser;
+    parser.setDoNamespaces(false);
+    MemBufInputSource in(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "in");
+    parser.parse(in);
+    ASSERT_EQ(parser.getErrorCount(), 0u);
+    MemBufFormatTarget target;
+    output->setByteStream(&target);
+    EXPECT_TRUE(serializer->write(parser.getDocument()->getDocumentElement(), output));
+    output->setByteStream(nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen()), text);
+    EXPECT_TRUE(errors.severities.empty());
 }
 
 TEST_F(WellFormedOutputTest, XmlOneDotOneAllowsControlsAsReferences)

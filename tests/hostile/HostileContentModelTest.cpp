@@ -276,6 +276,33 @@ TEST_F(HostileContentModelTest, OccurrenceRangesOfOneHundredThousand)
                     static_cast<double>(run.result.peakBytes) / (1 << 20));
     }
 
+    // b counted to 100,000 but also named after the loop: the counter
+    // cannot tell the two apart, so the loop is unrolled, and refused at
+    // the limits; counted to 50 it is built and judges right.
+    auto shared = [](int max) {
+        return [max] {
+            ContentSpecNode* loop = node(ContentSpecNode::Loop, nameLeaf(u"b"), nullptr);
+            loop->setMinOccurs(1);
+            loop->setMaxOccurs(max);
+            ContentSpecNode* counted = node(ContentSpecNode::OneOrMore, loop, nullptr);
+            return node(ContentSpecNode::Sequence, counted,
+                        node(ContentSpecNode::Sequence, nameLeaf(u"c"), nameLeaf(u"b")));
+        };
+    };
+    {
+        const Isolated run = runIsolated([&] { return countedRun(shared(kDepth), 3, u"c"); }, kDeadlineSeconds);
+        expectBounded(run, "(b{1,100000},c,b)");
+        EXPECT_EQ(1, run.result.fatals);
+        EXPECT_NE(nullptr, std::strstr(run.result.firstFatal, "needs more than")) << run.result.firstFatal;
+        std::printf("[ measure  ] (b{1,100000},c,b): refused in %.2f s, peak %.1f MiB\n", run.seconds,
+                    static_cast<double>(run.result.peakBytes) / (1 << 20));
+        // b b b c: the last b is missing.
+        const Isolated small = runIsolated([&] { return countedRun(shared(50), 3, u"c"); }, kDeadlineSeconds);
+        expectBounded(small, "(b{1,50},c,b)");
+        EXPECT_EQ(0, small.result.fatals) << small.result.firstFatal;
+        EXPECT_EQ(4, small.result.elements);
+    }
+
     // (a,b) with maxOccurs 100,000 (and minOccurs 1), unrolled as the schema
     // expansion makes it: the group, then one shared (a,b)? referenced
     // 99,999 times. Its position automaton needs quadratic follow sets, so

@@ -52,13 +52,16 @@ TEST_F(ScannerFaultsTest, ProgressiveScanAfterItsEndAddsNothing)
 {
     // Ended by an error (with and without exit on the first fatal error),
     // by a decoding error, by the end of input with an element open, and
-    // by the end of a whole document.
+    // by the end of a whole document. It reports what a full parse reports.
     const struct {
         std::string doc;
         bool exitOnFirstFatal;
     } cases[] = {
         { "<a><b></a>", true },    { "<a><b></a>", false }, { "<a>xxxxxxxxxxxxxxxx\xC3\x28</a>", true },
         { "<a>", true },           { "<a/>", true },
+        // Going on after fatal errors to the end of input: the root still
+        // open, or none at all.
+        { "<a><b>t", false },      { "<!--x-->", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.doc);
@@ -76,6 +79,10 @@ TEST_F(ScannerFaultsTest, ProgressiveScanAfterItsEndAddsNothing)
             EXPECT_FALSE(scanner->scanNext(token));
         EXPECT_EQ(errors, rec.codes());
         EXPECT_EQ(events, rec.events);
+        // What a full parse of the same document gives, endDocument included.
+        parse(c.doc);
+        EXPECT_EQ(rec.codes(), errors);
+        EXPECT_EQ(rec.events, events);
     }
 }
 

@@ -38,8 +38,8 @@ public:
             attr.setValue(value.c_str());
         }
     }
-    XMLSize_t tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
-                     XMLSize_t attCount, bool isEmpty) override
+    void tagEnd(const XMLElementDecl& elemDecl, const RefVectorOf<XMLAttr>& attrs,
+                XMLSize_t attCount, bool isEmpty, StartTagAttrs& more) override
     {
         calls.push_back("end " + show(elemDecl.getFullName()) + " " + std::to_string(attCount)
                         + (isEmpty ? "/" : ""));
@@ -47,21 +47,17 @@ public:
         for (XMLSize_t index = 0; index < attCount; ++index)
             hasDefault |= show(attrs.elementAt(index)->getQName()) == "d";
         if (!hasDefault)
-            append(attrs, attCount, u"d", u"dflt");
+            add(more, u"d", u"dflt");
         if (show(elemDecl.getFullName()) == "ns")
-            append(attrs, attCount, u"xmlns:q", u"urn:q");
-        return attCount;
+            add(more, u"xmlns:q", u"urn:q");
     }
 
 private:
-    static void append(RefVectorOf<XMLAttr>& attrs, XMLSize_t& attCount, const XMLCh* qName,
-                       const XMLCh* value)
+    static void add(StartTagAttrs& more, const XMLCh* qName, const XMLCh* value)
     {
-        if (attCount == attrs.size())
-            attrs.addElement(new XMLAttr());
-        XMLAttr* attr = attrs.elementAt(attCount++);
-        attr->set(0, qName, value);
-        attr->setSpecified(false);
+        XMLAttr& attr = more.addAttribute(qName);
+        attr.set(0, qName, value);
+        attr.setSpecified(false);
     }
 };
 
@@ -95,10 +91,13 @@ struct HookCase {
 };
 
 const HookCase kHookCases[] = {
-    { "<r up='abc' k='v'><e/><g up='x'/></r>",
+    // The records of e are reused from tag to tag, written d or not.
+    { "<r up='abc' k='v'><e/><e d='w'/><e/><g up='x'/></r>",
       false,
-      { "<r up=ABC k=v d=dflt>", "<e d=dflt/>", "<g up=X d=dflt/>", "</r>" },
-      { "attr r up#0", "attr r k#1", "end r 2", "end e 0/", "attr g up#0", "end g 1/" } },
+      { "<r up=ABC k=v d=dflt>", "<e d=dflt/>", "<e d=w/>", "<e d=dflt/>", "<g up=X d=dflt/>",
+        "</r>" },
+      { "attr r up#0", "attr r k#1", "end r 2", "end e 0/", "attr e d#0", "end e 1/", "end e 0/",
+        "attr g up#0", "end g 1/" } },
     // A written d keeps its value; references and line ends are undone
     // before the hook sees the value.
     { "<r d='mine' up='a&amp;b\nc'/>",

@@ -328,11 +328,11 @@ TEST_F(XMLReaderTest, NelAndLineSeparatorFollowTheXMLVersion)
         std::u16string expected;
         XMLFileLoc endLine, endCol;
     } cases[] = {
-        // In 1.0 (NEL not enabled) they are ordinary characters that leave the column alone.
-        {"1.0", XMLReader::V1_0, u"a\u0085b\u2028c", u"a\u0085b\u2028c", 1, 4},
+        // In 1.0 (NEL not enabled) they are ordinary characters, a column each.
+        {"1.0", XMLReader::V1_0, u"a\u0085b\u2028c", u"a\u0085b\u2028c", 1, 6},
         {"1.1", XMLReader::V1_1, u"a\u0085b\u2028c", u"a\nb\nc", 3, 2},
         {"1.1 CR NEL is one line end", XMLReader::V1_1, u"a\r\u0085b", u"a\nb", 2, 2},
-        {"1.0 CR NEL is two", XMLReader::V1_0, u"a\r\u0085b", u"a\n\u0085b", 2, 2},
+        {"1.0 CR NEL is two", XMLReader::V1_0, u"a\r\u0085b", u"a\n\u0085b", 2, 3},
     };
     for (const Case& c : cases) {
         for (const auto& blocks : chunkings()) {

@@ -1103,7 +1103,10 @@ TEST_F(DOMParserDTDTest, InternalSubsetIsRebuiltFromTheCallbacks)
     parser->startIntSubset();
     parser->elementDecl(a, false);
     parser->startAttList(a);
+    // The DTD scanner reports the white space between definitions itself.
+    parser->doctypeWhitespace(u" ", 1);
     parser->attDef(a, *b, false);
+    parser->doctypeWhitespace(u" ", 1);
     parser->attDef(a, *e, false);
     parser->endAttList(a);
     parser->doctypeWhitespace(u"\n", 1);

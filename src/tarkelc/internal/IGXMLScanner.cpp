@@ -50,7 +50,6 @@ IGXMLScanner::IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
         delete fDTDValidator;
         delete fIDRefList;
         delete fSeenDefs;
-        delete fDefaultAttrs;
         delete fPEntityDeclPool;
         throw;
     }
@@ -65,7 +64,6 @@ IGXMLScanner::~IGXMLScanner()
     delete fDTDValidator;
     delete fIDRefList;
     delete fSeenDefs;
-    delete fDefaultAttrs;
     delete fExtSubsetEntity;
     // After the readers over its entities.
     fReaderMgr.reset();
@@ -79,8 +77,7 @@ void IGXMLScanner::commonInit()
     fIDRefList = new (fMemoryManager) DTDValidator::IDRefTable(109, true, fMemoryManager);
     fSeenDefs = new (fMemoryManager) ValueVectorOf<const XMLAttDef*>(16, fMemoryManager);
     fPEntityDeclPool = new (fMemoryManager) NameIdPool<DTDEntityDecl>(109, 128, fMemoryManager);
-    fDefaultAttrs = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
-    fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter);
+    fDTDValidator = new (fMemoryManager) DTDValidator(fErrorReporter, fMemoryManager);
     fDTDValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
     fDTDValidator->setIDRefList(fIDRefList);
     if (!fValidator)
@@ -564,8 +561,8 @@ void IGXMLScanner::attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLS
         fValidator->validateAttrValue(attDef, attr.getValue(), false, decl);
 }
 
-XMLSize_t IGXMLScanner::tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
-                               XMLSize_t attCount, bool)
+void IGXMLScanner::tagEnd(const XMLElementDecl& elemDecl, const RefVectorOf<XMLAttr>&,
+                          XMLSize_t attCount, bool, StartTagAttrs& more)
 {
     if (attCount == 0)
         fHookTag = nullptr;
@@ -579,9 +576,8 @@ XMLSize_t IGXMLScanner::tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAt
     }
     if (!decl || !decl->hasAttDefs()) {
         fHookTag = nullptr;
-        return attCount;
+        return;
     }
-    fDefaultsUsed = 0;
 
     XMLAttDefList& defs = decl->getAttDefList();
     const XMLSize_t defCount = defs.getAttDefCount();
@@ -602,33 +598,11 @@ XMLSize_t IGXMLScanner::tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAt
                                   elemDecl.getFullName());
         // The default costs what it adds.
         fExpansionGuard.chargeOrStop(*this, XMLString::stringLen(def.getValue()));
-        // A list that owns its records keeps them by place: the one past
-        // the written ones is free. A list that only shows records kept by
-        // name (AttrRecords) must not have them renamed: defaults take
-        // records of their own there.
-        XMLAttr* record;
-        if (attrs.isAdopting()) {
-            if (attCount < attrs.size()) {
-                record = attrs.elementAt(attCount);
-            } else {
-                record = new (fMemoryManager) XMLAttr(fMemoryManager);
-                attrs.addElement(record);
-            }
-        } else {
-            if (fDefaultsUsed == fDefaultAttrs->size())
-                fDefaultAttrs->addElement(new (fMemoryManager) XMLAttr(fMemoryManager));
-            record = fDefaultAttrs->elementAt(fDefaultsUsed++);
-            if (attCount < attrs.size())
-                attrs.setElementAt(record, attCount);
-            else
-                attrs.addElement(record);
-        }
-        fDTDValidator->faultInAttr(*record, def);
-        record->setSpecified(false);
-        ++attCount;
+        XMLAttr& record = more.addAttribute(def.getFullName());
+        fDTDValidator->faultInAttr(record, def);
+        record.setSpecified(false);
     }
     fHookTag = nullptr;
-    return attCount;
 }
 
 void IGXMLScanner::scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* sysId,

@@ -70,8 +70,8 @@ private:
     // checked against their declarations.
     bool acceptsPlainTag(const XMLElementDecl& elemDecl) override;
     void attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLSize_t index) override;
-    XMLSize_t tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
-                     XMLSize_t attCount, bool isEmpty) override;
+    void tagEnd(const XMLElementDecl& elemDecl, const RefVectorOf<XMLAttr>& attrs,
+                XMLSize_t attCount, bool isEmpty, StartTagAttrs& more) override;
     // The grammar's declaration for the tag's element (null when none).
     DTDElementDecl* declFor(const XMLElementDecl& elemDecl);
 
@@ -148,9 +148,6 @@ private:
     DTDElementDecl* fHookDecl = nullptr;
     ValueVectorOf<const XMLAttDef*>* fSeenDefs = nullptr;
     XMLBuffer fNormBuf;
-    // Records of defaulted attributes for lists that do not own theirs.
-    RefVectorOf<XMLAttr>* fDefaultAttrs = nullptr;
-    XMLSize_t fDefaultsUsed = 0;
     ContentChecker fChecker;
     // The parameter entities of the document's DTD, for the whole parse.
     NameIdPool<DTDEntityDecl>* fPEntityDeclPool = nullptr;

@@ -438,6 +438,74 @@ template bool StartTagScanner::scanPlain<false>(const XMLReader::Window, const X
 template bool StartTagScanner::scanPlain<true>(const XMLReader::Window, const XMLByte* const,
                                                PlainStartTag&, const bool);
 
+// Deliberately naive: one character at a time, no blocks, no sentinel.
+bool StartTagScanner::plainTagReadsTheSame(const XMLReader::Window window,
+                                           const XMLByte* const table, const PlainStartTag& tag,
+                                           const bool namespaces)
+{
+    const XMLCh* at = window.at;
+    const XMLCh* const end = window.end;
+    const auto isSpace = [](XMLCh ch) { return ch == u' ' || ch == u'\t' || ch == u'\n'; };
+    // A name from at: its length, colon and hash must be those recorded.
+    const auto sameName = [&](const XMLCh* name, XMLSize_t len, int colonPos, unsigned int hash) {
+        if (name != at)
+            return false;
+        int colon = -1;
+        while (at < end && (table[*at] & XMLReader::kNameChar)) {
+            if (*at == u':' && namespaces && colon < 0)
+                colon = static_cast<int>(at - name);
+            ++at;
+        }
+        return static_cast<XMLSize_t>(at - name) == len && (!namespaces || colon == colonPos)
+               && hashName(name, len) == hash;
+    };
+    XMLFileLoc lineFeeds = 0;
+    const XMLCh* lineStart = nullptr;
+    const auto skipSpaces = [&] {
+        for (; at < end && isSpace(*at); ++at) {
+            if (*at == u'\n') {
+                ++lineFeeds;
+                lineStart = at + 1;
+            }
+        }
+    };
+    if (!sameName(tag.name, tag.nameLen, tag.colonPos, tag.hash))
+        return false;
+    for (XMLSize_t index = 0; index < tag.attCount; ++index) {
+        const PlainTagAttr& att = tag.attrs[index];
+        skipSpaces();
+        if (!sameName(att.name, att.nameLen, att.colonPos, att.hash))
+            return false;
+        skipSpaces();
+        if (at == end || *at++ != u'=')
+            return false;
+        skipSpaces();
+        if (at == end || (*at != u'"' && *at != u'\''))
+            return false;
+        const XMLCh quote = *at++;
+        if (att.value != at)
+            return false;
+        bool coded = false;
+        for (; at < end && *at != quote; ++at) {
+            coded |= *at == u'\t' || *at == u'\n' || *at == u'&';
+            if (*at == u'\n') {
+                ++lineFeeds;
+                lineStart = at + 1;
+            }
+        }
+        if (at == end || static_cast<XMLSize_t>(at - att.value) != att.valueLen
+            || coded != att.coded)
+            return false;
+        ++at;
+    }
+    skipSpaces();
+    if (tag.isEmpty && (at == end || *at++ != u'/'))
+        return false;
+    if (at == end || *at++ != u'>' || at != tag.end || lineStart != tag.lineStart)
+        return false;
+    return !lineStart || lineFeeds == tag.lineFeeds;
+}
+
 // ---------------------------------------------------------------------------
 //  The checks both ways of reading share
 // ---------------------------------------------------------------------------

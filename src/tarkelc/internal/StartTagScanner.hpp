@@ -45,18 +45,29 @@ class XMLElementDecl;
 //     xmlns declaration is bound: the hook may normalise the value by its
 //     declared type (XMLAttr::setValue), set the type and validate it;
 //  3. tagEnd, once the '>' is read and before the prefixes of the tag are
-//     resolved: the hook may append defaulted attributes to the list
-//     (records past attCount are its own to fill, and the list grows with
-//     addElement), check required ones, and returns the new count. The
-//     scanner binds xmlns declarations among the appended ones as written
-//     ones, then resolves prefixes and checks expanded names over all.
+//     resolved: the hook may add defaulted attributes through `more` (each
+//     addAttribute gives the record of the next place, from the scanner's
+//     attribute cache, for the hook to fill with XMLAttr::set) and check
+//     required ones. The scanner binds xmlns declarations among the added
+//     ones as written ones, then resolves prefixes and checks expanded
+//     names over all. The list itself belongs to the scanner: the hook
+//     never adds to it or removes from it.
+class TARKELC_EXPORT StartTagAttrs {
+public:
+    // The record for an attribute named qName at the next place of the tag.
+    virtual XMLAttr& addAttribute(const XMLCh* qName) = 0;
+
+protected:
+    ~StartTagAttrs() = default;
+};
+
 class TARKELC_EXPORT StartTagHook {
 public:
     virtual ~StartTagHook() = default;
     virtual bool acceptsPlainTag(const XMLElementDecl& elemDecl) = 0;
     virtual void attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLSize_t index) = 0;
-    virtual XMLSize_t tagEnd(const XMLElementDecl& elemDecl, RefVectorOf<XMLAttr>& attrs,
-                             XMLSize_t attCount, bool isEmpty) = 0;
+    virtual void tagEnd(const XMLElementDecl& elemDecl, const RefVectorOf<XMLAttr>& attrs,
+                        XMLSize_t attCount, bool isEmpty, StartTagAttrs& more) = 0;
 };
 
 class TARKELC_EXPORT StartTagScanner {
@@ -101,6 +112,13 @@ public:
     template <bool Namespaces>
     static bool scanPlain(const XMLReader::Window window, const XMLByte* const table,
                           PlainStartTag& tag, const bool entityRefs);
+
+    // Debug builds: true when a simple reading of the tag's characters, one
+    // at a time, finds what scanPlain recorded (names, hashes, values,
+    // coded flags, end and line feeds). The scanners assert it on every tag
+    // they take in place.
+    static bool plainTagReadsTheSame(const XMLReader::Window window, const XMLByte* table,
+                                     const PlainStartTag& tag, bool namespaces);
 
     // True when the general reading would report nothing on a tag scanPlain
     // read: no repeated name, with namespaces no xmlns prefix on the element

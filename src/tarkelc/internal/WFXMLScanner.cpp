@@ -14,6 +14,7 @@
 #include <tarkelc/validators/DTD/DTDGrammar.hpp>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace tarkelc_3_1 {
@@ -156,6 +157,7 @@ void WFXMLScanner::scanReset(const InputSource& src)
 {
     resetForParse();
     fValidationWarned = false;
+    fDocumentEnded = false;
     fElementIndex = 0;
     clearElementSlots();
 
@@ -223,12 +225,19 @@ bool WFXMLScanner::scanNext(XMLPScanToken& token)
                 return;
             }
             if (curToken == EOFToken) {
+                retVal = false;
                 if (!fElemStack.isEmpty()) {
                     const ElemStack::StackElem* topElem = fElemStack.popTop();
                     emitError(XMLErrs::InputEndedBeforeAllStartedTags,
                               topElem->fThisElement->getFullName());
                 }
-                retVal = false;
+                // A scan that goes on after fatal errors reaches the end of
+                // input with the root still open, or without one: the
+                // document ends here, as in a full parse.
+                if (!fDocumentEnded && fDocHandler) {
+                    fDocumentEnded = true;
+                    fDocHandler->endDocument();
+                }
                 return;
             }
 
@@ -242,6 +251,7 @@ bool WFXMLScanner::scanNext(XMLPScanToken& token)
             if (!gotData) {
                 if (!fReaderMgr.atEOF())
                     scanMiscellaneous();
+                fDocumentEnded = true;
                 if (fDocHandler)
                     fDocHandler->endDocument();
             }
@@ -726,12 +736,28 @@ WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expa
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>& attrList = *element.attrs;
     if (Hooked) {
-        const XMLSize_t total = fStartTagHook->tagEnd(*elemDecl, attrList, attCount, isEmpty);
-        if (total > attCount) {
+        // The hook's attributes take the next places, from the cache.
+        struct More : StartTagAttrs {
+            More(WFXMLScanner& scanner, ElementSlot& element, XMLSize_t count)
+                : fScanner(scanner), fElement(element), fCount(count)
+            {
+            }
+            XMLAttr& addAttribute(const XMLCh* qName) override
+            {
+                const unsigned int hash =
+                    StartTagScanner::hashName(qName, XMLString::stringLen(qName));
+                return *fScanner.attrAt(fElement, fCount++, hash);
+            }
+            WFXMLScanner& fScanner;
+            ElementSlot& fElement;
+            XMLSize_t fCount;
+        } more(*this, element, attCount);
+        fStartTagHook->tagEnd(*elemDecl, attrList, attCount, isEmpty, more);
+        if (more.fCount > attCount) {
             if (Namespaces)
-                bindAppended(attrList, attCount, total);
+                bindAppended(attrList, attCount, more.fCount);
             expandedCheckNeeded = true;
-            attCount = total;
+            attCount = more.fCount;
         }
     }
     unsigned int uriId = fEmptyNamespaceId;
@@ -814,6 +840,8 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     if (!StartTagScanner::scanPlain<Namespaces>(reader->window(), reader->charTable(), tag,
                                                 fTextRunRefs))
         return false;
+    assert(StartTagScanner::plainTagReadsTheSame(reader->window(), reader->charTable(), tag,
+                                                 Namespaces));
     // What the general code would report goes its way, so that the report
     // comes where it finds it.
     bool prefixed;

@@ -180,6 +180,8 @@ private:
     // one element mostly repeat their attribute names, which then stay in
     // place from tag to tag. Later declarations share the general list.
     RefVectorOf<RefVectorOf<XMLAttr>>* fElementAttrLists;
+    // endDocument went out in this progressive parse.
+    bool fDocumentEnded = false;
     // The warning that validation is not available came in this parse.
     bool fValidationWarned = false;
     // The table holds the five predefined entities.

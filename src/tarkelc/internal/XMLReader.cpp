@@ -617,6 +617,11 @@ void XMLReader::handleEOL(XMLCh& curCh, const bool inDecl)
             fCurCol = 1;
             ++fCurLine;
             curCh = u'\n';
+        } else {
+            // An ordinary character here (XML 1.0 without NEL, or an
+            // internal entity): it takes a column, as in the runs the
+            // reader moves in bulk.
+            ++fCurCol;
         }
         break;
 

@@ -16,6 +16,7 @@
 #include <tarkelc/dom/impl/DOMNamedNodeMapImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeIDMap.hpp>
 #include <tarkelc/dom/impl/DOMNotationImpl.hpp>
+#include <tarkelc/dom/impl/DOMParsedNodes.hpp>
 #include <tarkelc/dom/impl/DOMTextImpl.hpp>
 #include <tarkelc/dom/impl/DOMTypeInfoImpl.hpp>
 #include <tarkelc/dom/DOMComment.hpp>
@@ -71,7 +72,11 @@ public:
     {
     }
     ~DocumentVector() override { releaseAllElements(); }
-    void releaseElement(DOMDocumentImpl* doc) override { doc->release(); }
+    void releaseElement(DOMDocumentImpl* doc) override
+    {
+        doc->setOwner(nullptr);
+        doc->release();
+    }
 };
 
 // The shared DTD type information of an attribute type.
@@ -90,6 +95,15 @@ const DOMTypeInfoImpl* dtdTypeInfo(XMLAttDef::AttTypes type)
     case XMLAttDef::Enumeration: return &DOMTypeInfoImpl::g_DtdValidatedENUMERATIONAttribute;
     default: return &DOMTypeInfoImpl::g_DtdNotValidatedAttribute;
     }
+}
+
+// After a fatal error the scanner may report a prefix it could not bind.
+// The DOM has no prefixed name without a namespace: such a name is known by
+// its local part alone, as an element of no namespace is.
+bool unboundPrefix(const XMLCh* prefix, const XMLCh* uri)
+{
+    return prefix && *prefix && !uri && !XMLString::equals(prefix, u"xml")
+           && !XMLString::equals(prefix, kXmlns);
 }
 
 DOMAttrImpl* asAttrImpl(DOMNode* attr)
@@ -165,10 +179,15 @@ class AbstractDOMParser::ParseGuard {
 public:
     explicit ParseGuard(AbstractDOMParser& parser) : fParser(parser)
     {
+        ParserCore::requireInitialized();
         parser.refuseDuringParse();
         parser.fParseInProgress = true;
     }
-    ~ParseGuard() { fParser.fParseInProgress = false; }
+    ~ParseGuard()
+    {
+        fParser.fParseInProgress = false;
+        fParser.documentBuilt();
+    }
 
 private:
     ParseGuard(const ParseGuard&) = delete;
@@ -191,7 +210,7 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false), fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
       fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0),
-      fGeneralPathOnly(false)
+      fGeneralPathOnly(false), fBuildingDocument(false)
 {
     // The core and the buffers release themselves when anything after them
     // fails; the rest is this class's own.
@@ -223,7 +242,9 @@ void AbstractDOMParser::cleanUp()
     delete fDocumentVector;
     fDocumentVector = nullptr;
     if (fDocument && !fDocumentAdoptedByUser)
-        fDocument->release();
+        releaseOwned(fDocument);
+    else if (fDocument)
+        fDocument->setOwner(nullptr);
     fDocument = nullptr;
     delete fNameCache;
     fNameCache = nullptr;
@@ -246,6 +267,9 @@ void AbstractDOMParser::manyAttrSlots(XMLSize_t count)
 
 void AbstractDOMParser::reset()
 {
+    fBuildingDocument = false;
+    if (fDocument && fDocumentAdoptedByUser)
+        fDocument->setOwner(nullptr);
     if (fDocument && !fDocumentAdoptedByUser) {
         if (!fDocumentVector)
             fDocumentVector = new (fMemoryManager) DocumentVector(10, fMemoryManager);
@@ -268,8 +292,45 @@ void AbstractDOMParser::resetPool()
     if (fDocumentVector)
         fDocumentVector->removeAllElements();
     if (fDocument && !fDocumentAdoptedByUser)
-        fDocument->release();
+        releaseOwned(fDocument);
     fDocument = nullptr;
+}
+
+void AbstractDOMParser::releaseOwned(DOMDocumentImpl* doc)
+{
+    doc->setOwner(nullptr);
+    doc->release();
+}
+
+void AbstractDOMParser::documentBuilt()
+{
+    fBuildingDocument = false;
+    if (fDocument && fDocumentAdoptedByUser)
+        fDocument->setOwner(nullptr);
+}
+
+bool AbstractDOMParser::releasingDocument(DOMDocumentImpl* doc)
+{
+    if (doc == fDocument) {
+        if (fBuildingDocument)
+            return false;
+        endText();
+        fDocument = nullptr;
+        fDocumentType = nullptr;
+        fCurrentParent = nullptr;
+        fCurrentNode = nullptr;
+        fDocumentAdoptedByUser = false;
+        return true;
+    }
+    if (fDocumentVector) {
+        for (XMLSize_t i = 0; i < fDocumentVector->size(); ++i) {
+            if (fDocumentVector->elementAt(i) == doc) {
+                fDocumentVector->orphanElementAt(i);
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 void AbstractDOMParser::refuseDuringParse() const
@@ -290,6 +351,10 @@ DOMDocument* AbstractDOMParser::adoptDocument()
 {
     flushText();
     fDocumentAdoptedByUser = true;
+    // Still being built (a progressive parse): it stays guarded until the
+    // parse ends.
+    if (fDocument && !fBuildingDocument)
+        fDocument->setOwner(nullptr);
     return fDocument;
 }
 
@@ -297,6 +362,8 @@ void AbstractDOMParser::setDocument(DOMDocument* toSet)
 {
     endText();
     fDocument = castToDocumentImpl(toSet);
+    if (fDocument)
+        fDocument->setOwner(this);
     fNameCache->newGeneration();
 }
 
@@ -534,31 +601,52 @@ void AbstractDOMParser::parse(const char* const systemId)
     fCore.scanner()->scanDocument(systemId);
 }
 
+// A step of a progressive parse: pending text reaches its node, and a step
+// that ends the parse (false, or an exception) ends the building of the
+// document.
+template <class Scan>
+bool AbstractDOMParser::progressiveStep(Scan scan)
+{
+    bool more = false;
+    struct EndsBuilding {
+        AbstractDOMParser& parser;
+        const bool& more;
+        ~EndsBuilding()
+        {
+            if (!more)
+                parser.documentBuilt();
+        }
+    } ends{*this, more};
+    TextFlush flush(*this);
+    more = scan();
+    return more;
+}
+
 bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
-    TextFlush flush(*this);
-    return fCore.scanner()->scanFirst(source, toFill);
+    return progressiveStep([&] { return fCore.scanner()->scanFirst(source, toFill); });
 }
 
 bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
-    TextFlush flush(*this);
-    return fCore.scanner()->scanFirst(systemId, toFill);
+    return progressiveStep([&] { return fCore.scanner()->scanFirst(systemId, toFill); });
 }
 
 bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
-    TextFlush flush(*this);
-    return fCore.scanner()->scanFirst(systemId, toFill);
+    return progressiveStep([&] { return fCore.scanner()->scanFirst(systemId, toFill); });
 }
 
 bool AbstractDOMParser::parseNext(XMLPScanToken& token)
 {
-    TextFlush flush(*this);
-    return fCore.scanner()->scanNext(token);
+    ParserCore::requireInitialized();
+    return progressiveStep([&] { return fCore.scanner()->scanNext(token); });
 }
 
 void AbstractDOMParser::parseReset(XMLPScanToken& token)
@@ -658,7 +746,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
     Attr* attr = newParsedAttr<Attr>(mem, doc, names, owner, specified);
     XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
     copyShort(copy, value, valueBytes);
-    attr->fValue = copy;
+    DOMParsedNodes::setValue(attr, copy);
     return attr;
 }
 
@@ -712,7 +800,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
     if (value) {
         XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(valueBytes));
         std::memcpy(copy, value, valueBytes);
-        attr->fValue = copy;
+        DOMParsedNodes::setValue(attr, copy);
     }
     return attr;
 }
@@ -866,6 +954,8 @@ void AbstractDOMParser::startDocument()
     if (!impl)
         impl = DOMImplementation::getImplementation();
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
+    fDocument->setOwner(this);
+    fBuildingDocument = true;
     fNameCache->newGeneration();
     fOwnFactories = !fGeneralPathOnly && typeid(*this) == typeid(TarkelDOMParser);
     // This parser's own text handling takes chunks in a row as one; a
@@ -882,6 +972,7 @@ void AbstractDOMParser::startDocument()
 
 void AbstractDOMParser::endDocument()
 {
+    documentBuilt();
     endText();
     fDocument->setErrorChecking(true);
     if (fDocumentType && fCore.scanner()->getDoNamespaces())
@@ -955,7 +1046,7 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
     } else {
         const XMLCh* text = pooledURI(urlId);
         const XMLCh* uri = text && *text ? text : nullptr;
-        if (keyPrefix) {
+        if (keyPrefix && !unboundPrefix(keyPrefix, uri)) {
             // A prefixed name made before is prefix:local already.
             names.qname = sameName && slot.names->prefix
                               ? slot.names->qname
@@ -1107,6 +1198,10 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
         const XMLCh* text =
             attrURIId == fCore.scanner()->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
         const XMLCh* uri = text && *text ? text : nullptr;
+        if (unboundPrefix(names.prefix, uri)) {
+            names.prefix = nullptr;
+            names.qname = names.local;
+        }
         names.uri = pooledMapped(names.prefix, uri, DOMNode::ATTRIBUTE_NODE);
     } else {
         names.qname = fDocument->getPooledNString(qname, length);
@@ -1250,14 +1345,41 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
             return false;
     } else {
         const XMLCh* uri = uriOf(urlId);
-        const XMLCh* prefix = uri && elemPrefix && *elemPrefix ? elemPrefix : nullptr;
+        const XMLCh* prefix = uri && elemPrefix && *elemPrefix && !unboundPrefix(elemPrefix, uri)
+                                  ? elemPrefix
+                                  : nullptr;
         if (!same(elem->getLocalName(), elemDecl.getBaseName()) || !same(elem->getPrefix(), prefix)
             || !same(elem->getNamespaceURI(), DOMNodeImpl::mapPrefix(prefix, uri, DOMNode::ELEMENT_NODE)))
             return false;
     }
-    const DOMAttrMapImpl* map = elemImpl->fAttributes;
+    auto uriIdOf = [scanner](const XMLAttr& source) {
+        const XMLCh* prefix = source.getPrefix();
+        if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
+            return scanner->getXMLNSNamespaceId();
+        return source.getURIId();
+    };
+    // After an error the scanner may report a name twice (or, with
+    // namespaces, one expanded name under two prefixes): one of them then
+    // takes the other's place, and only the names that stand alone are
+    // checked one by one.
+    auto repeated = [&](XMLSize_t index) {
+        const XMLAttr& one = *attrList.elementAt(index);
+        for (XMLSize_t other = 0; other < attrCount; ++other) {
+            const XMLAttr& two = *attrList.elementAt(other);
+            if (other != index
+                && (XMLString::equals(one.getQName(), two.getQName())
+                    || (doNamespaces && uriIdOf(one) == uriIdOf(two)
+                        && XMLString::equals(one.getName(), two.getName()))))
+                return true;
+        }
+        return false;
+    };
+    XMLSize_t alone = 0;
+    for (XMLSize_t index = 0; index < attrCount; ++index)
+        alone += !repeated(index);
+    const DOMAttrMapImpl* map = DOMParsedNodes::attributes(elemImpl);
     const XMLSize_t held = map ? map->length() : 0;
-    if (held < attrCount || (held != attrCount && !elemDecl.hasAttDefs()))
+    if (held < alone || (held > attrCount && !elemDecl.hasAttDefs()))
         return false;
     // Sorted by qualified name, each owned by the element.
     for (XMLSize_t i = 0; i < held; ++i) {
@@ -1268,21 +1390,21 @@ bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
             return false;
     }
     for (XMLSize_t index = 0; index < attrCount; ++index) {
+        if (repeated(index))
+            continue;
         const XMLAttr& source = *attrList.elementAt(index);
-        const DOMNode* attr = map->getNamedItem(source.getQName());
+        const XMLCh* written = source.getPrefix();
+        const bool unbound = doNamespaces && unboundPrefix(written, uriOf(uriIdOf(source)));
+        const DOMNode* attr = map->getNamedItem(unbound ? source.getName() : source.getQName());
         if (!attr || !same(attr->getNodeValue(), source.getValue())
             || static_cast<const DOMAttr*>(attr)->getSpecified() != source.getSpecified())
             return false;
         if (doNamespaces) {
-            const XMLCh* prefix = source.getPrefix();
-            unsigned int uriId = source.getURIId();
-            if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
-                uriId = scanner->getXMLNSNamespaceId();
-            const XMLCh* uri = uriOf(uriId);
+            const XMLCh* prefix = unbound ? nullptr : source.getPrefix();
             if (!same(attr->getLocalName(), source.getName())
                 || !same(attr->getNamespaceURI(),
-                         DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr, uri,
-                                                DOMNode::ATTRIBUTE_NODE)))
+                         DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr,
+                                                uriOf(uriIdOf(source)), DOMNode::ATTRIBUTE_NODE)))
                 return false;
         }
     }
@@ -1301,14 +1423,15 @@ DOMElement* AbstractDOMParser::makeGeneralElement(const XMLElementDecl& elemDecl
     const XMLCh* local = elemDecl.getBaseName();
     if (urlId == fCore.scanner()->getEmptyNamespaceId())
         return createElementNS(nullptr, nullptr, local, local);
-    const XMLCh* uri = fCore.scanner()->getURIText(urlId);
-    if (!elemPrefix || !*elemPrefix)
-        return createElementNS(uri && *uri ? uri : nullptr, nullptr, local, local);
+    const XMLCh* text = fCore.scanner()->getURIText(urlId);
+    const XMLCh* uri = text && *text ? text : nullptr;
+    if (!elemPrefix || !*elemPrefix || unboundPrefix(elemPrefix, uri))
+        return createElementNS(uri, nullptr, local, local);
     XMLBufBid qname(&fBufMgr);
     qname.set(elemPrefix);
     qname.append(u':');
     qname.append(local);
-    return createElementNS(uri && *uri ? uri : nullptr, elemPrefix, local, qname.getRawBuffer());
+    return createElementNS(uri, elemPrefix, local, qname.getRawBuffer());
 }
 
 // Each attribute through the factories and into the map on its own, as the
@@ -1317,10 +1440,7 @@ void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrLis
                                              const XMLSize_t attrCount,
                                              DOMElementImpl* elemImpl, const bool doNamespaces)
 {
-    DOMAttrMapImpl* map = elemImpl->fAttributes;
-    if (!map)
-        map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
-            fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
+    DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
     XMLScanner* scanner = fCore.scanner();
     for (XMLSize_t index = 0; index < attrCount; ++index) {
         const XMLAttr& source = *attrList.elementAt(index);
@@ -1330,10 +1450,14 @@ void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrLis
             unsigned int uriId = source.getURIId();
             if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
                 uriId = scanner->getXMLNSNamespaceId();
-            const XMLCh* uri =
+            const XMLCh* text =
                 uriId == scanner->getEmptyNamespaceId() ? nullptr : scanner->getURIText(uriId);
-            attr = createAttrNS(uri && *uri ? uri : nullptr, prefix && *prefix ? prefix : nullptr,
-                                source.getName(), source.getQName());
+            const XMLCh* uri = text && *text ? text : nullptr;
+            if (unboundPrefix(prefix, uri))
+                attr = createAttrNS(nullptr, nullptr, source.getName(), source.getName());
+            else
+                attr = createAttrNS(uri, prefix && *prefix ? prefix : nullptr, source.getName(),
+                                    source.getQName());
         } else {
             attr = createAttr(source.getQName());
         }
@@ -1383,12 +1507,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     if (attrCount && fGeneralPathOnly) {
         addGeneralAttributes(attrList, attrCount, elemImpl, doNamespaces);
     } else if (attrCount) {
-        DOMAttrMapImpl* map = elemImpl->fAttributes;
-        if (!map)
-            map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
-                fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
-        else
-            map = elemImpl->parsedAttributeMap(fDocument, attrCount);
+        DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
         // The attributes of a start tag go into the map together.
         const XMLSize_t kBatch = 64;
         DOMNode* made[kBatch];
@@ -1467,7 +1586,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
                             const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
                             XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
                             std::memcpy(copy, value, bytes);
-                            attr->fValue = copy;
+                            DOMParsedNodes::setValue(attr, copy);
                         }
                     } else {
                         attr->setValueFast(oneAttrib->getValue());
@@ -1511,6 +1630,14 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
                                  !(urisMoved && sharedExpandedName(madeNames, attrCount));
         if (urisMoved && slot && !inMemoOrder)
             slot->orderCount = 0;
+        DOMAttrMapImpl::ParsedTag tag{batch ? made : fManyAttrs, attrCount, doNamespaces,
+                                      ownFactories, nullptr, nullptr, nullptr, false};
+        if (batch && allPooled)
+            tag.names = madeNames;
+        // The element's memo gives or learns the order of tags it holds
+        // whole (the table's ranks serve larger ones).
+        const bool memoOrder = batch && allPooled && slot && attrCount <= NameCache::kAttrMemo
+                               && !(ranked && allPooled);
         if (ranked && allPooled) {
             if (tableGrown) {
                 for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
@@ -1520,24 +1647,16 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
             } else {
                 ranked = !twins;
             }
-            if (!ranked || !map->addPooledRanked(made, ranks, attrCount, ownFactories))
-                map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
-                                         ownFactories);
-        } else if (batch && allPooled && slot && attrCount <= NameCache::kAttrMemo) {
-            // The names of every place came from the memo unless it was
-            // reset: the order of the tag that set it holds.
-            if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, ownFactories))
-                slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount,
-                                                            doNamespaces, slot->order, ownFactories)
-                                       ? static_cast<XMLUInt32>(attrCount)
-                                       : 0;
-        } else if (batch && allPooled)
-            map->addPooledAttributes(made, madeNames, attrCount, doNamespaces, nullptr,
-                                     ownFactories);
-        else if (batch)
-            map->addParsedAttributes(made, attrCount, doNamespaces);
-        else
-            map->addParsedAttributes(fManyAttrs, attrCount, doNamespaces);
+            if (ranked)
+                tag.ranks = ranks;
+        } else if (memoOrder) {
+            tag.order = slot->order;
+            tag.orderKnown = inMemoOrder;
+        }
+        const DOMAttrMapImpl::Placed placed = map->adoptParsed(tag);
+        if (memoOrder && placed != DOMAttrMapImpl::Placed::ByKnownOrder)
+            slot->orderCount =
+                placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
     }
 
     // Defaults of the declaration come back when a defaulted attribute is removed.
@@ -1582,11 +1701,12 @@ inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
     DOMAttrMapImpl* map, const XMLSize_t valueRoom)
 {
     ElemSlot* slot = fElemSlot;
+    fMemoURIsMoved = false;
     if (attrCount == 1) {
         // The order of one attribute is known.
         const DOMPooledNames* names;
-        map->setOnlyParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
-                                                         valueRoom, names));
+        map->adoptParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
+                                                       valueRoom, names));
         slot->order[0] = 0;
         slot->orderCount = 1;
         fMemoURIsMoved = false;
@@ -1594,7 +1714,6 @@ inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
     }
     DOMNode* made[NameCache::kAttrMemo];
     const DOMPooledNames* madeNames[NameCache::kAttrMemo];
-    fMemoURIsMoved = false;
     for (XMLSize_t index = 0; index < attrCount; ++index)
         made[index] = makeOwnAttribute<kNamespaces>(*attrList.elementAt(index), index, elemImpl,
                                                     valueRoom, madeNames[index]);
@@ -1605,11 +1724,11 @@ inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
                              !(urisMoved && sharedExpandedName(madeNames, attrCount));
     if (urisMoved && !inMemoOrder)
         slot->orderCount = 0;
-    if (!inMemoOrder || !map->addPooledInOrder(made, slot->order, attrCount, true))
-        slot->orderCount = map->addPooledAttributes(made, madeNames, attrCount, kNamespaces,
-                                                    slot->order, true)
-                               ? static_cast<XMLUInt32>(attrCount)
-                               : 0;
+    const DOMAttrMapImpl::Placed placed = map->adoptParsed(
+        {made, attrCount, kNamespaces, true, madeNames, nullptr, slot->order, inMemoOrder});
+    if (placed != DOMAttrMapImpl::Placed::ByKnownOrder)
+        slot->orderCount =
+            placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
 }
 
 void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
@@ -1634,32 +1753,18 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     XMLSize_t valueRoom = 0;
     if (!attrCount) {
         elemImpl = makeParsedElement(names, doNamespaces);
-    } else if (fDocument->hasReleasedNodes()) {
-        // Released elements are reused one by one: the map goes apart.
-        elemImpl = makeParsedElement(names, doNamespaces);
-        elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(fDocument, elemImpl, attrCount);
     } else {
-        // Element and map, which would lie one after the other anyway, in
-        // one bump of the heap. Without a document type the new element has
-        // no attributes yet.
-        const XMLSize_t elemBytes = doNamespaces ? (sizeof(DOMElementNSImpl) + 7) & ~XMLSize_t(7)
-                                                 : (sizeof(DOMElementImpl) + 7) & ~XMLSize_t(7);
-        const XMLSize_t bytes = elemBytes + DOMAttrMapImpl::parsedBytes(attrCount);
-        char* mem = static_cast<char*>(bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize
-                                           ? fDocument->heapAllocateShared(bytes)
-                                           : fDocument->heapAllocate(bytes));
-        elemImpl = doNamespaces ? new (mem) DOMElementNSImpl(fDocument, names, false)
-                                : new (mem) DOMElementImpl(fDocument, *names, false);
-        elemImpl->fAttributes = DOMAttrMapImpl::makeParsedIn(mem + elemBytes, elemImpl, attrCount);
-        valueRoom = sharedAttrValueRoom(doNamespaces);
+        elemImpl = DOMParsedNodes::elementWithMap(fDocument, names, doNamespaces, attrCount);
+        valueRoom = attrValueRoom(doNamespaces);
     }
     DOMElement* elem = elemImpl;
     if (attrCount) {
         if (doNamespaces)
-            addOwnAttributes<true>(attrList, attrCount, elemImpl, elemImpl->fAttributes, valueRoom);
+            addOwnAttributes<true>(attrList, attrCount, elemImpl,
+                                   DOMParsedNodes::attributes(elemImpl), valueRoom);
         else
-            addOwnAttributes<false>(attrList, attrCount, elemImpl, elemImpl->fAttributes,
-                                    valueRoom);
+            addOwnAttributes<false>(attrList, attrCount, elemImpl,
+                                    DOMParsedNodes::attributes(elemImpl), valueRoom);
         fHintTaken = true;
     }
     if (elemDecl.hasAttDefs())
@@ -1681,10 +1786,19 @@ inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()
     endText();
     fCurrentNode = fCurrentParent;
     fCurrentParent = fCurrentNode->getParentNode();
-    // More ends than starts (a parse going on after errors): stay at the root.
     if (!fCurrentParent && fDocument) {
-        fCurrentNode = fDocument->getDocumentElement();
-        fCurrentParent = fCurrentNode;
+        if (fCurrentNode != fDocument) {
+            // An element built apart from the document ended (see
+            // appendParsedElement): back at document level.
+            fCurrentParent = fDocument;
+        } else {
+            // More ends than starts (a parse going on after errors): stay at
+            // the root, or at the document when there is none yet.
+            fCurrentNode = fDocument->getDocumentElement();
+            if (!fCurrentNode)
+                fCurrentNode = fDocument;
+            fCurrentParent = fCurrentNode;
+        }
     }
 }
 
@@ -1983,7 +2097,7 @@ void AbstractDOMParser::attDef(const DTDElementDecl& elemDecl, const DTDAttDef& 
 {
     if (!fDocumentType || !fDocumentType->isIntSubsetReading() || !elemDecl.hasAttDefs())
         return;
-    fInternalSubset.append(u' ');
+    // The white space before the name came through doctypeWhitespace.
     fInternalSubset.append(attDef.getFullName());
     static const XMLCh* const kTypes[] = {u"CDATA",    u"ID",       u"IDREF",    u"IDREFS",
                                           u"ENTITY",   u"ENTITIES", u"NMTOKEN",  u"NMTOKENS",

@@ -8,6 +8,7 @@
 #ifndef TARKELC_ABSTRACTDOMPARSER_HPP
 #define TARKELC_ABSTRACTDOMPARSER_HPP
 
+#include <tarkelc/dom/impl/DOMDocumentOwner.hpp>
 #include <tarkelc/framework/DocTypeHandler.hpp>
 #include <tarkelc/framework/PSVIHandler.hpp>
 #include <tarkelc/framework/XMLBufferMgr.hpp>
@@ -51,7 +52,8 @@ class TARKELC_EXPORT AbstractDOMParser : public XMemory,
                                          public XMLErrorReporter,
                                          public XMLEntityHandler,
                                          public DocTypeHandler,
-                                         public PSVIHandler {
+                                         public PSVIHandler,
+                                         private DOMDocumentOwner {
 public:
     enum ValSchemes { ValNever = 0, ValAlways = 1, ValAuto = 2 };
 
@@ -393,6 +395,17 @@ private:
     void addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
                               DOMElementImpl* elemImpl, bool doNamespaces);
     bool fGeneralPathOnly;
+    // The current document is being built: from its start until the parse
+    // ends, however it ends. Released by someone else meanwhile is refused.
+    bool fBuildingDocument;
+    void documentBuilt();
+    template <class Scan>
+    bool progressiveStep(Scan scan);
+    // DOMDocumentOwner: a document of this parser's released by the
+    // application is handed over (forgotten here) unless being built.
+    bool releasingDocument(DOMDocumentImpl* doc) override;
+    // Releases a document this parser owns.
+    static void releaseOwned(DOMDocumentImpl* doc);
 #ifndef NDEBUG
     // The element's names and attributes are those the general path would
     // give it (checked after each start tag in debug builds).

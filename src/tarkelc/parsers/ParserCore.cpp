@@ -1,6 +1,7 @@
 #include <tarkelc/parsers/ParserCore.hpp>
 
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/util/XMLPlatformUtilsException.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLStringPool.hpp>
 #include <tarkelc/util/XMLUni.hpp>
@@ -52,7 +53,7 @@ const ParserCore::FeatureSetting* ParserCore::findFeature(const XMLCh* name)
 }
 
 ParserCore::ParserCore(XMLValidator* valToAdopt, MemoryManager* manager, XMLGrammarPool* gramPool)
-    : fMemoryManager(manager), fGrammarPool(gramPool), fGrammarResolver(nullptr),
+    : fMemoryManager(requireMemoryManager(manager)), fGrammarPool(gramPool), fGrammarResolver(nullptr),
       fOwnedURIStringPool(nullptr), fURIStringPool(nullptr), fScanner(nullptr),
       fUserValidator(valToAdopt != nullptr)
 {
@@ -73,6 +74,12 @@ ParserCore::ParserCore(XMLValidator* valToAdopt, MemoryManager* manager, XMLGram
         release();
         throw;
     }
+}
+
+void ParserCore::requireInitialized()
+{
+    if (!XMLPlatformUtils::isInitialized())
+        ThrowXML(XMLPlatformUtilsException, XMLExcepts::NULLPointer);
 }
 
 ParserCore::~ParserCore()

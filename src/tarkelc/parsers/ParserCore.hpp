@@ -59,9 +59,13 @@ public:
     static const FeatureSetting* findFeature(const XMLCh* name);
 
     // The validator, when given, is adopted by the scanner; the grammar pool
-    // is used and not owned.
+    // is used and not owned. A null manager throws (requireMemoryManager).
     ParserCore(XMLValidator* valToAdopt, MemoryManager* manager, XMLGrammarPool* gramPool);
     ~ParserCore();
+
+    // Parsing needs the library started: a parser kept past the last
+    // Terminate throws XMLPlatformUtilsException instead of running.
+    static void requireInitialized();
 
     XMLScanner* scanner() const { return fScanner; }
     GrammarResolver* grammarResolver() const { return fGrammarResolver; }

@@ -98,6 +98,7 @@ class SAX2XMLReaderImpl::ParseGuard {
 public:
     explicit ParseGuard(SAX2XMLReaderImpl& reader) : fReader(&reader)
     {
+        ParserCore::requireInitialized();
         if (reader.fParseInProgress)
             ThrowXMLwithMemMgr(IOException, XMLExcepts::ParsingInProgress, reader.fMemoryManager);
         reader.fParseInProgress = true;
@@ -525,24 +526,28 @@ void SAX2XMLReaderImpl::parse(const char* const systemId)
 
 bool SAX2XMLReaderImpl::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
     return fCore.scanner()->scanFirst(source, toFill);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
     return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
+    ParserCore::requireInitialized();
     refuseDuringParse();
     return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool SAX2XMLReaderImpl::parseNext(XMLPScanToken& token)
 {
+    ParserCore::requireInitialized();
     return fCore.scanner()->scanNext(token);
 }
 

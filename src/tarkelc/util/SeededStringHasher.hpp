@@ -28,29 +28,41 @@ struct TARKELC_EXPORT SeededStringHasher {
     static std::uint64_t hashUnits(const XMLCh* text, XMLSize_t len, std::uint64_t seedValue)
     {
         std::uint64_t h = seedValue;
-        for (XMLSize_t i = 0; i < len; ++i)
+        XMLSize_t i = 0;
+        for (; i + 2 <= len; i += 2)
+            h = step(h, text[i] | (static_cast<std::uint64_t>(text[i + 1]) << 16));
+        if (i < len)
             h = step(h, text[i]);
-        return finish(h);
+        return finish(h, len);
     }
     static std::uint64_t hashText(const XMLCh* text, XMLSize_t& len, std::uint64_t seedValue)
     {
         std::uint64_t h = seedValue;
         const XMLCh* p = text;
         if (p) {
-            for (; *p; ++p)
-                h = step(h, *p);
+            // Two units a step, as hashUnits takes them.
+            while (p[0] && p[1]) {
+                h = step(h, p[0] | (static_cast<std::uint64_t>(p[1]) << 16));
+                p += 2;
+            }
+            if (p[0])
+                h = step(h, *p++);
         }
         len = p ? static_cast<XMLSize_t>(p - text) : 0;
-        return finish(h);
+        return finish(h, len);
     }
 
 private:
-    static std::uint64_t step(std::uint64_t h, XMLCh c)
+    static std::uint64_t step(std::uint64_t h, std::uint64_t units)
     {
-        h = (h ^ static_cast<std::uint64_t>(c)) * 0xff51afd7ed558ccdull;
+        h = (h ^ units) * 0xff51afd7ed558ccdull;
         return h ^ (h >> 29);
     }
-    static std::uint64_t finish(std::uint64_t h) { return h ^ (h >> 32); }
+    static std::uint64_t finish(std::uint64_t h, XMLSize_t len)
+    {
+        h = (h ^ len) * 0xc4ceb9fe1a85ec53ull;
+        return h ^ (h >> 32);
+    }
 };
 
 } // namespace tarkelc_3_1

@@ -87,14 +87,17 @@ public:
             makeValueChildSlow();
     }
 
+    // The parts every node kind of this library has (see DOMCasts).
     DOMNodeImpl fNode;
     DOMParentNode fParent;
+
+protected:
+    friend class DOMParsedNodes;
     const XMLCh* fName;
     // The value as a string on the document heap while it has no children;
     // immutable, so clones in the same document share it.
     mutable const XMLCh* fValue;
 
-protected:
     DOMDocumentImpl* releaseParts();
     void finishClone(DOMAttrImpl* copy) const;
 

@@ -247,6 +247,21 @@ bool sameName(const XMLCh* a, const XMLCh* b)
 }
 } // namespace
 
+// adoptParsed when neither one attribute nor a known order places the tag.
+DOMAttrMapImpl::Placed DOMAttrMapImpl::adoptSorted(const ParsedTag& tag)
+{
+    if (tag.ranks && addPooledRanked(tag.attrs, tag.ranks, tag.count, tag.attached))
+        return Placed::Sorted;
+    if (tag.names)
+        return addPooledAttributes(tag.attrs, tag.names, tag.count, tag.namespaces, tag.order,
+                                   tag.attached)
+                       && tag.order
+                   ? Placed::OrderLearnt
+                   : Placed::Sorted;
+    addParsedAttributes(tag.attrs, tag.count, tag.namespaces);
+    return Placed::Sorted;
+}
+
 void DOMAttrMapImpl::addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces)
 {
     struct Entry {

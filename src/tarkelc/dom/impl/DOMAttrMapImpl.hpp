@@ -56,49 +56,63 @@ public:
     // Parser use: attach and insert or replace, no checks.
     void setNamedItemFast(DOMNode* arg);
     void setNamedItemNSFast(DOMNode* arg);
-    // Parser use: the attributes of one start tag into a map that holds
-    // none yet, in one go; the result is that of setNamedItemNSFast (or
-    // setNamedItemFast without namespaces) on each in turn. Names of parsed
-    // nodes are pooled, so equal names are mostly equal pointers.
-    void addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces);
-    // addParsedAttributes for attributes of this library made with the
-    // pooled names given (equal names are then equal pointers).
-    // With order given, true when no name repeats: order[i] is then the
-    // index in attrs of the attribute in place i.
-    // attached: the attributes are owned by the map's owner already.
-    bool addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
-                             XMLSize_t count, bool namespaces, unsigned char* order = nullptr,
-                             bool attached = false);
-    // The attributes of a start tag with distinct names into a map that
-    // holds none and has room for them, in the order addPooledAttributes
-    // gave for the same names; false (nothing done) when the map is not so.
-    bool addPooledInOrder(DOMNode* const* attrs, const unsigned char* order, XMLSize_t count,
-                          bool attached = false)
-    {
-        if (fSize != 0 || fCapacity < count)
-            return false;
-        for (XMLSize_t i = 0; i < count; ++i) {
-            DOMNode* arg = attrs[order[i]];
-            if (!attached)
-                attachParsed(arg);
-            fData[i] = arg;
-        }
-        fSize = static_cast<XMLUInt32>(count);
-        return true;
-    }
-    // The one attribute of a start tag, owned by the map's owner already,
-    // into a map that holds none and has room for it.
-    void setOnlyParsed(DOMNode* attached)
+    // The attributes of one start tag, as the DOM parser hands them over.
+    struct ParsedTag {
+        DOMNode* const* attrs;
+        XMLSize_t count;
+        bool namespaces;
+        // The nodes are owned by the map's owner already.
+        bool attached;
+        // The pooled names of each node (equal names are then equal
+        // pointers), or null.
+        const DOMPooledNames* const* names;
+        // With names: rank[i] (below 64) is the place of attrs[i] in an
+        // order of ranks that sorts the tag's distinct qualified names; or
+        // null.
+        const unsigned char* ranks;
+        // With names: order[i] is the index in attrs of the attribute in
+        // place i. Read when orderKnown (the order of a tag of the same
+        // names); otherwise written when the names prove distinct.
+        unsigned char* order;
+        bool orderKnown;
+    };
+    enum class Placed { ByKnownOrder, OrderLearnt, Sorted };
+    // The parser's one way into a map: the attributes of a start tag, with
+    // the result of setNamedItemNSFast (setNamedItemFast without namespaces)
+    // on each in turn. The fast placements need a map that holds none yet
+    // (made by makeParsed or makeParsedIn); one that holds some takes them
+    // one by one. Tells how they were placed: by the known order, by a
+    // sort that wrote their order, or by a sort that could not (names that
+    // repeat, no order asked for).
+    // The tag of one attribute, owned by the map's owner already, into a
+    // map that holds none and has room for it (its order is known).
+    void adoptParsed(DOMNode* attached)
     {
         fData[0] = attached;
         fSize = 1;
     }
-    // The attributes of a start tag into a map that holds none, placed by
-    // rank: rank[i] (below 64) is the place of attrs[i] in an order of
-    // ranks that sorts their distinct qualified names. False (nothing done)
-    // when the map is not empty or two ranks are equal.
-    bool addPooledRanked(DOMNode* const* attrs, const unsigned char* rank, XMLSize_t count,
-                         bool attached = false);
+    inline __attribute__((always_inline)) Placed adoptParsed(const ParsedTag& tag)
+    {
+        if (tag.count == 1 && tag.attached && fSize == 0 && fCapacity) {
+            fData[0] = tag.attrs[0];
+            fSize = 1;
+            if (!tag.order)
+                return Placed::Sorted;
+            tag.order[0] = 0;
+            return Placed::OrderLearnt;
+        }
+        if (tag.orderKnown && fSize == 0 && fCapacity >= tag.count) {
+            for (XMLSize_t i = 0; i < tag.count; ++i) {
+                DOMNode* arg = tag.attrs[tag.order[i]];
+                if (!tag.attached)
+                    attachParsed(arg);
+                fData[i] = arg;
+            }
+            fSize = static_cast<XMLUInt32>(tag.count);
+            return Placed::ByKnownOrder;
+        }
+        return adoptSorted(tag);
+    }
     void reserve(XMLSize_t n);
     // Parser use: a new map of doc's for ownerNode with exactly n slots,
     // taken from the heap together with the map.
@@ -133,6 +147,20 @@ public:
 
 private:
     DOMAttrMapImpl(const DOMAttrMapImpl&) = delete;
+    // adoptParsed's ways. addParsedAttributes: any attributes, one
+    // insertion each or one sort. addPooledAttributes: with pooled names;
+    // with order given, true when no name repeats (order[i] is then the
+    // index in attrs of the attribute in place i). addPooledRanked: placed
+    // by rank; false (nothing done) when the map is not empty or two ranks
+    // are equal.
+    Placed adoptSorted(const ParsedTag& tag);
+    void addParsedAttributes(DOMNode* const* attrs, XMLSize_t count, bool namespaces);
+    bool addPooledAttributes(DOMNode* const* attrs, const DOMPooledNames* const* names,
+                             XMLSize_t count, bool namespaces, unsigned char* order,
+                             bool attached);
+    bool addPooledRanked(DOMNode* const* attrs, const unsigned char* rank, XMLSize_t count,
+                         bool attached);
+
     // Attaches an attribute of this library to the owner.
     void attachParsed(DOMNode* attr)
     {

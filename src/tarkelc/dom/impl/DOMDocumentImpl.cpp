@@ -1,4 +1,5 @@
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/dom/impl/DOMDocumentOwner.hpp>
 
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
 #include <tarkelc/dom/impl/DOMAttrImpl.hpp>
@@ -177,6 +178,11 @@ DOMDocumentImpl::~DOMDocumentImpl()
 
 void DOMDocumentImpl::release()
 {
+    if (fOwner) {
+        if (!fOwner->releasingDocument(this))
+            throwDOMError(DOMException::INVALID_STATE_ERR, this);
+        fOwner = nullptr;
+    }
     DOMNodeImpl::callUserDataHandlers(this, DOMUserDataHandler::NODE_DELETED, nullptr, nullptr);
     if (fUserDataTable)
         releaseDocNotifyUserData(this);

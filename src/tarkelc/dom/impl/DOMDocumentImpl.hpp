@@ -15,6 +15,8 @@
 
 namespace tarkelc_3_1 {
 
+class DOMDocumentOwner;
+
 class DOMBuffer;
 class DOMDeepNodeListImpl;
 class DOMDeepNodeListPool;
@@ -53,7 +55,11 @@ public:
     bool isSupported(const XMLCh* feature, const XMLCh* version) const override;
     const XMLCh* getBaseURI() const override { return fDocumentURI; }
     void* getFeature(const XMLCh* feature, const XMLCh* version) const override;
+    // Asks the owner first (see DOMDocumentOwner): refused with
+    // INVALID_STATE_ERR while the owner is still building the document.
     void release() override;
+    // The owner that keeps this document, or null.
+    void setOwner(DOMDocumentOwner* owner) { fOwner = owner; }
 
     // DOMDocument
     DOMElement* createElement(const XMLCh* tagName) override;
@@ -350,6 +356,7 @@ private:
     XMLSize_t fNameCount;
 
     MemoryManager* fMemoryManager;
+    DOMDocumentOwner* fOwner = nullptr;
     DOMImplementation* fDOMImplementation;
     int fChanges;
 };

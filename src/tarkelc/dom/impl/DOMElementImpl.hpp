@@ -87,14 +87,17 @@ public:
     // there is none yet.
     DOMAttrMapImpl* parsedAttributeMap(DOMDocumentImpl* doc, XMLSize_t n);
 
+    // The parts every node kind of this library has (see DOMCasts).
     DOMNodeImpl fNode;
     DOMParentNode fParent;
     DOMChildNode fChild;
+
+protected:
+    friend class DOMParsedNodes;
     mutable DOMAttrMapImpl* fAttributes;
     DOMAttrMapImpl* fDefaultAttributes;
     const XMLCh* fName;
 
-protected:
     // setupDefaultAttributes, and the attribute map they start.
     void takeDefaultAttributes();
     // The common part of release: checks, handlers, children, attributes.

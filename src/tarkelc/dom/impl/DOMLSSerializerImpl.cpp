@@ -256,7 +256,8 @@ DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
       fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
       fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
       fNameCacheFlushes(0), fTargetIsOwn(false), fBindings(nullptr), fBindingCount(0),
-      fBindingCapacity(0), fBindingBuckets(fInitialBuckets),
+      fBindingCapacity(0), fTagDecls(nullptr), fTagDeclCount(0), fTagDeclCapacity(0),
+      fBindingBuckets(fInitialBuckets),
       fBindingBucketCount(kInitialBindingBuckets), fMemoryManager(manager)
 {
     for (int i = 0; i < FEATURE_COUNT; ++i)
@@ -278,6 +279,7 @@ DOMLSSerializerImpl::~DOMLSSerializerImpl()
 {
     fMemoryManager->deallocate(fNewLine);
     fMemoryManager->deallocate(fBindings);
+    fMemoryManager->deallocate(fTagDecls);
     if (fBindingBuckets != fInitialBuckets)
         fMemoryManager->deallocate(fBindingBuckets);
     delete fSupportedParameters;
@@ -819,6 +821,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
         return;
     const bool discardDefaults = getFeature(DISCARD_DEFAULT_CONTENT_ID);
     const bool wellFormed = getFeature(WELL_FORMED_ID);
+    fTagDeclCount = 0;
     // The attribute nodes are asked for first, so that fetching them from
     // memory overlaps; the writing below then finds them in the cache. A
     // parsed attribute's value follows it in the document's heap, so the
@@ -865,7 +868,14 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
                 bool written = false;
                 if (!bindingAllowed(attr, p, value, bindingMark, written) || written)
                     continue;
-                recordBinding(p, value);
+                // A namespace-less attribute that reads back as a declaration
+                // is checked against the others of the tag, but binds nothing
+                // for the fixup of this element's children: the tree has no
+                // such binding.
+                if (isNSDecl)
+                    recordBinding(p, value);
+                else
+                    noteTagDeclaration(p, value);
             }
         } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
             const XMLCh* p = attr->getPrefix();
@@ -1431,6 +1441,17 @@ bool DOMLSSerializerImpl::bindingAllowed(const DOMNode* node, const XMLCh* prefi
     // again is a repeat to leave out; another one would put a second
     // declaration of the prefix on the tag, or lose this one.
     alreadyWritten = false;
+    if (getFeature(WELL_FORMED_ID)) {
+        for (XMLSize_t i = 0; i < fTagDeclCount; ++i) {
+            if (!XMLString::equals(fTagDecls[i].prefix, prefix))
+                continue;
+            if (XMLString::equals(fTagDecls[i].uri, uri)) {
+                alreadyWritten = true;
+                return true;
+            }
+            return refuse(node, XMLDOMMsg::AttemptIsMadeToCreateOr);
+        }
+    }
     const XMLSize_t at = findBinding(prefix);
     if (at <= bindingMark)
         return true;
@@ -1439,6 +1460,22 @@ bool DOMLSSerializerImpl::bindingAllowed(const DOMNode* node, const XMLCh* prefi
         return true;
     }
     return refuse(node, XMLDOMMsg::AttemptIsMadeToCreateOr);
+}
+
+void DOMLSSerializerImpl::noteTagDeclaration(const XMLCh* prefix, const XMLCh* uri)
+{
+    if (fTagDeclCount == fTagDeclCapacity) {
+        const XMLSize_t newCap = fTagDeclCapacity ? fTagDeclCapacity * 2 : 4;
+        Binding* bigger = static_cast<Binding*>(fMemoryManager->allocate(newCap * sizeof(Binding)));
+        if (fTagDeclCount)
+            std::memcpy(bigger, fTagDecls, fTagDeclCount * sizeof(Binding));
+        fMemoryManager->deallocate(fTagDecls);
+        fTagDecls = bigger;
+        fTagDeclCapacity = newCap;
+    }
+    fTagDecls[fTagDeclCount].prefix = prefix;
+    fTagDecls[fTagDeclCount].uri = uri;
+    ++fTagDeclCount;
 }
 
 // ---------------------------------------------------------------------------

@@ -127,6 +127,9 @@ private:
     bool charsAllowed(const DOMNode* node, const XMLCh* data, XMLSize_t len);
     bool commentAllowed(const DOMNode* node);
     bool piAllowed(const DOMNode* node);
+    // Namespace-less attributes named like declarations, on the tag being
+    // written (the repeat check of bindingAllowed sees them too).
+    void noteTagDeclaration(const XMLCh* prefix, const XMLCh* uri);
     bool bindingAllowed(const DOMNode* node, const XMLCh* prefix, const XMLCh* uri,
                         XMLSize_t bindingMark, bool& alreadyWritten);
     bool refuse(const DOMNode* node, XMLDOMMsg::Codes why);
@@ -214,6 +217,9 @@ private:
     Binding* fBindings;
     XMLSize_t fBindingCount;
     XMLSize_t fBindingCapacity;
+    Binding* fTagDecls;
+    XMLSize_t fTagDeclCount;
+    XMLSize_t fTagDeclCapacity;
     XMLSize_t* fBindingBuckets;
     XMLSize_t fBindingBucketCount;
     XMLSize_t fInitialBuckets[kInitialBindingBuckets];

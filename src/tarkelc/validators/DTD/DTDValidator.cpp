@@ -13,11 +13,11 @@
 
 namespace tarkelc_3_1 {
 
-DTDValidator::DTDValidator(XMLErrorReporter* errReporter)
+DTDValidator::DTDValidator(XMLErrorReporter* errReporter, MemoryManager* manager)
     : XMLValidator(errReporter)
     , fDTDGrammar(nullptr)
     , fIDRefList(nullptr)
-    , fRefOrder(16, XMLPlatformUtils::fgMemoryManager)
+    , fRefOrder(16, manager)
 {
 }
 

@@ -22,7 +22,8 @@ public:
     // ID values by name; the names come from documents.
     typedef RefHashTableOf<XMLRefInfo, SeededStringHasher> IDRefTable;
 
-    explicit DTDValidator(XMLErrorReporter* errReporter = nullptr);
+    explicit DTDValidator(XMLErrorReporter* errReporter = nullptr,
+                          MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
     ~DTDValidator() override;
 
     bool checkContent(XMLElementDecl* elemDecl, QName** children, XMLSize_t childCount,

@@ -458,7 +458,7 @@ DFAContentModel::DFAContentModel(bool dtd, ContentSpecNode* elemContentSpec, boo
             buildDFA(elemContentSpec);
         } catch (const CountersUnsound&) {
             cleanUp();
-            ContentSpecNode* unrolled = unrollLoops(elemContentSpec, kMaxPositions, manager);
+            ContentSpecNode* unrolled = unrollLoops(elemContentSpec, kMaxUnrolledCopies, manager);
             try {
                 buildDFA(unrolled);
             } catch (...) {
@@ -718,8 +718,8 @@ void DFAContentModel::buildDFA(ContentSpecNode* curNode)
             return kNoLabel;
         };
 
-        startOwned = true;
         addState(startSet);
+        startOwned = true;
 
         accum = allocArray<CMStateSet*>(fElemMapSize, mm);
         touched = allocArray<XMLSize_t>(fElemMapSize, mm);

@@ -31,6 +31,10 @@ public:
     // The limits as the refusal's message gives them.
     static constexpr const XMLCh* kBuildLimitText = u"128 MiB or 32M set operations";
     static constexpr XMLSize_t kMaxPositions = 1000000;
+    // A counted leaf whose counter cannot judge exactly (its name is also
+    // used elsewhere, or an enclosing group repeats it) is unrolled; past
+    // this many copies in all the model is refused.
+    static constexpr XMLSize_t kMaxUnrolledCopies = 100000;
 
     // Both build the automaton at once. dtd: names compare by raw name.
     // isMixed: children with URI id fgPCDataElemId are skipped.

@@ -20,6 +20,7 @@
 #include <netinet/in.h>
 #include <pthread.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -137,12 +138,23 @@ Result parseOnSmallStack(const std::string& doc, const std::string& systemId, co
     return job.result;
 }
 
+// The processor time (user and system) of the children waited for so far.
+double childCpuSeconds()
+{
+    rusage use{};
+    ::getrusage(RUSAGE_CHILDREN, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec)
+           + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
 // One parse in a child process, checked for the bounds every case shares:
-// it ends within `maxSeconds`, without a signal or an exception, with
-// nothing leaked and under the memory bound.
+// it takes at most `maxSeconds` of processor time (so that a loaded machine
+// does not decide), ends without a signal or an exception, with nothing
+// leaked and under the memory bound.
 Result runChecked(const std::string& what, const std::string& doc, const std::string& systemId,
                   double maxSeconds, const ParseSetup& setup = {})
 {
+    const double cpuBefore = childCpuSeconds();
     const Isolated run = runIsolated(
         [&] {
             return setup.stackBytes ? parseOnSmallStack(doc, systemId, setup)
@@ -152,7 +164,9 @@ Result runChecked(const std::string& what, const std::string& doc, const std::st
     EXPECT_FALSE(run.timedOut) << what << ": no result after " << kDeadlineSeconds << " s";
     EXPECT_EQ(run.signal, 0) << what << ": died by signal " << run.signal;
     EXPECT_TRUE(run.finished) << what;
-    EXPECT_LE(run.seconds, maxSeconds * kSlowdown) << what << ": took " << run.seconds << " s";
+    const double cpu = childCpuSeconds() - cpuBefore;
+    EXPECT_LE(cpu, maxSeconds * kSlowdown) << what << ": took " << cpu << " s of processor time ("
+                                           << run.seconds << " s)";
     EXPECT_FALSE(run.result.escaped) << what << ": " << run.result.exception;
     EXPECT_EQ(run.result.leakedBytes, 0u) << what;
     EXPECT_LE(run.result.peakBytes, setup.memoryBound) << what;

@@ -2,35 +2,12 @@
 // no validation), reading the document in place from memory.
 #include "harness.hpp"
 #include "tarkelc_sax_headers.hpp"
+#include "sax_counter.hpp"
 
 namespace bench {
 namespace {
 
 using namespace tarkelc;
-
-class Counter : public DefaultHandler {
-public:
-    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const,
-                      const Attributes& attrs) override
-    {
-        ++c.elements;
-        const XMLSize_t n = attrs.getLength();
-        c.attributes += n;
-        for (XMLSize_t i = 0; i < n; ++i)
-            c.attrChars += utf16Chars(attrs.getValue(i));
-    }
-    void characters(const XMLCh* const chars, const XMLSize_t length) override
-    {
-        c.chars += utf16Chars(chars, length);
-    }
-    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override
-    {
-        c.chars += utf16Chars(chars, length);
-    }
-    void startPrefixMapping(const XMLCh* const, const XMLCh* const) override { ++c.nsDecls; }
-
-    Counts c;
-};
 
 class SaxMode : public Mode {
 public:
@@ -43,7 +20,7 @@ public:
 
     void run(const Input& in) override
     {
-        Counter counter;
+        SaxCounter counter;
         reader_ = XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager, nullptr);
         reader_->setContentHandler(&counter);
         reader_->setErrorHandler(&counter);

@@ -142,7 +142,7 @@ public:
     }
     Counts counts() override { return walk(doc_); }
 
-private:
+protected:
     xmlDocPtr doc_ = nullptr;
 };
 
@@ -180,9 +180,37 @@ private:
     int size_ = 0;
 };
 
+// A DTD-validating parse from memory: the external subset loaded from
+// beside the document (the file's path is the base URL), every element
+// validated, defaults added, entities substituted, as the library's DTD
+// mode reports them. libxml2 validates while it builds its tree.
+class LibxmlDtdMode : public LibxmlDomMode {
+public:
+    bool accepts(const Input& in) const override { return in.isUTF8; }
+    void run(const Input& in) override
+    {
+        xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+        if (!ctxt)
+            throw ModeError("xmlNewParserCtxt failed");
+        doc_ = xmlCtxtReadMemory(ctxt, reinterpret_cast<const char*>(in.data), intSize(in), in.path.c_str(),
+                                 nullptr, kDtdOptions);
+        const bool valid = ctxt->valid && ctxt->wellFormed;
+        xmlFreeParserCtxt(ctxt);
+        if (!doc_)
+            throw ModeError("libxml2: xmlCtxtReadMemory failed");
+        if (!valid)
+            throw ModeError("libxml2: the document is not valid");
+    }
+
+private:
+    static constexpr int kDtdOptions =
+        XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID | XML_PARSE_DTDATTR | XML_PARSE_NOENT | XML_PARSE_HUGE;
+};
+
 Register<LibxmlSaxMode> regSax("libxml2-sax", Group::Parse, false);
 Register<LibxmlDomMode> regDom("libxml2-dom", Group::Parse, true);
 Register<LibxmlDumpMode> regDump("libxml2-serialize", Group::Serialize, false);
+Register<LibxmlDtdMode> regDtd("libxml2-dtd", Group::Parse, false);
 
 } // namespace
 } // namespace bench

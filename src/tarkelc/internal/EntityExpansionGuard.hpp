@@ -22,6 +22,11 @@ public:
     static constexpr XMLUInt64 kDefaultAllowance = 8 * 1024 * 1024;
     static constexpr XMLUInt64 kDefaultFactor = 100;
     static constexpr XMLUInt64 kMinimumCost = 20;
+    // What one expansion of an external entity costs, whatever its text:
+    // each opens a resource and a reader of its own, and the same entities
+    // referring to each other in turn (without recursion) would otherwise
+    // fan out without bound, every read counting as fresh input.
+    static constexpr XMLUInt64 kExternalCost = 4096;
     // Entities open one inside another at most (each open entity holds a
     // reader with its buffers).
     static constexpr XMLSize_t kMaxDepth = 256;

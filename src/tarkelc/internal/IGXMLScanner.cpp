@@ -684,9 +684,11 @@ XMLScanner::EntityExpRes IGXMLScanner::scanEntityRef(bool inAttVal, XMLCh& first
         }
         if (inAttVal)
             emitError(XMLErrs::ExternalEntityCannotBeReferredTo);
-        // Refused before anything is resolved or opened.
+        // Refused before anything is resolved or opened; still a reference
+        // the guard counts, so that refusals cannot repeat without bound.
         if (fReaderMgr.isEntityOpen(name)) {
             emitError(XMLErrs::RecursiveEntityExpansion, name);
+            fExpansionGuard.chargeOrStop(*this, 0);
             return EntityFailed;
         }
         InputSource* srcUsed = nullptr;
@@ -709,7 +711,8 @@ XMLScanner::EntityExpRes IGXMLScanner::scanEntityRef(bool inAttVal, XMLCh& first
         emitError(XMLErrs::RecursiveEntityExpansion, name);
         return EntityFailed;
     }
-    fExpansionGuard.chargeOrStop(*this, decl->isExternal() ? 0 : decl->getValueLen());
+    fExpansionGuard.chargeOrStop(*this, decl->isExternal() ? EntityExpansionGuard::kExternalCost
+                                                          : decl->getValueLen());
 
     if (fSecurityManager && ++fEntityExpansionCount > fEntityExpansionLimit) {
         XMLCh limitText[32];

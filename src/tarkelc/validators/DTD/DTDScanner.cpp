@@ -230,7 +230,8 @@ const XMLCh* DTDScanner::lastExtEntitySystemId() const
 void DTDScanner::chargeExpansion(const DTDEntityDecl& decl)
 {
     if (fExpansionGuard)
-        fExpansionGuard->chargeOrStop(*fScanner, decl.isExternal() ? 0 : decl.getValueLen());
+        fExpansionGuard->chargeOrStop(*fScanner, decl.isExternal() ? EntityExpansionGuard::kExternalCost
+                                                                    : decl.getValueLen());
 }
 
 bool DTDScanner::requireSpace()
@@ -322,6 +323,8 @@ bool DTDScanner::expandPERef(bool scanExternal, bool inLiteral, bool inMarkup,
         // Refused before anything is resolved or opened.
         if (fReaderMgr->isEntityOpen(name)) {
             fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
+            if (fExpansionGuard)
+                fExpansionGuard->chargeOrStop(*fScanner, 0);
             return false;
         }
         Janitor<InputSource> janSrc(nullptr);
@@ -1310,6 +1313,8 @@ DTDScanner::EntityExpRes DTDScanner::scanEntityRef(XMLCh& firstCh, XMLCh& second
         fScanner->emitError(XMLErrs::ExternalEntityCannotBeReferredTo);
         if (fReaderMgr->isEntityOpen(name)) {
             fScanner->emitError(XMLErrs::RecursiveEntityExpansion, name);
+            if (fExpansionGuard)
+                fExpansionGuard->chargeOrStop(*fScanner, 0);
             return EntityExp_Failed;
         }
         Janitor<InputSource> janSrc(nullptr);

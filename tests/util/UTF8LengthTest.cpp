@@ -30,31 +30,12 @@ XMLSize_t referenceLength(const std::u16string& s)
     return n;
 }
 
-// Independent of the library: the UTF-8 form of text without lone surrogates.
+// The UTF-8 form of text without lone surrogates, from iconv.
 std::string referenceUTF8(const std::u16string& s)
 {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if ((c & 0xFC00) == 0xD800)
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    Bytes out;
+    EXPECT_TRUE(iconvConvert("UTF-16LE", "UTF-8", unitsToBytesLE(s), out));
+    return std::string(out.begin(), out.end());
 }
 
 // One unit of each class at each edge of its range, and a pair.

@@ -54,6 +54,7 @@ TEST(UTF8Length, EveryUnitClassAtEveryPositionOfEveryLengthUpTo40)
         for (std::size_t len = 0; len <= 40; ++len) {
             const std::u16string plain(len, fill);
             ASSERT_EQ(UTF8Length::of(plain.data(), plain.size()), referenceLength(plain));
+            ASSERT_EQ(UTF8Length::of(plain.c_str()), referenceLength(plain));
             for (const std::u16string& cls : kClasses) {
                 for (std::size_t at = 0; at + cls.size() <= len; ++at) {
                     std::u16string s = plain;
@@ -61,6 +62,9 @@ TEST(UTF8Length, EveryUnitClassAtEveryPositionOfEveryLengthUpTo40)
                     ASSERT_EQ(UTF8Length::of(s.data(), s.size()), referenceLength(s))
                         << "fill " << int(fill) << " length " << len << " class " << int(cls[0])
                         << " at " << at;
+                    ASSERT_EQ(UTF8Length::of(s.c_str()), referenceLength(s))
+                        << "terminated, fill " << int(fill) << " length " << len << " class "
+                        << int(cls[0]) << " at " << at;
                 }
             }
         }

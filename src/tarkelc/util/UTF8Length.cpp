@@ -6,65 +6,89 @@ namespace tarkelc_3_1 {
 
 namespace {
 
-inline bool isHigh(const XMLCh u)
+// Every unit counts 1, plus 1 from 0x80 and 1 more from 0x800; a high
+// surrogate followed by a low one then counts 3 + 3 where the pair takes 4,
+// so each pair takes 2 off. highBefore is 1 when the unit before is a high
+// surrogate.
+TARKELC_ALWAYS_INLINE XMLSize_t unitExtra(const XMLCh u, unsigned int& highBefore)
 {
-    return (u & 0xFC00) == 0xD800;
+    if (TARKELC_LIKELY(u < 0x80)) {
+        highBefore = 0;
+        return 0;
+    }
+    XMLSize_t extra = 1 + (u >= 0x800);
+    if (highBefore && (u & 0xFC00) == 0xDC00)
+        extra -= 2;
+    highBefore = (u & 0xFC00) == 0xD800;
+    return extra;
 }
 
-inline bool isLow(const XMLCh u)
+#if TARKELC_SSE2
+// The extra bytes of sixteen units (a, b), or of the eight in a when lanes is 0xFF.
+TARKELC_ALWAYS_INLINE XMLSize_t blockExtra(const HotPath::Block a, const HotPath::Block b,
+                                           const unsigned int lanes, const unsigned int last,
+                                           unsigned int& highBefore)
 {
-    return (u & 0xFC00) == 0xDC00;
+    const unsigned int wide = HotPath::unitsWith(a, b, HotPath::units(0xFF80)) & lanes;
+    if (TARKELC_LIKELY(!wide)) {
+        highBefore = 0;
+        return 0;
+    }
+    const unsigned int from800 = HotPath::unitsWith(a, b, HotPath::units(0xF800)) & lanes;
+    const HotPath::Block surrogateBits = HotPath::units(0xFC00);
+    const unsigned int highs =
+        HotPath::unitsMatching(a, b, surrogateBits, HotPath::units(0xD800)) & lanes;
+    const unsigned int lows = HotPath::unitsMatching(a, b, surrogateBits, HotPath::units(0xDC00)) & lanes;
+    const unsigned int pairs = ((highs << 1) | highBefore) & lows;
+    highBefore = (highs >> last) & 1u;
+    return static_cast<XMLSize_t>(__builtin_popcount(wide)) +
+           static_cast<XMLSize_t>(__builtin_popcount(from800)) -
+           2 * static_cast<XMLSize_t>(__builtin_popcount(pairs));
+}
+#endif
+
+// The length of text[at..length) added to total, highBefore as left by text[at - 1].
+XMLSize_t countFrom(const XMLCh* const text, XMLSize_t at, const XMLSize_t length, XMLSize_t total,
+                    unsigned int highBefore)
+{
+    total += length - at;
+#if TARKELC_SSE2
+    for (; at + 16 <= length; at += 16)
+        total += blockExtra(HotPath::load(text + at), HotPath::load(text + at + 8), 0xFFFF, 15,
+                            highBefore);
+    if (at + 8 <= length) {
+        const HotPath::Block a = HotPath::load(text + at);
+        total += blockExtra(a, a, 0xFF, 7, highBefore);
+        at += 8;
+    }
+#endif
+    for (; at < length; ++at)
+        total += unitExtra(text[at], highBefore);
+    return total;
 }
 
 } // namespace
 
 XMLSize_t UTF8Length::of(const XMLCh* const text, const XMLSize_t length)
 {
-    if (!text)
-        return 0;
-    // Every unit counts 1, plus 1 from 0x80 and 1 more from 0x800; a high
-    // surrogate followed by a low one then counts 3 + 3 where the pair takes
-    // 4, so each pair takes 2 off.
-    XMLSize_t total = length;
-    XMLSize_t i = 0;
-    // Set when the unit before i is a high surrogate.
-    unsigned int highBefore = 0;
-#if TARKELC_SSE2
-    const HotPath::Block from80 = HotPath::units(0xFF80);
-    const HotPath::Block from800 = HotPath::units(0xF800);
-    const HotPath::Block surrogateBits = HotPath::units(0xFC00);
-    const HotPath::Block high = HotPath::units(0xD800);
-    const HotPath::Block low = HotPath::units(0xDC00);
-    for (; i + 16 <= length; i += 16) {
-        const HotPath::Block a = HotPath::load(text + i);
-        const HotPath::Block b = HotPath::load(text + i + 8);
-        const unsigned int wide = HotPath::unitsWith(a, b, from80);
-        if (TARKELC_LIKELY(!wide)) {
-            highBefore = 0;
-            continue;
-        }
-        total += static_cast<XMLSize_t>(__builtin_popcount(wide)) +
-                 static_cast<XMLSize_t>(__builtin_popcount(HotPath::unitsWith(a, b, from800)));
-        const unsigned int highs = HotPath::unitsMatching(a, b, surrogateBits, high);
-        const unsigned int lows = HotPath::unitsMatching(a, b, surrogateBits, low);
-        const unsigned int pairs = ((highs << 1) | highBefore) & lows;
-        total -= 2 * static_cast<XMLSize_t>(__builtin_popcount(pairs));
-        highBefore = (highs >> 15) & 1u;
-    }
-#endif
-    for (; i < length; ++i) {
-        const XMLCh u = text[i];
-        total += (u >= 0x80) + (u >= 0x800);
-        if (highBefore && isLow(u))
-            total -= 2;
-        highBefore = isHigh(u);
-    }
-    return total;
+    return text ? countFrom(text, 0, length, 0, 0) : 0;
 }
 
 XMLSize_t UTF8Length::of(const XMLCh* const text)
 {
-    return text ? of(text, HotPath::stringLength(text)) : 0;
+    if (!text)
+        return 0;
+    // Short strings (most attribute values) are counted while their end is
+    // found; longer ones are measured first and then counted in blocks.
+    XMLSize_t total = 0;
+    unsigned int highBefore = 0;
+    XMLSize_t at = 0;
+    for (; at < 16; ++at) {
+        if (!text[at])
+            return total + at;
+        total += unitExtra(text[at], highBefore);
+    }
+    return countFrom(text, at, at + HotPath::stringLength(text + at), total + at, highBefore);
 }
 
 } // namespace tarkelc_3_1

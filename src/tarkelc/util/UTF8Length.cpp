@@ -78,17 +78,16 @@ XMLSize_t UTF8Length::of(const XMLCh* const text)
 {
     if (!text)
         return 0;
-    // Short strings (most attribute values) are counted while their end is
-    // found; longer ones are measured first and then counted in blocks.
-    XMLSize_t total = 0;
-    unsigned int highBefore = 0;
+    // Most attribute values are short and ASCII: they are counted while
+    // their end is found. From the first other unit, the rest is measured
+    // and then counted in blocks.
     XMLSize_t at = 0;
-    for (; at < 16; ++at) {
-        if (!text[at])
-            return total + at;
-        total += unitExtra(text[at], highBefore);
-    }
-    return countFrom(text, at, at + HotPath::stringLength(text + at), total + at, highBefore);
+    XMLCh u;
+    while ((u = text[at]) != 0 && u < 0x80)
+        ++at;
+    if (!u)
+        return at;
+    return countFrom(text, at, at + HotPath::stringLength(text + at), at, 0);
 }
 
 } // namespace tarkelc_3_1

@@ -52,6 +52,14 @@ XMLSize_t countFrom(const XMLCh* const text, XMLSize_t at, const XMLSize_t lengt
                     unsigned int highBefore)
 {
     total += length - at;
+    // Short runs (most text between tags) are usually all ASCII: one compare
+    // per unit settles them.
+    if (length - at < 16) {
+        while (at < length && text[at] < 0x80)
+            ++at;
+        if (at == length)
+            return total;
+    }
 #if TARKELC_SSE2
     for (; at + 16 <= length; at += 16)
         total += blockExtra(HotPath::load(text + at), HotPath::load(text + at + 8), 0xFFFF, 15,

@@ -24,7 +24,10 @@ TARKELC_ALWAYS_INLINE XMLSize_t unitExtra(const XMLCh u, unsigned int& highBefor
 }
 
 #if TARKELC_SSE2
-// The extra bytes of sixteen units (a, b), or of the eight in a when lanes is 0xFF.
+// The extra bytes of the units of (a, b) in lanes (one bit per unit), or of
+// the eight in a when lanes is 0xFF. A low surrogate pairs with a high one in
+// the lane before it, or in the unit before the block when highBefore is 1;
+// highBefore becomes the high-surrogate bit of lane last.
 TARKELC_ALWAYS_INLINE XMLSize_t blockExtra(const HotPath::Block a, const HotPath::Block b,
                                            const unsigned int lanes, const unsigned int last,
                                            unsigned int& highBefore)
@@ -36,8 +39,7 @@ TARKELC_ALWAYS_INLINE XMLSize_t blockExtra(const HotPath::Block a, const HotPath
     }
     const unsigned int from800 = HotPath::unitsWith(a, b, HotPath::units(0xF800)) & lanes;
     const HotPath::Block surrogateBits = HotPath::units(0xFC00);
-    const unsigned int highs =
-        HotPath::unitsMatching(a, b, surrogateBits, HotPath::units(0xD800)) & lanes;
+    const unsigned int highs = HotPath::unitsMatching(a, b, surrogateBits, HotPath::units(0xD800));
     const unsigned int lows = HotPath::unitsMatching(a, b, surrogateBits, HotPath::units(0xDC00)) & lanes;
     const unsigned int pairs = ((highs << 1) | highBefore) & lows;
     highBefore = (highs >> last) & 1u;
@@ -64,6 +66,15 @@ XMLSize_t countFrom(const XMLCh* const text, XMLSize_t at, const XMLSize_t lengt
     for (; at + 16 <= length; at += 16)
         total += blockExtra(HotPath::load(text + at), HotPath::load(text + at + 8), 0xFFFF, 15,
                             highBefore);
+    if (at < length && length >= 16) {
+        // The rest is the end of the last sixteen units: counting only their
+        // new lanes saves the loops of a ragged end and their mispredictions.
+        // The unit before the first new lane is in the block.
+        const unsigned int rest = static_cast<unsigned int>(length - at);
+        unsigned int inBlock = 0;
+        return total + blockExtra(HotPath::load(text + length - 16), HotPath::load(text + length - 8),
+                                  (0xFFFFu << (16 - rest)) & 0xFFFFu, 15, inBlock);
+    }
     if (at + 8 <= length) {
         const HotPath::Block a = HotPath::load(text + at);
         total += blockExtra(a, a, 0xFF, 7, highBefore);

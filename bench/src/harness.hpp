@@ -24,8 +24,12 @@ struct Input {
     std::string encoding; // the declared encoding, upper case; empty when none
 };
 
-// What a parse delivers. chars and attrChars are Unicode code points, so that
-// parsers reporting UTF-8 and parsers reporting UTF-16 can be compared.
+// What a parse delivers. For parsers chars and attrChars are bytes of UTF-8,
+// what an application that keeps or passes on the text as UTF-8 needs, so that
+// parsers reporting UTF-8 and parsers reporting UTF-16 do the same work; a
+// "-calls" mode counts calls of its text callback in chars and leaves attrChars
+// 0 (its counts are compared on the structure only). For decoders chars are
+// code points.
 struct Counts {
     std::uint64_t elements = 0;
     std::uint64_t attributes = 0;   // without namespace declarations
@@ -118,6 +122,14 @@ struct Register {
     }
 };
 
+// Whether the document's encoding is one that expat knows by itself (and
+// pugixml converts); the others are left to the parsers that read them.
+inline bool expatEncoding(const Input& in)
+{
+    return in.encoding.empty() || in.encoding == "UTF-8" || in.encoding == "UTF-16" ||
+           in.encoding == "ISO-8859-1" || in.encoding == "US-ASCII";
+}
+
 // Counts the parse of a serializer's output; implemented with the reference peer.
 Counts recount(const unsigned char* data, std::size_t size);
 
@@ -152,6 +164,22 @@ inline std::uint64_t utf16Chars(const char16_t* s)
     std::uint64_t c = 0;
     for (; *s; ++s)
         c += (*s & 0xFC00) != 0xDC00;
+    return c;
+}
+
+// Bytes of UTF-16 text in UTF-8, one unit at a time (for the untimed walks:
+// an independent check of the library's own count); a lone surrogate counts 3.
+inline std::uint64_t utf8Bytes(const char16_t* s)
+{
+    std::uint64_t c = 0;
+    for (; *s; ++s) {
+        if ((*s & 0xFC00) == 0xD800 && (s[1] & 0xFC00) == 0xDC00) {
+            c += 4;
+            ++s;
+        } else {
+            c += *s < 0x80 ? 1 : *s < 0x800 ? 2 : 3;
+        }
+    }
     return c;
 }
 

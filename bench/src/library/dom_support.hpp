@@ -61,14 +61,14 @@ inline Counts walkTree(const tarkelc::DOMDocument* doc)
                     ++c.nsDecls;
                 } else {
                     ++c.attributes;
-                    c.attrChars += utf16Chars(a->getNodeValue());
+                    c.attrChars += utf8Bytes(a->getNodeValue());
                 }
             }
             break;
         }
         case DOMNode::TEXT_NODE:
         case DOMNode::CDATA_SECTION_NODE:
-            c.chars += utf16Chars(n->getNodeValue());
+            c.chars += utf8Bytes(n->getNodeValue());
             break;
         default:
             break;

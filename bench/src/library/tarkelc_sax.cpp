@@ -1,57 +1,40 @@
-// The library's SAX 2 reader with its default settings (namespaces on,
-// no validation), reading the document in place from memory.
+// The library's SAX 2 reader with a handler that does what applications do
+// with the events: the UTF-8 bytes of every attribute value and character run,
+// through the library's own UTF8Length.
 #include "harness.hpp"
 #include "tarkelc_sax_headers.hpp"
-#include "sax_counter.hpp"
+#include "sax_support.hpp"
 
 namespace bench {
 namespace {
 
 using namespace tarkelc;
 
-class SaxMode : public Mode {
+class Counter : public DefaultHandler {
 public:
-    SaxMode() { XMLPlatformUtils::Initialize(); }
-    ~SaxMode() override
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const,
+                      const Attributes& attrs) override
     {
-        finish();
-        XMLPlatformUtils::Terminate();
+        ++c.elements;
+        const XMLSize_t n = attrs.getLength();
+        c.attributes += n;
+        for (XMLSize_t i = 0; i < n; ++i)
+            c.attrChars += UTF8Length::of(attrs.getValue(i));
     }
+    void characters(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        c.chars += UTF8Length::of(chars, length);
+    }
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        c.chars += UTF8Length::of(chars, length);
+    }
+    void startPrefixMapping(const XMLCh* const, const XMLCh* const) override { ++c.nsDecls; }
 
-    void run(const Input& in) override
-    {
-        SaxCounter counter;
-        reader_ = XMLReaderFactory::createXMLReader(XMLPlatformUtils::fgMemoryManager, nullptr);
-        reader_->setContentHandler(&counter);
-        reader_->setErrorHandler(&counter);
-        MemBufInputSource src(in.data, in.size, "bench.xml", false, XMLPlatformUtils::fgMemoryManager);
-        src.setCopyBufToStream(false);
-        try {
-            reader_->parse(src);
-        } catch (const SAXParseException& e) {
-            throw ModeError("tarkelc: " + narrow(e.getMessage()) + " at line " +
-                            std::to_string(e.getLineNumber()));
-        } catch (const XMLException& e) {
-            throw ModeError("tarkelc: " + narrow(e.getMessage()));
-        }
-        last_ = counter.c;
-        // The handlers live on this stack frame only.
-        reader_->setContentHandler(nullptr);
-        reader_->setErrorHandler(nullptr);
-    }
-    void finish() override
-    {
-        delete reader_;
-        reader_ = nullptr;
-    }
-    Counts counts() override { return last_; }
-
-private:
-    SAX2XMLReader* reader_ = nullptr;
-    Counts last_;
+    Counts c;
 };
 
-Register<SaxMode> reg("tarkelc-sax", Group::Parse, false);
+Register<SaxMode<Counter>> reg("tarkelc-sax", Group::Parse, false);
 
 } // namespace
 } // namespace bench

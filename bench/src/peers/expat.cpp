@@ -3,9 +3,13 @@
 
 #include <expat.h>
 
+#include <cstring>
+
 namespace bench {
 namespace {
 
+// What an application does with the events: the UTF-8 bytes of every
+// attribute value and character run.
 struct ExpatCounter {
     Counts c;
 
@@ -15,13 +19,12 @@ struct ExpatCounter {
         ++c.elements;
         for (; *atts; atts += 2) {
             ++c.attributes;
-            c.attrChars += utf8Chars(atts[1]);
+            c.attrChars += std::strlen(atts[1]);
         }
     }
-    static void XMLCALL end(void*, const XML_Char*) {}
-    static void XMLCALL text(void* user, const XML_Char* s, int len)
+    static void XMLCALL text(void* user, const XML_Char*, int len)
     {
-        static_cast<ExpatCounter*>(user)->c.chars += utf8Chars(s, static_cast<std::size_t>(len));
+        static_cast<ExpatCounter*>(user)->c.chars += static_cast<std::uint64_t>(len);
     }
     static void XMLCALL nsDecl(void* user, const XML_Char*, const XML_Char*)
     {
@@ -29,16 +32,37 @@ struct ExpatCounter {
     }
 };
 
+// Only the calls: elements, attributes and declarations, and text callbacks.
+struct ExpatCallCounter {
+    Counts c;
+
+    static void XMLCALL start(void* user, const XML_Char*, const XML_Char** atts)
+    {
+        Counts& c = static_cast<ExpatCallCounter*>(user)->c;
+        ++c.elements;
+        for (; *atts; atts += 2)
+            ++c.attributes;
+    }
+    static void XMLCALL text(void* user, const XML_Char*, int) { ++static_cast<ExpatCallCounter*>(user)->c.chars; }
+    static void XMLCALL nsDecl(void* user, const XML_Char*, const XML_Char*)
+    {
+        ++static_cast<ExpatCallCounter*>(user)->c.nsDecls;
+    }
+};
+
+void XMLCALL endElement(void*, const XML_Char*) {}
+
+template <class Counter>
 Counts parseWithExpat(const unsigned char* data, std::size_t size)
 {
-    ExpatCounter counter;
+    Counter counter;
     XML_Parser p = XML_ParserCreateNS(nullptr, '\x01');
     if (!p)
         throw ModeError("XML_ParserCreateNS failed");
     XML_SetUserData(p, &counter);
-    XML_SetElementHandler(p, &ExpatCounter::start, &ExpatCounter::end);
-    XML_SetCharacterDataHandler(p, &ExpatCounter::text);
-    XML_SetStartNamespaceDeclHandler(p, &ExpatCounter::nsDecl);
+    XML_SetElementHandler(p, &Counter::start, &endElement);
+    XML_SetCharacterDataHandler(p, &Counter::text);
+    XML_SetStartNamespaceDeclHandler(p, &Counter::nsDecl);
     // XML_Parse takes an int length: feed large documents in pieces.
     const std::size_t piece = std::size_t(1) << 30;
     std::size_t off = 0;
@@ -58,28 +82,25 @@ Counts parseWithExpat(const unsigned char* data, std::size_t size)
     return counter.c;
 }
 
+template <class Counter>
 class ExpatMode : public Mode {
 public:
-    // expat knows only these encodings by itself.
-    bool accepts(const Input& in) const override
-    {
-        return in.encoding.empty() || in.encoding == "UTF-8" || in.encoding == "UTF-16" ||
-               in.encoding == "ISO-8859-1" || in.encoding == "US-ASCII";
-    }
-    void run(const Input& in) override { last_ = parseWithExpat(in.data, in.size); }
+    bool accepts(const Input& in) const override { return expatEncoding(in); }
+    void run(const Input& in) override { last_ = parseWithExpat<Counter>(in.data, in.size); }
     Counts counts() override { return last_; }
 
 private:
     Counts last_;
 };
 
-Register<ExpatMode> reg("expat", Group::Parse, false);
+Register<ExpatMode<ExpatCounter>> reg("expat", Group::Parse, false);
+Register<ExpatMode<ExpatCallCounter>> regCalls("expat-calls", Group::Parse, false);
 
 } // namespace
 
 Counts recount(const unsigned char* data, std::size_t size)
 {
-    return parseWithExpat(data, size);
+    return parseWithExpat<ExpatCounter>(data, size);
 }
 
 } // namespace bench

@@ -24,6 +24,8 @@ int intSize(const Input& in)
     return static_cast<int>(in.size);
 }
 
+// What an application does with the events: the UTF-8 bytes of every
+// attribute value and character run.
 struct SaxCounter {
     Counts c;
 
@@ -35,19 +37,31 @@ struct SaxCounter {
         c.nsDecls += static_cast<std::uint64_t>(nbNamespaces);
         c.attributes += static_cast<std::uint64_t>(nbAttributes);
         // Five pointers per attribute: local name, prefix, URI, value, value end.
-        for (int i = 0; i < nbAttributes; ++i) {
-            const char* v = reinterpret_cast<const char*>(attributes[i * 5 + 3]);
-            const char* e = reinterpret_cast<const char*>(attributes[i * 5 + 4]);
-            c.attrChars += utf8Chars(v, static_cast<std::size_t>(e - v));
-        }
+        for (int i = 0; i < nbAttributes; ++i)
+            c.attrChars += static_cast<std::uint64_t>(attributes[i * 5 + 4] - attributes[i * 5 + 3]);
     }
-    static void text(void* user, const xmlChar* s, int len)
+    static void text(void* user, const xmlChar*, int len)
     {
-        static_cast<SaxCounter*>(user)->c.chars +=
-            utf8Chars(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len));
+        static_cast<SaxCounter*>(user)->c.chars += static_cast<std::uint64_t>(len);
     }
 };
 
+// Only the calls: elements, attributes and declarations, and text callbacks.
+struct SaxCallCounter {
+    Counts c;
+
+    static void start(void* user, const xmlChar*, const xmlChar*, const xmlChar*, int nbNamespaces,
+                      const xmlChar**, int nbAttributes, int, const xmlChar**)
+    {
+        Counts& c = static_cast<SaxCallCounter*>(user)->c;
+        ++c.elements;
+        c.nsDecls += static_cast<std::uint64_t>(nbNamespaces);
+        c.attributes += static_cast<std::uint64_t>(nbAttributes);
+    }
+    static void text(void* user, const xmlChar*, int) { ++static_cast<SaxCallCounter*>(user)->c.chars; }
+};
+
+template <class Counter>
 class LibxmlSaxMode : public Mode {
 public:
     LibxmlSaxMode()
@@ -55,15 +69,15 @@ public:
         xmlInitParser();
         std::memset(&sax_, 0, sizeof sax_);
         sax_.initialized = XML_SAX2_MAGIC;
-        sax_.startElementNs = &SaxCounter::start;
-        sax_.characters = &SaxCounter::text;
-        sax_.ignorableWhitespace = &SaxCounter::text;
-        sax_.cdataBlock = &SaxCounter::text;
+        sax_.startElementNs = &Counter::start;
+        sax_.characters = &Counter::text;
+        sax_.ignorableWhitespace = &Counter::text;
+        sax_.cdataBlock = &Counter::text;
     }
 
     void run(const Input& in) override
     {
-        SaxCounter counter;
+        Counter counter;
         xmlParserCtxtPtr ctxt =
             xmlCreateMemoryParserCtxt(reinterpret_cast<const char*>(in.data), intSize(in));
         if (!ctxt)
@@ -113,10 +127,10 @@ Counts walk(xmlDocPtr doc)
                 ++c.attributes;
                 for (xmlNodePtr t = a->children; t; t = t->next)
                     if (t->content)
-                        c.attrChars += utf8Chars(str(t->content));
+                        c.attrChars += std::strlen(str(t->content));
             }
         } else if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content) {
-            c.chars += utf8Chars(str(n->content));
+            c.chars += std::strlen(str(n->content));
         }
         if (n->type == XML_ELEMENT_NODE && n->children) {
             n = n->children;
@@ -155,6 +169,8 @@ public:
         if (doc_)
             xmlFreeDoc(doc_);
     }
+    // Its output keeps the document's encoding, which the recount (expat) must know.
+    bool accepts(const Input& in) const override { return expatEncoding(in); }
     void prepare(const Input& in) override
     {
         if (!doc_)
@@ -207,7 +223,8 @@ private:
         XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID | XML_PARSE_DTDATTR | XML_PARSE_NOENT | XML_PARSE_HUGE;
 };
 
-Register<LibxmlSaxMode> regSax("libxml2-sax", Group::Parse, false);
+Register<LibxmlSaxMode<SaxCounter>> regSax("libxml2-sax", Group::Parse, false);
+Register<LibxmlSaxMode<SaxCallCounter>> regSaxCalls("libxml2-sax-calls", Group::Parse, false);
 Register<LibxmlDomMode> regDom("libxml2-dom", Group::Parse, true);
 Register<LibxmlDumpMode> regDump("libxml2-serialize", Group::Serialize, false);
 Register<LibxmlDtdMode> regDtd("libxml2-dtd", Group::Parse, false);

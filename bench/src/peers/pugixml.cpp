@@ -19,6 +19,8 @@ bool isNsDecl(const char* name)
 
 class PugiMode : public Mode {
 public:
+    // Other declared encodings it would read as UTF-8.
+    bool accepts(const Input& in) const override { return expatEncoding(in); }
     void run(const Input& in) override
     {
         doc_.reset(new pugi::xml_document());
@@ -42,11 +44,11 @@ public:
                         ++c.nsDecls;
                     } else {
                         ++c.attributes;
-                        c.attrChars += utf8Chars(a.value());
+                        c.attrChars += std::strlen(a.value());
                     }
                 }
             } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
-                c.chars += utf8Chars(n.value());
+                c.chars += std::strlen(n.value());
             }
             if (n.first_child()) {
                 n = n.first_child();

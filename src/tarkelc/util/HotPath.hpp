@@ -172,6 +172,15 @@ TARKELC_ALWAYS_INLINE unsigned int unitsWith(const Block low, const Block high, 
     const Block okHigh = _mm_cmpeq_epi16(_mm_and_si128(high, above), zero);
     return ~laneMask(_mm_packs_epi16(okLow, okHigh)) & 0xFFFF;
 }
+// One bit per unit of low and high (sixteen units) whose bits under mask
+// equal value.
+TARKELC_ALWAYS_INLINE unsigned int unitsMatching(const Block low, const Block high, const Block mask,
+                                                 const Block value)
+{
+    const Block hitLow = _mm_cmpeq_epi16(_mm_and_si128(low, mask), value);
+    const Block hitHigh = _mm_cmpeq_epi16(_mm_and_si128(high, mask), value);
+    return laneMask(_mm_packs_epi16(hitLow, hitHigh));
+}
 #endif
 
 } // namespace HotPath

@@ -6,6 +6,7 @@
 #include <tarkelc/util/RefVectorOf.hpp>
 #include <tarkelc/util/TransENameMap.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
+#include <tarkelc/util/UTF8Length.hpp>
 #include <tarkelc/util/XML88591Transcoder.hpp>
 #include <tarkelc/util/XMLASCIITranscoder.hpp>
 #include <tarkelc/util/XMLChTranscoder.hpp>
@@ -382,7 +383,13 @@ void TranscodeToStr::transcode(const XMLCh* in, XMLSize_t length, XMLTranscoder*
     if (!in)
         return;
 
-    XMLSize_t allocSize = length * 2 > kMinProgressRoom ? length * 2 : kMinProgressRoom;
+    // UTF-8 output is sized exactly up front (with room for the terminator),
+    // so the text goes through the transcoder in one call and one buffer.
+    XMLSize_t allocSize;
+    if (dynamic_cast<XMLUTF8Transcoder*>(trans))
+        allocSize = UTF8Length::of(in, length) + 4;
+    else
+        allocSize = length * 2 > kMinProgressRoom ? length * 2 : kMinProgressRoom;
     fString = static_cast<XMLByte*>(fMemoryManager->allocate(allocSize));
     try {
         XMLSize_t charsDone = 0;

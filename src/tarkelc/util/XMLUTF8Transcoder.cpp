@@ -148,6 +148,23 @@ XMLSize_t decodeUTF8(const XMLByte* const src, const XMLSize_t count, XMLCh* con
                 if (WithSizes)
                     *sz++ = 3;
                 p += 3;
+                // CJK text is runs of three-byte characters: while the leads
+                // need no range check of their second byte (E1-EC, EE, EF),
+                // only the trailing bytes are tested. Anything else goes
+                // back to the loop above.
+                while (end - p >= 3 && o < oEnd) {
+                    const XMLByte l = p[0];
+                    if ((l & 0xF0) != 0xE0 || l == 0xE0 || l == 0xED)
+                        break;
+                    const XMLByte c1 = p[1];
+                    const XMLByte c2 = p[2];
+                    if (((c1 & 0xC0) ^ 0x80) | ((c2 & 0xC0) ^ 0x80))
+                        break;
+                    *o++ = static_cast<XMLCh>(((l & 0x0F) << 12) | ((c1 & 0x3F) << 6) | (c2 & 0x3F));
+                    if (WithSizes)
+                        *sz++ = 3;
+                    p += 3;
+                }
             } else if (t == 3) {
                 const XMLByte b1 = p[1];
                 const XMLByte b2 = p[2];

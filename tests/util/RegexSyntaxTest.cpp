@@ -319,6 +319,15 @@ TEST_F(RegexSyntax, AllMatchesTokenizeAndReplace)
     EXPECT_EQ(all.elementAt(1)->getStartPos(0), 4);
     EXPECT_EQ(all.elementAt(1)->getEndPos(0), 7);
 
+    // Later matches are searched in the same text: '^' holds at its start only.
+    RegularExpression head(u"^a");
+    RefVectorOf<Match> heads(4, true);
+    head.allMatches(u"aaa", 0, 3, &heads);
+    EXPECT_EQ(heads.size(), 1u);
+    XMLCh* once = head.replace(u"aaa", u"X");
+    EXPECT_EQ(std::u16string(once), u"Xaa");
+    XMLString::release(&once);
+
     RegularExpression pair(u"(\\w)=(\\w)");
     XMLCh* out = pair.replace(u"a=1, b=2", u"$2:$1\\$");
     EXPECT_EQ(std::u16string(out), u"1:a$, 2:b$");

@@ -292,7 +292,7 @@ bool RangeToken::inRanges(XMLInt32 ch) const
 {
     // Binary search over the sorted, compacted pairs from the first one that
     // the bitmap does not cover.
-    XMLSize_t lo = fNonMapIndex / 2, hi = fElemCount / 2;
+    XMLSize_t lo = fMapped ? fNonMapIndex / 2 : 0, hi = fElemCount / 2;
     if (!fCompacted || !fSorted) {
         for (XMLSize_t i = 0; i < fElemCount; i += 2)
             if (fRanges[i] <= ch && ch <= fRanges[i + 1])

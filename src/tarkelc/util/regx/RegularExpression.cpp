@@ -1251,9 +1251,12 @@ int RegularExpression::runFrom(Context& ctx, XMLSize_t offset, bool allowMemo) c
     }
 }
 
-bool RegularExpression::search(Context& ctx, XMLSize_t start, XMLSize_t end, Match* match,
+// Looks for the first match that begins at or after `from`; the context's
+// start stays the start of the text range (where '^' holds).
+bool RegularExpression::search(Context& ctx, XMLSize_t from, XMLSize_t end, Match* match,
                                bool allowMemo, bool* gaveUp) const
 {
+    const XMLSize_t start = from;
     auto finish = [&](XMLSize_t from, int to) {
         if (match) {
             if (fNoGroups > 1 && ctx.fMemoMode)
@@ -1313,7 +1316,7 @@ bool RegularExpression::search(Context& ctx, XMLSize_t start, XMLSize_t end, Mat
 
 bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_t end,
                                     Match* match, MatchEngine engine, XMLSize_t budget,
-                                    bool* gaveUp, MemoryManager* manager) const
+                                    bool* gaveUp, MemoryManager* manager, XMLSize_t from) const
 {
     if (!text)
         text = u"";
@@ -1322,6 +1325,10 @@ bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_
         end = len;
     if (start > end)
         start = end;
+    if (from < start)
+        from = start;
+    if (from > end)
+        return false;
     Context ctx(this, text, start, end, manager);
     Match internal(manager);
     Match* m = match;
@@ -1351,7 +1358,7 @@ bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_
             ctx.useMemo();
         break;
     }
-    const bool found = search(ctx, start, end, m, allowMemo, gaveUp);
+    const bool found = search(ctx, from, end, m, allowMemo, gaveUp);
     if (!found && match)
         match->setNoGroups(fNoGroups);
     return found;
@@ -1434,7 +1441,7 @@ void RegularExpression::allMatches(const XMLCh* matchString, XMLSize_t start, XM
     while (i <= end) {
         Match* m = new (manager) Match(manager);
         Janitor<Match> jan(m);
-        if (!matchesImpl(matchString, i, end, m, ENGINE_AUTO, 0, nullptr, manager))
+        if (!matchesImpl(matchString, start, end, m, ENGINE_AUTO, 0, nullptr, manager, i))
             break;
         const int mEnd = m->getEndPos(0);
         const int mStart = m->getStartPos(0);

@@ -53,6 +53,7 @@ private:
     void expand(XMLSize_t length);
     void doCompact();
     void replaceRanges(XMLInt32* ranges, XMLSize_t count, XMLSize_t capacity);
+    XMLInt32* prepareOperands(RangeToken* tok, XMLSize_t& cap);
 
     XMLSize_t fNonMapIndex;
     XMLSize_t fElemCount;

@@ -2,7 +2,7 @@
 #   cmake -DGEN=<tarkelc-bench-gen> -DDIR=<scratch dir> -P check_generator.cmake
 file(REMOVE_RECURSE ${DIR})
 file(MAKE_DIRECTORY ${DIR})
-foreach(kind data text attributes namespaces nonascii deep data-utf16le)
+foreach(kind data text attributes namespaces nonascii deep data-utf16le latin2 shiftjis)
   foreach(run 1 2)
     execute_process(COMMAND ${GEN} ${DIR}/${kind}-${run}.xml ${kind} 200000 RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)

@@ -2,7 +2,9 @@
 //
 //   tarkelc-bench-gen OUTPUT KIND BYTES
 //
-// KIND is data, text, attributes, namespaces, nonascii, deep or data-utf16le.
+// KIND is data, text, attributes, namespaces, nonascii, deep, data-utf16le,
+// latin2 (Polish and Czech text in ISO-8859-2) or shiftjis (Japanese text in
+// Shift_JIS); the last two are written in UTF-8 and converted with iconv.
 // The text comes from a fixed-seed generator of its own (no library random
 // distributions, whose output differs between standard libraries), so a kind
 // and a size always give the same bytes, and a smaller document of a kind is a
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iconv.h>
 #include <string>
 #include <vector>
 
@@ -35,8 +38,19 @@ const char* const kLatin[] = {"café", "naïve", "déjà", "über", "straße", "
                               "Ærø", "fjörður", "Ångström", "résumé", "élève", "Zürich", "Gdańsk",
                               "Čapek", "Dvořák", "garçon", "Málaga", "Würzburg", "Þórr"};
 const char* const kLangs[] = {"fr", "de", "es", "pl", "pt", "is", "cs"};
+const char* const kLatin2Words[] = {"zażółć", "gęślą", "jaźń", "Łódź", "Kraków", "Gdańsk", "źdźbło",
+                                    "příliš", "žluťoučký", "kůň", "úpěl", "ďábelské", "ódy", "Brno",
+                                    "Plzeň", "szczęście", "miłość", "dzień", "noc", "rzeka", "pole"};
+const char* const kLatin2Cities[] = {"Kraków", "Łódź", "Gdańsk", "Poznań", "Brno", "Plzeň", "Ústí", "Košice"};
+const char* const kJapaneseCities[] = {"東京", "大阪", "京都", "札幌", "横浜", "神戸", "福岡", "仙台"};
 const char* const kCJKCities[] = {"東京", "大阪", "京都", "北京", "上海", "서울", "台北", "札幌"};
 const char* const kNsElems[] = {"a:entry", "b:title", "c:meta", "dc:creator", "link", "summary"};
+
+// Common kanji of the first JIS level, all in Shift_JIS.
+const char* const kKanji[] = {"日", "本", "語", "文", "書", "記", "録", "番", "号", "都", "市", "名",
+                              "前", "説", "明", "価", "格", "通", "貨", "円", "人", "年", "月", "時",
+                              "間", "国", "会", "社", "学", "生", "大", "小", "中", "山", "川", "田",
+                              "新", "古", "高", "長", "東", "西", "南", "北", "電", "車", "道", "駅"};
 
 class Doc {
 public:
@@ -100,6 +114,25 @@ public:
                 codePoint(0x3041 + rng.range(0, 0x52));
             else if (r < 95)
                 codePoint(0xAC00 + rng.range(0, 0x2BA3));
+            else
+                codePoint(r < 98 ? 0x3001 : 0x3002);
+        }
+        return *this;
+    }
+
+    // Japanese as Shift_JIS holds it: common kanji, hiragana, katakana and
+    // the ideographic comma and stop.
+    Doc& jis(unsigned lo, unsigned hi)
+    {
+        unsigned n = rng.range(lo, hi);
+        for (unsigned i = 0; i < n; ++i) {
+            unsigned r = rng.range(0, 99);
+            if (r < 60)
+                out += rng.pick(kKanji);
+            else if (r < 80)
+                codePoint(0x3041 + rng.range(0, 0x52));
+            else if (r < 95)
+                codePoint(0x30A1 + rng.range(0, 0x55));
             else
                 codePoint(r < 98 ? 0x3001 : 0x3002);
         }
@@ -259,14 +292,24 @@ void namespaces(Doc& d)
     d.put("\n</feed>\n");
 }
 
-void nonascii(Doc& d)
+// Japanese records: in UTF-8 with ideographs, kana and hangul and notes in
+// accented Latin (nonascii), or with only what Shift_JIS holds (shiftjis).
+void records(Doc& d, bool shiftJis)
 {
-    d.put(kProlog).put("<文書 言語=\"ja\" 種類=\"記録集\">");
+    d.put(shiftJis ? "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n" : kProlog);
+    d.put("<文書 言語=\"ja\" 種類=\"記録集\">");
+    auto text = [&d, shiftJis](unsigned lo, unsigned hi) -> Doc& {
+        return shiftJis ? d.jis(lo, hi) : d.cjk(lo, hi);
+    };
     for (unsigned n = 1; !d.full(); ++n) {
-        d.indent(1).fmt("<記録 番号=\"%u\" 都市=\"", n).put(d.rng.pick(kCJKCities)).put("\">");
-        d.indent(2).put("<名前>").cjk(2, 4).put(" ").cjk(2, 3).put("</名前>");
-        d.indent(2).put("<説明>").cjk(20, 80).put("</説明>");
-        if (d.rng.chance(40)) {
+        d.indent(1).fmt("<記録 番号=\"%u\" 都市=\"", n);
+        d.put(shiftJis ? d.rng.pick(kJapaneseCities) : d.rng.pick(kCJKCities)).put("\">");
+        d.indent(2).put("<名前>");
+        text(2, 4).put(" ");
+        text(2, 3).put("</名前>");
+        d.indent(2).put("<説明>");
+        text(20, 80).put("</説明>");
+        if (!shiftJis && d.rng.chance(40)) {
             d.indent(2).put("<note lang=\"").put(d.rng.pick(kLangs)).put("\">");
             unsigned w = d.rng.range(4, 12);
             for (unsigned i = 0; i < w; ++i)
@@ -277,6 +320,53 @@ void nonascii(Doc& d)
         d.indent(1).put("</記録>");
     }
     d.put("\n</文書>\n");
+}
+
+void nonascii(Doc& d)
+{
+    records(d, false);
+}
+
+void latin2(Doc& d)
+{
+    d.put("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n<spis język=\"pl\">");
+    for (unsigned n = 1; !d.full(); ++n) {
+        d.indent(1).fmt("<wpis numer=\"%u\" miasto=\"", n).put(d.rng.pick(kLatin2Cities)).put("\">");
+        d.indent(2).put("<imię>").put(d.rng.pick(kLatin2Words)).put(" ").put(d.rng.pick(kLatin2Words));
+        d.put("</imię>");
+        d.indent(2).put("<opis>");
+        unsigned w = d.rng.range(10, 40);
+        for (unsigned i = 0; i < w; ++i)
+            d.put(i ? " " : "").put(i % 3 ? d.rng.pick(kWords) : d.rng.pick(kLatin2Words));
+        d.put("</opis>");
+        d.indent(2).fmt("<cena waluta=\"zł\">%u</cena>", d.rng.range(100, 99999));
+        d.indent(1).put("</wpis>");
+    }
+    d.put("\n</spis>\n");
+}
+
+void shiftjis(Doc& d)
+{
+    records(d, true);
+}
+
+// The UTF-8 text in another encoding; empty when iconv refuses any of it.
+std::string convert(const std::string& s, const char* to)
+{
+    iconv_t cd = iconv_open(to, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string();
+    std::string out(s.size() + 16, '\0');
+    char* in = const_cast<char*>(s.data());
+    size_t inLeft = s.size();
+    char* o = &out[0];
+    size_t outLeft = out.size();
+    const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && !inLeft;
+    iconv_close(cd);
+    if (!ok)
+        return std::string();
+    out.resize(out.size() - outLeft);
+    return out;
 }
 
 void deep(Doc& d)
@@ -343,7 +433,8 @@ int main(int argc, char** argv)
     static const Kind kinds[] = {{"data", data, 0x7A4B1C01},         {"text", text, 0x7A4B1C02},
                                  {"attributes", attributes, 0x7A4B1C03}, {"namespaces", namespaces, 0x7A4B1C04},
                                  {"nonascii", nonascii, 0x7A4B1C05}, {"deep", deep, 0x7A4B1C06},
-                                 {"data-utf16le", data, 0x7A4B1C01}};
+                                 {"data-utf16le", data, 0x7A4B1C01}, {"latin2", latin2, 0x7A4B1C07},
+                                 {"shiftjis", shiftjis, 0x7A4B1C08}};
     const Kind* k = nullptr;
     for (const Kind& c : kinds)
         if (kind == c.name)
@@ -352,9 +443,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tarkelc-bench-gen: unknown kind '%s' or zero size\n", kind.c_str());
         return 2;
     }
-    Doc d(k->seed, size);
+    // The converted kinds shrink (the Japanese text takes two bytes a
+    // character in Shift_JIS against three in UTF-8, the accented letters one
+    // against two): generate more so that the document has at least BYTES.
+    Doc d(k->seed, kind == "shiftjis" ? size / 2 * 3 : kind == "latin2" ? size + size / 8 : size);
     k->make(d);
-    const std::string bytes = kind == "data-utf16le" ? toUTF16LE(d.out) : d.out;
+    std::string bytes = kind == "data-utf16le" ? toUTF16LE(d.out) : d.out;
+    if (kind == "latin2" || kind == "shiftjis") {
+        bytes = convert(d.out, kind == "latin2" ? "ISO-8859-2" : "SHIFT_JIS");
+        if (bytes.empty()) {
+            std::fprintf(stderr, "tarkelc-bench-gen: iconv cannot convert the %s text\n", kind.c_str());
+            return 1;
+        }
+    }
     std::FILE* f = std::fopen(argv[1], "wb");
     if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
         std::fprintf(stderr, "tarkelc-bench-gen: cannot write %s\n", argv[1]);

@@ -20,7 +20,8 @@ struct Input {
     const unsigned char* data = nullptr;
     std::size_t size = 0;
     std::string path;
-    bool isUTF8 = true;   // no UTF-16 byte order mark at the start
+    bool isUTF8 = true;   // no UTF-16 byte order mark at the start, no other encoding declared
+    std::string encoding; // the declared encoding, upper case; empty when none
 };
 
 // What a parse delivers. chars and attrChars are Unicode code points, so that

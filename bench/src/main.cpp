@@ -13,6 +13,7 @@
 #include "bench_unavailable.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +49,27 @@ std::vector<unsigned char> readFile(const std::string& path)
     if (size > 0 && !f.read(reinterpret_cast<char*>(data.data()), size))
         throw std::runtime_error("cannot read " + path);
     return data;
+}
+
+// The encoding named by an ASCII XML declaration at the start, upper case;
+// empty when there is none.
+std::string declaredEncoding(const std::vector<unsigned char>& bytes)
+{
+    const std::string head(bytes.begin(), bytes.begin() + static_cast<long>(std::min<std::size_t>(bytes.size(), 200)));
+    if (head.compare(0, 5, "<?xml") != 0)
+        return std::string();
+    const std::size_t end = head.find("?>");
+    const std::size_t at = head.find("encoding=");
+    if (at == std::string::npos || at > end || at + 10 >= head.size())
+        return std::string();
+    const char quote = head[at + 9];
+    const std::size_t close = head.find(quote, at + 10);
+    if (close == std::string::npos)
+        return std::string();
+    std::string name = head.substr(at + 10, close - at - 10);
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 // A field of /proc/self/status in kB, or -1.
@@ -216,8 +238,10 @@ int main(int argc, char** argv)
         in.data = bytes.data();
         in.size = bytes.size();
         in.path = file;
+        in.encoding = declaredEncoding(bytes);
         in.isUTF8 = !(in.size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) ||
-                                       (bytes[0] == 0xFE && bytes[1] == 0xFF)));
+                                       (bytes[0] == 0xFE && bytes[1] == 0xFF))) &&
+                    (in.encoding.empty() || in.encoding == "UTF-8");
 
         std::unique_ptr<Mode> mode = info->make();
         if (!mode->accepts(in)) {

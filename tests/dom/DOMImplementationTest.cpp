@@ -22,8 +22,9 @@ TEST_F(DOMImplementationTest, HasFeature)
     } cases[] = {
         {u"XML", nullptr, true},     {u"XML", u"", true},        {u"xml", u"2.0", true},
         {u"XML", u"3.0", false},     {u"+core", u"3.0", true},   {u"Core", u"1.0", true},
-        {u"Core", u"4.0", false},    {u"Traversal", u"2.0", true}, {u"Range", u"3.0", false},
-        {u"LS", nullptr, true},      {u"LS", u"2.0", false},     {u"XPath", u"3.0", true},
+        {u"Core", u"4.0", false},    {u"Traversal", u"2.0", false}, {u"Range", u"2.0", false},
+        {u"Range", nullptr, false},  {u"LS", nullptr, false},   {u"LS", u"3.0", false},
+        {u"XPath", u"3.0", false},   {u"+Traversal", nullptr, false},
         {u"++Core", nullptr, false}, {u"Events", nullptr, false}, {nullptr, nullptr, false},
     };
     for (const Case& c : cases)
@@ -45,8 +46,16 @@ TEST_F(DOMImplementationTest, HasFeature)
 
 TEST_F(DOMImplementationTest, RegistryLookups)
 {
-    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"XML 1.0 Traversal"), impl);
-    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"  Core 3.0\tLS "), impl);
+    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"XML 1.0 Core"), impl);
+    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"  Core 3.0\tXML "), impl);
+    // Modules whose operations throw NOT_SUPPORTED_ERR find no implementation.
+    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"XML 1.0 Traversal"), nullptr);
+    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"LS"), nullptr);
+    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"Core 3.0 LS"), nullptr);
+    EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"Range"), nullptr);
+    DOMImplementationList* none = DOMImplementationRegistry::getDOMImplementationList(u"XPath");
+    EXPECT_EQ(none->getLength(), 0u);
+    none->release();
     EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u""), impl);
     EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"LS 2.0"), nullptr);
     EXPECT_EQ(DOMImplementationRegistry::getDOMImplementation(u"Core Events"), nullptr);

@@ -142,7 +142,7 @@ TEST_F(SerializerTest, ParametersFollowTheirTable)
               DOMException::NOT_SUPPORTED_ERR);
 
     const DOMStringList* names = config()->getParameterNames();
-    ASSERT_EQ(names->getLength(), 12u);
+    ASSERT_EQ(names->getLength(), 13u);
     const XMLCh* expected[] = {
         XMLUni::fgDOMErrorHandler,          XMLUni::fgDOMWRTCanonicalForm,
         XMLUni::fgDOMWRTDiscardDefaultContent, XMLUni::fgDOMWRTEntities,
@@ -152,7 +152,8 @@ TEST_F(SerializerTest, ParametersFollowTheirTable)
         XMLUni::fgDOMXMLDeclaration,        XMLUni::fgDOMWRTTarkelPrettyPrint};
     for (XMLSize_t i = 0; i < 12; ++i)
         EXPECT_EQ(domtest::str(names->item(i)), domtest::str(expected[i])) << i;
-    EXPECT_EQ(names->item(12), nullptr);
+    EXPECT_EQ(domtest::str(names->item(12)), domtest::str(XMLUni::fgDOMWellFormed));
+    EXPECT_EQ(names->item(13), nullptr);
     EXPECT_TRUE(names->contains(u"entities"));
     EXPECT_FALSE(names->contains(u"ENTITIES"));
 }
@@ -716,6 +717,50 @@ TEST_F(SerializerTest, WriteToUriAndSystemIdOutputs)
     DOMLSOutput* empty = impl->createLSOutput();
     EXPECT_FALSE(serializer->write(doc, empty));
     empty->release();
+}
+
+TEST_F(SerializerTest, WriteToFileURIWritesItsPath)
+{
+    tarkelc_tests::TempDir dir;
+    doc->appendChild(element(u"r"));
+    const std::string expected = std::string(kDecl) + "<r/>";
+    auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return in ? content.str() : std::string("<missing>");
+    };
+    struct Case {
+        std::string uri;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"file://" + dir.file("plain.xml"), dir.file("plain.xml")},
+        {"file://localhost" + dir.file("host.xml"), dir.file("host.xml")},
+        {"file://" + dir.file("a%20b%C3%A9.xml"), dir.file("a b\xC3\xA9.xml")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        XMLCh* uri = XMLString::transcode(c.uri.c_str());
+        EXPECT_TRUE(serializer->writeToURI(doc, uri));
+        XMLString::release(&uri);
+        EXPECT_EQ(read(c.file), expected);
+    }
+    EXPECT_TRUE(errors.severities.empty());
+
+    // Other schemes and broken escapes are refused through the error handler.
+    for (const char16_t* refused : {u"http://example.org/out.xml", u"ftp://example.org/out.xml",
+                                    u"file://otherhost/tmp/out.xml"}) {
+        errors.severities.clear();
+        EXPECT_FALSE(serializer->writeToURI(doc, refused));
+        ASSERT_EQ(errors.count(DOMError::DOM_SEVERITY_FATAL_ERROR), 1) << tarkelc_tests::ascii(refused);
+    }
+    errors.severities.clear();
+    XMLCh* broken = XMLString::transcode(("file://" + dir.file("bad%zz.xml")).c_str());
+    EXPECT_FALSE(serializer->writeToURI(doc, broken));
+    XMLString::release(&broken);
+    EXPECT_EQ(errors.count(DOMError::DOM_SEVERITY_FATAL_ERROR), 1);
+    EXPECT_EQ(read(dir.file("bad%zz.xml")), "<missing>");
 }
 
 TEST_F(SerializerTest, DeepTreesDoNotExhaustTheStack)

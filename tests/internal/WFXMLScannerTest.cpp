@@ -504,7 +504,7 @@ TEST_F(WFXMLScannerTest, AttributeRecordsFollowTheirNamesFromTagToTag)
     // Two names the scanner's name hash cannot tell apart (found by a search).
     const std::string twin1 = "h92889";
     const std::string twin2 = "h1252280";
-    ASSERT_EQ(XMLReader::hashName(u"h92889", 6), XMLReader::hashName(u"h1252280", 8));
+    ASSERT_EQ(StartTagScanner::hashName(u"h92889", 6), StartTagScanner::hashName(u"h1252280", 8));
 
     std::vector<std::string> names = { twin1, twin2 };
     for (int i = 0; i < 78; ++i)
@@ -560,7 +560,7 @@ TEST_F(WFXMLScannerTest, AttributeRecordsFollowTheirNamesFromTagToTag)
 // own records.
 TEST_F(WFXMLScannerTest, TagsOfTheSameShapeKeepTheirOwnNames)
 {
-    ASSERT_EQ(XMLReader::hashName(u"h92889", 6), XMLReader::hashName(u"h1252280", 8));
+    ASSERT_EQ(StartTagScanner::hashName(u"h92889", 6), StartTagScanner::hashName(u"h1252280", 8));
     const WellFormedCase cases[] = {
         { "<r><e a='1' b='2'/><e a='3' b='4'/><e a='5' b='6'/></r>",
           { "<r>", "<e a=1 b=2/>", "<e a=3 b=4/>", "<e a=5 b=6/>", "</r>" } },

@@ -1,101 +1,130 @@
-// The check and count commands of the tarkel tool, run as a separate
-// process on small documents.
-#include "support/TestFiles.hpp"
+// The check, count and print commands of the tarkel tool, run as a separate
+// process on small documents: what goes to which stream, exit statuses,
+// option handling and the forms of input names.
+#include "TarkelTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using tarkelc_tests::slurp;
+using tarkelc_tests::ToolRun;
 
-std::string slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+class TarkelCommandsTest : public tarkelc_tests::TarkelTest {};
 
-class TarkelCommandsTest : public ::testing::Test {
-protected:
-    // Runs "tarkel ARGS" in the scratch directory, with `input` on standard
-    // input.
-    ToolRun tarkel(const std::string& args, const std::string& input = "")
-    {
-        const std::string in = dir.write("stdin.txt", input);
-        const std::string cmd = "cd '" + dir.path() + "' && '" TARKEL_TOOL_PATH "' " + args + " <'" + in
-                                + "' >'" + dir.file("out.txt") + "' 2>'" + dir.file("err.txt") + "'";
-        ToolRun r;
-        const int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = slurp(dir.file("out.txt"));
-        r.err = slurp(dir.file("err.txt"));
-        return r;
-    }
-
-    tarkelc_tests::TempDir dir;
-};
-
-TEST_F(TarkelCommandsTest, CheckAcceptsWellFormedDocuments)
+TEST_F(TarkelCommandsTest, CheckIsSilentOnSuccessAndCountsOnRequest)
 {
     dir.write("good.xml", "<?xml version='1.0'?>\n<a x='1'><b/>text</a>\n");
     dir.write("other.xml", "<r/>");
-    const ToolRun r = tarkel("check good.xml other.xml");
-    EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("2 files checked: 0 with errors (0 fatal errors, 0 errors, 0 warnings)\n", r.out);
-}
-
-TEST_F(TarkelCommandsTest, CheckReportsProblemsLikeACompiler)
-{
-    dir.write("good.xml", "<a/>");
     dir.write("bad.xml", "<a>\n  <b></a>\n");
-    const ToolRun r = tarkel("check good.xml bad.xml");
-    EXPECT_EQ(1, r.status) << r.err;
-    std::istringstream lines(r.out);
-    std::string first, summary, rest;
-    std::getline(lines, first);
-    std::getline(lines, summary);
-    EXPECT_FALSE(std::getline(lines, rest)) << r.out;
-    // The file as given on the command line, line 2, some column.
-    EXPECT_TRUE(std::regex_match(first, std::regex("bad\\.xml:2:[0-9]+: fatal error: .+"))) << first;
-    EXPECT_EQ("2 files checked: 1 with errors (1 fatal error, 0 errors, 0 warnings)", summary);
-}
-
-TEST_F(TarkelCommandsTest, CheckReadsStandardInputForADash)
-{
-    ToolRun r = tarkel("check -", "<doc>ok</doc>");
+    ToolRun r = tarkel("check good.xml other.xml");
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_EQ("1 file checked: 0 with errors (0 fatal errors, 0 errors, 0 warnings)\n", r.out);
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ("", r.err);
 
-    r = tarkel("check -", "<doc>\n\n<oops</doc>");
+    r = tarkel("check --summary good.xml bad.xml");
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ(0u, r.out.find("<stdin>:3:")) << r.out;
+    EXPECT_EQ("2 files checked: 1 with errors (1 fatal error, 0 errors, 0 warnings)\n", r.out);
+
+    r = tarkel("check --summary good.xml missing.xml");
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ("2 files checked: 0 with errors (0 fatal errors, 0 errors, 0 warnings), 1 could not be read\n",
+              r.out);
 }
 
-TEST_F(TarkelCommandsTest, UnreadableFilesAndBadUsageExitWithTwo)
+TEST_F(TarkelCommandsTest, DiagnosticsGoToStandardErrorLikeACompilers)
+{
+    dir.write("bad.xml", "<a>\n  <b></a>\n");
+    const ToolRun r = tarkel("check --no-source bad.xml");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("", r.out);
+    // The file as given on the command line, the line, a column; one line only.
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("bad\\.xml:2:[0-9]+: fatal error: [^\n]+\n"))) << r.err;
+}
+
+TEST_F(TarkelCommandsTest, QuietPrintsNothingButKeepsTheExitStatus)
 {
     dir.write("good.xml", "<a/>");
-    ToolRun r = tarkel("check good.xml missing.xml");
-    EXPECT_EQ(2, r.status);
-    EXPECT_NE(std::string::npos, r.err.find("missing.xml")) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find(", some could not be read")) << r.out;
+    dir.write("bad.xml", "<a>");
+    const struct {
+        const char* args;
+        int status;
+    } cases[] = {
+        {"check -q good.xml", 0},
+        {"check -q --summary --timing --source bad.xml", 1},
+        {"check --quiet missing.xml", 2},
+        {"print -q bad.xml", 1},
+        {"count -q good.xml", 0},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = tarkel(c.args);
+        EXPECT_EQ(c.status, r.status) << c.args;
+        EXPECT_EQ("", r.out) << c.args;
+        EXPECT_EQ("", r.err) << c.args;
+    }
+}
 
+TEST_F(TarkelCommandsTest, UsageAndInputErrorsExitWithTwo)
+{
+    dir.write("good.xml", "<a/>");
     dir.mkdir("sub");
-    EXPECT_EQ(2, tarkel("check sub").status);
-    EXPECT_EQ(2, tarkel("check").status);
-    EXPECT_EQ(2, tarkel("check --bogus good.xml").status);
-    EXPECT_EQ(2, tarkel("count missing.xml").status);
-    EXPECT_EQ(2, tarkel("count").status);
+    const char* cases[] = {
+        "check",
+        "check --bogus good.xml",
+        "check -j 0 good.xml",
+        "check -j x good.xml",
+        "check --jobs",
+        "check --summary=yes good.xml",
+        "check sub",
+        "check good.xml missing.xml",
+        "check ftp://example.invalid/a.xml",
+        "check file://otherhost/tmp/a.xml",
+        "count",
+        "count missing.xml",
+        "print",
+        "print missing.xml",
+        "print good.xml --encoding no-such-encoding",
+        "print good.xml -o no/such/dir/out.xml",
+        "print good.xml --bogus",
+        "nosuchcommand",
+    };
+    for (const char* args : cases) {
+        const ToolRun r = tarkel(args);
+        EXPECT_EQ(2, r.status) << args;
+        EXPECT_NE("", r.err) << args;
+    }
+    // An unreadable input is named.
+    EXPECT_NE(std::string::npos, tarkel("check good.xml missing.xml").err.find("missing.xml"));
+}
+
+TEST_F(TarkelCommandsTest, InputNamesDashDoubleDashAndFileUris)
+{
+    dir.write("-odd.xml", "<a>");
+    dir.write("with space.xml", "<a>\n<b>");
+    // '-' is standard input.
+    ToolRun r = tarkel("check --no-source -", "<doc>\n\n<oops</doc>");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("<stdin>:3:")) << r.err;
+    EXPECT_EQ(0, tarkel("check -", "<doc>ok</doc>").status);
+
+    // After '--' everything is a file, even what looks like an option.
+    r = tarkel("check --no-source -- -odd.xml");
+    EXPECT_EQ(1, r.status) << r.err;
+    EXPECT_EQ(0u, r.err.find("-odd.xml:1:")) << r.err;
+    EXPECT_EQ(2, tarkel("check -odd.xml").status);
+
+    // file: URIs name local files, with escapes decoded; the name shown is the one given.
+    const std::string uri = "file://" + dir.path() + "/with%20space.xml";
+    r = tarkel("check --no-source '" + uri + "'");
+    EXPECT_EQ(1, r.status) << r.err;
+    EXPECT_EQ(0u, r.err.find(uri + ":2:")) << r.err;
+    r = tarkel("check --no-source 'file://localhost" + dir.path() + "/with%20space.xml'");
+    EXPECT_EQ(1, r.status) << r.err;
 }
 
 TEST_F(TarkelCommandsTest, CountGivesElementsAttributesAndCharacters)
@@ -111,56 +140,50 @@ TEST_F(TarkelCommandsTest, CountGivesElementsAttributesAndCharacters)
     const ToolRun piped = tarkel("count -", "<x><y/><y/></x>");
     EXPECT_EQ(0, piped.status) << piped.err;
     EXPECT_EQ(0u, piped.out.find("<stdin>: 3 elements, 0 attributes, 0 characters, ")) << piped.out;
-}
 
-TEST_F(TarkelCommandsTest, CountNamesDocumentErrors)
-{
     dir.write("bad.xml", "<a><b></a>");
-    const ToolRun r = tarkel("count bad.xml");
-    EXPECT_EQ(1, r.status);
-    EXPECT_TRUE(std::regex_search(r.err, std::regex("^bad\\.xml:1:[0-9]+: fatal error: "))) << r.err;
-}
-
-TEST_F(TarkelCommandsTest, PrintWritesTheDocumentBack)
-{
-    dir.write("doc.xml", "<?xml version='1.0' encoding='UTF-8'?>\n"
-                         "<r a='1 &amp; 2'><k>caf\xC3\xA9 &lt;</k><!--c--><?p d?></r>\n");
-    const ToolRun plain = tarkel("print doc.xml");
-    EXPECT_EQ(0, plain.status) << plain.err;
-    EXPECT_EQ("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"
-              "<r a=\"1 &amp; 2\"><k>caf\xC3\xA9 &lt;</k><!--c--><?p d?></r>",
-              plain.out);
-
-    // Another encoding gives references for what it lacks; -o names the output file.
-    const ToolRun ascii = tarkel("print doc.xml --encoding US-ASCII -o out.xml");
-    EXPECT_EQ(0, ascii.status) << ascii.err;
-    EXPECT_EQ("", ascii.out);
-    EXPECT_NE(std::string::npos, slurp(dir.file("out.xml")).find("<k>caf&#xE9; &lt;</k>"));
-
-    const ToolRun pretty = tarkel("print - --pretty", "<a><b/><c>t</c></a>");
-    EXPECT_EQ(0, pretty.status) << pretty.err;
-    EXPECT_NE(std::string::npos, pretty.out.find("<a>\n\n  <b/>\n\n  <c>t</c>\n\n</a>\n")) << pretty.out;
-}
-
-TEST_F(TarkelCommandsTest, PrintExitStatuses)
-{
-    dir.write("bad.xml", "<a><b></a>");
-    const ToolRun bad = tarkel("print bad.xml");
+    const ToolRun bad = tarkel("count --no-source bad.xml");
     EXPECT_EQ(1, bad.status);
-    EXPECT_EQ("", bad.out);
     EXPECT_TRUE(std::regex_search(bad.err, std::regex("^bad\\.xml:1:[0-9]+: fatal error: "))) << bad.err;
+}
 
-    // A name the output encoding cannot write.
-    dir.write("name.xml", "<caf\xC3\xA9/>");
-    EXPECT_EQ(1, tarkel("print name.xml --encoding US-ASCII").status);
+TEST_F(TarkelCommandsTest, TimingNamesThePhases)
+{
+    dir.write("doc.xml", "<a><b/></a>");
+    const std::string ms = " [0-9]+\\.[0-9]{3} ms";
+    ToolRun r = tarkel("check --timing doc.xml");
+    EXPECT_EQ(0, r.status);
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("doc\\.xml: open" + ms + ", read" + ms + ", parse" + ms
+                                                   + ", total" + ms + "\n")))
+        << r.err;
+    r = tarkel("print --timing doc.xml");
+    EXPECT_EQ(0, r.status);
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("doc\\.xml: open" + ms + ", read" + ms + ", parse\\+build" + ms
+                                                   + ", serialize" + ms + ", write" + ms + ", total" + ms + "\n")))
+        << r.err;
+}
 
-    dir.write("good.xml", "<a/>");
-    EXPECT_EQ(2, tarkel("print").status);
-    EXPECT_EQ(2, tarkel("print missing.xml").status);
-    EXPECT_EQ(2, tarkel("print good.xml --encoding no-such-encoding").status);
-    EXPECT_EQ(2, tarkel("print good.xml -o no/such/dir/out.xml").status);
-    EXPECT_EQ(2, tarkel("print good.xml --bogus").status);
-    EXPECT_EQ(2, tarkel("print good.xml other.xml").status);
+TEST_F(TarkelCommandsTest, HttpUrlsNeedNet)
+{
+    // Without --net the tool refuses before connecting, for every command.
+    for (const char* cmd : {"check", "count", "print"}) {
+        const ToolRun r = tarkel(std::string(cmd) + " http://127.0.0.1:9/doc.xml");
+        EXPECT_EQ(2, r.status) << cmd;
+        EXPECT_NE(std::string::npos, r.err.find("no connection was made (--net allows http URLs)")) << r.err;
+    }
+    // With it the URL goes to the library (whatever it then answers, not this refusal).
+    const ToolRun r = tarkel("check --net http://127.0.0.1:9/doc.xml");
+    EXPECT_EQ(std::string::npos, r.err.find("--net allows")) << r.err;
+}
+
+TEST_F(TarkelCommandsTest, HelpListsTheOptions)
+{
+    const ToolRun r = tarkel("check --help");
+    EXPECT_EQ(0, r.status);
+    for (const char* opt : {"--source", "--no-source", "--summary", "-q, --quiet", "-j, --jobs N", "--timing", "--net",
+                            "--progress", "    --  "})
+        EXPECT_NE(std::string::npos, r.out.find(opt)) << opt;
+    EXPECT_EQ(r.out, tarkel("help check").out);
 }
 
 } // namespace

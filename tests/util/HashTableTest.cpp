@@ -100,6 +100,23 @@ TEST_F(RefHashTableTest, SeededHasherSpreadsNamesThatCollideInThePlainHash)
     EXPECT_FALSE(table.containsKey(u"xag"));
 }
 
+// Tables hash a name either as a terminated text or as counted units; both
+// forms must give one value, or a name put one way is not found the other.
+TEST(SeededHasher, TextAndCountedUnitsHashAlike)
+{
+    const std::uint64_t seed = SeededStringHasher::seed();
+    const std::u16string texts[] = {u"", u"a", u"ab", u"abc", u"abcd", u"p:local", u"\u00e9t\u00e9!"};
+    for (const std::u16string& t : texts) {
+        XMLSize_t len = 99;
+        const std::uint64_t h = SeededStringHasher::hashText(t.c_str(), len, seed);
+        EXPECT_EQ(len, t.size());
+        EXPECT_EQ(h, SeededStringHasher::hashUnits(t.data(), t.size(), seed)) << t.size();
+    }
+    // Lengths are part of the value: a prefix of a name is another key.
+    XMLSize_t len;
+    EXPECT_NE(SeededStringHasher::hashText(u"ab", len, seed), SeededStringHasher::hashText(u"a", len, seed));
+}
+
 TEST_F(RefHashTableTest, PutOnExistingKeyReplaces)
 {
     for (bool adopt : {true, false}) {

@@ -97,7 +97,7 @@ TEST_F(MessageCatalog, EveryCodeOfEveryDomainHasItsTextAndRange)
     const Domain domains[] = {
         {XMLUni::fgXMLErrDomain, "XMLErrs", 287, errSeverity},
         {XMLUni::fgValidityDomain, "XMLValid", 79, validSeverity},
-        {XMLUni::fgExceptDomain, "XMLExcepts", 366, exceptSeverity},
+        {XMLUni::fgExceptDomain, "XMLExcepts", 367, exceptSeverity},
         {XMLUni::fgXMLDOMMsgDomain, "XMLDOMMsg", 36, domSeverity},
     };
     for (const Domain& d : domains) {
@@ -130,8 +130,8 @@ TEST_F(MessageCatalog, RangesOfTheValidityAndExceptionDomains)
     EXPECT_TRUE(XMLValid::isFatal(83));
     EXPECT_TRUE(XMLValid::isError(79));
     EXPECT_FALSE(XMLValid::isError(84));
-    EXPECT_TRUE(XMLExcepts::isError(367));
     EXPECT_TRUE(XMLExcepts::isError(368));
+    EXPECT_TRUE(XMLExcepts::isError(369));
     EXPECT_TRUE(XMLErrs::isError(150));
     EXPECT_TRUE(XMLErrs::isError(151));
     EXPECT_TRUE(XMLErrs::isFatal(155));

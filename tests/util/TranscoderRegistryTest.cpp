@@ -82,8 +82,8 @@ TEST_F(TranscoderRegistry, EveryIntrinsicNameGivesItsTranscoder)
          kind<XML88591Transcoder>(), Swap::None},
         {u"UTF-16 (LE)|UTF-16LE", kind<XMLUTF16Transcoder>(), Swap::No},
         {u"UTF-16 (BE)|UTF-16BE", kind<XMLUTF16Transcoder>(), Swap::Yes},
-        {u"UCS-4 (LE)|UCS-4LE", kind<XMLUCS4Transcoder>(), Swap::No},
-        {u"UCS-4 (BE)|UCS-4BE", kind<XMLUCS4Transcoder>(), Swap::Yes},
+        {u"UCS-4 (LE)|UCS-4LE|UTF-32LE", kind<XMLUCS4Transcoder>(), Swap::No},
+        {u"UCS-4 (BE)|UCS-4BE|UTF-32BE", kind<XMLUCS4Transcoder>(), Swap::Yes},
         {u"UTF-16|UCS2|IBM1200|IBM-1200|UTF16|UCS-2|ISO-10646-UCS-2", kind<XMLUTF16Transcoder>(),
          Swap::No},
         {u"UCS4|UCS-4|UCS_4|UTF-32|ISO-10646-UCS-4", kind<XMLUCS4Transcoder>(), Swap::No},
@@ -118,7 +118,7 @@ TEST_F(TranscoderRegistry, UnknownAndOverlongNamesAreRefused)
 {
     XMLTransService::Codes res = XMLTransService::Ok;
     // Beyond the intrinsic set; "EBCDIC" names only the probe's family.
-    for (const XMLCh* name : {u"KOI8-R", u"EBCDIC", u"", u"UTF-8 "}) {
+    for (const XMLCh* name : {u"NO-SUCH-CODEPAGE", u"EBCDIC", u"", u"UTF-8 "}) {
         EXPECT_EQ(tryMake(name, res), nullptr);
         EXPECT_EQ(res, XMLTransService::UnsupportedEncoding);
     }

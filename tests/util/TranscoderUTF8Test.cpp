@@ -72,50 +72,50 @@ TEST_F(UTF8Transcoder, MalformedInputRaisesTheDocumentedError)
     const E badByte = XMLExcepts::InvalidByteAtPositionOfA;
     const std::vector<Malformed> cases = {
         // Stray trailing bytes and the leads of overlong 2-byte forms.
-        {{0x80, 0x41}, badByte, u"invalid byte '\u0080' at position 1 of a 1-byte sequence"},
-        {{0x80, 0xFF}, badByte, u"invalid byte '\u0080' at position 1 of a 1-byte sequence"},
-        {{0xC1, 0xFF}, badByte, u"invalid byte '\u00C1' at position 1 of a 1-byte sequence"},
-        {{0xBF, 0x41}, badByte, u"invalid byte '\u00BF' at position 1 of a 1-byte sequence"},
-        {{0xC0, 0x80}, badByte, u"invalid byte '\u00C0' at position 1 of a 1-byte sequence"},
-        {{0xC1, 0xBF}, badByte, u"invalid byte '\u00C1' at position 1 of a 1-byte sequence"},
+        {{0x80, 0x41}, badByte, u"invalid byte '0x80' at position 1 of a 1-byte sequence"},
+        {{0x80, 0xFF}, badByte, u"invalid byte '0x80' at position 1 of a 1-byte sequence"},
+        {{0xC1, 0xFF}, badByte, u"invalid byte '0xC1' at position 1 of a 1-byte sequence"},
+        {{0xBF, 0x41}, badByte, u"invalid byte '0xBF' at position 1 of a 1-byte sequence"},
+        {{0xC0, 0x80}, badByte, u"invalid byte '0xC0' at position 1 of a 1-byte sequence"},
+        {{0xC1, 0xBF}, badByte, u"invalid byte '0xC1' at position 1 of a 1-byte sequence"},
         {{0xFE, 0x80, 0x80, 0x80, 0x80, 0x80},
          badByte,
-         u"invalid byte '\u00FE' at position 1 of a 6-byte sequence"},
+         u"invalid byte '0xFE' at position 1 of a 6-byte sequence"},
         // Bad trailing bytes.
-        {{0xC3, 0x28}, badByte, u"invalid byte '(' at position 2 of a 2-byte sequence"},
-        {{0xE2, 0x28, 0xA1}, badByte, u"invalid byte '(' at position 2 of a 3-byte sequence"},
-        {{0xE2, 0x82, 0xC0}, badByte, u"invalid byte '\u00C0' at position 3 of a 3-byte sequence"},
-        {{0xED, 0xC0, 0x80}, badByte, u"invalid byte '\u00C0' at position 2 of a 3-byte sequence"},
-        {{0xF0, 0x9F, 0x98, 0x41}, badByte, u"invalid byte 'A' at position 4 of a 4-byte sequence"},
-        {{0xF5, 0x80, 0x41, 0x80}, badByte, u"invalid byte 'A' at position 3 of a 4-byte sequence"},
+        {{0xC3, 0x28}, badByte, u"invalid byte '0x28' at position 2 of a 2-byte sequence"},
+        {{0xE2, 0x28, 0xA1}, badByte, u"invalid byte '0x28' at position 2 of a 3-byte sequence"},
+        {{0xE2, 0x82, 0xC0}, badByte, u"invalid byte '0xC0' at position 3 of a 3-byte sequence"},
+        {{0xED, 0xC0, 0x80}, badByte, u"invalid byte '0xC0' at position 2 of a 3-byte sequence"},
+        {{0xF0, 0x9F, 0x98, 0x41}, badByte, u"invalid byte '0x41' at position 4 of a 4-byte sequence"},
+        {{0xF5, 0x80, 0x41, 0x80}, badByte, u"invalid byte '0x41' at position 3 of a 4-byte sequence"},
         // Overlong 3-byte form (checked before the trailing bytes).
         {{0xE0, 0x80, 0x80},
          XMLExcepts::InvalidBytesAndOfA3,
-         u"invalid bytes '\u00E0' and '\u0080' of a 3-byte sequence"},
+         u"invalid bytes '0xE0' and '0x80' of a 3-byte sequence"},
         {{0xE0, 0x9F, 0xBF},
          XMLExcepts::InvalidBytesAndOfA3,
-         u"invalid bytes '\u00E0' and '\u009F' of a 3-byte sequence"},
+         u"invalid bytes '0xE0' and '0x9F' of a 3-byte sequence"},
         // Encoded surrogates.
         {{0xED, 0xA0, 0x80},
          XMLExcepts::IrregularBytesAndOfA3,
-         u"irregular bytes '\u00ED' and '\u00A0' of a 3-byte sequence"},
+         u"irregular bytes '0xED' and '0xA0' of a 3-byte sequence"},
         {{0xED, 0xBF, 0xBF},
          XMLExcepts::IrregularBytesAndOfA3,
-         u"irregular bytes '\u00ED' and '\u00BF' of a 3-byte sequence"},
+         u"irregular bytes '0xED' and '0xBF' of a 3-byte sequence"},
         // Overlong 4-byte form and values above U+10FFFF with lead F4.
         {{0xF0, 0x8F, 0xBF, 0xBF},
          XMLExcepts::InvalidBytesAndOfA4,
-         u"invalid bytes '\u00F0' and '\u008F' of a 4-byte sequence"},
+         u"invalid bytes '0xF0' and '0x8F' of a 4-byte sequence"},
         {{0xF4, 0x90, 0x80, 0x80},
          XMLExcepts::InvalidBytesAndOfA4,
-         u"invalid bytes '\u00F4' and '\u0090' of a 4-byte sequence"},
+         u"invalid bytes '0xF4' and '0x90' of a 4-byte sequence"},
         // 5- and 6-byte forms.
         {{0xF8, 0x88, 0x80, 0x80, 0x80},
          XMLExcepts::ExceededByteLimitAtByteIn,
-         u"exceeded byte limit at byte '\u00F8' in a 5-byte sequence"},
+         u"exceeded byte limit at byte '0xF8' in a 5-byte sequence"},
         {{0xFD, 0x80, 0x80, 0x80, 0x80, 0x80},
          XMLExcepts::ExceededByteLimitAtByteIn,
-         u"exceeded byte limit at byte '\u00FD' in a 6-byte sequence"},
+         u"exceeded byte limit at byte '0xFD' in a 6-byte sequence"},
     };
     XMLCh out[16];
     unsigned char sizes[16];
@@ -126,12 +126,25 @@ TEST_F(UTF8Transcoder, MalformedInputRaisesTheDocumentedError)
         embedded.insert(embedded.end(), {'w', 'x', 'y', 'z'});
         for (const Bytes& in : {m.bytes, embedded}) {
             SCOPED_TRACE(testing::PrintToString(in));
+            // Characters before the bad bytes come out first; the call that
+            // starts at the bad bytes throws.
+            XMLSize_t at = 0;
             expectThrows<UTFDataFormatException>(
                 [&] {
-                    XMLSize_t eaten = 0;
-                    decode(in, out, 16, eaten, sizes);
+                    while (true) {
+                        XMLSize_t eaten = 0;
+                        const XMLSize_t got =
+                            decode(Bytes(in.begin() + static_cast<std::ptrdiff_t>(at), in.end()),
+                                   out, 16, eaten, sizes);
+                        if (!got)
+                            break;
+                        EXPECT_EQ(0u, at) << "a second call decoded characters";
+                        EXPECT_EQ((Units{ u'a', 0xE9 }), Units(out, out + got));
+                        at += eaten;
+                    }
                 },
                 m.code, m.message);
+            EXPECT_EQ(in.size() == m.bytes.size() ? 0u : 3u, at);
         }
     }
 
@@ -201,23 +214,21 @@ TEST_F(UTF8Transcoder, AgreesWithIconvOnGeneratedInput)
     EXPECT_LT(valid, 19000u);
 }
 
-TEST_F(UTF8Transcoder, ErrorAfterLongRunIsDeferredToTheNextCall)
+TEST_F(UTF8Transcoder, ErrorAfterDecodedUnitsIsDeferredToTheNextCall)
 {
-    // More than 32 units before a too-large value: they are delivered first.
-    Bytes in(40, 'a');
-    in.insert(in.end(), {0xF7, 0xBF, 0xBF, 0xBF});
-    std::vector<XMLCh> out(64);
-    std::vector<unsigned char> sizes(64);
-    XMLSize_t eaten = 0;
-    EXPECT_EQ(decode(in, out.data(), 64, eaten, sizes.data()), 40u);
-    EXPECT_EQ(eaten, 40u);
-    const Bytes rest(in.begin() + 40, in.end());
-    EXPECT_THROW(decode(rest, out.data(), 64, eaten, sizes.data()), TranscodingException);
-
-    // With 32 or fewer before it, the error comes at once.
-    Bytes shortRun(32, 'a');
-    shortRun.insert(shortRun.end(), {0xF5, 0x80, 0x80, 0x80});
-    EXPECT_THROW(decode(shortRun, out.data(), 64, eaten, sizes.data()), TranscodingException);
+    // Units before a too-large value are delivered first, however few.
+    for (std::size_t run : { 40u, 1u }) {
+        SCOPED_TRACE(run);
+        Bytes in(run, 'a');
+        in.insert(in.end(), {0xF7, 0xBF, 0xBF, 0xBF});
+        std::vector<XMLCh> out(64);
+        std::vector<unsigned char> sizes(64);
+        XMLSize_t eaten = 0;
+        EXPECT_EQ(decode(in, out.data(), 64, eaten, sizes.data()), run);
+        EXPECT_EQ(eaten, run);
+        const Bytes rest(in.begin() + static_cast<std::ptrdiff_t>(run), in.end());
+        EXPECT_THROW(decode(rest, out.data(), 64, eaten, sizes.data()), TranscodingException);
+    }
 }
 
 TEST_F(UTF8Transcoder, SplitAtEveryByteGivesTheSameResult)

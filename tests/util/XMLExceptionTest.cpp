@@ -80,9 +80,9 @@ TEST_F(Exceptions, SeverityFollowsCodeRanges)
     } cases[] = {
         {0, XMLErrorReporter::ErrUnknown}, {1, XMLErrorReporter::ErrWarning},
         {2, XMLErrorReporter::ErrWarning}, {3, XMLErrorReporter::ErrWarning},
-        {4, XMLErrorReporter::ErrFatal},   {366, XMLErrorReporter::ErrFatal},
-        {367, XMLErrorReporter::ErrError}, {368, XMLErrorReporter::ErrError},
-        {369, XMLErrorReporter::ErrUnknown},
+        {4, XMLErrorReporter::ErrFatal},   {367, XMLErrorReporter::ErrFatal},
+        {368, XMLErrorReporter::ErrError}, {369, XMLErrorReporter::ErrError},
+        {370, XMLErrorReporter::ErrUnknown},
     };
     for (const Case& c : cases) {
         RuntimeException e(__FILE__, __LINE__, static_cast<XMLExcepts::Codes>(c.code));

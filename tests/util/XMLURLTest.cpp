@@ -415,7 +415,9 @@ TEST_F(URL, BadEscapesInFileURLs)
 
 TEST_F(URL, OtherURLsGoToTheNetAccessor)
 {
-    ASSERT_EQ(XMLPlatformUtils::fgNetAccessor, nullptr);
+    // Without an accessor, and then with one standing in for the real one.
+    XMLNetAccessor* const real = XMLPlatformUtils::fgNetAccessor;
+    XMLPlatformUtils::fgNetAccessor = nullptr;
     const XMLCh* remote[] = {u"http://h/x", u"ftp://h/x", u"file://otherhost/x", u"rel.xml"};
     for (const XMLCh* text : remote) {
         SCOPED_TRACE(ascii(text));
@@ -432,7 +434,7 @@ TEST_F(URL, OtherURLsGoToTheNetAccessor)
         EXPECT_EQ(accessor->fLastURL, u16(url.getURLText()));
         EXPECT_EQ(accessor->fLastInfo, nullptr);
     }
-    XMLPlatformUtils::fgNetAccessor = nullptr;
+    XMLPlatformUtils::fgNetAccessor = real;
     delete accessor;
 }
 

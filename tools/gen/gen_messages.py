@@ -21,8 +21,8 @@ DOMAINS = [
      [(80, "W_Start"), (81, "W_End"), (82, "F_Start"), (83, "F_End")],
      [("Warning", 80, 81), ("Fatal", 82, 83), ("Error", 1, 79)]),
     ("XMLExcepts", "util/XMLExceptMsgs.hpp", "XMLExceptMsgs", "gXMLExceptArray",
-     [(367, "E_Start"), (368, "E_End")],
-     [("Warning", 1, 3), ("Fatal", 4, 366), ("Error", 367, 368)]),
+     [(368, "E_Start"), (369, "E_End")],
+     [("Warning", 1, 3), ("Fatal", 4, 367), ("Error", 368, 369)]),
     ("XMLDOMMsg", "util/XMLDOMMsg.hpp", "XMLDOMMsg", "gXMLDOMMsgArray",
      [], []),
 ]

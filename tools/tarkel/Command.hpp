@@ -11,14 +11,15 @@ namespace tarkel {
 enum ExitCode {
     ExitOk = 0,
     ExitDocumentErrors = 1,
-    ExitUsage = 2
+    ExitUsage = 2  // also input and output errors
 };
 
 struct Command {
     const char* name;
     const char* summary;
-    const char* usage;  // printed by "tarkel NAME --help"
-    int (*run)(const std::vector<std::string>& args);
+    // Printed by "tarkel NAME --help" above the generated list of options.
+    const char* usage;
+    int (*run)(const Command& self, const std::vector<std::string>& args);
 };
 
 std::vector<Command>& commandTable();

@@ -4,15 +4,15 @@
 
 #include <tarkelc/util/TarkelDefs.hpp>
 
-#include <memory>
+#include <chrono>
+#include <functional>
 #include <string>
-
-namespace tarkelc_3_1 {
-class InputSource;
-class SAX2XMLReader;
-}
+#include <utility>
+#include <vector>
 
 namespace tarkel {
+
+class Input;
 
 // Initialises the library for the lifetime of the object.
 class PlatformScope {
@@ -26,20 +26,25 @@ public:
 // UTF-8 copy of a library string; empty for null.
 std::string narrow(const tarkelc::XMLCh* text);
 
-// The name problems in FILE are reported under.
-std::string displayName(const std::string& file);
+// Runs `parse`. An exception escaping it (the input cannot be read, memory
+// ran out) gives false with its text in `error`; document errors go to the
+// parser's error handler and are not failures here.
+bool runParse(const std::function<void()>& parse, const Input& input, std::string& error);
 
-// An input source on FILE ('-' is standard input). A file that cannot be
-// read is reported on standard error and gives null.
-std::unique_ptr<tarkelc::InputSource> openInput(const std::string& file);
+// "tarkel: NAME: TEXT\n", the form of input and output errors.
+std::string ioErrorText(const std::string& name, const std::string& text);
 
-enum class ParseStatus { Parsed, IOError };
+// Phases of the work on one document and their times, for --timing:
+// "NAME: read 1.2 ms, parse 3.4 ms, total 4.6 ms".
+class PhaseTimes {
+public:
+    using Duration = std::chrono::steady_clock::duration;
+    void add(const char* phase, Duration d) { fPhases.emplace_back(phase, d); }
+    std::string format(const std::string& name, Duration total) const;
 
-// Parses the source with the reader. An exception escaping the parse is
-// reported on standard error and gives IOError; document errors go to the
-// reader's error handler.
-ParseStatus parseWith(tarkelc::SAX2XMLReader& reader, const tarkelc::InputSource& source,
-                      const std::string& file);
+private:
+    std::vector<std::pair<const char*, Duration>> fPhases;
+};
 
 } // namespace tarkel
 

@@ -1,11 +1,14 @@
 // tarkel count: element, attribute and character counts and parse time per file.
 #include "Command.hpp"
+#include "Diagnostics.hpp"
+#include "Input.hpp"
+#include "NetworkGuard.hpp"
+#include "Options.hpp"
 #include "ToolSupport.hpp"
 
-#include <tarkelc/framework/InputSource.hpp>
 #include <tarkelc/sax/Attributes.hpp>
 #include <tarkelc/sax/DefaultHandler.hpp>
-#include <tarkelc/sax/SAXParseException.hpp>
+#include <tarkelc/sax/SAX2XMLReader.hpp>
 #include <tarkelc/sax/XMLReaderFactory.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
@@ -26,74 +29,71 @@ public:
         fAttributes += attrs.getLength();
     }
     void characters(const XMLCh* const, const XMLSize_t length) override { fCharacters += length; }
-    void ignorableWhitespace(const XMLCh* const, const XMLSize_t length) override
-    {
-        fCharacters += length;
-    }
-    void error(const SAXParseException& e) override { report("error", e); }
-    void fatalError(const SAXParseException& e) override { report("fatal error", e); }
+    void ignorableWhitespace(const XMLCh* const, const XMLSize_t length) override { fCharacters += length; }
 
     unsigned long long fElements = 0;
     unsigned long long fAttributes = 0;
     unsigned long long fCharacters = 0;
-    int fProblems = 0;
-    std::string fName;
-
-private:
-    void report(const char* kind, const SAXParseException& e)
-    {
-        ++fProblems;
-        std::fprintf(stderr, "%s:%llu:%llu: %s: %s\n", fName.c_str(),
-                     static_cast<unsigned long long>(e.getLineNumber()),
-                     static_cast<unsigned long long>(e.getColumnNumber()), kind,
-                     tarkel::narrow(e.getMessage()).c_str());
-    }
 };
 
-int runCount(const std::vector<std::string>& args)
+int runCount(const tarkel::Command& self, const std::vector<std::string>& args)
 {
-    if (args.empty()) {
-        std::fprintf(stderr, "tarkel count: no input files (see tarkel count --help)\n");
-        return tarkel::ExitUsage;
-    }
-    for (const std::string& a : args) {
-        if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "tarkel count: unknown option '%s'\n", a.c_str());
-            return tarkel::ExitUsage;
-        }
-    }
+    tarkel::InputSettings input;
+    tarkel::DiagnosticSettings diagnostics;
+    tarkel::OptionTable options;
+    tarkel::addInputOptions(options, input);
+    tarkel::addDiagnosticOptions(options, diagnostics);
+    std::vector<std::string> files;
+    int exitCode = tarkel::ExitOk;
+    if (!tarkel::parseFileArguments(self, options, args, files, exitCode))
+        return exitCode;
     tarkel::PlatformScope platform;
+    std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
+    reader->setFeature(XMLUni::fgSAX2CoreNameSpaces, input.namespaces);
+    tarkel::DiagnosticReporter reporter(diagnostics);
+    tarkel::NetworkGuard guard(input.net);
+    reader->setErrorHandler(&reporter);
+    reader->setEntityResolver(&guard);
+    const bool progress = tarkel::showProgress(diagnostics);
+
     int status = tarkel::ExitOk;
-    for (const std::string& file : args) {
-        std::unique_ptr<InputSource> source = tarkel::openInput(file);
-        if (!source) {
+    for (const std::string& file : files) {
+        std::string error;
+        std::unique_ptr<tarkel::Input> in =
+            tarkel::openInput(file, input, tarkel::showSource(diagnostics), progress, error);
+        if (!in) {
+            if (!diagnostics.quiet)
+                tarkel::writeStderr(tarkel::ioErrorText(file == "-" ? "<stdin>" : file, "cannot open: " + error));
             status = tarkel::ExitUsage;
             continue;
         }
-        std::unique_ptr<SAX2XMLReader> reader(XMLReaderFactory::createXMLReader());
         Counter counter;
-        counter.fName = tarkel::displayName(file);
         reader->setContentHandler(&counter);
-        reader->setErrorHandler(&counter);
+        reporter.begin(*in, nullptr);
         const auto start = std::chrono::steady_clock::now();
-        const tarkel::ParseStatus st = tarkel::parseWith(*reader, *source, file);
+        const bool parsed = tarkel::runParse([&] { reader->parse(in->source()); }, *in, error);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        if (st == tarkel::ParseStatus::IOError) {
+        if (in->progress())
+            in->progress()->clear();
+        reader->setContentHandler(nullptr);
+        if (!parsed) {
+            if (!diagnostics.quiet)
+                tarkel::writeStderr(tarkel::ioErrorText(in->name(), error));
             status = tarkel::ExitUsage;
             continue;
         }
-        std::printf("%s: %llu elements, %llu attributes, %llu characters, %.3f ms\n",
-                    counter.fName.c_str(), counter.fElements, counter.fAttributes,
-                    counter.fCharacters, ms);
-        if (counter.fProblems && status == tarkel::ExitOk)
+        if (!diagnostics.quiet)
+            std::printf("%s: %llu elements, %llu attributes, %llu characters, %.3f ms\n", in->name().c_str(),
+                        counter.fElements, counter.fAttributes, counter.fCharacters, ms);
+        if ((reporter.errors || reporter.fatals) && status == tarkel::ExitOk)
             status = tarkel::ExitDocumentErrors;
     }
     return status;
 }
 
 tarkel::CommandRegistrar reg({"count", "count elements, attributes and characters",
-                              "usage: tarkel count FILE...\n"
+                              "usage: tarkel count [OPTIONS] [--] FILE...\n"
                               "\n"
                               "Parses each FILE ('-' for standard input) and prints its number of\n"
                               "elements, attributes and characters of content, and the time taken.\n",

@@ -11,7 +11,7 @@ using namespace tarkelc;
 
 namespace {
 
-int runInfo(const std::vector<std::string>& args)
+int runInfo(const tarkel::Command&, const std::vector<std::string>& args)
 {
     if (!args.empty()) {
         std::fprintf(stderr, "tarkel info: takes no arguments\n");

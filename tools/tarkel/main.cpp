@@ -54,10 +54,8 @@ int main(int argc, char** argv)
     if (first == "--help" || first == "-h" || first == "help") {
         if (first == "help" && argc > 2) {
             for (const Command& c : commandTable()) {
-                if (std::strcmp(c.name, argv[2]) == 0) {
-                    std::fputs(c.usage, stdout);
-                    return ExitOk;
-                }
+                if (std::strcmp(c.name, argv[2]) == 0)
+                    return c.run(c, {"--help"});
             }
         }
         printHelp(stdout);
@@ -66,16 +64,7 @@ int main(int argc, char** argv)
     for (const Command& c : commandTable()) {
         if (first != c.name)
             continue;
-        std::vector<std::string> args(argv + 2, argv + argc);
-        for (const std::string& a : args) {
-            if (a == "--")
-                break;
-            if (a == "--help" || a == "-h") {
-                std::fputs(c.usage, stdout);
-                return ExitOk;
-            }
-        }
-        return c.run(args);
+        return c.run(c, std::vector<std::string>(argv + 2, argv + argc));
     }
     std::fprintf(stderr, "tarkel: unknown command '%s'\n\n", first.c_str());
     printHelp(stderr);

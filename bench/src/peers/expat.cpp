@@ -60,6 +60,12 @@ Counts parseWithExpat(const unsigned char* data, std::size_t size)
 
 class ExpatMode : public Mode {
 public:
+    // expat knows only these encodings by itself.
+    bool accepts(const Input& in) const override
+    {
+        return in.encoding.empty() || in.encoding == "UTF-8" || in.encoding == "UTF-16" ||
+               in.encoding == "ISO-8859-1" || in.encoding == "US-ASCII";
+    }
     void run(const Input& in) override { last_ = parseWithExpat(in.data, in.size); }
     Counts counts() override { return last_; }
 

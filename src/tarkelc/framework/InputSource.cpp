@@ -4,7 +4,7 @@
 namespace tarkelc_3_1 {
 
 InputSource::InputSource(MemoryManager* const manager)
-    : fMemoryManager(manager), fEncoding(nullptr), fPublicId(nullptr), fSystemId(nullptr),
+    : fMemoryManager(requireMemoryManager(manager)), fEncoding(nullptr), fPublicId(nullptr), fSystemId(nullptr),
       fFatalErrorIfNotFound(true)
 {
 }

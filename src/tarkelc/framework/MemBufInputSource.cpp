@@ -1,4 +1,5 @@
 #include <tarkelc/framework/MemBufInputSource.hpp>
+#include <tarkelc/util/NullPointerException.hpp>
 #include <tarkelc/util/BinMemInputStream.hpp>
 
 namespace tarkelc_3_1 {
@@ -9,6 +10,7 @@ MemBufInputSource::MemBufInputSource(const XMLByte* const srcDocBytes, const XML
     : InputSource(bufId, manager), fAdopted(adoptBuffer), fByteCount(byteCount),
       fCopyBufToStream(true), fSrcBytes(srcDocBytes)
 {
+    checkBytes();
 }
 
 MemBufInputSource::MemBufInputSource(const XMLByte* const srcDocBytes, const XMLSize_t byteCount,
@@ -17,6 +19,14 @@ MemBufInputSource::MemBufInputSource(const XMLByte* const srcDocBytes, const XML
     : InputSource(bufId, manager), fAdopted(adoptBuffer), fByteCount(byteCount),
       fCopyBufToStream(true), fSrcBytes(srcDocBytes)
 {
+    checkBytes();
+}
+
+// Bytes promised without a buffer to hold them would be read from nowhere.
+void MemBufInputSource::checkBytes() const
+{
+    if (!fSrcBytes && fByteCount)
+        ThrowXMLwithMemMgr(NullPointerException, XMLExcepts::NULLPointer, getMemoryManager());
 }
 
 MemBufInputSource::~MemBufInputSource()
@@ -36,6 +46,8 @@ BinInputStream* MemBufInputSource::makeStream() const
 void MemBufInputSource::resetMemBufInputSource(const XMLByte* const srcDocBytes,
                                                const XMLSize_t byteCount)
 {
+    if (!srcDocBytes && byteCount)
+        ThrowXMLwithMemMgr(NullPointerException, XMLExcepts::NULLPointer, getMemoryManager());
     if (fAdopted && srcDocBytes != fSrcBytes)
         delete[] fSrcBytes;
     fSrcBytes = srcDocBytes;

@@ -24,6 +24,7 @@ public:
     void resetMemBufInputSource(const XMLByte* const srcDocBytes, const XMLSize_t byteCount);
 
 private:
+    void checkBytes() const;
     MemBufInputSource(const MemBufInputSource&) = delete;
     MemBufInputSource& operator=(const MemBufInputSource&) = delete;
 

@@ -15,11 +15,9 @@
 #include <tarkelc/util/XMLUni.hpp>
 #include <tarkelc/util/XMLWin1252Transcoder.hpp>
 
-#include <cstring>
+#include <tarkelc/util/HotPath.hpp>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace tarkelc_3_1 {
 
@@ -48,7 +46,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, const XMLCh* const do
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     init(outEncoding, docVersion);
@@ -59,7 +57,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, const char* docVersion
                            const UnRepFlags unrepFlags, MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     XMLCh* enc = XMLString::transcode(outEncoding, manager);
@@ -74,7 +72,7 @@ XMLFormatter::XMLFormatter(const XMLCh* const outEncoding, XMLFormatTarget* cons
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     init(outEncoding, nullptr);
@@ -85,7 +83,7 @@ XMLFormatter::XMLFormatter(const char* const outEncoding, XMLFormatTarget* const
                            MemoryManager* const manager)
     : fEscapeFlags(escapeFlags), fOutEncoding(nullptr), fTarget(target), fUnRepFlags(unrepFlags),
       fXCoder(nullptr), fOutLen(0), fFlushCount(0), fIsXML11(false), fAllRepresentable(false),
-      fAsciiCompatible(false), fHold(false),
+      fAsciiCompatible(false), fHold(false), fRefuse(false), fRefused(0), fIllegalFrom(0x10000),
       fMemoryManager(manager)
 {
     XMLCh* enc = XMLString::transcode(outEncoding, manager);
@@ -221,7 +219,7 @@ void XMLFormatter::formatBuf(const XMLCh* const toFormat, const XMLSize_t count,
                     break;
                 p += 2;
             } else {
-                if (!isRepresentable(c))
+                if (!isRepresentable(c) || c >= fIllegalFrom)
                     break;
                 ++p;
             }
@@ -308,7 +306,7 @@ void XMLFormatter::formatAsciiRun(const XMLCh* src, XMLSize_t count, EscapeFlags
         while (q < end) {
             const XMLCh d = *q;
             if (d < 0x80 || (d < kEscTableSize && table[d]) ||
-                (d == 0x2028 && fIsXML11 && esc != EscapeNone))
+                (d == 0x2028 && fIsXML11 && esc != EscapeNone) || d >= fIllegalFrom)
                 break;
             if (d >= 0xD800 && d <= 0xDFFF)
                 surrogates = true;
@@ -361,37 +359,31 @@ XMLSize_t XMLFormatter::copyPlainAscii(const XMLCh* src, XMLSize_t n, XMLByte* d
                                        const unsigned char* table)
 {
     XMLSize_t i = 0;
-#if defined(__SSE2__)
+#if TARKELC_SSE2
     // Eight units at a time are surely plain when they are printable ASCII
     // other than the five characters some escape mode replaces; a block
     // holding anything else goes on one unit at a time through the table.
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i space = _mm_set1_epi16(0x20);
-    const __m128i span = _mm_set1_epi16(0x7E - 0x20);
-    const __m128i amp = _mm_set1_epi16(u'&');
-    const __m128i lt = _mm_set1_epi16(u'<');
-    const __m128i gt = _mm_set1_epi16(u'>');
-    const __m128i quot = _mm_set1_epi16(u'"');
-    const __m128i apos = _mm_set1_epi16(u'\'');
+    const HotPath::Block amp = HotPath::units(u'&');
+    const HotPath::Block lt = HotPath::units(u'<');
+    const HotPath::Block gt = HotPath::units(u'>');
+    const HotPath::Block quot = HotPath::units(u'"');
+    const HotPath::Block apos = HotPath::units(u'\'');
     while (n >= 8 && i < n) {
         // The last block may overlap units already done: they count as plain.
         const XMLSize_t base = i + 8 <= n ? i : n - 8;
         const unsigned done = (1u << (2 * (i - base))) - 1;
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base));
-        // Nonzero where the unit lies outside 0x20..0x7E.
-        const __m128i outside = _mm_subs_epu16(_mm_sub_epi16(v, space), span);
-        const __m128i special =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, amp), _mm_cmpeq_epi16(v, lt)),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, gt), _mm_cmpeq_epi16(v, quot)),
-                                      _mm_cmpeq_epi16(v, apos)));
-        const unsigned plain = done | static_cast<unsigned>(_mm_movemask_epi8(
-                                          _mm_cmpeq_epi16(_mm_or_si128(outside, special), zero)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + base), _mm_packus_epi16(v, v));
+        const HotPath::Block v = HotPath::load(src + base);
+        const HotPath::Block special = HotPath::either(
+            HotPath::either(HotPath::equal(v, amp), HotPath::equal(v, lt)),
+            HotPath::either(HotPath::either(HotPath::equal(v, gt), HotPath::equal(v, quot)),
+                            HotPath::equal(v, apos)));
+        const unsigned plain = done | HotPath::printableExcept(v, special);
+        HotPath::storeNarrow(dst + base, v);
         if (plain == 0xFFFF) {
             i = base + 8;
             continue;
         }
-        i = base + static_cast<unsigned>(__builtin_ctz(~plain)) / 2;
+        i = base + HotPath::leadingLanes(plain);
         const XMLCh c = src[i];
         if (c >= 0x80 || table[c])
             return i;
@@ -486,6 +478,18 @@ void XMLFormatter::writeEntityRef(unsigned which)
 
 void XMLFormatter::writeCharRef(XMLUInt32 codePoint)
 {
+    if (fRefuse) {
+        // The characters XML allows, as references: XML 1.1 adds the
+        // control characters other than NUL.
+        const bool allowed =
+            (codePoint >= 0x20 && codePoint < 0xD800) || (codePoint >= 0xE000 && codePoint < 0xFFFE) ||
+            (codePoint >= 0x10000 && codePoint < 0x110000) || codePoint == 0x09 ||
+            codePoint == 0x0A || codePoint == 0x0D || (fIsXML11 && codePoint >= 0x01 && codePoint < 0x20);
+        if (!allowed) {
+            ++fRefused;
+            return;
+        }
+    }
     if (fAsciiCompatible) {
         // "&#x", at most eight hex digits and ';' are bytes of the same value.
         if (fOutLen + 16 > kTmpBufSize)
@@ -511,6 +515,22 @@ void XMLFormatter::writeCharRef(XMLUInt32 codePoint)
     const XMLSize_t len = XMLString::stringLen(buf);
     buf[len] = u';';
     transcodeChunks(buf, len + 1, UnRepFail);
+}
+
+void XMLFormatter::setRefuseIllegal(bool refuse)
+{
+    fRefuse = refuse;
+    fIllegalFrom = refuse ? 0xFFFE : 0x10000;
+    // The control characters a version forbids go to writeCharRef, which
+    // leaves them out; without refusal XML 1.0 writes them as they are.
+    for (unsigned mode = EscapeStd; mode < EscapeFlags_Count; ++mode) {
+        for (unsigned c = 0; c < 0x20; ++c) {
+            const bool forbidden =
+                fIsXML11 ? c == 0 : (c != 0x09 && c != 0x0A && c != 0x0D);
+            if (forbidden)
+                fEscapes[mode][c] = refuse || (fIsXML11 && c != 0) ? kCharRef : 0;
+        }
+    }
 }
 
 void XMLFormatter::setBuffering(bool hold)

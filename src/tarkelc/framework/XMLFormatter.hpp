@@ -193,6 +193,20 @@ public:
     void setBuffering(bool hold);
     bool isBuffering() const { return fHold; }
 
+    // With refusal on, a character of content (an escaping mode other than
+    // EscapeNone) that the document's XML version cannot hold, as itself or
+    // as a reference (a forbidden control character, a lone surrogate,
+    // U+FFFE, U+FFFF), is left out and counted instead of written.
+    // refusedAny tells whether any was since its last answer of true.
+    void setRefuseIllegal(bool refuse);
+    bool refusedAny()
+    {
+        if (!fRefused)
+            return false;
+        fRefused = 0;
+        return true;
+    }
+
 private:
     XMLFormatter(const XMLFormatter&) = delete;
     XMLFormatter& operator=(const XMLFormatter&) = delete;
@@ -242,6 +256,11 @@ private:
     // Characters below 0x80 are bytes of the same value (UTF-8, ASCII, Latin-1, Windows-1252).
     bool fAsciiCompatible;
     bool fHold;
+    bool fRefuse;
+    XMLSize_t fRefused;
+    // The first unit of the BMP's tail that is refused (U+FFFE when refusing,
+    // past every unit otherwise).
+    unsigned int fIllegalFrom;
     unsigned char fRepresentableLow[256];
     unsigned char fEscapes[EscapeFlags_Count][kEscTableSize];
     MemoryManager* fMemoryManager;

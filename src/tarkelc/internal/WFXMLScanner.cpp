@@ -20,11 +20,14 @@ namespace tarkelc_3_1 {
 
 namespace {
 
-constexpr XMLSize_t kAttrNameModulus = 109;
 // Past this many attributes in one tag the duplicate checks use hash tables
 // instead of comparing pairs.
 constexpr XMLSize_t kDupCheckThreshold = 100;
 constexpr XMLSize_t kInitialElementSlots = 128;
+// A look-up that meets this many other names in a row switches the element
+// table to the seeded hash. At most half the slots are used, so honest
+// names almost never come near it.
+constexpr XMLSize_t kMaxElementProbes = 48;
 // Declarations with attribute lists of their own.
 constexpr XMLSize_t kElementAttrLists = 256;
 
@@ -34,216 +37,7 @@ inline XMLSize_t slotFor(const unsigned int hash, const XMLSize_t capacity)
     return static_cast<XMLSize_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
 }
 
-// A text given by its start and length equals a terminated constant.
-inline bool spanIs(const XMLCh* text, XMLSize_t len, const XMLCh* constant)
-{
-    for (XMLSize_t index = 0; index < len; ++index) {
-        if (constant[index] != text[index])
-            return false;
-    }
-    return !constant[len];
-}
-
 } // namespace
-
-// The attribute records of one element's tags, kept by name: a record keeps
-// its name from tag to tag, so that mostly only its value changes. The
-// records are found by the hash of their name (XMLReader::hashName) in a
-// table that owns them; this list, which owns nothing, shows them in the
-// order of the tag. A hash that misleads costs only a renaming, as the
-// record's set() compares the name itself. Names beyond what the table
-// keeps take records by their place in the tag.
-class WFXMLScanner::AttrRecords : public RefVectorOf<XMLAttr> {
-public:
-    explicit AttrRecords(MemoryManager* manager)
-        : RefVectorOf<XMLAttr>(4, false, manager)
-        , fEntries(nullptr)
-        , fCapacity(0)
-        , fCount(0)
-        , fTag(0)
-        , fSpill(nullptr)
-        , fLastCount(kNoShape)
-    {
-        clearHints();
-    }
-    ~AttrRecords() override
-    {
-        for (XMLSize_t index = 0; index < fCapacity; ++index)
-            delete fEntries[index].record;
-        fMemoryManager->deallocate(fEntries);
-        delete fSpill;
-    }
-
-    // The record for a name at index of the tag; the names of a tag are
-    // taken in order from index 0, each once.
-    __attribute__((always_inline)) XMLAttr* take(const XMLSize_t index, const unsigned int hash)
-    {
-        if (!index) {
-            ++fTag;
-            fLastCount = kNoShape;
-        }
-        XMLAttr* const record = takeRecord(index, hash);
-        if (index < kHints)
-            fPlaceHash[index] = hash;
-        return record;
-    }
-    // The tag whose count names take() has just handed records out for
-    // may serve as the shape of the next one.
-    void noteShape(const XMLSize_t count)
-    {
-        if (count <= kHints)
-            fLastCount = count;
-    }
-
-    // True when a tag of count names whose hash is hashOf(index) has the
-    // shape of the last tag that took records: as many names, with the same
-    // hash at each place. The last tag's records, distinct and in place in
-    // the list, then serve again without the table.
-    template <typename HashOf>
-    __attribute__((always_inline)) bool sameShape(const XMLSize_t count, HashOf hashOf) const
-    {
-        if (count != fLastCount)
-            return false;
-        for (XMLSize_t index = 0; index < count; ++index) {
-            if (fPlaceHash[index] != hashOf(index))
-                return false;
-        }
-        return true;
-    }
-    XMLAttr* lastAt(const XMLSize_t index) const { return fElemList[index]; }
-
-private:
-    AttrRecords(const AttrRecords&) = delete;
-    AttrRecords& operator=(const AttrRecords&) = delete;
-
-    __attribute__((always_inline)) XMLAttr* takeRecord(const XMLSize_t index,
-                                                       const unsigned int hash)
-    {
-        // Mostly the name the place had in the tag before.
-        if (index < kHints && fHints[index] != kNoHint) {
-            Entry& entry = fEntries[fHints[index]];
-            if (entry.hash == hash && entry.tag != fTag) {
-                entry.tag = fTag;
-                fElemList[index] = entry.record;
-                return entry.record;
-            }
-        }
-        XMLAttr* record = nullptr;
-        if (fCapacity) {
-            const XMLSize_t mask = fCapacity - 1;
-            for (XMLSize_t at = home(hash, mask);; at = (at + 1) & mask) {
-                Entry& entry = fEntries[at];
-                if (!entry.record)
-                    break;
-                if (entry.hash == hash && entry.tag != fTag) {
-                    entry.tag = fTag;
-                    record = entry.record;
-                    if (index < kHints)
-                        fHints[index] = static_cast<unsigned short>(at);
-                    break;
-                }
-            }
-        }
-        if (!record || index >= fCurCount)
-            return place(index, hash, record);
-        fElemList[index] = record;
-        return record;
-    }
-
-    struct Entry {
-        unsigned int hash;
-        // The tag that took the record last.
-        unsigned int tag;
-        XMLAttr* record;
-    };
-    // The table keeps at most this many records.
-    static constexpr XMLSize_t kMaxRecords = 64;
-    static constexpr XMLSize_t kFirstCapacity = 16;
-    // The first places of a tag remember the entry they took last.
-    static constexpr XMLSize_t kHints = 32;
-    static constexpr unsigned short kNoHint = 0xFFFF;
-    // No tag to compare with.
-    static constexpr XMLSize_t kNoShape = ~XMLSize_t(0);
-
-    void clearHints()
-    {
-        for (XMLSize_t index = 0; index < kHints; ++index)
-            fHints[index] = kNoHint;
-    }
-
-    static XMLSize_t home(const unsigned int hash, const XMLSize_t mask)
-    {
-        return (hash ^ (hash >> 15)) & mask;
-    }
-
-    // The rest of take: a record for a name the table lacks, or a list
-    // that grows.
-    XMLAttr* place(const XMLSize_t index, const unsigned int hash, XMLAttr* record)
-    {
-        if (!record)
-            record = addRecord(index, hash);
-        if (index >= fMaxCount)
-            ensureExtraCapacity(index + 1 - fCurCount);
-        fElemList[index] = record;
-        if (index >= fCurCount)
-            fCurCount = index + 1;
-        return record;
-    }
-    XMLAttr* addRecord(const XMLSize_t index, const unsigned int hash)
-    {
-        if (fCount == kMaxRecords) {
-            if (!fSpill)
-                fSpill = new (fMemoryManager) RefVectorOf<XMLAttr>(8, true, fMemoryManager);
-            while (fSpill->size() <= index)
-                fSpill->addElement(new (fMemoryManager) XMLAttr(fMemoryManager));
-            return fSpill->elementAt(index);
-        }
-        if ((fCount + 1) * 2 > fCapacity)
-            grow();
-        XMLAttr* record = new (fMemoryManager) XMLAttr(fMemoryManager);
-        const XMLSize_t mask = fCapacity - 1;
-        XMLSize_t at = home(hash, mask);
-        while (fEntries[at].record)
-            at = (at + 1) & mask;
-        fEntries[at] = Entry{hash, fTag, record};
-        ++fCount;
-        if (index < kHints)
-            fHints[index] = static_cast<unsigned short>(at);
-        return record;
-    }
-    void grow()
-    {
-        const XMLSize_t capacity = fCapacity ? fCapacity * 2 : kFirstCapacity;
-        Entry* fresh = static_cast<Entry*>(fMemoryManager->allocate(capacity * sizeof(Entry)));
-        std::memset(static_cast<void*>(fresh), 0, capacity * sizeof(Entry));
-        for (XMLSize_t index = 0; index < fCapacity; ++index) {
-            const Entry& entry = fEntries[index];
-            if (!entry.record)
-                continue;
-            XMLSize_t at = home(entry.hash, capacity - 1);
-            while (fresh[at].record)
-                at = (at + 1) & (capacity - 1);
-            fresh[at] = entry;
-        }
-        fMemoryManager->deallocate(fEntries);
-        fEntries = fresh;
-        fCapacity = capacity;
-        // The entries moved.
-        clearHints();
-    }
-
-    Entry* fEntries;
-    XMLSize_t fCapacity;
-    XMLSize_t fCount;
-    unsigned int fTag;
-    // Records by place in the tag, for names the table has no room for.
-    RefVectorOf<XMLAttr>* fSpill;
-    unsigned short fHints[kHints];
-    // The names of the last tag: how many (kNoShape when not known) and
-    // their hashes.
-    XMLSize_t fLastCount;
-    unsigned int fPlaceHash[kHints];
-};
 
 // ---------------------------------------------------------------------------
 //  Construction
@@ -273,10 +67,10 @@ WFXMLScanner::WFXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTy
     , fElementAttrLists(nullptr)
     , fPredefinedEntities(false)
 {
+    // On failure the base, already made, cleans up after this (the adopted
+    // validator included).
     try {
         commonInit();
-    } catch (const OutOfMemoryException&) {
-        throw;
     } catch (...) {
         cleanUp();
         throw;
@@ -292,8 +86,8 @@ void WFXMLScanner::commonInit()
         fMemoryManager->allocate(kInitialElementSlots * sizeof(ElementSlot)));
     fElementSlotCapacity = kInitialElementSlots;
     clearElementSlots();
-    fPlainTag = static_cast<XMLReader::PlainStartTag*>(
-        fMemoryManager->allocate(sizeof(XMLReader::PlainStartTag)));
+    fPlainTag = static_cast<StartTagScanner::PlainStartTag*>(
+        fMemoryManager->allocate(sizeof(StartTagScanner::PlainStartTag)));
     fElementAttrLists =
         new (fMemoryManager) RefVectorOf<RefVectorOf<XMLAttr>>(16, true, fMemoryManager);
 
@@ -361,6 +155,7 @@ InputSource* WFXMLScanner::resolveSystemId(const XMLCh*, const XMLCh*)
 void WFXMLScanner::scanReset(const InputSource& src)
 {
     resetForParse();
+    fValidationWarned = false;
     fElementIndex = 0;
     clearElementSlots();
 
@@ -404,6 +199,8 @@ bool WFXMLScanner::scanNext(XMLPScanToken& token)
 {
     if (!isLegalToken(token))
         ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::CallToScanNextIsIllegalAt, fMemoryManager);
+    if (progressiveParseEnded())
+        return false;
 
     bool retVal = true;
     bool ok = false;
@@ -489,10 +286,13 @@ bool WFXMLScanner::scanContent()
                 inMarkup = true;
                 // Plain start tags and end tags without the calls between.
                 if (curToken == StartTagToken) {
-                    if (fDoNamespaces ? !scanPlainStartTag<true>(gotData)
-                                      : !scanPlainStartTag<false>(gotData))
-                        fDoNamespaces ? scanGeneralStartTag<true>(gotData)
-                                      : scanGeneralStartTag<false>(gotData);
+                    if (TARKELC_UNLIKELY(fStartTagHook != nullptr))
+                        fDoNamespaces ? scanStartTagImpl<true, true>(gotData)
+                                      : scanStartTagImpl<false, true>(gotData);
+                    else if (fDoNamespaces ? !scanPlainStartTag<true, false>(gotData)
+                                           : !scanPlainStartTag<false, false>(gotData))
+                        fDoNamespaces ? scanGeneralStartTag<true, false>(gotData)
+                                      : scanGeneralStartTag<false, false>(gotData);
                 } else if (curToken == EndTagToken) {
                     if (!scanPlainEndTag(gotData))
                         scanEndTag(gotData);
@@ -551,6 +351,7 @@ void WFXMLScanner::clearElementSlots()
 {
     std::memset(static_cast<void*>(fElementSlots), 0, fElementSlotCapacity * sizeof(ElementSlot));
     fElementSlotCount = 0;
+    fElementSlotsSeeded = false;
     // The prefix ids are those of this parse too.
     std::memset(static_cast<void*>(fPrefixCache), 0, sizeof(fPrefixCache));
 }
@@ -576,19 +377,74 @@ void WFXMLScanner::growElementSlots()
 }
 
 // The look-up stays inline in the start-tag code; a new name takes the call.
-inline __attribute__((always_inline)) WFXMLScanner::ElementSlot&
+// The table is keyed by the tags' own name hash, which costs nothing more
+// to get but has no secret: a document can be built whose names all share
+// it. A probe sequence that grows past kMaxElementProbes is the sign of
+// one: the table then switches to the seeded hash (seedElementSlots), where
+// no document can force long sequences, for the rest of the parse. A name
+// found is right whatever the key (its text is compared), so the flag is
+// looked at only on the way out of a search that found nothing.
+TARKELC_ALWAYS_INLINE WFXMLScanner::ElementSlot&
 WFXMLScanner::elementFor(const XMLCh* name, XMLSize_t len,
                           unsigned int hash, bool namespaces)
 {
     const XMLSize_t mask = fElementSlotCapacity - 1;
     XMLSize_t index = slotFor(hash, fElementSlotCapacity);
-    for (; fElementSlots[index].decl; index = (index + 1) & mask) {
+    for (XMLSize_t probes = 0; fElementSlots[index].decl; index = (index + 1) & mask) {
         ElementSlot& slot = fElementSlots[index];
         if (slot.hash == hash && slot.len == len
             && UnitCompare::equal(slot.name, name, len))
             return slot;
+        if (TARKELC_UNLIKELY(++probes == kMaxElementProbes))
+            return seededElementFor(name, len, namespaces);
+    }
+    if (TARKELC_UNLIKELY(fElementSlotsSeeded))
+        return seededElementFor(name, len, namespaces);
+    return addElement(name, len, hash, namespaces, index);
+}
+
+WFXMLScanner::ElementSlot& WFXMLScanner::seededElementFor(const XMLCh* name, XMLSize_t len,
+                                                          bool namespaces)
+{
+    if (!fElementSlotsSeeded)
+        seedElementSlots();
+    const unsigned int hash = seededNameHash(name, len);
+    const XMLSize_t mask = fElementSlotCapacity - 1;
+    XMLSize_t index = slotFor(hash, fElementSlotCapacity);
+    for (; fElementSlots[index].decl; index = (index + 1) & mask) {
+        ElementSlot& slot = fElementSlots[index];
+        if (slot.hash == hash && slot.len == len && UnitCompare::equal(slot.name, name, len))
+            return slot;
     }
     return addElement(name, len, hash, namespaces, index);
+}
+
+unsigned int WFXMLScanner::seededNameHash(const XMLCh* name, XMLSize_t len) const
+{
+    return static_cast<unsigned int>(SeededStringHasher::hashUnits(name, len, fElementSeed));
+}
+
+void WFXMLScanner::seedElementSlots()
+{
+    fElementSeed = SeededStringHasher::seed();
+    // Rehashed in place of growing: the same capacity, new homes.
+    ElementSlot* fresh = static_cast<ElementSlot*>(
+        fMemoryManager->allocate(fElementSlotCapacity * sizeof(ElementSlot)));
+    std::memset(static_cast<void*>(fresh), 0, fElementSlotCapacity * sizeof(ElementSlot));
+    const XMLSize_t mask = fElementSlotCapacity - 1;
+    for (XMLSize_t index = 0; index < fElementSlotCapacity; ++index) {
+        ElementSlot slot = fElementSlots[index];
+        if (!slot.decl)
+            continue;
+        slot.hash = seededNameHash(slot.name, slot.len);
+        XMLSize_t to = slotFor(slot.hash, fElementSlotCapacity);
+        while (fresh[to].decl)
+            to = (to + 1) & mask;
+        fresh[to] = slot;
+    }
+    fMemoryManager->deallocate(fElementSlots);
+    fElementSlots = fresh;
+    fElementSlotsSeeded = true;
 }
 
 WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t len,
@@ -648,9 +504,12 @@ WFXMLScanner::ElementSlot& WFXMLScanner::addElement(const XMLCh* name, XMLSize_t
 
 bool WFXMLScanner::checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
                                       unsigned int attHash, XMLSize_t attCount,
-                                      const XMLCh* elemName)
+                                      const XMLCh* elemName,
+                                      StartTagScanner::RepeatFilter& repeats)
 {
     if (attCount < kDupCheckThreshold) {
+        if (!repeats.mayRepeat(attHash))
+            return false;
         const unsigned int* hashes = fAttrNameHashList->getRawBuffer();
         for (XMLSize_t index = 0; index < attCount; ++index) {
             if (hashes[index] == attHash
@@ -735,16 +594,17 @@ void WFXMLScanner::checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t 
 
 bool WFXMLScanner::scanStartTag(bool& gotData)
 {
-    return scanStartTagImpl<false>(gotData);
+    return fStartTagHook ? scanStartTagImpl<false, true>(gotData)
+                         : scanStartTagImpl<false, false>(gotData);
 }
 
 bool WFXMLScanner::scanStartTagNS(bool& gotData)
 {
-    return scanStartTagImpl<true>(gotData);
+    return fStartTagHook ? scanStartTagImpl<true, true>(gotData)
+                         : scanStartTagImpl<true, false>(gotData);
 }
 
-XMLAttr* WFXMLScanner::attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash,
-                              const XMLCh* attName, XMLSize_t attNameLen)
+XMLAttr* WFXMLScanner::attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash)
 {
     // Attributes are taken in order, so the index is at most one past the end.
     if (index < fAttrNameHashList->size())
@@ -752,13 +612,28 @@ XMLAttr* WFXMLScanner::attrAt(ElementSlot& element, XMLSize_t index, unsigned in
     else
         fAttrNameHashList->addElement(attHash);
     if (element.records)
-        return element.records->take(index, XMLReader::hashName(attName, attNameLen));
+        return element.records->take(index, attHash);
     RefVectorOf<XMLAttr>& attrList = *element.attrs;
     if (index < attrList.size())
         return attrList.elementAt(index);
     XMLAttr* curAtt = new (fMemoryManager) XMLAttr(fMemoryManager);
     attrList.addElement(curAtt);
     return curAtt;
+}
+
+void WFXMLScanner::reportDeclarationErrors(const bool prefixed, const XMLCh* local,
+                                           const XMLCh* value, const XMLCh* qName)
+{
+    XMLErrs::Codes errors[2];
+    const unsigned int count = StartTagScanner::declarationErrors(
+        prefixed, local, local ? XMLString::stringLen(local) : 0, value, XMLString::stringLen(value),
+        fXMLVersion == XMLReader::V1_1, errors);
+    for (unsigned int index = 0; index < count; ++index) {
+        if (errors[index] == XMLErrs::InvalidNamespaceValueInPrefixNamespace)
+            emitError(errors[index], qName);
+        else
+            emitError(errors[index]);
+    }
 }
 
 void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
@@ -770,29 +645,23 @@ void WFXMLScanner::bindAttribute(XMLAttr* curAtt)
         if (XMLString::equals(attPrefix, XMLUni::fgXMLString)) {
             curAtt->setURIId(fXMLNamespaceId);
         } else if (XMLString::equals(attPrefix, XMLUni::fgXMLNSString)) {
-            const bool bindsXML = XMLString::equals(attLocal, XMLUni::fgXMLString);
-            if (XMLString::equals(attLocal, XMLUni::fgXMLNSString))
-                emitError(XMLErrs::PrefixXmlnsCannotBeExplicitlyBound);
-            else if (bindsXML != XMLString::equals(attValue, XMLUni::fgXMLURIName))
-                emitError(bindsXML ? XMLErrs::PrefixXmlCannotBeBoundTo
-                                   : XMLErrs::NamespaceForXmlCannotBeBound);
-            else if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
-                emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
-            // XML 1.1 may undeclare a prefix with an empty value.
-            if (!*attValue && fXMLVersion != XMLReader::V1_1)
-                emitError(XMLErrs::InvalidNamespaceValueInPrefixNamespace, curAtt->getQName());
+            reportDeclarationErrors(true, attLocal, attValue, curAtt->getQName());
             fElemStack.addPrefix(attLocal, fURIStringPool->addOrFind(attValue));
             curAtt->setURIId(fXMLNSNamespaceId);
         } else {
             fAttrNSList->addElement(curAtt);
         }
     } else if (XMLString::equals(attLocal, XMLUni::fgXMLNSString)) {
-        if (XMLString::equals(attValue, XMLUni::fgXMLNSURIName))
-            emitError(XMLErrs::NamespaceForXmlnsCannotBeExplicitly);
-        else if (XMLString::equals(attValue, XMLUni::fgXMLURIName))
-            emitError(XMLErrs::NamespaceForXmlCannotBeBound);
+        reportDeclarationErrors(false, nullptr, attValue, curAtt->getQName());
         fElemStack.addPrefix(u"", fURIStringPool->addOrFind(attValue));
     }
+}
+
+void WFXMLScanner::bindAppended(RefVectorOf<XMLAttr>& attrList, const XMLSize_t from,
+                                const XMLSize_t to)
+{
+    for (XMLSize_t index = from; index < to; ++index)
+        bindAttribute(attrList.elementAt(index));
 }
 
 void WFXMLScanner::growOpenNames(XMLSize_t depth)
@@ -810,7 +679,7 @@ void WFXMLScanner::growOpenNames(XMLSize_t depth)
 }
 
 // Both stay inline in finishStartTag, their one caller.
-inline __attribute__((always_inline)) unsigned int
+TARKELC_ALWAYS_INLINE unsigned int
 WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
 {
     XMLUInt64 key = 0;
@@ -836,7 +705,7 @@ WFXMLScanner::attributePrefixURI(const XMLCh* prefix)
 // The URI of a prefixed element's name. The prefix's id in the element
 // stack is kept with the element once the prefix is known there: while the
 // id has a binding in scope, that is the URI resolvePrefix would give.
-inline __attribute__((always_inline)) unsigned int
+TARKELC_ALWAYS_INLINE unsigned int
 WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
 {
     unsigned int uriId;
@@ -849,13 +718,22 @@ WFXMLScanner::elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId)
     return resolvePrefix(prefix, ElemStack::ElementMode);
 }
 
-template <bool Namespaces>
-inline __attribute__((always_inline)) bool
+template <bool Namespaces, bool Hooked>
+TARKELC_ALWAYS_INLINE bool
 WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
                              bool isEmpty, bool isRoot, bool& gotData)
 {
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>& attrList = *element.attrs;
+    if (Hooked) {
+        const XMLSize_t total = fStartTagHook->tagEnd(*elemDecl, attrList, attCount, isEmpty);
+        if (total > attCount) {
+            if (Namespaces)
+                bindAppended(attrList, attCount, total);
+            expandedCheckNeeded = true;
+            attCount = total;
+        }
+    }
     unsigned int uriId = fEmptyNamespaceId;
     const XMLCh* elemPrefix = nullptr;
     if (Namespaces) {
@@ -890,8 +768,8 @@ WFXMLScanner::finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expa
 }
 
 template <bool Namespaces>
-inline __attribute__((always_inline)) void
-WFXMLScanner::setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att, XMLAttr* curAtt)
+TARKELC_ALWAYS_INLINE void
+WFXMLScanner::setPlainAttr(const StartTagScanner::PlainTagAttr& att, XMLAttr* curAtt)
 {
     const XMLCh* value = att.value;
     XMLSize_t valueLen = att.valueLen;
@@ -901,7 +779,7 @@ WFXMLScanner::setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att
         if (valueLen > fAttValueBuf.getCapacity())
             fAttValueBuf.ensureCapacity(valueLen);
         XMLCh* decoded = fAttValueBuf.getRawBuffer();
-        valueLen = reader.decodePlainValue(att, decoded);
+        valueLen = StartTagScanner::decodePlainValue(att, decoded);
         value = decoded;
     }
     curAtt->set(Namespaces ? fEmptyNamespaceId : 0, att.name, att.nameLen,
@@ -909,87 +787,48 @@ WFXMLScanner::setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att
     curAtt->setSpecified(true);
     if (!Namespaces)
         return;
-    // What bindAttribute does, for what the checks of scanPlainStartTag let
+    // What bindAttribute does, for what StartTagScanner::plainTagAccepted lets
     // through: declarations that raise no error. Unprefixed names other
     // than xmlns need no namespace work; other prefixes are resolved once
     // the tag is read.
     if (att.colonPos < 0) {
-        if (att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString))
+        if (att.nameLen == 5 && StartTagScanner::spanIs(att.name, 5, XMLUni::fgXMLNSString))
             fElemStack.addPrefix(u"", fURIStringPool->addOrFind(curAtt->getValue()));
-    } else if (att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
+    } else if (att.colonPos == 5 && StartTagScanner::spanIs(att.name, 5, XMLUni::fgXMLNSString)) {
         fElemStack.addPrefix(curAtt->getName(), fURIStringPool->addOrFind(curAtt->getValue()));
         curAtt->setURIId(fXMLNSNamespaceId);
-    } else if (att.colonPos == 3 && spanIs(att.name, 3, XMLUni::fgXMLString)) {
+    } else if (att.colonPos == 3 && StartTagScanner::spanIs(att.name, 3, XMLUni::fgXMLString)) {
         curAtt->setURIId(fXMLNamespaceId);
     } else {
         fAttrNSList->addElement(curAtt);
     }
 }
 
-template <bool Namespaces>
+template <bool Namespaces, bool Hooked>
 bool WFXMLScanner::scanPlainStartTag(bool& gotData)
 {
     XMLReader* reader = fReaderMgr.getCurrentReader();
     if (!reader)
         return false;
-    XMLReader::PlainStartTag& tag = *fPlainTag;
-    if (!reader->scanPlainStartTag<Namespaces>(tag, fTextRunRefs))
+    StartTagScanner::PlainStartTag& tag = *fPlainTag;
+    if (!StartTagScanner::scanPlain<Namespaces>(reader->window(), reader->charTable(), tag,
+                                                fTextRunRefs))
         return false;
-
     // What the general code would report goes its way, so that the report
-    // comes where it finds it: an xmlns prefix on the element, a repeated
-    // name, a declaration that might be refused.
-    const XMLSize_t attCount = tag.attCount;
-    bool prefixed = false;
-    if (Namespaces && tag.colonPos == 5 && spanIs(tag.name, 5, XMLUni::fgXMLNSString))
+    // comes where it finds it.
+    bool prefixed;
+    if (!StartTagScanner::plainTagAccepted<Namespaces>(tag, fXMLVersion == XMLReader::V1_1,
+                                                       prefixed))
         return false;
-    // A bit for each name hash seen (eight bits of it, mixed): the earlier
-    // names are compared only when the bit is already set.
-    XMLUInt64 hashesSeen[4] = {0, 0, 0, 0};
-    for (XMLSize_t index = 0; index < attCount; ++index) {
-        const XMLReader::PlainTagAttr& att = tag.attrs[index];
-        // A single attribute repeats nothing.
-        if (attCount > 1) {
-            const unsigned int mixed = att.hash * 0x9E3779B9u;
-            const XMLUInt64 hashBit = XMLUInt64(1) << ((mixed >> 24) & 63);
-            XMLUInt64& seen = hashesSeen[mixed >> 30];
-            if (seen & hashBit) {
-                for (XMLSize_t prior = 0; prior < index; ++prior) {
-                    const XMLReader::PlainTagAttr& other = tag.attrs[prior];
-                    if (other.hash == att.hash && other.nameLen == att.nameLen
-                        && UnitCompare::equal(other.name, att.name, att.nameLen))
-                        return false;
-                }
-            }
-            seen |= hashBit;
-        }
-        if (!Namespaces)
-            continue;
-        bool declares;
-        if (att.colonPos >= 0) {
-            prefixed = true;
-            declares = att.colonPos == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString);
-            if (declares) {
-                const XMLCh* local = att.name + 6;
-                const XMLSize_t localLen = att.nameLen - 6;
-                if (!att.valueLen || spanIs(local, localLen, XMLUni::fgXMLString)
-                    || spanIs(local, localLen, XMLUni::fgXMLNSString))
-                    return false;
-            }
-        } else {
-            declares = att.nameLen == 5 && spanIs(att.name, 5, XMLUni::fgXMLNSString);
-        }
-        if (declares
-            && (att.coded || spanIs(att.value, att.valueLen, XMLUni::fgXMLURIName)
-                || spanIs(att.value, att.valueLen, XMLUni::fgXMLNSURIName)))
-            return false;
-    }
+    const XMLSize_t attCount = tag.attCount;
 
-    reader->skipPlainStartTag(tag);
-    gotData = true;
     const bool isRoot = fElemStack.isEmpty();
     ElementSlot& element = elementFor(tag.name, tag.nameLen, tag.hash, Namespaces);
     XMLElementDecl* elemDecl = element.decl;
+    if (Hooked && !fStartTagHook->acceptsPlainTag(*elemDecl))
+        return false;
+    reader->takeWindow(tag.end, tag.lineStart, tag.lineFeeds);
+    gotData = true;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
     noteOpen(fElemStack.addNameLevel(elemDecl, reader->getReaderNum()), element);
     if (Namespaces)
@@ -1000,35 +839,40 @@ bool WFXMLScanner::scanPlainStartTag(bool& gotData)
     if (AttrRecords* const records = element.records) {
         if (records->sameShape(attCount, [&](XMLSize_t at) { return tag.attrs[at].hash; })) {
             for (XMLSize_t index = 0; index < attCount; ++index)
-                setPlainAttr<Namespaces>(*reader, tag.attrs[index], records->lastAt(index));
+                setPlainAttr<Namespaces>(tag.attrs[index], records->lastAt(index));
         } else {
             for (XMLSize_t index = 0; index < attCount; ++index)
-                setPlainAttr<Namespaces>(*reader, tag.attrs[index],
+                setPlainAttr<Namespaces>(tag.attrs[index],
                                          records->take(index, tag.attrs[index].hash));
             records->noteShape(attCount);
         }
     } else {
         for (XMLSize_t index = 0; index < attCount; ++index) {
-            const XMLReader::PlainTagAttr& att = tag.attrs[index];
-            setPlainAttr<Namespaces>(*reader, att,
-                                     index < attrList->size()
-                                         ? attrList->elementAt(index)
-                                         : attrAt(element, index, 0, att.name, att.nameLen));
+            const StartTagScanner::PlainTagAttr& att = tag.attrs[index];
+            setPlainAttr<Namespaces>(att, index < attrList->size()
+                                              ? attrList->elementAt(index)
+                                              : attrAt(element, index, att.hash));
         }
     }
-    return finishStartTag<Namespaces>(element, attCount, prefixed, tag.isEmpty, isRoot, gotData);
+    if (Hooked) {
+        for (XMLSize_t index = 0; index < attCount; ++index)
+            fStartTagHook->attribute(*elemDecl, *attrList->elementAt(index), index);
+    }
+    return finishStartTag<Namespaces, Hooked>(element, attCount, prefixed, tag.isEmpty, isRoot,
+                                              gotData);
 }
 
 // Both start-tag forms, after the '<'. The namespace form reads qualified
 // names, binds the xmlns attributes on the element's level and resolves
 // the prefixes once every declaration of the tag has been seen.
-template <bool Namespaces>
+template <bool Namespaces, bool Hooked>
 bool WFXMLScanner::scanStartTagImpl(bool& gotData)
 {
-    return scanPlainStartTag<Namespaces>(gotData) || scanGeneralStartTag<Namespaces>(gotData);
+    return scanPlainStartTag<Namespaces, Hooked>(gotData)
+           || scanGeneralStartTag<Namespaces, Hooked>(gotData);
 }
 
-template <bool Namespaces>
+template <bool Namespaces, bool Hooked>
 bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
 {
     gotData = true;
@@ -1051,7 +895,7 @@ bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
 
     const XMLCh* qName = fQNameBuf.getRawBuffer();
     ElementSlot& element = elementFor(qName, fQNameBuf.getLen(),
-                                      XMLReader::hashName(qName, fQNameBuf.getLen()), Namespaces);
+                                      StartTagScanner::hashName(qName, fQNameBuf.getLen()), Namespaces);
     XMLElementDecl* elemDecl = element.decl;
     RefVectorOf<XMLAttr>* attrList = element.attrs;
     const XMLCh* elemName = elemDecl->getFullName();
@@ -1067,6 +911,7 @@ bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
     // names repeat only where their qualified names do, and a repeat there
     // is reported by both checks; a tag with neither skips the second one.
     bool expandedCheckNeeded = false;
+    StartTagScanner::RepeatFilter repeats;
     while (true) {
         XMLCh nextCh = fReaderMgr.peekNextChar();
 
@@ -1105,9 +950,8 @@ bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
                 }
             }
 
-            const unsigned int attHash =
-                static_cast<unsigned int>(XMLString::hash(attName, kAttrNameModulus));
-            if (checkRepeatedQName(*attrList, attName, attHash, attCount, elemName))
+            const unsigned int attHash = StartTagScanner::hashName(attName, fAttNameBuf.getLen());
+            if (checkRepeatedQName(*attrList, attName, attHash, attCount, elemName, repeats))
                 expandedCheckNeeded = true;
             if (colonPosition >= 0)
                 expandedCheckNeeded = true;
@@ -1126,7 +970,7 @@ bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
             }
 
             // Reuse the attribute objects of earlier tags.
-            XMLAttr* curAtt = attrAt(element, attCount, attHash, attName, fAttNameBuf.getLen());
+            XMLAttr* curAtt = attrAt(element, attCount, attHash);
             // Without namespaces a colon is just part of the name.
             curAtt->set(Namespaces ? fEmptyNamespaceId : 0, attName, fAttNameBuf.getLen(),
                         Namespaces ? colonPosition : -1, fAttValueBuf.getRawBuffer(),
@@ -1137,6 +981,8 @@ bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
 
             if (Namespaces)
                 bindAttribute(curAtt);
+            if (Hooked)
+                fStartTagHook->attribute(*elemDecl, *curAtt, attCount);
             ++attCount;
             continue;
         }
@@ -1176,21 +1022,25 @@ bool WFXMLScanner::scanGeneralStartTag(bool& gotData)
         fReaderMgr.getNextChar();
     }
 
-    return finishStartTag<Namespaces>(element, attCount, expandedCheckNeeded, isEmpty, isRoot,
+    return finishStartTag<Namespaces, Hooked>(element, attCount, expandedCheckNeeded, isEmpty, isRoot,
                                       gotData);
 }
 
-template bool WFXMLScanner::scanGeneralStartTag<false>(bool&);
-template bool WFXMLScanner::scanGeneralStartTag<true>(bool&);
+template bool WFXMLScanner::scanGeneralStartTag<false, false>(bool&);
+template bool WFXMLScanner::scanGeneralStartTag<true, false>(bool&);
+template bool WFXMLScanner::scanGeneralStartTag<false, true>(bool&);
+template bool WFXMLScanner::scanGeneralStartTag<true, true>(bool&);
 
-template bool WFXMLScanner::scanStartTagImpl<false>(bool&);
-template bool WFXMLScanner::scanStartTagImpl<true>(bool&);
+template bool WFXMLScanner::scanStartTagImpl<false, false>(bool&);
+template bool WFXMLScanner::scanStartTagImpl<true, false>(bool&);
+template bool WFXMLScanner::scanStartTagImpl<false, true>(bool&);
+template bool WFXMLScanner::scanStartTagImpl<true, true>(bool&);
 
 // ---------------------------------------------------------------------------
 //  End tags
 // ---------------------------------------------------------------------------
 // No call but the handler's, so that it stays inline in the content loop.
-inline __attribute__((always_inline)) bool WFXMLScanner::scanPlainEndTag(bool& gotData)
+TARKELC_ALWAYS_INLINE bool WFXMLScanner::scanPlainEndTag(bool& gotData)
 {
     const ElemStack::StackElem* topElem = fElemStack.peekTop();
     if (!topElem || topElem->fMapCount)
@@ -1571,6 +1421,15 @@ XMLScanner::EntityExpRes WFXMLScanner::scanEntityRef(bool, XMLCh& firstCh, XMLCh
 
 void WFXMLScanner::scanDocTypeDecl()
 {
+    // Validation asked for a document with a DOCTYPE: said once per parse,
+    // as this scanner checks well-formedness only and no validating scanner
+    // exists yet.
+    if (fValScheme != ValNever && !fValidationWarned) {
+        fValidationWarned = true;
+        emitError(XMLErrs::Message,
+                  u"validation is not available yet: the document is checked for "
+                  u"well-formedness only");
+    }
     // Skipped unread: up to '[' or '>', over the internal subset to its ']',
     // then past the closing '>'.
     if (fReaderMgr.skipUntilIn(u"[>") == u'[')

@@ -6,6 +6,8 @@
 #ifndef TARKELC_WFXMLSCANNER_HPP
 #define TARKELC_WFXMLSCANNER_HPP
 
+#include <tarkelc/internal/AttrRecords.hpp>
+#include <tarkelc/internal/StartTagScanner.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
 #include <tarkelc/util/SeededStringHasher.hpp>
@@ -39,6 +41,11 @@ public:
     Grammar* loadGrammar(const InputSource& src, short grammarType, bool toCache = false) override;
 
 protected:
+    // The hook a validating scanner works through on every start tag (see
+    // StartTagHook); null, the default, for none. Not adopted.
+    void setStartTagHook(StartTagHook* const hook) { fStartTagHook = hook; }
+    StartTagHook* getStartTagHook() const { return fStartTagHook; }
+
     void scanReset(const InputSource& src) override;
     void scanCDSection() override;
     void scanCharData(XMLBuffer& toToUse) override;
@@ -63,35 +70,38 @@ private:
     void scanMarkup(XMLTokens curToken, bool& gotData);
     bool scanStartTag(bool& gotData);
     bool scanStartTagNS(bool& gotData);
-    template <bool Namespaces>
+    // Hooked: a start-tag hook is set (the code without one pays nothing
+    // for it).
+    template <bool Namespaces, bool Hooked>
     bool scanStartTagImpl(bool& gotData);
     // The start tag in one piece from the reader's buffer, when it is plain
     // and the general code would report nothing while reading it; false,
     // with nothing consumed, otherwise.
-    template <bool Namespaces>
+    template <bool Namespaces, bool Hooked>
     bool scanPlainStartTag(bool& gotData);
     // The start tag read by the general code, after the '<'.
-    template <bool Namespaces>
+    template <bool Namespaces, bool Hooked>
     bool scanGeneralStartTag(bool& gotData);
     // One attribute of a plain start tag into its record.
     template <bool Namespaces>
-    void setPlainAttr(XMLReader& reader, const XMLReader::PlainTagAttr& att, XMLAttr* curAtt);
+    void setPlainAttr(const StartTagScanner::PlainTagAttr& att, XMLAttr* curAtt);
     // What both start-tag forms do once the '>' is read: resolves the
     // prefixes, checks expanded names and hands the tag on.
     struct ElementSlot;
-    class AttrRecords;
-    template <bool Namespaces>
+    template <bool Namespaces, bool Hooked>
     bool finishStartTag(ElementSlot& element, XMLSize_t attCount, bool expandedCheckNeeded,
                         bool isEmpty, bool isRoot, bool& gotData);
     unsigned int elementPrefixURI(const XMLCh* prefix, unsigned int& prefixId);
     // The attribute record at index of the element's list for a name,
     // reused from earlier tags when there is one; the general code keeps
     // the name's hash (attHash) with it.
-    XMLAttr* attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash,
-                    const XMLCh* attName, XMLSize_t attNameLen);
+    XMLAttr* attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash);
     // Namespace work on an attribute just set: binds declarations (with
     // their checks) and sets the URI ids of the reserved prefixes.
     void bindAttribute(XMLAttr* curAtt);
+    // The errors of a namespace declaration (StartTagScanner::declarationErrors).
+    void reportDeclarationErrors(bool prefixed, const XMLCh* local, const XMLCh* value,
+                                 const XMLCh* qName);
     void scanEndTag(bool& gotData);
     // The end tag of the open element that binds no prefix when its name
     // and '>' follow in the buffer of its start tag's entity; false, with
@@ -111,20 +121,34 @@ private:
     bool fTextRunRefs = false;
 
     // The declaration that carries an element name in this parse, with
-    // what the tags of that element keep; hash is XMLReader::hashName of
+    // what the tags of that element keep; hash is StartTagScanner::hashName of
     // the name. Valid until the next call.
     ElementSlot& elementFor(const XMLCh* qName, XMLSize_t len, unsigned int hash,
                             bool namespaces);
+    // elementFor by the seeded hash, which keys the table from the first
+    // call on (seedElementSlots rekeys the slots then).
+    ElementSlot& seededElementFor(const XMLCh* qName, XMLSize_t len, bool namespaces);
+    void seedElementSlots();
+    unsigned int seededNameHash(const XMLCh* name, XMLSize_t len) const;
+    // The table is keyed by seededNameHash (see elementFor).
+    bool fElementSlotsSeeded = false;
+    std::uint64_t fElementSeed = 0;
     // A name elementFor did not find, whose free slot is at index.
     ElementSlot& addElement(const XMLCh* qName, XMLSize_t len, unsigned int hash,
                             bool namespaces, XMLSize_t index);
     // Reports a repeated qualified name among the first attCount attributes;
     // true when it did.
     bool checkRepeatedQName(RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
-                            unsigned int attHash, XMLSize_t attCount, const XMLCh* elemName);
+                            unsigned int attHash, XMLSize_t attCount, const XMLCh* elemName,
+                            StartTagScanner::RepeatFilter& repeats);
     // Reports attributes whose URI id and local name repeat.
     void checkExpandedNames(RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
                             const XMLElementDecl& elemDecl);
+
+    StartTagHook* fStartTagHook = nullptr;
+    // Attributes the hook appended at the end of the current tag, bound
+    // as written ones (namespaces only).
+    void bindAppended(RefVectorOf<XMLAttr>& attrList, XMLSize_t from, XMLSize_t to);
 
     XMLSize_t fElementIndex;
     RefVectorOf<XMLElementDecl>* fElements;
@@ -151,11 +175,13 @@ private:
     ElementSlot* fElementSlots;
     XMLSize_t fElementSlotCapacity;
     XMLSize_t fElementSlotCount;
-    XMLReader::PlainStartTag* fPlainTag;
+    StartTagScanner::PlainStartTag* fPlainTag;
     // Attribute records of the first declarations, one list each: tags of
     // one element mostly repeat their attribute names, which then stay in
     // place from tag to tag. Later declarations share the general list.
     RefVectorOf<RefVectorOf<XMLAttr>>* fElementAttrLists;
+    // The warning that validation is not available came in this parse.
+    bool fValidationWarned = false;
     // The table holds the five predefined entities.
     bool fPredefinedEntities;
     // References to the predefined entities may be taken in place: they

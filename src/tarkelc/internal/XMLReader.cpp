@@ -10,15 +10,10 @@
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <tarkelc/util/HotPath.hpp>
+
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define TARKELC_READER_SSE2 1
-#else
-#define TARKELC_READER_SSE2 0
-#endif
 
 namespace tarkelc_3_1 {
 
@@ -37,16 +32,6 @@ inline bool isLowSurrogate(const XMLCh ch)
 {
     return ch >= 0xDC00 && ch <= 0xDFFF;
 }
-
-#if TARKELC_READER_SSE2
-// All ones in the lanes that hold 0x20 to 0x7E: moved by 0x7FE0 that range
-// is the lowest of the signed values.
-inline __m128i printableASCII(const __m128i v)
-{
-    return _mm_cmplt_epi16(_mm_add_epi16(v, _mm_set1_epi16(0x7FE0)),
-                           _mm_set1_epi16(static_cast<short>(0x7FE0 + 0x7F - 0x10000)));
-}
-#endif
 
 inline XMLUInt32 swap32(const XMLUInt32 v)
 {
@@ -918,39 +903,37 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     XMLSize_t index = start;
     XMLSize_t lineStart = 0;
     bool sawLineFeed = false;
-#if TARKELC_READER_SSE2
-    const __m128i amp = _mm_set1_epi16(u'&');
-    const __m128i lt = _mm_set1_epi16(u'<');
-    const __m128i bracket = _mm_set1_epi16(u']');
-    const __m128i lineFeed = _mm_set1_epi16(u'\n');
+#if TARKELC_SSE2
+    const HotPath::Block amp = HotPath::units(u'&');
+    const HotPath::Block lt = HotPath::units(u'<');
+    const HotPath::Block bracket = HotPath::units(u']');
+    const HotPath::Block lineFeed = HotPath::units(u'\n');
     bool stoppedAtMarkup = false;
 #endif
     while (index < avail) {
-#if TARKELC_READER_SSE2
+#if TARKELC_SSE2
         // Line feeds are taken in the blocks too: counted, and the last one
         // starts the line.
         while (index + 8 <= avail) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
-            const __m128i special = _mm_or_si128(
-                _mm_cmpeq_epi16(v, amp), _mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, bracket)));
-            const unsigned int plain = static_cast<unsigned int>(
-                _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v))));
+            const HotPath::Block v = HotPath::load(buf + index);
+            const HotPath::Block special = HotPath::either(
+                HotPath::equal(v, amp),
+                HotPath::either(HotPath::equal(v, lt), HotPath::equal(v, bracket)));
+            const unsigned int plain = HotPath::printableExcept(v, special);
             if (plain == 0xFFFF) {
                 index += 8;
                 continue;
             }
-            const unsigned int feeds =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi16(v, lineFeed)));
+            const unsigned int feeds = HotPath::laneMask(HotPath::equal(v, lineFeed));
             const unsigned int taken = plain | feeds;
-            const unsigned int lanes =
-                taken == 0xFFFF ? 8 : static_cast<unsigned int>(__builtin_ctz(~taken)) / 2;
+            const unsigned int lanes = HotPath::leadingLanes(taken);
             const unsigned int feedBits = feeds & ((1u << (2 * lanes)) - 1);
             if (feedBits)
                 takeBlockLineFeeds(feedBits, 1, index, lineStart, sawLineFeed);
             index += lanes;
             if (lanes != 8) {
                 // '&', '<' and ']' end the run without a look at the table.
-                if ((static_cast<unsigned int>(_mm_movemask_epi8(special)) >> (2 * lanes)) & 1)
+                if ((HotPath::laneMask(special) >> (2 * lanes)) & 1)
                     stoppedAtMarkup = true;
                 break;
             }
@@ -1017,39 +1000,32 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
     XMLSize_t lineStart = 0;
     bool sawLineFeed = false;
     XMLCh* to = out;
-#if TARKELC_READER_SSE2
-    const __m128i amp = _mm_set1_epi8('&');
-    const __m128i lt = _mm_set1_epi8('<');
-    const __m128i bracket = _mm_set1_epi8(']');
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i shift = _mm_set1_epi8(0x60);
-    const __m128i printableBelow = _mm_set1_epi8(-33);
+#if TARKELC_SSE2
+    const HotPath::Block amp = HotPath::bytes('&');
+    const HotPath::Block lt = HotPath::bytes('<');
+    const HotPath::Block bracket = HotPath::bytes(']');
+    const HotPath::Block lineFeed = HotPath::bytes('\n');
 #endif
     while (true) {
-#if TARKELC_READER_SSE2
+#if TARKELC_SSE2
         while (index + 16 <= avail) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index));
-            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buf + index + 8));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), high);
-            const __m128i bytes = _mm_packus_epi16(low, high);
-            // 0x20-0x7E, moved up by 0x60, are the signed bytes below -33.
-            const __m128i printable = _mm_cmplt_epi8(_mm_add_epi8(bytes, shift), printableBelow);
-            const __m128i special = _mm_or_si128(
-                _mm_cmpeq_epi8(bytes, amp),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, lt), _mm_cmpeq_epi8(bytes, bracket)));
-            const unsigned int plain =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+            const HotPath::Block low = HotPath::load(buf + index);
+            const HotPath::Block high = HotPath::load(buf + index + 8);
+            HotPath::store(to, low);
+            HotPath::store(to + 8, high);
+            const HotPath::Block bytes = HotPath::narrowPair(low, high);
+            const HotPath::Block special = HotPath::either(
+                HotPath::equalBytes(bytes, amp),
+                HotPath::either(HotPath::equalBytes(bytes, lt), HotPath::equalBytes(bytes, bracket)));
+            const unsigned int plain = HotPath::printableBytesExcept(bytes, special);
             if (plain == 0xFFFF) {
                 index += 16;
                 to += 16;
                 continue;
             }
-            const unsigned int feeds =
-                static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+            const unsigned int feeds = HotPath::laneMask(HotPath::equalBytes(bytes, lineFeed));
             const unsigned int taken = plain | feeds;
-            const unsigned int lanes =
-                taken == 0xFFFF ? 16 : static_cast<unsigned int>(__builtin_ctz(~taken));
+            const unsigned int lanes = taken == 0xFFFF ? 16 : HotPath::lowestBit(~taken);
             const unsigned int feedBits = feeds & ((1u << lanes) - 1);
             if (feedBits)
                 takeBlockLineFeeds(feedBits, 0, index, lineStart, sawLineFeed);
@@ -1089,7 +1065,7 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
                 }
             }
             if (!end)
-                end = plainReference(at, buf + avail, entityRefs, first, second);
+                end = plainReference(fgCharCharsTable, at, buf + avail, entityRefs, first, second);
             if (!end)
                 break;
             // References hold no line ends and are never shorter than what
@@ -1158,13 +1134,14 @@ void XMLReader::movePlainContentChars(XMLBuffer& dest)
 }
 
 // ---------------------------------------------------------------------------
-//  Start tags in one piece
+//  References taken in place
 // ---------------------------------------------------------------------------
 // A reference at `at` (its '&') that the general code takes without a
 // report: a character reference to a character allowed here, or one of the
 // five predefined entities. Returns where it ends, null for anything else.
-const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
-                                       XMLCh& first, XMLCh& second) const
+const XMLCh* XMLReader::plainReference(const XMLByte* const table, const XMLCh* at,
+                                       const XMLCh* end, const bool entityRefs, XMLCh& first,
+                                       XMLCh& second)
 {
     second = 0;
     ++at;
@@ -1247,7 +1224,7 @@ const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const 
         value -= 0x10000;
         first = static_cast<XMLCh>(0xD800 + (value >> 10));
         second = static_cast<XMLCh>(0xDC00 + (value & 0x3FF));
-    } else if (value <= 0xFFFD && (fgCharCharsTable[value] & (kXMLChar | kControlChar))) {
+    } else if (value <= 0xFFFD && (table[value] & (kXMLChar | kControlChar))) {
         first = static_cast<XMLCh>(value);
     } else {
         return nullptr;
@@ -1258,7 +1235,7 @@ const XMLCh* XMLReader::plainReference(const XMLCh* at, const XMLCh* end, const 
 bool XMLReader::takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second)
 {
     const XMLCh* const at = fCharBuf + fCharIndex;
-    const XMLCh* const end = plainReference(at, fCharBuf + fCharsAvail, entityRefs, first, second);
+    const XMLCh* const end = plainReference(fgCharCharsTable, at, fCharBuf + fCharsAvail, entityRefs, first, second);
     if (!end)
         return false;
     // References hold no line ends.
@@ -1267,432 +1244,6 @@ bool XMLReader::takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh&
     fCurCol += len;
     return true;
 }
-
-namespace {
-
-// A reference at `at` (its '&') that plainReference has taken: its one or
-// two characters stored at out (moved past them). Returns where it ends.
-inline const XMLCh* decodeCheckedReference(const XMLCh* at, XMLCh*& out)
-{
-    switch (at[1]) {
-    case u'l':
-        *out++ = u'<';
-        return at + 4;
-    case u'g':
-        *out++ = u'>';
-        return at + 4;
-    case u'q':
-        *out++ = u'"';
-        return at + 6;
-    case u'a':
-        if (at[2] == u'm') {
-            *out++ = u'&';
-            return at + 5;
-        }
-        *out++ = u'\'';
-        return at + 6;
-    default:
-        break;
-    }
-    at += 2;
-    unsigned int value = 0;
-    if (*at == u'x') {
-        for (++at; *at != u';'; ++at) {
-            const unsigned int ch = *at;
-            value = value * 16 + (ch <= u'9' ? ch - u'0' : (ch | 0x20) - u'a' + 10);
-        }
-    } else {
-        for (; *at != u';'; ++at)
-            value = value * 10 + (static_cast<unsigned int>(*at) - u'0');
-    }
-    if (value >= 0x10000) {
-        value -= 0x10000;
-        *out++ = static_cast<XMLCh>(0xD800 + (value >> 10));
-        *out++ = static_cast<XMLCh>(0xDC00 + (value & 0x3FF));
-    } else {
-        *out++ = static_cast<XMLCh>(value);
-    }
-    return at + 1;
-}
-
-// One character of a value at `at`, or the reference it starts, decoded to
-// out; both moved past it.
-inline __attribute__((always_inline)) void decodeValueChar(const XMLCh*& at, XMLCh*& out)
-{
-    const XMLCh ch = *at;
-    if (ch == u'&') {
-        at = decodeCheckedReference(at, out);
-    } else {
-        *out++ = (ch == u'\t' || ch == u'\n') ? u' ' : ch;
-        ++at;
-    }
-}
-
-} // namespace
-
-XMLSize_t XMLReader::decodePlainValue(const PlainTagAttr& att, XMLCh* out) const
-{
-    const XMLCh* at = att.value;
-    const XMLCh* const end = at + att.valueLen;
-    XMLCh* const start = out;
-    while (at < end) {
-#if TARKELC_READER_SSE2
-        // Eight characters at a time up to the next reference, tab or line
-        // feed. The text is never longer than what it came from, so eight
-        // stored where eight are read stay within valueLen.
-        while (end - at >= 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i special = _mm_or_si128(
-                _mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
-                _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\t')),
-                             _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))));
-            const int found = _mm_movemask_epi8(special);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-            if (found) {
-                const unsigned int plain = static_cast<unsigned int>(__builtin_ctz(found)) / 2;
-                at += plain;
-                out += plain;
-                break;
-            }
-            at += 8;
-            out += 8;
-        }
-        if (end - at < 8)
-            break;
-#endif
-        decodeValueChar(at, out);
-    }
-    // The last few, one at a time.
-    while (at < end)
-        decodeValueChar(at, out);
-    return static_cast<XMLSize_t>(out - start);
-}
-
-namespace {
-
-// Name characters of the mask from at, whose first character ch is one:
-// hashed into h. Returns where they end, with ch the character there. Two
-// characters a step.
-inline __attribute__((always_inline)) const XMLCh* hashNameRun(const XMLByte* const table,
-                                                               const XMLByte mask, const XMLCh* at,
-                                                               XMLSize_t& ch, unsigned int& h)
-{
-    while (true) {
-        h = XMLReader::hashNameChar(h, static_cast<XMLCh>(ch));
-        ch = at[1];
-        if (!(table[ch] & mask))
-            return at + 1;
-        h = XMLReader::hashNameChar(h, static_cast<XMLCh>(ch));
-        ch = at[2];
-        at += 2;
-        if (!(table[ch] & mask))
-            return at;
-    }
-}
-
-} // namespace
-
-// The rest of a name from at, whose first character ch the caller has
-// checked (plainNameStart): name characters (with namespaces, NCName
-// characters and at most one colon, each side an NCName). Returns where it
-// ends, null where a colon is misplaced. The 0 after the buffer ends every
-// name; what follows a name is checked by the caller, which refuses that 0.
-template <bool Namespaces>
-inline __attribute__((always_inline)) const XMLCh*
-XMLReader::plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t ch, int& colonPos,
-                        unsigned int& hash)
-{
-    constexpr XMLByte restMask = Namespaces ? kNCNameChar : kNameChar;
-    const XMLCh* const name = at;
-    unsigned int h = 0;
-    at = hashNameRun(table, restMask, at, ch, h);
-    colonPos = -1;
-    if (Namespaces && ch == u':') {
-        // The local part, an NCName; a second colon is refused.
-        colonPos = static_cast<int>(at - name);
-        h = hashNameChar(h, u':');
-        ch = *++at;
-        if (!plainNameStart<Namespaces>(table, ch))
-            return nullptr;
-        at = hashNameRun(table, restMask, at, ch, h);
-        if (ch == u':')
-            return nullptr;
-    }
-    hash = h;
-    return at;
-}
-
-namespace {
-
-// Spaces, tabs and line feeds from at (ch is *at, then the character
-// after them); true when there were some. Mostly a single space.
-inline __attribute__((always_inline)) bool skipTagSpaces(const XMLCh*& at, XMLSize_t& ch,
-                                                         const XMLCh*& lineStart)
-{
-    bool spaced = false;
-    if (ch == u' ') {
-        ch = *++at;
-        spaced = true;
-    }
-    if (ch > u' ')
-        return spaced;
-    while (true) {
-        if (ch == u'\n')
-            lineStart = at + 1;
-        else if (ch != u' ' && ch != u'\t')
-            return spaced;
-        spaced = true;
-        ch = *++at;
-    }
-}
-
-// The '=' after an attribute's name at `at` and the quote that opens the
-// value, mostly with no spaces around the '='. Returns the quote, with at
-// after it; 0 for anything else.
-inline __attribute__((always_inline)) XMLSize_t takeTagEquals(const XMLCh*& at,
-                                                              const XMLCh*& lineStart)
-{
-    XMLSize_t ch = *at;
-    if (ch != u'=') {
-        skipTagSpaces(at, ch, lineStart);
-        if (ch != u'=')
-            return 0;
-    }
-    ch = *++at;
-    if (ch != u'"' && ch != u'\'') {
-        skipTagSpaces(at, ch, lineStart);
-        if (ch != u'"' && ch != u'\'')
-            return 0;
-    }
-    ++at;
-    return ch;
-}
-
-#if TARKELC_READER_SSE2
-// A value's characters from at, eight at a time while they are printable
-// ASCII other than '&', '<' and the quote and eight more are in the
-// buffer (lastBlock is the last place eight may be read from). Returns
-// where the run stops.
-inline __attribute__((always_inline)) const XMLCh* plainValueRun(const XMLCh* at,
-                                                                 const std::uintptr_t lastBlock,
-                                                                 const __m128i quotes)
-{
-    while (reinterpret_cast<std::uintptr_t>(at) <= lastBlock) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i special = _mm_or_si128(
-            _mm_cmpeq_epi16(v, quotes), _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'&')),
-                                                     _mm_cmpeq_epi16(v, _mm_set1_epi16(u'<'))));
-        const int plain = _mm_movemask_epi8(_mm_andnot_si128(special, printableASCII(v)));
-        if (plain != 0xFFFF)
-            return at + static_cast<unsigned int>(__builtin_ctz(~plain)) / 2;
-        at += 8;
-    }
-    return at;
-}
-#endif
-
-} // namespace
-
-// The end of a tag read up to at, whose attributes end before att.
-inline __attribute__((always_inline)) bool
-XMLReader::endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
-                            const PlainTagAttr* att, const XMLCh* lineStart, const bool counted) const
-{
-    if (ch == u'>') {
-        ++at;
-        tag.isEmpty = false;
-    } else if (at[1] == u'>') {
-        at += 2;
-        tag.isEmpty = true;
-    } else {
-        return false;
-    }
-    if (!counted)
-        tag.attCount = static_cast<XMLSize_t>(att - tag.attrs);
-    tag.endIndex = static_cast<XMLSize_t>(at - fCharBuf);
-    if (lineStart) {
-        // Line feeds are rare in tags: counted once it is read.
-        XMLFileLoc lines = 0;
-        for (const XMLCh* from = tag.name; from != lineStart; ++from)
-            lines += *from == u'\n';
-        tag.endLine = fCurLine + lines;
-        tag.endCol = 1 + static_cast<XMLFileLoc>(at - lineStart);
-    } else {
-        tag.endLine = fCurLine;
-        tag.endCol = fCurCol + static_cast<XMLFileLoc>(at - tag.name);
-    }
-    return true;
-}
-
-template <bool Namespaces>
-inline __attribute__((always_inline)) XMLSize_t
-XMLReader::takePlainAttrName(const XMLByte* const table, const XMLCh*& at, const XMLSize_t ch,
-                             PlainTagAttr* const att, const XMLCh*& lineStart)
-{
-    const XMLCh* const name = at;
-    at = plainTagName<Namespaces>(table, at, ch, att->colonPos, att->hash);
-    if (!at)
-        return 0;
-    att->name = name;
-    att->nameLen = static_cast<XMLSize_t>(at - name);
-    return takeTagEquals(at, lineStart);
-}
-
-// From a tag's name or the quote that closes a value (ch the character
-// after it): 1 at the next attribute's name (ch its first character), 2
-// at the end of the tag (recorded), 0 for anything else. Mostly a single
-// space and the next name.
-template <bool Namespaces>
-inline __attribute__((always_inline)) int
-XMLReader::toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
-                           XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart,
-                           const bool counted) const
-{
-    bool spaced = false;
-    if (ch == u' ') {
-        ch = *++at;
-        if (plainNameStart<Namespaces>(table, ch))
-            return att != tag.attrs + PlainStartTag::kMaxAttrs ? 1 : 0;
-        spaced = true;
-    } else if (ch == u'>') {
-        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
-    }
-    if (skipTagSpaces(at, ch, lineStart))
-        spaced = true;
-    if (ch == u'>')
-        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
-    if (ch == u'/')
-        return endPlainStartTag(tag, at, ch, att, lineStart, counted) ? 2 : 0;
-    return spaced && plainNameStart<Namespaces>(table, ch)
-                   && att != tag.attrs + PlainStartTag::kMaxAttrs
-               ? 1
-               : 0;
-}
-
-// Every step of the two functions below reads at most one character past
-// a character that is not the 0 after the buffer, and refuses that 0
-// where a tag goes on, so none runs past the buffer's end.
-
-// The most common tags: single spaces between the attributes, none around
-// their '=', values of printable ASCII other than '&' and '<'. At anything
-// else in a value it hands over to scanPlainStartTagRest.
-template <bool Namespaces>
-bool XMLReader::scanPlainStartTag(PlainStartTag& tag, const bool entityRefs)
-{
-    fCharBuf[fCharsAvail] = 0;
-#if TARKELC_READER_SSE2
-    // The last place eight characters may be read from (as a number: with
-    // fewer than eight in the buffer it lies before it).
-    const std::uintptr_t lastBlock =
-        reinterpret_cast<std::uintptr_t>(fCharBuf + fCharsAvail) - 8 * sizeof(XMLCh);
-#endif
-    // After the last line feed of the tag; null without one.
-    const XMLCh* lineStart = nullptr;
-
-    const XMLByte* const table = fgCharCharsTable;
-    const XMLCh* at = fCharBuf + fCharIndex;
-    XMLSize_t ch = *at;
-    if (!plainNameStart<Namespaces>(table, ch))
-        return false;
-    tag.name = at;
-    at = plainTagName<Namespaces>(table, at, ch, tag.colonPos, tag.hash);
-    if (!at)
-        return false;
-    tag.nameLen = static_cast<XMLSize_t>(at - tag.name);
-
-    // Counted as they come: cheaper than from the records for few.
-    tag.attCount = 0;
-    ch = *at;
-    // Many tags have no attributes.
-    if (__builtin_expect(ch == u'>', 0))
-        return endPlainStartTag(tag, at, ch, tag.attrs, lineStart, true);
-    PlainTagAttr* att = tag.attrs;
-    while (true) {
-        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, true);
-        if (next != 1)
-            return next == 2;
-        const XMLSize_t quote = takePlainAttrName<Namespaces>(table, at, ch, att, lineStart);
-        if (!quote)
-            return false;
-        att->value = at;
-#if TARKELC_READER_SSE2
-        at = plainValueRun(at, lastBlock, _mm_set1_epi16(static_cast<short>(quote)));
-#endif
-        if (*at != quote)
-            return scanPlainStartTagRest<Namespaces>(tag, entityRefs, at, att, lineStart);
-        att->valueLen = static_cast<XMLSize_t>(at - att->value);
-        att->coded = false;
-        ++att;
-        ++tag.attCount;
-        ch = *++at;
-    }
-}
-
-// The rest of a tag, from at inside the value of att (after its quote):
-// values may also hold tabs, line feeds, ']', references, other
-// characters than ASCII.
-template <bool Namespaces>
-inline __attribute__((always_inline)) bool XMLReader::scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
-                                      PlainTagAttr* att, const XMLCh* lineStart)
-{
-    const XMLByte* const table = fgCharCharsTable;
-    const XMLCh* const end = fCharBuf + fCharsAvail;
-#if TARKELC_READER_SSE2
-    const std::uintptr_t lastBlock = reinterpret_cast<std::uintptr_t>(end) - 8 * sizeof(XMLCh);
-#endif
-    XMLSize_t quote = att->value[-1];
-    while (true) {
-        bool coded = false;
-#if TARKELC_READER_SSE2
-        const __m128i quotes = _mm_set1_epi16(static_cast<short>(quote));
-#endif
-        while (true) {
-#if TARKELC_READER_SSE2
-            at = plainValueRun(at, lastBlock, quotes);
-#endif
-            // The 0 after the buffer is none of these and ends the scan.
-            const XMLSize_t ch = *at;
-            if (ch == quote)
-                break;
-            if (table[ch] & kPlainContent) {
-                if (ch == u'\t')
-                    coded = true;
-                ++at;
-            } else if (ch == u'&') {
-                XMLCh first;
-                XMLCh second;
-                at = plainReference(at, end, entityRefs, first, second);
-                if (!at)
-                    return false;
-                coded = true;
-            } else if (ch == u'\n') {
-                coded = true;
-                lineStart = ++at;
-            } else if (ch == u']') {
-                ++at;
-            } else if (ch >= 0xD800 && ch <= 0xDBFF && isLowSurrogate(at[1])) {
-                at += 2;
-            } else {
-                return false;
-            }
-        }
-        att->valueLen = static_cast<XMLSize_t>(at - att->value);
-        att->coded = coded;
-        ++att;
-
-        XMLSize_t ch = *++at;
-        const int next = toNextPlainAttr<Namespaces>(tag, table, at, ch, att, lineStart, false);
-        if (next != 1)
-            return next == 2;
-        quote = takePlainAttrName<Namespaces>(table, at, ch, att, lineStart);
-        if (!quote)
-            return false;
-        att->value = at;
-    }
-}
-
-template bool XMLReader::scanPlainStartTag<false>(PlainStartTag&, const bool);
-template bool XMLReader::scanPlainStartTag<true>(PlainStartTag&, const bool);
 
 // The run of an attribute value that needs no test: plain content up to the
 // quote, with tabs normalised to spaces.

@@ -4,6 +4,7 @@
 #ifndef TARKELC_XMLREADER_HPP
 #define TARKELC_XMLREADER_HPP
 
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/UnitCompare.hpp>
 #include <tarkelc/util/XMemory.hpp>
@@ -181,7 +182,7 @@ public:
     }
 
     // A reference the buffer shows whole that the general code takes
-    // without a report (see scanPlainStartTag): taken, with the one or two
+    // without a report (see plainReference): taken, with the one or two
     // characters it stands for. False, with nothing taken, otherwise.
     bool takePlainReference(const bool entityRefs, XMLCh& first, XMLCh& second)
     {
@@ -206,65 +207,54 @@ public:
         return fCharIndex < fCharsAvail && fCharBuf[fCharIndex] == ch;
     }
 
-    // Start tags read in one piece from the buffer (after the '<'), when
-    // every part of them is plain: names of the table in force, white space
-    // of spaces, tabs and line feeds, quoted values of plain content and
-    // (when asked for) references to characters and the five predefined
-    // entities. The texts point into the buffer and stay valid until the
-    // reader next reads.
-    struct PlainTagAttr {
-        const XMLCh* name;
-        const XMLCh* value;
-        XMLSize_t nameLen;
-        XMLSize_t valueLen;
-        int colonPos;
-        unsigned int hash;
-        // The value holds tabs or line feeds (each stands for a space) or
-        // references: decodePlainValue gives its text.
-        bool coded;
+    // The characters the buffer holds from the current one, for a construct
+    // read in place by a scanner (StartTagScanner), which classifies them
+    // by charTable(). A 0 follows the last character, so that a scan stops
+    // at the buffer's end by itself. The window is valid until the reader
+    // next reads or moves. (Two pointers: it travels in registers.)
+    struct Window {
+        const XMLCh* at;
+        const XMLCh* end;
     };
-    struct PlainStartTag {
-        enum { kMaxAttrs = 32 };
-        const XMLCh* name;
-        XMLSize_t nameLen;
-        int colonPos;
-        unsigned int hash;
-        XMLSize_t attCount;
-        bool isEmpty;
-        // Where the reader stands after the tag.
-        XMLSize_t endIndex;
-        XMLFileLoc endLine;
-        XMLFileLoc endCol;
-        PlainTagAttr attrs[kMaxAttrs];
+    Window window()
+    {
+        fCharBuf[fCharsAvail] = 0;
+        return Window{ fCharBuf + fCharIndex, fCharBuf + fCharsAvail };
+    }
+    const XMLByte* charTable() const { return fgCharCharsTable; }
+    // Moves past what a scan of the window took, up to `to`: lineFeeds line
+    // feeds, the last one just before lineStart (null without any).
+    void takeWindow(const XMLCh* const to, const XMLCh* const lineStart,
+                    const XMLFileLoc lineFeeds)
+    {
+        if (lineStart) {
+            fCurLine += lineFeeds;
+            fCurCol = 1 + static_cast<XMLFileLoc>(to - lineStart);
+        } else {
+            fCurCol += static_cast<XMLFileLoc>(to - (fCharBuf + fCharIndex));
+        }
+        fCharIndex = static_cast<XMLSize_t>(to - fCharBuf);
+    }
+
+    // A reference at `at` (its '&', before end) that the general code takes
+    // without a report: a character reference to a character allowed by the
+    // table, or (with entityRefs) one of the five predefined entities.
+    // Returns where it ends, with the one or two characters it stands for;
+    // null for anything else.
+    static const XMLCh* plainReference(const XMLByte* table, const XMLCh* at, const XMLCh* end,
+                                       const bool entityRefs, XMLCh& first, XMLCh& second);
+
+    // Bits of the character-class tables.
+    enum ClassBits {
+        kNCNameChar = 0x01,
+        kFirstNameChar = 0x02,
+        kNameChar = 0x04,
+        kPlainContent = 0x08,
+        kSpecialStartTag = 0x10,
+        kControlChar = 0x20,
+        kXMLChar = 0x40,
+        kWhitespace = 0x80
     };
-    // False, leaving the reader as it was, for a tag that ends beyond the
-    // buffer, has more attributes than fit, or anything the general start
-    // tag code must see (references, other line ends, errors...). With
-    // namespaces names are qualified names (colonPos at the colon, else -1).
-    template <bool Namespaces>
-    bool scanPlainStartTag(PlainStartTag& tag, const bool entityRefs);
-    // The text of a coded value of the tag just scanned, into `out` (room
-    // for valueLen characters); returns its length.
-    XMLSize_t decodePlainValue(const PlainTagAttr& att, XMLCh* out) const;
-    // Moves past a tag scanPlainStartTag read.
-    void skipPlainStartTag(const PlainStartTag& tag)
-    {
-        fCharIndex = tag.endIndex;
-        fCurLine = tag.endLine;
-        fCurCol = tag.endCol;
-    }
-    // The name hash scanPlainStartTag computes.
-    static unsigned int hashNameChar(const unsigned int hash, const XMLCh ch)
-    {
-        return (hash ^ ch) * 16777619u;
-    }
-    static unsigned int hashName(const XMLCh* const name, const XMLSize_t len)
-    {
-        unsigned int hash = 0;
-        for (XMLSize_t index = 0; index < len; ++index)
-            hash = hashNameChar(hash, name[index]);
-        return hash;
-    }
 
     // Markup ahead: when the buffer holds at least two characters, the
     // first one and the second (through `second`); else 0.
@@ -308,17 +298,6 @@ private:
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
 
-    // Bits of the character-class tables.
-    enum ClassBits {
-        kNCNameChar = 0x01,
-        kFirstNameChar = 0x02,
-        kNameChar = 0x04,
-        kPlainContent = 0x08,
-        kSpecialStartTag = 0x10,
-        kControlChar = 0x20,
-        kXMLChar = 0x40,
-        kWhitespace = 0x80
-    };
 
     // A character with any of these bits set is none of CR, LF, NEL, LSEP.
     static constexpr XMLCh kNotLineEndMask = 0xDF50;
@@ -337,35 +316,6 @@ private:
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();
     bool skippedNameSlow(const XMLCh* const name);
-    const XMLCh* plainReference(const XMLCh* at, const XMLCh* end, const bool entityRefs,
-                                XMLCh& first, XMLCh& second) const;
-    // The first character of a name in a start tag read in one piece
-    // (with namespaces, of an NCName). Every first-name character but ':'
-    // is also an NCName character.
-    template <bool Namespaces>
-    static bool plainNameStart(const XMLByte* const table, const XMLSize_t ch)
-    {
-        constexpr XMLByte mask = Namespaces ? kFirstNameChar | kNCNameChar : kFirstNameChar;
-        return (table[ch] & mask) == mask;
-    }
-    template <bool Namespaces>
-    static const XMLCh* plainTagName(const XMLByte* const table, const XMLCh* at, XMLSize_t ch,
-                                     int& colonPos, unsigned int& hash);
-    // The name of att at `at` and the '=' after it: the quote that opens
-    // the value, with at after it; 0 when the tag is not plain.
-    template <bool Namespaces>
-    static XMLSize_t takePlainAttrName(const XMLByte* const table, const XMLCh*& at, XMLSize_t ch,
-                                       PlainTagAttr* att, const XMLCh*& lineStart);
-    template <bool Namespaces>
-    int toNextPlainAttr(PlainStartTag& tag, const XMLByte* const table, const XMLCh*& at,
-                        XMLSize_t& ch, const PlainTagAttr* att, const XMLCh*& lineStart,
-                        const bool counted) const;
-    // counted: tag.attCount already holds the count of attributes.
-    bool endPlainStartTag(PlainStartTag& tag, const XMLCh* at, const XMLSize_t ch,
-                          const PlainTagAttr* att, const XMLCh* lineStart, const bool counted) const;
-    template <bool Namespaces>
-    bool scanPlainStartTagRest(PlainStartTag& tag, const bool entityRefs, const XMLCh* at,
-                               PlainTagAttr* att, const XMLCh* lineStart);
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
     // A line feed at index, inside a run: counted, and the line starts
     // after it.
@@ -383,7 +333,7 @@ private:
     {
         for (unsigned int fed = laneShift ? feedBits & 0x5555u : feedBits; fed; fed &= fed - 1)
             ++fCurLine;
-        lineStart = index + ((31 - static_cast<unsigned int>(__builtin_clz(feedBits))) >> laneShift) + 1;
+        lineStart = index + (HotPath::highestBit(feedBits) >> laneShift) + 1;
         sawLineFeed = true;
     }
     // The position moved to index after a run from fCharIndex, which held
@@ -411,7 +361,7 @@ private:
     bool ensureChars(const XMLSize_t count);
 
     XMLSize_t fCharIndex;
-    // One more than the buffer holds, for the 0 that scanPlainStartTag and
+    // One more than the buffer holds, for the 0 that window() and
     // skippedName put after the characters.
     XMLCh fCharBuf[kCharBufSize + 1];
     XMLSize_t fCharsAvail;

@@ -65,11 +65,15 @@ XMLScanner::XMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolve
 {
 }
 
+// Exception-safe at every allocation: what the body made is cleaned up
+// there, and the validator, adopted only once everything else is made, is
+// deleted by the handler when construction fails at any point (members
+// included).
 XMLScanner::XMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTypeHandler,
                        XMLEntityHandler* entityHandler, XMLErrorReporter* errReporter,
                        XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
                        MemoryManager* manager)
-    : fBufferSize(1024 * 1024)
+try : fBufferSize(1024 * 1024)
     , fLowWaterMark(100)
     , fStandardUriConformant(false)
     , fCalculateSrcOfs(false)
@@ -144,16 +148,23 @@ XMLScanner::XMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTypeHa
     , fMemoryManager(manager)
 {
     try {
-        commonInit(valToAdopt);
-    } catch (const OutOfMemoryException&) {
-        throw;
+        commonInit();
     } catch (...) {
         cleanUp();
         throw;
     }
+    // Nothing below allocates.
+    if (valToAdopt) {
+        fValidator = valToAdopt;
+        fValidatorFromUser = true;
+        fValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
+        fValidator->setErrorReporter(fErrorReporter);
+    }
+} catch (...) {
+    delete valToAdopt;
 }
 
-void XMLScanner::commonInit(XMLValidator* valToAdopt)
+void XMLScanner::commonInit()
 {
     {
         if (sScannerMutex) {
@@ -174,13 +185,6 @@ void XMLScanner::commonInit(XMLValidator* valToAdopt)
     std::memset(fUIntPool[0], 0, sizeof(unsigned int) * kUIntPoolRowSize);
 
     fCDataBuf.setFullHandler(this, dataBufferFullSize(fBufferSize));
-
-    if (valToAdopt) {
-        fValidator = valToAdopt;
-        fValidatorFromUser = true;
-        fValidator->setScannerInfo(this, &fReaderMgr, &fBufMgr);
-        fValidator->setErrorReporter(fErrorReporter);
-    }
 }
 
 XMLScanner::~XMLScanner()

@@ -104,6 +104,10 @@ public:
     {
         return toCheck.getScannerId() == fScannerId && toCheck.getSequenceId() == fSequenceId;
     }
+    // True once the progressive parse of a legal token has ended: a scanNext
+    // returned false and the readers were reset. Every scanNext checks it
+    // first, so that later calls return false and report nothing.
+    bool progressiveParseEnded() const { return !fReaderMgr.getCurrentReader(); }
     Grammar* loadGrammar(const XMLCh* systemId, short grammarType, bool toCache = false);
     Grammar* loadGrammar(const char* systemId, short grammarType, bool toCache = false);
 
@@ -483,7 +487,7 @@ private:
     XMLScanner(const XMLScanner&) = delete;
     XMLScanner& operator=(const XMLScanner&) = delete;
 
-    void commonInit(XMLValidator* valToAdopt);
+    void commonInit();
     void cleanUp();
     // What every emitError does: count, report under `domain` with the text
     // of toEmit, and throw toEmit when the parse stops at it.

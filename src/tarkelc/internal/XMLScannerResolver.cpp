@@ -1,9 +1,39 @@
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/framework/XMLValidator.hpp>
 #include <tarkelc/internal/WFXMLScanner.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
+#include <new>
+#include <utility>
+
 namespace tarkelc_3_1 {
+
+namespace {
+
+// A well-formedness scanner from the manager. It adopts valToAdopt: when
+// not even its memory can be had, the validator is deleted here, as the
+// scanner's own construction does when it fails.
+// args are the constructor's, up to the manager.
+template <class... Args>
+XMLScanner* newWFXMLScanner(XMLValidator* valToAdopt, MemoryManager* manager, Args&&... args)
+{
+    void* place;
+    try {
+        place = XMemory::operator new(sizeof(WFXMLScanner), manager);
+    } catch (...) {
+        delete valToAdopt;
+        throw;
+    }
+    try {
+        return ::new (place) WFXMLScanner(std::forward<Args>(args)..., manager);
+    } catch (...) {
+        XMemory::operator delete(place, manager);
+        throw;
+    }
+}
+
+} // namespace
 
 // Only the well-formedness scanner exists so far. The names of the
 // validating scanners ("IGXMLScanner", "SGXMLScanner", "DGXMLScanner") are
@@ -14,7 +44,7 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName, XMLVali
                                                MemoryManager* manager)
 {
     if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
-        return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+        return newWFXMLScanner(valToAdopt, manager, valToAdopt, grammarResolver);
     return nullptr;
 }
 
@@ -28,8 +58,8 @@ XMLScanner* XMLScannerResolver::resolveScanner(const XMLCh* scannerName,
                                                MemoryManager* manager)
 {
     if (XMLString::equals(scannerName, XMLUni::fgWFXMLScanner))
-        return new (manager) WFXMLScanner(docHandler, docTypeHandler, entityHandler, errReporter,
-                                          valToAdopt, grammarResolver, manager);
+        return newWFXMLScanner(valToAdopt, manager, docHandler, docTypeHandler, entityHandler,
+                               errReporter, valToAdopt, grammarResolver);
     return nullptr;
 }
 
@@ -40,7 +70,7 @@ XMLScanner* XMLScannerResolver::getDefaultScanner(XMLValidator* valToAdopt,
                                                   GrammarResolver* grammarResolver,
                                                   MemoryManager* manager)
 {
-    return new (manager) WFXMLScanner(valToAdopt, grammarResolver, manager);
+    return newWFXMLScanner(valToAdopt, manager, valToAdopt, grammarResolver);
 }
 
 } // namespace tarkelc_3_1

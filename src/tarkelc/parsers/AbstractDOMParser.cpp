@@ -27,6 +27,7 @@
 #include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/parsers/DOMParserNameCache.hpp>
 #include <tarkelc/parsers/TarkelDOMParser.hpp>
 #include <tarkelc/util/IOException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
@@ -38,15 +39,13 @@
 #include <tarkelc/validators/DTD/DTDEntityDecl.hpp>
 #include <tarkelc/validators/common/GrammarResolver.hpp>
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <type_traits>
 #include <typeinfo>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace tarkelc_3_1 {
 
@@ -100,509 +99,8 @@ DOMAttrImpl* asAttrImpl(DOMNode* attr)
 
 } // namespace
 
-namespace {
-// Attributes remembered per element (see ElemSlot::lastAttrs).
-const XMLSize_t kElemAttrMemo = 8;
-
-// The attribute names the tags of one element have had, found by their
-// qualified name and namespace id, each with its rank among them in
-// qualified-name order: tags with many attributes, in varying subsets,
-// find their names and their sorted order without a full look-up.
-struct AttrTable {
-    static const XMLSize_t kNames = 64;
-    static const XMLSize_t kBits = 7;
-    struct Entry {
-        // Null: free.
-        const DOMPooledNames* names;
-        unsigned int uriId;
-        unsigned char rank;
-        // Another name of the table has the same qualified name, or (with
-        // namespaces) the same local name and URI: such tags are sorted the
-        // general way.
-        bool twin;
-    };
-    XMLUInt32 gen;
-    XMLUInt32 ticket;
-    XMLUInt32 count;
-    // The entry of each rank.
-    unsigned char byRank[kNames];
-    Entry entries[XMLSize_t(1) << kBits];
-
-    void clear()
-    {
-        count = 0;
-        std::memset(static_cast<void*>(entries), 0, sizeof(entries));
-    }
-    // The first four units of a name as DOMPooledNames::sortKey has them.
-    static XMLUInt64 keyOf(const XMLCh* qname)
-    {
-        XMLUInt64 key = XMLUInt64(qname[0]) << 48;
-        if (qname[0]) {
-            key |= XMLUInt64(qname[1]) << 32;
-            if (qname[1]) {
-                key |= XMLUInt64(qname[2]) << 16;
-                if (qname[2])
-                    key |= qname[3];
-            }
-        }
-        return key;
-    }
-    static XMLSize_t slotOf(XMLUInt64 key, unsigned int uriId)
-    {
-        return static_cast<XMLSize_t>(((key ^ uriId) * 0x9e3779b97f4a7c15ull) >> (64 - kBits));
-    }
-    const Entry* find(const XMLCh* qname, unsigned int uriId) const
-    {
-        const XMLSize_t mask = (XMLSize_t(1) << kBits) - 1;
-        const XMLUInt64 key = keyOf(qname);
-        for (XMLSize_t i = slotOf(key, uriId);; i = (i + 1) & mask) {
-            const Entry& e = entries[i];
-            if (!e.names)
-                return nullptr;
-            if (e.names->sortKey != key || e.uriId != uriId)
-                continue;
-            // Equal keys of a name shorter than four units are equal names.
-            if (!(key & 0xffff))
-                return &e;
-            const XMLCh* a = e.names->qname + 4;
-            const XMLCh* b = qname + 4;
-            while (*a && *a == *b) {
-                ++a;
-                ++b;
-            }
-            if (*a == *b)
-                return &e;
-        }
-    }
-    // Adds a name find does not know; nothing when the table is full.
-    const Entry* add(unsigned int uriId, const DOMPooledNames* names, bool namespaces)
-    {
-        if (count >= kNames)
-            return nullptr;
-        const XMLSize_t mask = (XMLSize_t(1) << kBits) - 1;
-        XMLSize_t at = slotOf(names->sortKey, uriId);
-        while (entries[at].names)
-            at = (at + 1) & mask;
-        bool twin = false;
-        XMLSize_t rank = 0;
-        for (XMLSize_t r = 0; r < count; ++r) {
-            Entry& other = entries[byRank[r]];
-            const int cmp = XMLString::compareString(other.names->qname, names->qname);
-            if (cmp < 0)
-                rank = r + 1;
-            if (cmp == 0 || (namespaces && other.names->local == names->local &&
-                             other.names->uri == names->uri)) {
-                other.twin = true;
-                twin = true;
-            }
-        }
-        for (XMLSize_t r = count; r > rank; --r) {
-            byRank[r] = byRank[r - 1];
-            entries[byRank[r]].rank = static_cast<unsigned char>(r);
-        }
-        byRank[rank] = static_cast<unsigned char>(at);
-        entries[at] = Entry{names, uriId, static_cast<unsigned char>(rank), twin};
-        ++count;
-        return &entries[at];
-    }
-};
-} // namespace
-
-struct AbstractDOMParser::ElemSlot {
-    XMLUInt32 gen;
-    unsigned int uriId;
-    const XMLElementDecl* decl;
-    bool namespaces;
-    // What the names were made from: the declaration's (local or full)
-    // name and the tag's prefix (null when empty), pooled.
-    const XMLCh* keyName;
-    const XMLCh* keyPrefix;
-    // The declaration's name string keyName was made from: the same string
-    // of the same declaration needs no comparing.
-    const XMLCh* declName;
-    const DOMPooledNames* names;
-    // The attributes of the last start tag of this element, by position,
-    // with the namespace id each had: tags of one element mostly repeat
-    // them, and a match needs no hashing.
-    const DOMPooledNames* lastAttrs[kElemAttrMemo];
-    unsigned int lastAttrURIs[kElemAttrMemo];
-    // The sorted order of the attributes of a tag that had orderCount of
-    // them, all of them those of lastAttrs (0: none known). A tag with the
-    // same names in the same places puts its attributes in the same order.
-    XMLUInt32 orderCount;
-    unsigned char order[kElemAttrMemo];
-    // The names of tags with more attributes than the memo holds, when
-    // table->ticket is tableTicket (see NameCache::attrTable).
-    AttrTable* table;
-    XMLUInt32 tableTicket;
-};
-
-// The pooled names of the current document by what the scanner reports:
-// element declaration, attribute qualified name and namespace id. Entries
-// carry the generation of the document they were made for; a new document
-// starts a new generation, which empties every table at once.
-class AbstractDOMParser::NameCache : public XMemory {
-public:
-    static const XMLSize_t kAttrMemo = kElemAttrMemo;
-
-    using ElemSlot = AbstractDOMParser::ElemSlot;
-    struct AttrSlot {
-        XMLUInt32 gen;
-        unsigned int uriId;
-        XMLUInt32 hash;
-        XMLUInt32 length;
-        const DOMPooledNames* names;
-    };
-    struct UriSlot {
-        XMLUInt32 gen;
-        // The generation in which an attribute name was kept under this
-        // namespace id: before that, a look-up under it cannot find one.
-        XMLUInt32 attrGen;
-        const XMLCh* uri;
-    };
-    // A recently found attribute name, by a hash of a few of its
-    // characters and its length (see recentSlot).
-    struct RecentSlot {
-        XMLUInt32 gen;
-        unsigned int uriId;
-        XMLUInt32 length;
-        const DOMPooledNames* names;
-    };
-    static const XMLSize_t kRecentBits = 8;
-    // A parent the parser appended to, with its first and last children
-    // then and their child parts (see appendParsedChild).
-    struct KidSlot {
-        XMLUInt32 gen;
-        DOMNode* parent;
-        DOMParentNode* parentPart;
-        DOMNode* first;
-        DOMChildNode* firstPart;
-        DOMNode* last;
-        DOMChildNode* lastPart;
-        // To 64 bytes: a slot's place is its index shifted.
-        void* unused;
-    };
-    static const XMLSize_t kKidBits = 6;
-
-    explicit NameCache(MemoryManager* manager)
-        : fManager(manager), fGen(1), fElems(nullptr), fElemMask(0), fElemCount(0),
-          fAttrs(nullptr), fAttrMask(0), fAttrCount(0), fUris(nullptr), fUriSize(0),
-          fTableCount(0), fNextTable(0), fTicket(0)
-    {
-        clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
-        clearSlots(fKids, XMLSize_t(1) << kKidBits);
-    }
-    ~NameCache()
-    {
-        fManager->deallocate(fElems);
-        fManager->deallocate(fAttrs);
-        fManager->deallocate(fUris);
-        for (XMLSize_t i = 0; i < fTableCount; ++i)
-            fManager->deallocate(fTables[i]);
-    }
-
-    // Forgets every entry (the names belong to a document no longer built).
-    void newGeneration()
-    {
-        fElemCount = 0;
-        fAttrCount = 0;
-        if (++fGen != 0)
-            return;
-        // After wrapping, stale entries could look current: clear them.
-        clearSlots(fElems, fElemMask ? fElemMask + 1 : 0);
-        clearSlots(fAttrs, fAttrMask ? fAttrMask + 1 : 0);
-        clearSlots(fUris, fUriSize);
-        clearSlots(fRecent, XMLSize_t(1) << kRecentBits);
-        clearSlots(fKids, XMLSize_t(1) << kKidBits);
-        fGen = 1;
-    }
-
-    // The slot of decl: the one holding it, or the free one it goes into.
-    // The usual case, decl in its first slot, without the call.
-    ElemSlot& elemSlot(const XMLElementDecl* decl)
-    {
-        if (fElems) {
-            ElemSlot& s = fElems[elemHash(decl) & fElemMask];
-            if (s.gen == fGen && s.decl == decl)
-                return s;
-        }
-        return otherElemSlot(decl);
-    }
-    __attribute__((noinline)) ElemSlot& otherElemSlot(const XMLElementDecl* decl)
-    {
-        if (2 * (fElemCount + 1) > fElemMask + 1) {
-            if (fElems && fElemMask + 1 >= kMaxSlots) {
-                clearSlots(fElems, fElemMask + 1);
-                fElemCount = 0;
-            } else {
-                grow(fElems, fElemMask, fElemCount, &NameCache::elemHash);
-            }
-        }
-        const std::uintptr_t h = elemHash(decl);
-        for (XMLSize_t i = h & fElemMask;; i = (i + 1) & fElemMask) {
-            ElemSlot& s = fElems[i];
-            if (s.gen != fGen || s.decl == decl)
-                return s;
-        }
-    }
-    void claim(ElemSlot& s, const XMLElementDecl* decl)
-    {
-        if (s.gen != fGen) {
-            s.gen = fGen;
-            ++fElemCount;
-        }
-        s.decl = decl;
-    }
-
-    // The slot of (qualified name, uriId).
-    AttrSlot& attrSlot(const XMLCh* qname, XMLUInt32 length, XMLUInt32 hash, unsigned int uriId)
-    {
-        if (2 * (fAttrCount + 1) > fAttrMask + 1) {
-            // Names seen once each (one namespace per record, say) must not
-            // make the table huge: past its largest size it starts over.
-            if (fAttrs && fAttrMask + 1 >= kMaxSlots) {
-                clearSlots(fAttrs, fAttrMask + 1);
-                fAttrCount = 0;
-            } else {
-                grow(fAttrs, fAttrMask, fAttrCount, &NameCache::attrHash);
-            }
-        }
-        for (XMLSize_t i = (hash ^ (uriId * 0x9e3779b9u)) & fAttrMask;; i = (i + 1) & fAttrMask) {
-            AttrSlot& s = fAttrs[i];
-            if (s.gen != fGen)
-                return s;
-            if (s.hash == hash && s.uriId == uriId && s.length == length &&
-                std::memcmp(s.names->qname, qname, length * sizeof(XMLCh)) == 0)
-                return s;
-        }
-    }
-    bool isCurrent(const AttrSlot& s) const { return s.gen == fGen; }
-    bool isCurrent(const ElemSlot& s) const { return s.gen == fGen; }
-    void claim(AttrSlot& s)
-    {
-        s.gen = fGen;
-        ++fAttrCount;
-    }
-
-    // The slot of a namespace id; null for ids too large to keep.
-    UriSlot* uriSlot(unsigned int uriId)
-    {
-        if (uriId >= fUriSize) {
-            if (uriId >= kMaxUriIds)
-                return nullptr;
-            XMLSize_t size = fUriSize ? fUriSize : 16;
-            while (size <= uriId)
-                size *= 2;
-            UriSlot* grown = static_cast<UriSlot*>(fManager->allocate(size * sizeof(UriSlot)));
-            std::memset(static_cast<void*>(grown), 0, size * sizeof(UriSlot));
-            if (fUriSize)
-                std::memcpy(static_cast<void*>(grown), fUris, fUriSize * sizeof(UriSlot));
-            fManager->deallocate(fUris);
-            fUris = grown;
-            fUriSize = size;
-        }
-        return &fUris[uriId];
-    }
-    XMLUInt32 generation() const { return fGen; }
-
-    // The attribute table of slot, empty when new. A fixed number of tables
-    // serve every element: past it, the oldest-given is taken over.
-    AttrTable& attrTable(ElemSlot& slot)
-    {
-        AttrTable* table = slot.table;
-        if (table && table->ticket == slot.tableTicket && table->gen == fGen)
-            return *table;
-        if (fTableCount < kMaxTables) {
-            table = static_cast<AttrTable*>(fManager->allocate(sizeof(AttrTable)));
-            fTables[fTableCount++] = table;
-        } else {
-            table = fTables[fNextTable];
-            fNextTable = (fNextTable + 1) % kMaxTables;
-        }
-        if (++fTicket == 0)
-            ++fTicket;
-        table->gen = fGen;
-        table->ticket = fTicket;
-        table->clear();
-        slot.table = table;
-        slot.tableTicket = fTicket;
-        return *table;
-    }
-    // Empties the table of slot, if it has one.
-    void clearTable(ElemSlot& slot)
-    {
-        AttrTable* table = slot.table;
-        if (table && table->ticket == slot.tableTicket && table->gen == fGen)
-            table->clear();
-    }
-
-    KidSlot& kidSlot(const DOMNode* parent)
-    {
-        const std::uint64_t v = reinterpret_cast<std::uintptr_t>(parent);
-        return fKids[(v * 0x9e3779b97f4a7c15ull) >> (64 - kKidBits)];
-    }
-
-    // The first of the two slots qname (of length units, at least one) may
-    // be in; the newer name is kept in the first.
-    RecentSlot* recentSlots(const XMLCh* qname, XMLUInt32 length)
-    {
-        const XMLUInt32 mix = (XMLUInt32(qname[0]) << 16 ^ XMLUInt32(qname[length - 1]) << 8 ^
-                               XMLUInt32(qname[length >> 1]) << 4 ^ length) *
-                              0x9e3779b1u;
-        return &fRecent[(mix >> (32 - kRecentBits + 1)) << 1];
-    }
-    bool holds(const RecentSlot& slot, const XMLCh* qname, XMLUInt32 length,
-               unsigned int uriId) const
-    {
-        if (slot.gen != fGen || slot.uriId != uriId || slot.length != length)
-            return false;
-        const XMLCh* known = slot.names->qname;
-        XMLUInt32 i = 0;
-        while (i < length && known[i] == qname[i])
-            ++i;
-        return i == length;
-    }
-
-    static XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length)
-    {
-        XMLUInt32 h = 0x811c9dc5u;
-        const XMLCh* p = s;
-        for (; *p; ++p)
-            h = (h ^ *p) * 0x01000193u;
-        length = static_cast<XMLUInt32>(p - s);
-        return h ^ (h >> 15);
-    }
-
-private:
-    static const XMLSize_t kMaxUriIds = 1 << 20;
-    // The largest size of the element and attribute tables.
-    static const XMLSize_t kMaxSlots = 1024;
-
-    static std::uintptr_t elemHash(const ElemSlot& s) { return elemHash(s.decl); }
-    static std::uintptr_t elemHash(const XMLElementDecl* decl)
-    {
-        // Fibonacci hashing: the high half of the product mixes every bit.
-        const std::uint64_t v = reinterpret_cast<std::uintptr_t>(decl);
-        return static_cast<std::uintptr_t>((v * 0x9e3779b97f4a7c15ull) >> 32);
-    }
-    static std::uintptr_t attrHash(const AttrSlot& s) { return s.hash ^ (s.uriId * 0x9e3779b9u); }
-
-    template <class Slot>
-    void clearSlots(Slot* slots, XMLSize_t count)
-    {
-        if (slots)
-            std::memset(static_cast<void*>(slots), 0, count * sizeof(Slot));
-    }
-
-    // Doubles a table, keeping the entries of the current generation.
-    template <class Slot>
-    void grow(Slot*& slots, XMLSize_t& mask, XMLSize_t& count, std::uintptr_t (*hashOf)(const Slot&))
-    {
-        const XMLSize_t oldSize = slots ? mask + 1 : 0;
-        const XMLSize_t size = oldSize ? oldSize * 2 : 64;
-        Slot* grown = static_cast<Slot*>(fManager->allocate(size * sizeof(Slot)));
-        std::memset(static_cast<void*>(grown), 0, size * sizeof(Slot));
-        const XMLSize_t newMask = size - 1;
-        XMLSize_t kept = 0;
-        for (XMLSize_t i = 0; i < oldSize; ++i) {
-            if (slots[i].gen != fGen)
-                continue;
-            XMLSize_t j = hashOf(slots[i]) & newMask;
-            while (grown[j].gen == fGen)
-                j = (j + 1) & newMask;
-            grown[j] = slots[i];
-            ++kept;
-        }
-        fManager->deallocate(slots);
-        slots = grown;
-        mask = newMask;
-        count = kept;
-    }
-
-    MemoryManager* fManager;
-    XMLUInt32 fGen;
-    ElemSlot* fElems;
-    XMLSize_t fElemMask;
-    XMLSize_t fElemCount;
-    AttrSlot* fAttrs;
-    XMLSize_t fAttrMask;
-    XMLSize_t fAttrCount;
-    UriSlot* fUris;
-    XMLSize_t fUriSize;
-    RecentSlot fRecent[XMLSize_t(1) << kRecentBits];
-    KidSlot fKids[XMLSize_t(1) << kKidBits];
-    static const XMLSize_t kMaxTables = 64;
-    AttrTable* fTables[kMaxTables];
-    XMLSize_t fTableCount;
-    XMLSize_t fNextTable;
-    XMLUInt32 fTicket;
-};
 
 namespace {
-// The number of units before the terminator. With SSE2 eight units at a
-// time: aligned 16-byte loads never cross a page, so the bytes they read
-// past the terminator are readable, though the address sanitizer would not
-// know it: with it, the function is kept apart and out of its sight.
-#if defined(__SANITIZE_ADDRESS__)
-#define TARKELC_DOM_PARSER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARKELC_DOM_PARSER_ASAN 1
-#endif
-#endif
-#if defined(__SSE2__)
-#if defined(TARKELC_DOM_PARSER_ASAN)
-__attribute__((no_sanitize_address)) XMLSize_t unitLength(const XMLCh* s)
-#else
-inline __attribute__((always_inline)) XMLSize_t unitLengthInline(const XMLCh* s)
-#endif
-{
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(s);
-    if (start & 1) {
-        XMLSize_t length = 0;
-        while (s[length])
-            ++length;
-        return length;
-    }
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i* block = reinterpret_cast<const __m128i*>(start & ~std::uintptr_t(15));
-    // Bytes of the first block before s do not count.
-    unsigned int hits = static_cast<unsigned int>(
-                            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero))) &
-                        (~0u << (start & 15));
-    while (!hits) {
-        ++block;
-        hits = static_cast<unsigned int>(
-            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_load_si128(block), zero)));
-    }
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(block) + __builtin_ctz(hits);
-    return (end - start) / sizeof(XMLCh);
-}
-#if defined(TARKELC_DOM_PARSER_ASAN)
-inline XMLSize_t unitLengthInline(const XMLCh* s)
-{
-    return unitLength(s);
-}
-#else
-XMLSize_t unitLength(const XMLCh* s)
-{
-    return unitLengthInline(s);
-}
-#endif
-#else
-XMLSize_t unitLength(const XMLCh* s)
-{
-    XMLSize_t length = 0;
-    while (s[length])
-        ++length;
-    return length;
-}
-inline XMLSize_t unitLengthInline(const XMLCh* s)
-{
-    return unitLength(s);
-}
-#endif
-
 // Equal texts, null standing for the empty one.
 inline __attribute__((always_inline)) bool sameText(const XMLCh* a, const XMLCh* b)
 {
@@ -683,23 +181,22 @@ private:
 // ---------------------------------------------------------------------------
 AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManager* const manager,
                                      XMLGrammarPool* const gramPool)
-    : fCreateEntityReferenceNodes(true), fIncludeIgnorableWhitespace(true), fWithinElement(false),
-      fParseInProgress(false), fCreateCommentNodes(true), fDocumentAdoptedByUser(false),
-      fCreateSchemaInfo(false), fDoXInclude(false), fScanner(nullptr),
-      fImplementationFeatures(nullptr), fCurrentParent(nullptr), fCurrentNode(nullptr),
-      fCurrentEntity(nullptr), fDocument(nullptr), fDocumentType(nullptr), fDocumentVector(nullptr),
-      fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(valToAdopt),
-      fMemoryManager(manager), fGrammarPool(gramPool), fBufMgr(manager),
-      fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fOwnedURIStringPool(nullptr),
-      fCurrentText(nullptr), fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false),
-      fTextDeferred(false),
+    : fCore(valToAdopt, manager, gramPool), fCreateEntityReferenceNodes(true),
+      fIncludeIgnorableWhitespace(true), fWithinElement(false), fParseInProgress(false),
+      fCreateCommentNodes(true), fDocumentAdoptedByUser(false), fCreateSchemaInfo(false),
+      fDoXInclude(false), fImplementationFeatures(nullptr), fCurrentParent(nullptr),
+      fCurrentNode(nullptr), fCurrentEntity(nullptr), fDocument(nullptr), fDocumentType(nullptr),
+      fDocumentVector(nullptr), fMemoryManager(manager), fBufMgr(manager),
+      fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fCurrentText(nullptr),
+      fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false), fTextDeferred(false),
       fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
-      fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0)
+      fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0),
+      fGeneralPathOnly(false)
 {
+    // The core and the buffers release themselves when anything after them
+    // fails; the rest is this class's own.
     try {
         initialize();
-    } catch (const OutOfMemoryException&) {
-        throw;
     } catch (...) {
         cleanUp();
         throw;
@@ -713,23 +210,14 @@ AbstractDOMParser::~AbstractDOMParser()
 
 void AbstractDOMParser::initialize()
 {
-    // A grammar resolver needs a grammar pool; without one the parser keeps
-    // its own URI string pool (grammars are only needed when validating).
-    if (fGrammarPool) {
-        fGrammarResolver = new (fMemoryManager) GrammarResolver(fGrammarPool, fMemoryManager);
-        fURIStringPool = fGrammarResolver->getStringPool();
-    } else {
-        fOwnedURIStringPool = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
-        fURIStringPool = fOwnedURIStringPool;
-    }
     fNameCache = new (fMemoryManager) NameCache(fMemoryManager);
-    fScanner = XMLScannerResolver::getDefaultScanner(fValidator, fGrammarResolver, fMemoryManager);
-    fScanner->setDocHandler(this);
-    fScanner->setDocTypeHandler(this);
-    fScanner->setURIStringPool(fURIStringPool);
+    fCore.scanner()->setDocHandler(this);
+    fCore.scanner()->setDocTypeHandler(this);
     reset();
 }
 
+// The scanner (with the validator it owns), the grammar resolver and the URI
+// pool go with the core, after the documents.
 void AbstractDOMParser::cleanUp()
 {
     delete fDocumentVector;
@@ -737,13 +225,6 @@ void AbstractDOMParser::cleanUp()
     if (fDocument && !fDocumentAdoptedByUser)
         fDocument->release();
     fDocument = nullptr;
-    // The scanner owns the validator given at construction.
-    delete fScanner;
-    fScanner = nullptr;
-    delete fGrammarResolver;
-    fGrammarResolver = nullptr;
-    delete fOwnedURIStringPool;
-    fOwnedURIStringPool = nullptr;
     delete fNameCache;
     fNameCache = nullptr;
     fMemoryManager->deallocate(fImplementationFeatures);
@@ -826,33 +307,14 @@ void AbstractDOMParser::useImplementation(const XMLCh* const implementationFeatu
     fImplementationFeatures = copy;
 }
 
-// A validator the application gave belongs to the scanner, which deletes it
-// with itself; while one is installed the scanner is kept.
 void AbstractDOMParser::useScanner(const XMLCh* const scannerName)
 {
-    if (!scannerName || fValidator)
-        return;
-    XMLScanner* replacement =
-        XMLScannerResolver::resolveScanner(scannerName, nullptr, fGrammarResolver, fMemoryManager);
-    if (!replacement)
-        return;
-    replacement->setParseSettings(fScanner);
-    replacement->setGenerateSyntheticAnnotations(fScanner->getGenerateSyntheticAnnotations());
-    replacement->setValidateAnnotations(fScanner->getValidateAnnotations());
-    replacement->setIgnoredCachedDTD(fScanner->getIgnoreCachedDTD());
-    replacement->setIgnoreAnnotations(fScanner->getIgnoreAnnotations());
-    replacement->setDisableDefaultEntityResolution(fScanner->getDisableDefaultEntityResolution());
-    replacement->setSkipDTDValidation(fScanner->getSkipDTDValidation());
-    replacement->setHandleMultipleImports(fScanner->getHandleMultipleImports());
-    replacement->setLowWaterMark(fScanner->getLowWaterMark());
-    replacement->setURIStringPool(fURIStringPool);
-    delete fScanner;
-    fScanner = replacement;
+    fCore.useScanner(scannerName);
 }
 
 void AbstractDOMParser::updatePSVIHandler()
 {
-    fScanner->setPSVIHandler(fPSVIHandler || fCreateSchemaInfo ? this : nullptr);
+    fCore.scanner()->setPSVIHandler(fPSVIHandler || fCreateSchemaInfo ? this : nullptr);
 }
 
 void AbstractDOMParser::setCreateSchemaInfo(const bool create)
@@ -867,148 +329,185 @@ void AbstractDOMParser::setPSVIHandler(PSVIHandler* const handler)
     updatePSVIHandler();
 }
 
-bool AbstractDOMParser::getDoNamespaces() const { return fScanner->getDoNamespaces(); }
-void AbstractDOMParser::setDoNamespaces(const bool newState) { fScanner->setDoNamespaces(newState); }
-bool AbstractDOMParser::getExitOnFirstFatalError() const { return fScanner->getExitOnFirstFatal(); }
+// The on/off settings of the scanner, through the core's one table.
+bool AbstractDOMParser::getDoNamespaces() const
+{
+    return fCore.get(ParserCore::Setting::DoNamespaces);
+}
+void AbstractDOMParser::setDoNamespaces(const bool newState)
+{
+    fCore.set(ParserCore::Setting::DoNamespaces, newState);
+}
+bool AbstractDOMParser::getExitOnFirstFatalError() const
+{
+    return fCore.get(ParserCore::Setting::ExitOnFirstFatal);
+}
 void AbstractDOMParser::setExitOnFirstFatalError(const bool newState)
 {
-    fScanner->setExitOnFirstFatal(newState);
+    fCore.set(ParserCore::Setting::ExitOnFirstFatal, newState);
 }
 bool AbstractDOMParser::getValidationConstraintFatal() const
 {
-    return fScanner->getValidationConstraintFatal();
+    return fCore.get(ParserCore::Setting::ValidationConstraintFatal);
 }
 void AbstractDOMParser::setValidationConstraintFatal(const bool newState)
 {
-    fScanner->setValidationConstraintFatal(newState);
+    fCore.set(ParserCore::Setting::ValidationConstraintFatal, newState);
 }
-AbstractDOMParser::ValSchemes AbstractDOMParser::getValidationScheme() const
+bool AbstractDOMParser::getDoSchema() const
 {
-    return static_cast<ValSchemes>(fScanner->getValidationScheme());
+    return fCore.get(ParserCore::Setting::DoSchema);
 }
-void AbstractDOMParser::setValidationScheme(const ValSchemes newScheme)
+void AbstractDOMParser::setDoSchema(const bool newState)
 {
-    fScanner->setValidationScheme(static_cast<XMLScanner::ValSchemes>(newScheme));
+    fCore.set(ParserCore::Setting::DoSchema, newState);
 }
-bool AbstractDOMParser::getDoSchema() const { return fScanner->getDoSchema(); }
-void AbstractDOMParser::setDoSchema(const bool newState) { fScanner->setDoSchema(newState); }
 bool AbstractDOMParser::getValidationSchemaFullChecking() const
 {
-    return fScanner->getValidationSchemaFullChecking();
+    return fCore.get(ParserCore::Setting::SchemaFullChecking);
 }
 void AbstractDOMParser::setValidationSchemaFullChecking(const bool schemaFullChecking)
 {
-    fScanner->setValidationSchemaFullChecking(schemaFullChecking);
+    fCore.set(ParserCore::Setting::SchemaFullChecking, schemaFullChecking);
 }
 bool AbstractDOMParser::getIdentityConstraintChecking() const
 {
-    return fScanner->getIdentityConstraintChecking();
+    return fCore.get(ParserCore::Setting::IdentityConstraintChecking);
 }
 void AbstractDOMParser::setIdentityConstraintChecking(const bool identityConstraintChecking)
 {
-    fScanner->setIdentityConstraintChecking(identityConstraintChecking);
+    fCore.set(ParserCore::Setting::IdentityConstraintChecking, identityConstraintChecking);
+}
+bool AbstractDOMParser::getLoadExternalDTD() const
+{
+    return fCore.get(ParserCore::Setting::LoadExternalDTD);
+}
+void AbstractDOMParser::setLoadExternalDTD(const bool newState)
+{
+    fCore.set(ParserCore::Setting::LoadExternalDTD, newState);
+}
+bool AbstractDOMParser::getLoadSchema() const
+{
+    return fCore.get(ParserCore::Setting::LoadSchema);
+}
+void AbstractDOMParser::setLoadSchema(const bool newState)
+{
+    fCore.set(ParserCore::Setting::LoadSchema, newState);
+}
+bool AbstractDOMParser::getCalculateSrcOfs() const
+{
+    return fCore.get(ParserCore::Setting::CalculateSrcOfs);
+}
+void AbstractDOMParser::setCalculateSrcOfs(const bool newState)
+{
+    fCore.set(ParserCore::Setting::CalculateSrcOfs, newState);
+}
+bool AbstractDOMParser::getStandardUriConformant() const
+{
+    return fCore.get(ParserCore::Setting::StandardUriConformant);
+}
+void AbstractDOMParser::setStandardUriConformant(const bool newState)
+{
+    fCore.set(ParserCore::Setting::StandardUriConformant, newState);
+}
+bool AbstractDOMParser::getGenerateSyntheticAnnotations() const
+{
+    return fCore.get(ParserCore::Setting::GenerateSyntheticAnnotations);
+}
+void AbstractDOMParser::setGenerateSyntheticAnnotations(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::GenerateSyntheticAnnotations, newValue);
+}
+bool AbstractDOMParser::getValidateAnnotations() const
+{
+    return fCore.get(ParserCore::Setting::ValidateAnnotations);
+}
+void AbstractDOMParser::setValidateAnnotations(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::ValidateAnnotations, newValue);
+}
+bool AbstractDOMParser::getIgnoreAnnotations() const
+{
+    return fCore.get(ParserCore::Setting::IgnoreAnnotations);
+}
+void AbstractDOMParser::setIgnoreAnnotations(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::IgnoreAnnotations, newValue);
+}
+bool AbstractDOMParser::getDisableDefaultEntityResolution() const
+{
+    return fCore.get(ParserCore::Setting::DisableDefaultEntityResolution);
+}
+void AbstractDOMParser::setDisableDefaultEntityResolution(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::DisableDefaultEntityResolution, newValue);
+}
+bool AbstractDOMParser::getSkipDTDValidation() const
+{
+    return fCore.get(ParserCore::Setting::SkipDTDValidation);
+}
+void AbstractDOMParser::setSkipDTDValidation(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::SkipDTDValidation, newValue);
+}
+bool AbstractDOMParser::getHandleMultipleImports() const
+{
+    return fCore.get(ParserCore::Setting::HandleMultipleImports);
+}
+void AbstractDOMParser::setHandleMultipleImports(const bool newValue)
+{
+    fCore.set(ParserCore::Setting::HandleMultipleImports, newValue);
+}
+AbstractDOMParser::ValSchemes AbstractDOMParser::getValidationScheme() const
+{
+    return static_cast<ValSchemes>(fCore.scanner()->getValidationScheme());
+}
+void AbstractDOMParser::setValidationScheme(const ValSchemes newScheme)
+{
+    fCore.scanner()->setValidationScheme(static_cast<XMLScanner::ValSchemes>(newScheme));
 }
 const XMLCh* AbstractDOMParser::getExternalSchemaLocation() const
 {
-    return fScanner->getExternalSchemaLocation();
+    return fCore.scanner()->getExternalSchemaLocation();
 }
 void AbstractDOMParser::setExternalSchemaLocation(const XMLCh* const schemaLocation)
 {
-    fScanner->setExternalSchemaLocation(schemaLocation);
+    fCore.scanner()->setExternalSchemaLocation(schemaLocation);
 }
 void AbstractDOMParser::setExternalSchemaLocation(const char* const schemaLocation)
 {
-    fScanner->setExternalSchemaLocation(schemaLocation);
+    fCore.scanner()->setExternalSchemaLocation(schemaLocation);
 }
 const XMLCh* AbstractDOMParser::getExternalNoNamespaceSchemaLocation() const
 {
-    return fScanner->getExternalNoNamespaceSchemaLocation();
+    return fCore.scanner()->getExternalNoNamespaceSchemaLocation();
 }
 void AbstractDOMParser::setExternalNoNamespaceSchemaLocation(const XMLCh* const location)
 {
-    fScanner->setExternalNoNamespaceSchemaLocation(location);
+    fCore.scanner()->setExternalNoNamespaceSchemaLocation(location);
 }
 void AbstractDOMParser::setExternalNoNamespaceSchemaLocation(const char* const location)
 {
-    fScanner->setExternalNoNamespaceSchemaLocation(location);
+    fCore.scanner()->setExternalNoNamespaceSchemaLocation(location);
 }
 SecurityManager* AbstractDOMParser::getSecurityManager() const
 {
-    return fScanner->getSecurityManager();
+    return fCore.scanner()->getSecurityManager();
 }
 void AbstractDOMParser::setSecurityManager(SecurityManager* const securityManager)
 {
     refuseDuringParse();
-    fScanner->setSecurityManager(securityManager);
+    fCore.scanner()->setSecurityManager(securityManager);
 }
-XMLSize_t AbstractDOMParser::getLowWaterMark() const { return fScanner->getLowWaterMark(); }
-void AbstractDOMParser::setLowWaterMark(XMLSize_t lwm) { fScanner->setLowWaterMark(lwm); }
-bool AbstractDOMParser::getLoadExternalDTD() const { return fScanner->getLoadExternalDTD(); }
-void AbstractDOMParser::setLoadExternalDTD(const bool newState)
-{
-    fScanner->setLoadExternalDTD(newState);
-}
-bool AbstractDOMParser::getLoadSchema() const { return fScanner->getLoadSchema(); }
-void AbstractDOMParser::setLoadSchema(const bool newState) { fScanner->setLoadSchema(newState); }
-bool AbstractDOMParser::getCalculateSrcOfs() const { return fScanner->getCalculateSrcOfs(); }
-void AbstractDOMParser::setCalculateSrcOfs(const bool newState)
-{
-    fScanner->setCalculateSrcOfs(newState);
-}
-bool AbstractDOMParser::getStandardUriConformant() const
-{
-    return fScanner->getStandardUriConformant();
-}
-void AbstractDOMParser::setStandardUriConformant(const bool newState)
-{
-    fScanner->setStandardUriConformant(newState);
-}
-bool AbstractDOMParser::getGenerateSyntheticAnnotations() const
-{
-    return fScanner->getGenerateSyntheticAnnotations();
-}
-void AbstractDOMParser::setGenerateSyntheticAnnotations(const bool newValue)
-{
-    fScanner->setGenerateSyntheticAnnotations(newValue);
-}
-bool AbstractDOMParser::getValidateAnnotations() const { return fScanner->getValidateAnnotations(); }
-void AbstractDOMParser::setValidateAnnotations(const bool newValue)
-{
-    fScanner->setValidateAnnotations(newValue);
-}
-bool AbstractDOMParser::getIgnoreAnnotations() const { return fScanner->getIgnoreAnnotations(); }
-void AbstractDOMParser::setIgnoreAnnotations(const bool newValue)
-{
-    fScanner->setIgnoreAnnotations(newValue);
-}
-bool AbstractDOMParser::getDisableDefaultEntityResolution() const
-{
-    return fScanner->getDisableDefaultEntityResolution();
-}
-void AbstractDOMParser::setDisableDefaultEntityResolution(const bool newValue)
-{
-    fScanner->setDisableDefaultEntityResolution(newValue);
-}
-bool AbstractDOMParser::getSkipDTDValidation() const { return fScanner->getSkipDTDValidation(); }
-void AbstractDOMParser::setSkipDTDValidation(const bool newValue)
-{
-    fScanner->setSkipDTDValidation(newValue);
-}
-bool AbstractDOMParser::getHandleMultipleImports() const
-{
-    return fScanner->getHandleMultipleImports();
-}
-void AbstractDOMParser::setHandleMultipleImports(const bool newValue)
-{
-    fScanner->setHandleMultipleImports(newValue);
-}
+XMLSize_t AbstractDOMParser::getLowWaterMark() const { return fCore.scanner()->getLowWaterMark(); }
+void AbstractDOMParser::setLowWaterMark(XMLSize_t lwm) { fCore.scanner()->setLowWaterMark(lwm); }
 XMLSize_t AbstractDOMParser::getErrorCount() const
 {
-    return static_cast<XMLSize_t>(fScanner->getErrorCount());
+    return static_cast<XMLSize_t>(fCore.scanner()->getErrorCount());
 }
 XMLValidator* AbstractDOMParser::getValidator() const
 {
-    return fScanner->getValidator();
+    return fCore.scanner()->getValidator();
 }
 
 // ---------------------------------------------------------------------------
@@ -1018,53 +517,53 @@ void AbstractDOMParser::parse(const InputSource& source)
 {
     ParseGuard guard(*this);
     TextFlush flush(*this);
-    fScanner->scanDocument(source);
+    fCore.scanner()->scanDocument(source);
 }
 
 void AbstractDOMParser::parse(const XMLCh* const systemId)
 {
     ParseGuard guard(*this);
     TextFlush flush(*this);
-    fScanner->scanDocument(systemId);
+    fCore.scanner()->scanDocument(systemId);
 }
 
 void AbstractDOMParser::parse(const char* const systemId)
 {
     ParseGuard guard(*this);
     TextFlush flush(*this);
-    fScanner->scanDocument(systemId);
+    fCore.scanner()->scanDocument(systemId);
 }
 
 bool AbstractDOMParser::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
     refuseDuringParse();
     TextFlush flush(*this);
-    return fScanner->scanFirst(source, toFill);
+    return fCore.scanner()->scanFirst(source, toFill);
 }
 
 bool AbstractDOMParser::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
     TextFlush flush(*this);
-    return fScanner->scanFirst(systemId, toFill);
+    return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool AbstractDOMParser::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
     TextFlush flush(*this);
-    return fScanner->scanFirst(systemId, toFill);
+    return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool AbstractDOMParser::parseNext(XMLPScanToken& token)
 {
     TextFlush flush(*this);
-    return fScanner->scanNext(token);
+    return fCore.scanner()->scanNext(token);
 }
 
 void AbstractDOMParser::parseReset(XMLPScanToken& token)
 {
-    fScanner->scanReset(token);
+    fCore.scanner()->scanReset(token);
     reset();
 }
 
@@ -1185,7 +684,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsed
 {
     if (const XMLCh* value = source.getValue())
         return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom,
-                                   (unitLength(value) + 1) * sizeof(XMLCh));
+                                   (XMLString::stringLen(value) + 1) * sizeof(XMLCh));
     return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom, 0);
 }
 
@@ -1368,24 +867,24 @@ void AbstractDOMParser::startDocument()
         impl = DOMImplementation::getImplementation();
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
     fNameCache->newGeneration();
-    fOwnFactories = typeid(*this) == typeid(TarkelDOMParser);
+    fOwnFactories = !fGeneralPathOnly && typeid(*this) == typeid(TarkelDOMParser);
     // This parser's own text handling takes chunks in a row as one; a
     // subclass may look at each.
-    fScanner->setCharDataMerger(fOwnFactories ? this : nullptr);
+    fCore.scanner()->setCharDataMerger(fOwnFactories ? this : nullptr);
     fCurrentParent = fDocument;
     fCurrentNode = fDocument;
     endText();
     // The scanner has checked what the document's checks would.
     fDocument->setErrorChecking(false);
-    fDocument->setDocumentURI(fScanner->getLocator()->getSystemId());
-    fDocument->setInputEncoding(fScanner->getReaderMgr()->getCurrentEncodingStr());
+    fDocument->setDocumentURI(fCore.scanner()->getLocator()->getSystemId());
+    fDocument->setInputEncoding(fCore.scanner()->getReaderMgr()->getCurrentEncodingStr());
 }
 
 void AbstractDOMParser::endDocument()
 {
     endText();
     fDocument->setErrorChecking(true);
-    if (fDocumentType && fScanner->getDoNamespaces())
+    if (fDocumentType && fCore.scanner()->getDoNamespaces())
         fDocumentType->setReadOnly(true, true);
 }
 
@@ -1406,7 +905,7 @@ const XMLCh* AbstractDOMParser::pooledURI(unsigned int uriId)
     NameCache::UriSlot* slot = fNameCache->uriSlot(uriId);
     if (slot && slot->gen == fNameCache->generation())
         return slot->uri;
-    const XMLCh* uri = fDocument->getPooledString(fScanner->getURIText(uriId));
+    const XMLCh* uri = fDocument->getPooledString(fCore.scanner()->getURIText(uriId));
     if (slot) {
         slot->gen = fNameCache->generation();
         slot->uri = uri;
@@ -1450,7 +949,7 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
     const XMLCh* keyPrefix = sameName ? slot.keyPrefix
                              : elemPrefix && *elemPrefix ? fDocument->getPooledString(elemPrefix)
                                                          : nullptr;
-    if (!doNamespaces || urlId == fScanner->getEmptyNamespaceId()) {
+    if (!doNamespaces || urlId == fCore.scanner()->getEmptyNamespaceId()) {
         // Without a namespace the element is known by its local name alone.
         names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
     } else {
@@ -1586,7 +1085,7 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
 {
     const XMLCh* qname = attr.getQName();
     XMLUInt32 length = 0;
-    const XMLUInt32 hash = NameCache::hashName(qname, length);
+    const XMLUInt32 hash = fNameCache->hashName(qname, length);
     // Without namespaces the qualified name is the whole key.
     const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
     const NameCache::UriSlot* keyed = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr;
@@ -1604,9 +1103,9 @@ const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& att
         const XMLCh* prefix = attr.getPrefix();
         unsigned int attrURIId = uriId;
         if ((!prefix || !*prefix) && XMLString::equals(attr.getName(), kXmlns))
-            attrURIId = fScanner->getXMLNSNamespaceId();
+            attrURIId = fCore.scanner()->getXMLNSNamespaceId();
         const XMLCh* text =
-            attrURIId == fScanner->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
+            attrURIId == fCore.scanner()->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
         const XMLCh* uri = text && *text ? text : nullptr;
         names.uri = pooledMapped(names.prefix, uri, DOMNode::ATTRIBUTE_NODE);
     } else {
@@ -1662,9 +1161,12 @@ inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElemen
     DOMElement* elem, DOMElementImpl* elemImpl)
 {
     // At document level the document's child rules apply (one root element).
-    if (fCurrentParent == fDocument)
-        fCurrentParent->appendChild(elem);
-    else
+    // A parse that goes on after a fatal error may start another element
+    // there: it is built apart from the document, which keeps its root.
+    if (fCurrentParent == fDocument) {
+        if (!fDocument->getDocumentElement())
+            fCurrentParent->appendChild(elem);
+    } else
         appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
 }
 
@@ -1685,7 +1187,7 @@ inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement
 __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
     const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl, const bool doNamespaces)
 {
-    const unsigned int emptyId = fScanner->getEmptyNamespaceId();
+    const unsigned int emptyId = fCore.scanner()->getEmptyNamespaceId();
     XMLAttDefList& defs = elemDecl.getAttDefList();
     const XMLSize_t defCount = defs.getAttDefCount();
     for (XMLSize_t i = 0; i < defCount; ++i) {
@@ -1699,14 +1201,14 @@ __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
             const XMLCh* fullName = def.getFullName();
             unsigned int uriId;
             if (XMLString::equals(fullName, kXmlns)) {
-                uriId = fScanner->getXMLNSNamespaceId();
+                uriId = fCore.scanner()->getXMLNSNamespaceId();
             } else {
                 XMLBufBid prefixBuf(&fBufMgr);
                 int colonPos = -1;
-                uriId = fScanner->resolveQName(fullName, prefixBuf.getBuffer(),
+                uriId = fCore.scanner()->resolveQName(fullName, prefixBuf.getBuffer(),
                                                ElemStack::AttributeMode, colonPos);
             }
-            const XMLCh* uri = uriId == emptyId ? nullptr : fScanner->getURIText(uriId);
+            const XMLCh* uri = uriId == emptyId ? nullptr : fCore.scanner()->getURIText(uriId);
             defAttr = asAttrImpl(fDocument->createAttributeNS(uri, fullName));
             replaced = elemImpl->setDefaultAttributeNodeNS(defAttr);
         } else {
@@ -1723,17 +1225,148 @@ __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
     }
 }
 
+#ifndef NDEBUG
+bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
+                                              const XMLElementDecl& elemDecl,
+                                              const unsigned int urlId,
+                                              const XMLCh* const elemPrefix,
+                                              const RefVectorOf<XMLAttr>& attrList,
+                                              const XMLSize_t attrCount,
+                                              const bool doNamespaces) const
+{
+    const XMLScanner* scanner = fCore.scanner();
+    auto uriOf = [scanner](unsigned int id) -> const XMLCh* {
+        if (id == scanner->getEmptyNamespaceId())
+            return nullptr;
+        const XMLCh* text = scanner->getURIText(id);
+        return text && *text ? text : nullptr;
+    };
+    auto same = [](const XMLCh* a, const XMLCh* b) {
+        return XMLString::equals(a && *a ? a : nullptr, b && *b ? b : nullptr);
+    };
+    const DOMElement* elem = elemImpl;
+    if (!doNamespaces) {
+        if (!same(elem->getTagName(), elemDecl.getFullName()))
+            return false;
+    } else {
+        const XMLCh* uri = uriOf(urlId);
+        const XMLCh* prefix = uri && elemPrefix && *elemPrefix ? elemPrefix : nullptr;
+        if (!same(elem->getLocalName(), elemDecl.getBaseName()) || !same(elem->getPrefix(), prefix)
+            || !same(elem->getNamespaceURI(), DOMNodeImpl::mapPrefix(prefix, uri, DOMNode::ELEMENT_NODE)))
+            return false;
+    }
+    const DOMAttrMapImpl* map = elemImpl->fAttributes;
+    const XMLSize_t held = map ? map->length() : 0;
+    if (held < attrCount || (held != attrCount && !elemDecl.hasAttDefs()))
+        return false;
+    // Sorted by qualified name, each owned by the element.
+    for (XMLSize_t i = 0; i < held; ++i) {
+        const DOMAttr* attr = static_cast<const DOMAttr*>(map->item(i));
+        if (attr->getOwnerElement() != elem)
+            return false;
+        if (i && XMLString::compareString(map->item(i - 1)->getNodeName(), attr->getName()) >= 0)
+            return false;
+    }
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr& source = *attrList.elementAt(index);
+        const DOMNode* attr = map->getNamedItem(source.getQName());
+        if (!attr || !same(attr->getNodeValue(), source.getValue())
+            || static_cast<const DOMAttr*>(attr)->getSpecified() != source.getSpecified())
+            return false;
+        if (doNamespaces) {
+            const XMLCh* prefix = source.getPrefix();
+            unsigned int uriId = source.getURIId();
+            if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
+                uriId = scanner->getXMLNSNamespaceId();
+            const XMLCh* uri = uriOf(uriId);
+            if (!same(attr->getLocalName(), source.getName())
+                || !same(attr->getNamespaceURI(),
+                         DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr, uri,
+                                                DOMNode::ATTRIBUTE_NODE)))
+                return false;
+        }
+    }
+    return true;
+}
+#endif
+
+// The element as the scanner names it, through the factories.
+DOMElement* AbstractDOMParser::makeGeneralElement(const XMLElementDecl& elemDecl,
+                                                  const unsigned int urlId,
+                                                  const XMLCh* const elemPrefix,
+                                                  const bool doNamespaces)
+{
+    if (!doNamespaces)
+        return createElement(elemDecl.getFullName());
+    const XMLCh* local = elemDecl.getBaseName();
+    if (urlId == fCore.scanner()->getEmptyNamespaceId())
+        return createElementNS(nullptr, nullptr, local, local);
+    const XMLCh* uri = fCore.scanner()->getURIText(urlId);
+    if (!elemPrefix || !*elemPrefix)
+        return createElementNS(uri && *uri ? uri : nullptr, nullptr, local, local);
+    XMLBufBid qname(&fBufMgr);
+    qname.set(elemPrefix);
+    qname.append(u':');
+    qname.append(local);
+    return createElementNS(uri && *uri ? uri : nullptr, elemPrefix, local, qname.getRawBuffer());
+}
+
+// Each attribute through the factories and into the map on its own, as the
+// map's unchecked setters place it.
+void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList,
+                                             const XMLSize_t attrCount,
+                                             DOMElementImpl* elemImpl, const bool doNamespaces)
+{
+    DOMAttrMapImpl* map = elemImpl->fAttributes;
+    if (!map)
+        map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
+            fDocument, elemImpl, attrCount, elemImpl->fDefaultAttributes != nullptr);
+    XMLScanner* scanner = fCore.scanner();
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr& source = *attrList.elementAt(index);
+        DOMAttrImpl* attr;
+        if (doNamespaces) {
+            const XMLCh* prefix = source.getPrefix();
+            unsigned int uriId = source.getURIId();
+            if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
+                uriId = scanner->getXMLNSNamespaceId();
+            const XMLCh* uri =
+                uriId == scanner->getEmptyNamespaceId() ? nullptr : scanner->getURIText(uriId);
+            attr = createAttrNS(uri && *uri ? uri : nullptr, prefix && *prefix ? prefix : nullptr,
+                                source.getName(), source.getQName());
+        } else {
+            attr = createAttr(source.getQName());
+        }
+        attr->setValueFast(source.getValue());
+        attr->setSpecified(source.getSpecified());
+        const XMLAttDef::AttTypes type = source.getType();
+        if (type == XMLAttDef::ID) {
+            fDocument->getOrCreateNodeIDMap()->add(attr);
+            attr->fNode.isIdAttr(true);
+        }
+        if (fCreateSchemaInfo)
+            attr->setSchemaTypeInfo(dtdTypeInfo(type));
+        if (doNamespaces)
+            map->setNamedItemNSFast(attr);
+        else
+            map->setNamedItemFast(attr);
+    }
+}
+
 __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
     const bool isRoot)
 {
     endText();
-    const bool doNamespaces = fScanner->getDoNamespaces();
+    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
     const bool ownFactories = fOwnFactories;
     DOMElement* elem;
     DOMElementImpl* elemImpl;
-    {
+    if (fGeneralPathOnly) {
+        elem = makeGeneralElement(elemDecl, urlId, elemPrefix, doNamespaces);
+        elemImpl = static_cast<DOMElementImpl*>(elem);
+    } else {
         const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
         if (ownFactories) {
             elemImpl = makeParsedElement(names, doNamespaces);
@@ -1747,7 +1380,9 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
         }
     }
 
-    if (attrCount) {
+    if (attrCount && fGeneralPathOnly) {
+        addGeneralAttributes(attrList, attrCount, elemImpl, doNamespaces);
+    } else if (attrCount) {
         DOMAttrMapImpl* map = elemImpl->fAttributes;
         if (!map)
             map = elemImpl->fAttributes = DOMAttrMapImpl::makeParsed(
@@ -1762,10 +1397,10 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
         const bool batch = attrCount <= kBatch && map->length() == 0;
         // Tags of more attributes than the memo holds find them, and their
         // order, in the element's table.
-        AttrTable* table = batch && fElemSlot && attrCount > NameCache::kAttrMemo
+        DOMParserNameCache::AttrTable* table = batch && fElemSlot && attrCount > NameCache::kAttrMemo
                                ? &fNameCache->attrTable(*fElemSlot)
                                : nullptr;
-        const AttrTable::Entry* entries[kBatch];
+        const DOMParserNameCache::AttrTable::Entry* entries[kBatch];
         bool ranked = table != nullptr;
         // Ranks as found; a name added to the table during the tag may move
         // them, and they are read again at the end.
@@ -1790,7 +1425,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
                 if (table) {
                     const unsigned int uriId = kNamespaces ? oneAttrib->getURIId() : ~0u;
                     const XMLCh* qname = oneAttrib->getQName();
-                    const AttrTable::Entry* entry = table->find(qname, uriId);
+                    const DOMParserNameCache::AttrTable::Entry* entry = table->find(qname, uriId);
                     if (entry) {
                         names = entry->names;
                         ranks[index] = entry->rank;
@@ -1829,7 +1464,7 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
                     // takes its value as a string directly.
                     if (fHintTaken) {
                         if (const XMLCh* value = oneAttrib->getValue()) {
-                            const XMLSize_t bytes = (unitLength(value) + 1) * sizeof(XMLCh);
+                            const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
                             XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
                             std::memcpy(copy, value, bytes);
                             attr->fValue = copy;
@@ -1908,6 +1543,8 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     // Defaults of the declaration come back when a defaulted attribute is removed.
     if (elemDecl.hasAttDefs())
         addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
+    assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
+                                 doNamespaces));
 
     appendParsedElement(elem, elemImpl);
     if (isEmpty && ownFactories) {
@@ -1931,7 +1568,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAtt
     const XMLCh* value = source.getValue();
     DOMAttrImpl* attr =
         makeParsedAttrSized(names, kNamespaces, source, elemImpl, valueRoom,
-                            value ? (unitLengthInline(value) + 1) * sizeof(XMLCh) : 0);
+                            value ? (XMLString::stringLen(value) + 1) * sizeof(XMLCh) : 0);
     if (source.getType() == XMLAttDef::ID) {
         fDocument->getOrCreateNodeIDMap()->add(attr);
         attr->fNode.isIdAttr(true);
@@ -1989,7 +1626,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         return;
     }
     endText();
-    const bool doNamespaces = fScanner->getDoNamespaces();
+    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
     const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
     DOMElementImpl* elemImpl;
     // The room for attribute values beside their nodes; nothing of the tag
@@ -2027,6 +1664,8 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
     }
     if (elemDecl.hasAttDefs())
         addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
+    assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
+                                 doNamespaces));
 
     appendParsedElement(elem, elemImpl);
     if (isEmpty) {
@@ -2185,7 +1824,7 @@ void AbstractDOMParser::startEntityReference(const XMLEntityDecl& entDecl)
         entity = found ? static_cast<DOMEntityImpl*>(static_cast<DOMEntity*>(found)) : nullptr;
     }
     if (entity)
-        entity->setInputEncoding(fScanner->getReaderMgr()->getCurrentEncodingStr());
+        entity->setInputEncoding(fCore.scanner()->getReaderMgr()->getCurrentEncodingStr());
     fCurrentEntity = entity;
     if (!fCreateEntityReferenceNodes)
         return;
@@ -2382,7 +2021,7 @@ void AbstractDOMParser::endAttList(const DTDElementDecl& elemDecl)
 
     // An element of the declared name holding the defaults; elements the
     // document makes later take their default attributes from it.
-    const bool doNamespaces = fScanner->getDoNamespaces();
+    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
     DOMElement* defElem = fDocument->createElementNoCheck(elemDecl.getFullName());
     XMLAttDefList& defs = elemDecl.getAttDefList();
     const XMLSize_t count = defs.getAttDefCount();

@@ -14,6 +14,8 @@
 #include <tarkelc/framework/XMLDocumentHandler.hpp>
 #include <tarkelc/framework/XMLEntityHandler.hpp>
 #include <tarkelc/framework/XMLErrorReporter.hpp>
+#include <tarkelc/parsers/DOMParserNameCache.hpp>
+#include <tarkelc/parsers/ParserCore.hpp>
 #include <tarkelc/util/BaseRefVectorOf.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 
@@ -97,8 +99,8 @@ public:
     // An unknown scanner name changes nothing.
     void useScanner(const XMLCh* const scannerName);
     bool getParseInProgress() const { return fParseInProgress; }
-    XMLScanner* getScanner() const { return fScanner; }
-    GrammarResolver* getGrammarResolver() const { return fGrammarResolver; }
+    XMLScanner* getScanner() const { return fCore.scanner(); }
+    GrammarResolver* getGrammarResolver() const { return fCore.grammarResolver(); }
     MemoryManager* getMemoryManager() const { return fMemoryManager; }
 
     // Settings of the scanner.
@@ -224,6 +226,11 @@ protected:
     virtual DOMCDATASection* createCDATASection(const XMLCh* s, XMLSize_t len);
 
     void setParseInProgress(const bool toSet) { fParseInProgress = toSet; }
+    // Builds every node the general way from the next document on: through
+    // the node factories without name hints, with the names as the scanner
+    // gives them and attributes placed one at a time. Much slower; the tree
+    // is the one the fast paths must build, which tests and fuzzing compare.
+    void setGeneralPathOnly(const bool on) { fGeneralPathOnly = on; }
     // Moves the current document into the pool and clears the parse state.
     void reset();
     // Deletes the pooled documents and the current one unless adopted.
@@ -240,6 +247,9 @@ protected:
             flushPendingText();
     }
 
+    // Scanner, grammar resolver and URI pool; first, so that a failure in
+    // the rest of the construction finds it whole and releases it.
+    ParserCore fCore;
     // Parse state.
     bool fCreateEntityReferenceNodes;
     bool fIncludeIgnorableWhitespace;
@@ -249,7 +259,6 @@ protected:
     bool fDocumentAdoptedByUser;
     bool fCreateSchemaInfo;
     bool fDoXInclude;
-    XMLScanner* fScanner;
     XMLCh* fImplementationFeatures;
     DOMNode* fCurrentParent;
     DOMNode* fCurrentNode;
@@ -257,11 +266,7 @@ protected:
     DOMDocumentImpl* fDocument;
     DOMDocumentTypeImpl* fDocumentType;
     BaseRefVectorOf<DOMDocumentImpl>* fDocumentVector;
-    GrammarResolver* fGrammarResolver;
-    XMLStringPool* fURIStringPool;
-    XMLValidator* fValidator;
     MemoryManager* fMemoryManager;
-    XMLGrammarPool* fGrammarPool;
     XMLBufferMgr fBufMgr;
     XMLBuffer& fInternalSubset;
     PSVIHandler* fPSVIHandler;
@@ -271,8 +276,8 @@ private:
     AbstractDOMParser& operator=(const AbstractDOMParser&) = delete;
 
     class ParseGuard;
-    class NameCache;
-    struct ElemSlot;
+    using NameCache = DOMParserNameCache;
+    using ElemSlot = DOMParserNameCache::ElemSlot;
     class TextFlush;
 
     void initialize();
@@ -328,8 +333,6 @@ private:
     void appendParsedChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
     void appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid);
 
-    // The URI string pool of a parser without a grammar resolver.
-    XMLStringPool* fOwnedURIStringPool;
     // The text node that consecutive character chunks go into, while it is
     // the current node.
     DOMTextImpl* fCurrentText;
@@ -384,6 +387,20 @@ private:
                            XMLSize_t attrCount, bool isEmpty, bool isRoot);
     void addDeclaredDefaults(const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl,
                              bool doNamespaces);
+    // The general way of setGeneralPathOnly.
+    DOMElement* makeGeneralElement(const XMLElementDecl& elemDecl, unsigned int urlId,
+                                   const XMLCh* elemPrefix, bool doNamespaces);
+    void addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                              DOMElementImpl* elemImpl, bool doNamespaces);
+    bool fGeneralPathOnly;
+#ifndef NDEBUG
+    // The element's names and attributes are those the general path would
+    // give it (checked after each start tag in debug builds).
+    bool agreesWithGeneralPath(const DOMElementImpl* elemImpl, const XMLElementDecl& elemDecl,
+                               unsigned int urlId, const XMLCh* elemPrefix,
+                               const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                               bool doNamespaces) const;
+#endif
     // A new element appended to the current parent, and made the current
     // parent.
     void appendParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);

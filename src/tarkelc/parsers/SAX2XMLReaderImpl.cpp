@@ -5,7 +5,6 @@
 #include <tarkelc/framework/XMLNotationDecl.hpp>
 #include <tarkelc/framework/XMLResourceIdentifier.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
-#include <tarkelc/internal/XMLScannerResolver.hpp>
 #include <tarkelc/sax/ContentHandler.hpp>
 #include <tarkelc/sax/DTDHandler.hpp>
 #include <tarkelc/sax/DeclHandler.hpp>
@@ -17,6 +16,7 @@
 #include <tarkelc/framework/XMLEntityResolver.hpp>
 #include <tarkelc/util/IOException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/XMLStringPool.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 #include <tarkelc/validators/DTD/DTDAttDef.hpp>
@@ -42,73 +42,22 @@ const XMLCh kNoMode[] = u"null";
 
 const XMLSize_t kAdvHandlerListSize = 32;
 
-// Every feature the reader knows. The names are compared without regard to
-// ASCII letter case.
-enum class Feature {
-    Namespaces,
-    NamespacePrefixes,
-    Validation,
-    Dynamic,
-    Schema,
-    SchemaFullChecking,
-    IdentityConstraintChecking,
-    LoadExternalDTD,
-    LoadSchema,
-    ContinueAfterFatalError,
-    ValidationErrorAsFatal,
-    CacheGrammarFromParse,
-    UseCachedGrammarInParse,
-    CalculateSrcOfs,
-    StandardUriConformant,
-    GenerateSyntheticAnnotations,
-    ValidateAnnotations,
-    IgnoreCachedDTD,
-    IgnoreAnnotations,
-    DisableDefaultEntityResolution,
-    SkipDTDValidation,
-    HandleMultipleImports,
-    Unknown
-};
+// The features the reader keeps itself; every other one is a setting of
+// the scanner (ParserCore::findFeature). The names are compared without
+// regard to ASCII letter case.
+enum class ReaderFeature { NamespacePrefixes, Validation, Dynamic, None };
 
-struct FeatureName {
-    const XMLCh* name;
-    Feature feature;
-};
-
-const FeatureName kFeatures[] = {
-    {XMLUni::fgSAX2CoreNameSpaces, Feature::Namespaces},
-    {XMLUni::fgSAX2CoreNameSpacePrefixes, Feature::NamespacePrefixes},
-    {XMLUni::fgSAX2CoreValidation, Feature::Validation},
-    {XMLUni::fgTarkelDynamic, Feature::Dynamic},
-    {XMLUni::fgTarkelSchema, Feature::Schema},
-    {XMLUni::fgTarkelSchemaFullChecking, Feature::SchemaFullChecking},
-    {XMLUni::fgTarkelIdentityConstraintChecking, Feature::IdentityConstraintChecking},
-    {XMLUni::fgTarkelLoadExternalDTD, Feature::LoadExternalDTD},
-    {XMLUni::fgTarkelLoadSchema, Feature::LoadSchema},
-    {XMLUni::fgTarkelContinueAfterFatalError, Feature::ContinueAfterFatalError},
-    {XMLUni::fgTarkelValidationErrorAsFatal, Feature::ValidationErrorAsFatal},
-    {XMLUni::fgTarkelCacheGrammarFromParse, Feature::CacheGrammarFromParse},
-    {XMLUni::fgTarkelUseCachedGrammarInParse, Feature::UseCachedGrammarInParse},
-    {XMLUni::fgTarkelCalculateSrcOfs, Feature::CalculateSrcOfs},
-    {XMLUni::fgTarkelStandardUriConformant, Feature::StandardUriConformant},
-    {XMLUni::fgTarkelGenerateSyntheticAnnotations, Feature::GenerateSyntheticAnnotations},
-    {XMLUni::fgTarkelValidateAnnotations, Feature::ValidateAnnotations},
-    {XMLUni::fgTarkelIgnoreCachedDTD, Feature::IgnoreCachedDTD},
-    {XMLUni::fgTarkelIgnoreAnnotations, Feature::IgnoreAnnotations},
-    {XMLUni::fgTarkelDisableDefaultEntityResolution, Feature::DisableDefaultEntityResolution},
-    {XMLUni::fgTarkelSkipDTDValidation, Feature::SkipDTDValidation},
-    {XMLUni::fgTarkelHandleMultipleImports, Feature::HandleMultipleImports},
-};
-
-Feature findFeature(const XMLCh* name)
+ReaderFeature findReaderFeature(const XMLCh* name)
 {
     if (name) {
-        for (const FeatureName& f : kFeatures) {
-            if (XMLString::compareIStringASCII(name, f.name) == 0)
-                return f.feature;
-        }
+        if (XMLString::compareIStringASCII(name, XMLUni::fgSAX2CoreNameSpacePrefixes) == 0)
+            return ReaderFeature::NamespacePrefixes;
+        if (XMLString::compareIStringASCII(name, XMLUni::fgSAX2CoreValidation) == 0)
+            return ReaderFeature::Validation;
+        if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelDynamic) == 0)
+            return ReaderFeature::Dynamic;
     }
-    return Feature::Unknown;
+    return ReaderFeature::None;
 }
 
 enum class Property {
@@ -165,21 +114,19 @@ private:
 //  Construction
 // ---------------------------------------------------------------------------
 SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPool* const gramPool)
-    : fNamespacePrefix(false), fAutoValidation(false), fValidation(false), fParseInProgress(false),
-      fHasExternalSubset(false), fElemDepth(0), fCachedURIId(0),
-      fCachedURIText(nullptr), fAdvDHCount(0), fAdvDHListSize(kAdvHandlerListSize),
-      fDocHandler(nullptr), fTempAttrVec(nullptr), fPrefixes(nullptr), fPrefixesStorage(nullptr),
-      fPrefixCounts(nullptr), fOpenMappingCounts(0), fTempQName(nullptr), fDTDHandler(nullptr), fEntityResolver(nullptr),
-      fXMLEntityResolver(nullptr), fErrorHandler(nullptr), fPSVIHandler(nullptr),
-      fLexicalHandler(nullptr), fDeclHandler(nullptr), fAdvDHList(nullptr), fScanner(nullptr),
-      fGrammarResolver(nullptr), fURIStringPool(nullptr), fValidator(nullptr),
-      fMemoryManager(manager), fGrammarPool(gramPool), fOwnedURIStringPool(nullptr),
+    : fCore(nullptr, manager, gramPool), fNamespacePrefix(false), fAutoValidation(false),
+      fValidation(false), fParseInProgress(false), fHasExternalSubset(false), fElemDepth(0),
+      fCachedURIId(0), fCachedURIText(nullptr), fAdvDHCount(0),
+      fAdvDHListSize(kAdvHandlerListSize), fDocHandler(nullptr),
+      fTempAttrVec(nullptr), fPrefixes(nullptr), fPrefixesStorage(nullptr),
+      fPrefixCounts(nullptr), fOpenMappingCounts(0), fTempQName(nullptr), fDTDHandler(nullptr),
+      fEntityResolver(nullptr), fXMLEntityResolver(nullptr), fErrorHandler(nullptr),
+      fPSVIHandler(nullptr), fLexicalHandler(nullptr), fDeclHandler(nullptr),
+      fAdvDHList(nullptr), fMemoryManager(manager),
       fLowWaterMarkCopy(0)
 {
     try {
         initialize();
-    } catch (const OutOfMemoryException&) {
-        throw;
     } catch (...) {
         cleanUp();
         throw;
@@ -193,31 +140,16 @@ SAX2XMLReaderImpl::~SAX2XMLReaderImpl()
 
 void SAX2XMLReaderImpl::initialize()
 {
-    // The grammar resolver cannot make a grammar pool of its own yet: until
-    // it can, a reader given no pool has no resolver and keeps its own URI
-    // string pool (grammars are only needed by the validating scanners).
-    if (fGrammarPool) {
-        fGrammarResolver = new (fMemoryManager) GrammarResolver(fGrammarPool, fMemoryManager);
-        fURIStringPool = fGrammarResolver->getStringPool();
-    } else {
-        fOwnedURIStringPool = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
-        fURIStringPool = fOwnedURIStringPool;
-    }
-
-    fScanner = XMLScannerResolver::getDefaultScanner(nullptr, fGrammarResolver, fMemoryManager);
-    fScanner->setURIStringPool(fURIStringPool);
     // Document errors always come here, so that a fatal one without an error
     // handler can be thrown to the caller.
-    fScanner->setErrorReporter(this);
+    fCore.scanner()->setErrorReporter(this);
+    fCore.scanner()->setDoNamespaces(true);
+    fCore.scanner()->setDoSchema(true);
 
     fAdvDHList = static_cast<XMLDocumentHandler**>(
         fMemoryManager->allocate(fAdvDHListSize * sizeof(XMLDocumentHandler*)));
     for (XMLSize_t i = 0; i < fAdvDHListSize; ++i)
         fAdvDHList[i] = nullptr;
-
-    fScanner->setDoNamespaces(true);
-    fScanner->setDoSchema(true);
-
     fPrefixes = new (fMemoryManager) XMLStringPool(109, fMemoryManager);
     fPrefixesStorage = new (fMemoryManager) ValueStackOf<unsigned int>(30, fMemoryManager);
     fPrefixCounts = new (fMemoryManager) ValueStackOf<XMLSize_t>(10, fMemoryManager);
@@ -225,26 +157,20 @@ void SAX2XMLReaderImpl::initialize()
     fTempQName = new (fMemoryManager) XMLBuffer(32, fMemoryManager);
 }
 
+// The scanner, grammar resolver and URI pool go with the core.
 void SAX2XMLReaderImpl::cleanUp()
 {
     fMemoryManager->deallocate(fAdvDHList);
-    delete fScanner;
     delete fPrefixes;
     delete fPrefixCounts;
     delete fTempAttrVec;
     delete fPrefixesStorage;
-    delete fGrammarResolver;
-    delete fOwnedURIStringPool;
     delete fTempQName;
     fAdvDHList = nullptr;
-    fScanner = nullptr;
     fPrefixes = nullptr;
     fPrefixCounts = nullptr;
     fTempAttrVec = nullptr;
     fPrefixesStorage = nullptr;
-    fGrammarResolver = nullptr;
-    fOwnedURIStringPool = nullptr;
-    fURIStringPool = nullptr;
     fTempQName = nullptr;
 }
 
@@ -254,11 +180,11 @@ void SAX2XMLReaderImpl::cleanUp()
 void SAX2XMLReaderImpl::applyValidationScheme()
 {
     if (!fValidation)
-        fScanner->setValidationScheme(XMLScanner::ValNever);
+        fCore.scanner()->setValidationScheme(XMLScanner::ValNever);
     else if (fAutoValidation)
-        fScanner->setValidationScheme(XMLScanner::ValAuto);
+        fCore.scanner()->setValidationScheme(XMLScanner::ValAuto);
     else
-        fScanner->setValidationScheme(XMLScanner::ValAlways);
+        fCore.scanner()->setValidationScheme(XMLScanner::ValAlways);
 }
 
 void SAX2XMLReaderImpl::setFeature(const XMLCh* const name, const bool value)
@@ -266,77 +192,36 @@ void SAX2XMLReaderImpl::setFeature(const XMLCh* const name, const bool value)
     if (fParseInProgress)
         throw SAXNotSupportedException("Feature modification is not supported during parse.",
                                        fMemoryManager);
-    switch (findFeature(name)) {
-    case Feature::Namespaces: fScanner->setDoNamespaces(value); break;
-    case Feature::NamespacePrefixes: fNamespacePrefix = value; break;
-    case Feature::Validation:
+    switch (findReaderFeature(name)) {
+    case ReaderFeature::NamespacePrefixes: fNamespacePrefix = value; return;
+    case ReaderFeature::Validation:
         fValidation = value;
         applyValidationScheme();
-        break;
-    case Feature::Dynamic:
+        return;
+    case ReaderFeature::Dynamic:
         fAutoValidation = value;
         applyValidationScheme();
-        break;
-    case Feature::Schema: fScanner->setDoSchema(value); break;
-    case Feature::SchemaFullChecking: fScanner->setValidationSchemaFullChecking(value); break;
-    case Feature::IdentityConstraintChecking: fScanner->setIdentityConstraintChecking(value); break;
-    case Feature::LoadExternalDTD: fScanner->setLoadExternalDTD(value); break;
-    case Feature::LoadSchema: fScanner->setLoadSchema(value); break;
-    case Feature::ContinueAfterFatalError: fScanner->setExitOnFirstFatal(!value); break;
-    case Feature::ValidationErrorAsFatal: fScanner->setValidationConstraintFatal(value); break;
-    case Feature::CacheGrammarFromParse:
-        fScanner->cacheGrammarFromParse(value);
-        if (value)
-            fScanner->useCachedGrammarInParse(true);
-        break;
-    case Feature::UseCachedGrammarInParse:
-        if (value || !fScanner->isCachingGrammarFromParse())
-            fScanner->useCachedGrammarInParse(value);
-        break;
-    case Feature::CalculateSrcOfs: fScanner->setCalculateSrcOfs(value); break;
-    case Feature::StandardUriConformant: fScanner->setStandardUriConformant(value); break;
-    case Feature::GenerateSyntheticAnnotations: fScanner->setGenerateSyntheticAnnotations(value); break;
-    case Feature::ValidateAnnotations: fScanner->setValidateAnnotations(value); break;
-    case Feature::IgnoreCachedDTD: fScanner->setIgnoredCachedDTD(value); break;
-    case Feature::IgnoreAnnotations: fScanner->setIgnoreAnnotations(value); break;
-    case Feature::DisableDefaultEntityResolution:
-        fScanner->setDisableDefaultEntityResolution(value);
-        break;
-    case Feature::SkipDTDValidation: fScanner->setSkipDTDValidation(value); break;
-    case Feature::HandleMultipleImports: fScanner->setHandleMultipleImports(value); break;
-    case Feature::Unknown: throw SAXNotRecognizedException("Unknown Feature", fMemoryManager);
+        return;
+    case ReaderFeature::None: break;
     }
+    const ParserCore::FeatureSetting* feature = ParserCore::findFeature(name);
+    if (!feature)
+        throw SAXNotRecognizedException("Unknown Feature", fMemoryManager);
+    fCore.set(feature->setting, value != feature->inverted);
 }
 
 bool SAX2XMLReaderImpl::getFeature(const XMLCh* const name) const
 {
-    switch (findFeature(name)) {
-    case Feature::Namespaces: return fScanner->getDoNamespaces();
-    case Feature::NamespacePrefixes: return fNamespacePrefix;
-    case Feature::Validation: return fValidation;
-    case Feature::Dynamic: return fAutoValidation;
-    case Feature::Schema: return fScanner->getDoSchema();
-    case Feature::SchemaFullChecking: return fScanner->getValidationSchemaFullChecking();
-    case Feature::IdentityConstraintChecking: return fScanner->getIdentityConstraintChecking();
-    case Feature::LoadExternalDTD: return fScanner->getLoadExternalDTD();
-    case Feature::LoadSchema: return fScanner->getLoadSchema();
-    case Feature::ContinueAfterFatalError: return !fScanner->getExitOnFirstFatal();
-    case Feature::ValidationErrorAsFatal: return fScanner->getValidationConstraintFatal();
-    case Feature::CacheGrammarFromParse: return fScanner->isCachingGrammarFromParse();
-    case Feature::UseCachedGrammarInParse: return fScanner->isUsingCachedGrammarInParse();
-    case Feature::CalculateSrcOfs: return fScanner->getCalculateSrcOfs();
-    case Feature::StandardUriConformant: return fScanner->getStandardUriConformant();
-    case Feature::GenerateSyntheticAnnotations: return fScanner->getGenerateSyntheticAnnotations();
-    case Feature::ValidateAnnotations: return fScanner->getValidateAnnotations();
-    case Feature::IgnoreCachedDTD: return fScanner->getIgnoreCachedDTD();
-    case Feature::IgnoreAnnotations: return fScanner->getIgnoreAnnotations();
-    case Feature::DisableDefaultEntityResolution:
-        return fScanner->getDisableDefaultEntityResolution();
-    case Feature::SkipDTDValidation: return fScanner->getSkipDTDValidation();
-    case Feature::HandleMultipleImports: return fScanner->getHandleMultipleImports();
-    case Feature::Unknown: break;
+    switch (findReaderFeature(name)) {
+    case ReaderFeature::NamespacePrefixes: return fNamespacePrefix;
+    case ReaderFeature::Validation: return fValidation;
+    case ReaderFeature::Dynamic: return fAutoValidation;
+    case ReaderFeature::None: break;
     }
-    throw SAXNotRecognizedException("Unknown Feature", fMemoryManager);
+    const ParserCore::FeatureSetting* feature = ParserCore::findFeature(name);
+    if (!feature)
+        throw SAXNotRecognizedException("Unknown Feature", fMemoryManager);
+    return fCore.get(feature->setting) != feature->inverted;
 }
 
 void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value)
@@ -346,20 +231,20 @@ void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value)
                                        fMemoryManager);
     switch (findProperty(name)) {
     case Property::ExternalSchemaLocation:
-        fScanner->setExternalSchemaLocation(static_cast<const XMLCh*>(value));
+        fCore.scanner()->setExternalSchemaLocation(static_cast<const XMLCh*>(value));
         break;
     case Property::ExternalNoNamespaceSchemaLocation:
-        fScanner->setExternalNoNamespaceSchemaLocation(static_cast<const XMLCh*>(value));
+        fCore.scanner()->setExternalNoNamespaceSchemaLocation(static_cast<const XMLCh*>(value));
         break;
     case Property::SecurityManager:
-        fScanner->setSecurityManager(static_cast<SecurityManager*>(value));
+        fCore.scanner()->setSecurityManager(static_cast<SecurityManager*>(value));
         break;
     case Property::LowWaterMark:
         // A null pointer carries no value and changes nothing.
         if (value)
-            fScanner->setLowWaterMark(*static_cast<const XMLSize_t*>(value));
+            fCore.scanner()->setLowWaterMark(*static_cast<const XMLSize_t*>(value));
         break;
-    case Property::ScannerName: useScanner(static_cast<const XMLCh*>(value)); break;
+    case Property::ScannerName: fCore.useScanner(static_cast<const XMLCh*>(value)); break;
     case Property::Unknown: throw SAXNotRecognizedException("Unknown Property", fMemoryManager);
     }
 }
@@ -368,49 +253,19 @@ void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const
 {
     switch (findProperty(name)) {
     case Property::ExternalSchemaLocation:
-        return const_cast<XMLCh*>(fScanner->getExternalSchemaLocation());
+        return const_cast<XMLCh*>(fCore.scanner()->getExternalSchemaLocation());
     case Property::ExternalNoNamespaceSchemaLocation:
-        return const_cast<XMLCh*>(fScanner->getExternalNoNamespaceSchemaLocation());
-    case Property::SecurityManager: return fScanner->getSecurityManager();
+        return const_cast<XMLCh*>(fCore.scanner()->getExternalNoNamespaceSchemaLocation());
+    case Property::SecurityManager: return fCore.scanner()->getSecurityManager();
     case Property::LowWaterMark:
         // The scanner gives its value, not its address: hand out a copy
         // that lives as long as the reader.
-        fLowWaterMarkCopy = fScanner->getLowWaterMark();
+        fLowWaterMarkCopy = fCore.scanner()->getLowWaterMark();
         return &fLowWaterMarkCopy;
-    case Property::ScannerName: return const_cast<XMLCh*>(fScanner->getName());
+    case Property::ScannerName: return const_cast<XMLCh*>(fCore.scanner()->getName());
     case Property::Unknown: break;
     }
     throw SAXNotRecognizedException("Unknown Property", fMemoryManager);
-}
-
-// A new scanner of the given name takes over every setting and handler of
-// the current one; an unknown name keeps the current scanner.
-//
-// A validator the application gave is owned by the scanner, which deletes
-// it with itself; the old scanner cannot let go of it, so while one is
-// installed the scanner is kept.
-void SAX2XMLReaderImpl::useScanner(const XMLCh* const scannerName)
-{
-    if (!scannerName || fValidator)
-        return;
-    XMLScanner* replacement =
-        XMLScannerResolver::resolveScanner(scannerName, nullptr, fGrammarResolver, fMemoryManager);
-    if (!replacement)
-        return;
-    replacement->setParseSettings(fScanner);
-    // Settings behind features and properties that the scanner's own copy
-    // leaves out.
-    replacement->setGenerateSyntheticAnnotations(fScanner->getGenerateSyntheticAnnotations());
-    replacement->setValidateAnnotations(fScanner->getValidateAnnotations());
-    replacement->setIgnoredCachedDTD(fScanner->getIgnoreCachedDTD());
-    replacement->setIgnoreAnnotations(fScanner->getIgnoreAnnotations());
-    replacement->setDisableDefaultEntityResolution(fScanner->getDisableDefaultEntityResolution());
-    replacement->setSkipDTDValidation(fScanner->getSkipDTDValidation());
-    replacement->setHandleMultipleImports(fScanner->getHandleMultipleImports());
-    replacement->setLowWaterMark(fScanner->getLowWaterMark());
-    replacement->setURIStringPool(fURIStringPool);
-    delete fScanner;
-    fScanner = replacement;
 }
 
 void SAX2XMLReaderImpl::setValidationScheme(const ValSchemes newScheme)
@@ -422,22 +277,22 @@ void SAX2XMLReaderImpl::setValidationScheme(const ValSchemes newScheme)
 
 void SAX2XMLReaderImpl::setDoNamespaces(const bool newState)
 {
-    fScanner->setDoNamespaces(newState);
+    fCore.scanner()->setDoNamespaces(newState);
 }
 
 bool SAX2XMLReaderImpl::getDoNamespaces() const
 {
-    return fScanner->getDoNamespaces();
+    return fCore.scanner()->getDoNamespaces();
 }
 
 void SAX2XMLReaderImpl::setDoSchema(const bool newState)
 {
-    fScanner->setDoSchema(newState);
+    fCore.scanner()->setDoSchema(newState);
 }
 
 bool SAX2XMLReaderImpl::getDoSchema() const
 {
-    return fScanner->getDoSchema();
+    return fCore.scanner()->getDoSchema();
 }
 
 // ---------------------------------------------------------------------------
@@ -449,7 +304,7 @@ bool SAX2XMLReaderImpl::getDoSchema() const
 void SAX2XMLReaderImpl::updateDocHandler()
 {
     const bool wanted = fDocHandler || fLexicalHandler || fAdvDHCount;
-    fScanner->setDocHandler(wanted ? this : nullptr);
+    fCore.scanner()->setDocHandler(wanted ? this : nullptr);
 }
 
 // DocType callbacks are wanted while any of the three handlers they feed is
@@ -457,13 +312,13 @@ void SAX2XMLReaderImpl::updateDocHandler()
 void SAX2XMLReaderImpl::updateDocTypeHandler()
 {
     const bool wanted = fDTDHandler || fLexicalHandler || fDeclHandler;
-    fScanner->setDocTypeHandler(wanted ? this : nullptr);
+    fCore.scanner()->setDocTypeHandler(wanted ? this : nullptr);
 }
 
 void SAX2XMLReaderImpl::updateEntityHandler()
 {
     const bool wanted = fEntityResolver || fXMLEntityResolver;
-    fScanner->setEntityHandler(wanted ? this : nullptr);
+    fCore.scanner()->setEntityHandler(wanted ? this : nullptr);
 }
 
 void SAX2XMLReaderImpl::setContentHandler(ContentHandler* const handler)
@@ -510,24 +365,23 @@ void SAX2XMLReaderImpl::setXMLEntityResolver(XMLEntityResolver* const resolver)
 void SAX2XMLReaderImpl::setErrorHandler(ErrorHandler* const handler)
 {
     fErrorHandler = handler;
-    fScanner->setErrorHandler(handler);
+    fCore.scanner()->setErrorHandler(handler);
 }
 
 void SAX2XMLReaderImpl::setPSVIHandler(PSVIHandler* const handler)
 {
     fPSVIHandler = handler;
-    fScanner->setPSVIHandler(handler);
+    fCore.scanner()->setPSVIHandler(handler);
 }
 
 void SAX2XMLReaderImpl::setValidator(XMLValidator* valueToAdopt)
 {
-    fValidator = valueToAdopt;
-    fScanner->setValidator(valueToAdopt);
+    fCore.setValidator(valueToAdopt);
 }
 
 XMLValidator* SAX2XMLReaderImpl::getValidator() const
 {
-    return fScanner->getValidator();
+    return fCore.scanner()->getValidator();
 }
 
 void SAX2XMLReaderImpl::installAdvDocHandler(XMLDocumentHandler* const toInstall)
@@ -567,59 +421,57 @@ bool SAX2XMLReaderImpl::removeAdvDocHandler(XMLDocumentHandler* const toRemove)
 // ---------------------------------------------------------------------------
 XMLSize_t SAX2XMLReaderImpl::getErrorCount() const
 {
-    return static_cast<XMLSize_t>(fScanner->getErrorCount());
+    return static_cast<XMLSize_t>(fCore.scanner()->getErrorCount());
 }
 
 bool SAX2XMLReaderImpl::getExitOnFirstFatalError() const
 {
-    return fScanner->getExitOnFirstFatal();
+    return fCore.scanner()->getExitOnFirstFatal();
 }
 
 bool SAX2XMLReaderImpl::getValidationConstraintFatal() const
 {
-    return fScanner->getValidationConstraintFatal();
+    return fCore.scanner()->getValidationConstraintFatal();
 }
 
 void SAX2XMLReaderImpl::setExitOnFirstFatalError(const bool newState)
 {
-    fScanner->setExitOnFirstFatal(newState);
+    fCore.scanner()->setExitOnFirstFatal(newState);
 }
 
 void SAX2XMLReaderImpl::setValidationConstraintFatal(const bool newState)
 {
-    fScanner->setValidationConstraintFatal(newState);
+    fCore.scanner()->setValidationConstraintFatal(newState);
 }
 
 Grammar* SAX2XMLReaderImpl::getGrammar(const XMLCh* const nameSpaceKey)
 {
-    return fGrammarResolver ? fGrammarResolver->getGrammar(nameSpaceKey) : nullptr;
+    return fCore.getGrammar(nameSpaceKey);
 }
 
 Grammar* SAX2XMLReaderImpl::getRootGrammar()
 {
-    return fScanner->getRootGrammar();
+    return fCore.getRootGrammar();
 }
 
 const XMLCh* SAX2XMLReaderImpl::getURIText(unsigned int uriId) const
 {
-    return fScanner->getURIText(uriId);
+    return fCore.getURIText(uriId);
 }
 
 XMLFilePos SAX2XMLReaderImpl::getSrcOffset() const
 {
-    return fScanner->getSrcOffset();
+    return fCore.getSrcOffset();
 }
 
 void SAX2XMLReaderImpl::setInputBufferSize(const XMLSize_t bufferSize)
 {
-    fScanner->setInputBufferSize(bufferSize);
+    fCore.scanner()->setInputBufferSize(bufferSize);
 }
 
 void SAX2XMLReaderImpl::resetCachedGrammarPool()
 {
-    if (fGrammarResolver)
-        fGrammarResolver->resetCachedGrammar();
-    fScanner->resetCachedGrammar();
+    fCore.resetCachedGrammarPool();
 }
 
 // ---------------------------------------------------------------------------
@@ -649,68 +501,68 @@ void SAX2XMLReaderImpl::refuseDuringParse() const
 void SAX2XMLReaderImpl::parse(const InputSource& source)
 {
     ParseGuard guard(*this);
-    whileParsing(guard, [&] { return fScanner->scanDocument(source); });
+    whileParsing(guard, [&] { return fCore.scanner()->scanDocument(source); });
 }
 
 void SAX2XMLReaderImpl::parse(const XMLCh* const systemId)
 {
     ParseGuard guard(*this);
-    whileParsing(guard, [&] { return fScanner->scanDocument(systemId); });
+    whileParsing(guard, [&] { return fCore.scanner()->scanDocument(systemId); });
 }
 
 void SAX2XMLReaderImpl::parse(const char* const systemId)
 {
     ParseGuard guard(*this);
-    whileParsing(guard, [&] { return fScanner->scanDocument(systemId); });
+    whileParsing(guard, [&] { return fCore.scanner()->scanDocument(systemId); });
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const InputSource& source, XMLPScanToken& toFill)
 {
     refuseDuringParse();
-    return fScanner->scanFirst(source, toFill);
+    return fCore.scanner()->scanFirst(source, toFill);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const XMLCh* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
-    return fScanner->scanFirst(systemId, toFill);
+    return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool SAX2XMLReaderImpl::parseFirst(const char* const systemId, XMLPScanToken& toFill)
 {
     refuseDuringParse();
-    return fScanner->scanFirst(systemId, toFill);
+    return fCore.scanner()->scanFirst(systemId, toFill);
 }
 
 bool SAX2XMLReaderImpl::parseNext(XMLPScanToken& token)
 {
-    return fScanner->scanNext(token);
+    return fCore.scanner()->scanNext(token);
 }
 
 void SAX2XMLReaderImpl::parseReset(XMLPScanToken& token)
 {
-    fScanner->scanReset(token);
+    fCore.scanner()->scanReset(token);
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const InputSource& source,
                                         const Grammar::GrammarType grammarType, const bool toCache)
 {
     ParseGuard guard(*this);
-    return whileParsing(guard, [&] { return fScanner->loadGrammar(source, grammarType, toCache); });
+    return whileParsing(guard, [&] { return fCore.scanner()->loadGrammar(source, grammarType, toCache); });
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const XMLCh* const systemId,
                                         const Grammar::GrammarType grammarType, const bool toCache)
 {
     ParseGuard guard(*this);
-    return whileParsing(guard, [&] { return fScanner->loadGrammar(systemId, grammarType, toCache); });
+    return whileParsing(guard, [&] { return fCore.scanner()->loadGrammar(systemId, grammarType, toCache); });
 }
 
 Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId,
                                         const Grammar::GrammarType grammarType, const bool toCache)
 {
     ParseGuard guard(*this);
-    return whileParsing(guard, [&] { return fScanner->loadGrammar(systemId, grammarType, toCache); });
+    return whileParsing(guard, [&] { return fCore.scanner()->loadGrammar(systemId, grammarType, toCache); });
 }
 
 // ---------------------------------------------------------------------------
@@ -719,7 +571,7 @@ Grammar* SAX2XMLReaderImpl::loadGrammar(const char* const systemId,
 void SAX2XMLReaderImpl::startDocument()
 {
     if (fDocHandler) {
-        fDocHandler->setDocumentLocator(fScanner->getLocator());
+        fDocHandler->setDocumentLocator(fCore.scanner()->getLocator());
         fDocHandler->startDocument();
     }
     for (XMLSize_t i = 0; i < fAdvDHCount; ++i)
@@ -765,7 +617,7 @@ const XMLCh* SAX2XMLReaderImpl::qualifiedName(const XMLElementDecl& elemDecl, co
 inline const XMLCh* SAX2XMLReaderImpl::uriText(unsigned int uriId)
 {
     if (!fCachedURIText || uriId != fCachedURIId) {
-        fCachedURIText = fScanner->getURIText(uriId);
+        fCachedURIText = fCore.scanner()->getURIText(uriId);
         fCachedURIId = uriId;
     }
     return fCachedURIText;
@@ -789,7 +641,7 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
         ++fElemDepth;
 
     if (fDocHandler) {
-        if (fScanner->getDoNamespaces()) {
+        if (fCore.scanner()->getDoNamespaces()) {
             const XMLCh* localName = elemDecl.getElementName()->getLocalPart();
             const XMLCh* qName = qualifiedName(elemDecl, elemPrefix);
 
@@ -828,9 +680,9 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
             ++fOpenMappingCounts;
 
             if (filtered)
-                fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fScanner);
+                fAttrList.setVector(fTempAttrVec, fTempAttrVec->size(), fCore.scanner());
             else
-                fAttrList.setVector(&attrList, attrCount, fScanner);
+                fAttrList.setVector(&attrList, attrCount, fCore.scanner());
 
             const XMLCh* uri = uriText(uriId);
             fDocHandler->startElement(uri, localName, qName, fAttrList);
@@ -839,7 +691,7 @@ void SAX2XMLReaderImpl::startElement(const XMLElementDecl& elemDecl, const unsig
                 endPrefixMappings();
             }
         } else {
-            fAttrList.setVector(&attrList, attrCount, fScanner);
+            fAttrList.setVector(&attrList, attrCount, fCore.scanner());
             const XMLCh* rawName = elemDecl.getFullName();
             fDocHandler->startElement(kEmpty, kEmpty, rawName, fAttrList);
             if (isEmpty)
@@ -855,7 +707,7 @@ void SAX2XMLReaderImpl::endElement(const XMLElementDecl& elemDecl, const unsigne
                                    const bool isRoot, const XMLCh* const elemPrefix)
 {
     if (fDocHandler) {
-        if (fScanner->getDoNamespaces()) {
+        if (fCore.scanner()->getDoNamespaces()) {
             fDocHandler->endElement(uriText(uriId),
                                     elemDecl.getElementName()->getLocalPart(),
                                     qualifiedName(elemDecl, elemPrefix));

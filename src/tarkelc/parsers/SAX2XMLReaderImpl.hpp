@@ -11,6 +11,7 @@
 #include <tarkelc/framework/XMLEntityHandler.hpp>
 #include <tarkelc/framework/XMLErrorReporter.hpp>
 #include <tarkelc/internal/VecAttributesImpl.hpp>
+#include <tarkelc/parsers/ParserCore.hpp>
 #include <tarkelc/sax/SAX2XMLReader.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/RefVectorOf.hpp>
@@ -149,8 +150,8 @@ public:
     void startExtSubset() override;
     void TextDecl(const XMLCh* const versionStr, const XMLCh* const encodingStr) override;
 
-    XMLScanner* getScanner() const { return fScanner; }
-    GrammarResolver* getGrammarResolver() const { return fGrammarResolver; }
+    XMLScanner* getScanner() const { return fCore.scanner(); }
+    GrammarResolver* getGrammarResolver() const { return fCore.grammarResolver(); }
 
 private:
     SAX2XMLReaderImpl(const SAX2XMLReaderImpl&) = delete;
@@ -162,7 +163,6 @@ private:
     void cleanUp();
     void refuseDuringParse() const;
     void applyValidationScheme();
-    void useScanner(const XMLCh* const scannerName);
     const XMLCh* qualifiedName(const XMLElementDecl& elemDecl, const XMLCh* elemPrefix);
     const XMLCh* uriText(unsigned int uriId);
     // Ends the mappings of the element being closed. None are open when the
@@ -182,6 +182,9 @@ private:
     void updateDocTypeHandler();
     void updateEntityHandler();
 
+    // Scanner, grammar resolver and URI pool; first, so that a failure in
+    // the rest of the construction finds it whole and releases it.
+    ParserCore fCore;
     bool fNamespacePrefix;
     bool fAutoValidation;
     bool fValidation;
@@ -213,14 +216,7 @@ private:
     LexicalHandler* fLexicalHandler;
     DeclHandler* fDeclHandler;
     XMLDocumentHandler** fAdvDHList;
-    XMLScanner* fScanner;
-    GrammarResolver* fGrammarResolver;
-    XMLStringPool* fURIStringPool;
-    XMLValidator* fValidator;
     MemoryManager* fMemoryManager;
-    XMLGrammarPool* fGrammarPool;
-    // The URI string pool of a reader without a grammar resolver.
-    XMLStringPool* fOwnedURIStringPool;
     // What the low-water-mark property hands out.
     mutable XMLSize_t fLowWaterMarkCopy;
 };

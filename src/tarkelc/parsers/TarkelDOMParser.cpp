@@ -17,7 +17,7 @@ TarkelDOMParser::TarkelDOMParser(XMLValidator* const valToAdopt, MemoryManager* 
 {
     // Document errors always come here, so that a fatal one without an error
     // handler reaches the caller of parse.
-    fScanner->setErrorReporter(this);
+    fCore.scanner()->setErrorReporter(this);
 }
 
 TarkelDOMParser::~TarkelDOMParser() {}
@@ -25,7 +25,7 @@ TarkelDOMParser::~TarkelDOMParser() {}
 void TarkelDOMParser::setErrorHandler(ErrorHandler* const handler)
 {
     fErrorHandler = handler;
-    fScanner->setErrorHandler(handler);
+    fCore.scanner()->setErrorHandler(handler);
 }
 
 void TarkelDOMParser::setEntityResolver(EntityResolver* const handler)
@@ -33,9 +33,9 @@ void TarkelDOMParser::setEntityResolver(EntityResolver* const handler)
     fEntityResolver = handler;
     if (handler) {
         fXMLEntityResolver = nullptr;
-        fScanner->setEntityHandler(this);
+        fCore.scanner()->setEntityHandler(this);
     } else {
-        fScanner->setEntityHandler(nullptr);
+        fCore.scanner()->setEntityHandler(nullptr);
     }
 }
 
@@ -44,9 +44,9 @@ void TarkelDOMParser::setXMLEntityResolver(XMLEntityResolver* const handler)
     fXMLEntityResolver = handler;
     if (handler) {
         fEntityResolver = nullptr;
-        fScanner->setEntityHandler(this);
+        fCore.scanner()->setEntityHandler(this);
     } else {
-        fScanner->setEntityHandler(nullptr);
+        fCore.scanner()->setEntityHandler(nullptr);
     }
 }
 
@@ -92,55 +92,52 @@ InputSource* TarkelDOMParser::resolveEntity(XMLResourceIdentifier* resourceIdent
 // ---------------------------------------------------------------------------
 void TarkelDOMParser::cacheGrammarFromParse(const bool newState)
 {
-    fScanner->cacheGrammarFromParse(newState);
-    if (newState)
-        fScanner->useCachedGrammarInParse(true);
+    fCore.set(ParserCore::Setting::CacheGrammarFromParse, newState);
 }
 
 void TarkelDOMParser::useCachedGrammarInParse(const bool newState)
 {
-    if (newState || !fScanner->isCachingGrammarFromParse())
-        fScanner->useCachedGrammarInParse(newState);
+    fCore.set(ParserCore::Setting::UseCachedGrammarInParse, newState);
 }
 
 bool TarkelDOMParser::isCachingGrammarFromParse() const
 {
-    return fScanner->isCachingGrammarFromParse();
+    return fCore.get(ParserCore::Setting::CacheGrammarFromParse);
 }
 
 bool TarkelDOMParser::isUsingCachedGrammarInParse() const
 {
-    return fScanner->isUsingCachedGrammarInParse();
+    return fCore.get(ParserCore::Setting::UseCachedGrammarInParse);
 }
 
 void TarkelDOMParser::setIgnoreCachedDTD(const bool newValue)
 {
-    fScanner->setIgnoredCachedDTD(newValue);
+    fCore.set(ParserCore::Setting::IgnoreCachedDTD, newValue);
 }
 
 bool TarkelDOMParser::getIgnoreCachedDTD() const
 {
-    return fScanner->getIgnoreCachedDTD();
+    return fCore.get(ParserCore::Setting::IgnoreCachedDTD);
 }
 
 Grammar* TarkelDOMParser::getGrammar(const XMLCh* const nameSpaceKey)
 {
-    return fGrammarResolver ? fGrammarResolver->getGrammar(nameSpaceKey) : nullptr;
+    return fCore.getGrammar(nameSpaceKey);
 }
 
 Grammar* TarkelDOMParser::getRootGrammar()
 {
-    return fScanner->getRootGrammar();
+    return fCore.getRootGrammar();
 }
 
 const XMLCh* TarkelDOMParser::getURIText(unsigned int uriId) const
 {
-    return fScanner->getURIText(uriId);
+    return fCore.getURIText(uriId);
 }
 
 XMLFilePos TarkelDOMParser::getSrcOffset() const
 {
-    return fScanner->getSrcOffset();
+    return fCore.getSrcOffset();
 }
 
 // Loading a DTD builds no DOM: the doctype handler is out of the way while
@@ -154,14 +151,14 @@ Grammar* TarkelDOMParser::loadGrammarWith(const Grammar::GrammarType grammarType
         TarkelDOMParser* self;
         ~Restore()
         {
-            if (!self->fScanner->getDocTypeHandler())
-                self->fScanner->setDocTypeHandler(self);
+            if (!self->fCore.scanner()->getDocTypeHandler())
+                self->fCore.scanner()->setDocTypeHandler(self);
             self->fParseInProgress = false;
         }
     } restore{this};
     fParseInProgress = true;
     if (grammarType == Grammar::DTDGrammarType)
-        fScanner->setDocTypeHandler(nullptr);
+        fCore.scanner()->setDocTypeHandler(nullptr);
     return load();
 }
 
@@ -169,28 +166,26 @@ Grammar* TarkelDOMParser::loadGrammar(const InputSource& source,
                                       const Grammar::GrammarType grammarType, const bool toCache)
 {
     return loadGrammarWith(grammarType,
-                           [&] { return fScanner->loadGrammar(source, grammarType, toCache); });
+                           [&] { return fCore.scanner()->loadGrammar(source, grammarType, toCache); });
 }
 
 Grammar* TarkelDOMParser::loadGrammar(const XMLCh* const systemId,
                                       const Grammar::GrammarType grammarType, const bool toCache)
 {
     return loadGrammarWith(grammarType,
-                           [&] { return fScanner->loadGrammar(systemId, grammarType, toCache); });
+                           [&] { return fCore.scanner()->loadGrammar(systemId, grammarType, toCache); });
 }
 
 Grammar* TarkelDOMParser::loadGrammar(const char* const systemId,
                                       const Grammar::GrammarType grammarType, const bool toCache)
 {
     return loadGrammarWith(grammarType,
-                           [&] { return fScanner->loadGrammar(systemId, grammarType, toCache); });
+                           [&] { return fCore.scanner()->loadGrammar(systemId, grammarType, toCache); });
 }
 
 void TarkelDOMParser::resetCachedGrammarPool()
 {
-    if (fGrammarResolver)
-        fGrammarResolver->resetCachedGrammar();
-    fScanner->resetCachedGrammar();
+    fCore.resetCachedGrammarPool();
 }
 
 } // namespace tarkelc_3_1

@@ -5,6 +5,7 @@
 
 #include <tarkelc/util/PoolIdArray.hpp>
 #include <tarkelc/util/RefHashTableOf.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 
 namespace tarkelc_3_1 {
 
@@ -70,7 +71,9 @@ private:
 
     MemoryManager* fMemoryManager;
     PoolIdArray<TElem> fIds;
-    RefHashTableOf<TElem, StringHasher> fBucketList;
+    // Keys are names from documents (declarations): the seeded hash keeps a
+    // document from choosing names that share a bucket.
+    RefHashTableOf<TElem, SeededStringHasher> fBucketList;
 };
 
 template <class TElem>

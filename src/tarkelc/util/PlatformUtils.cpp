@@ -11,6 +11,7 @@
 #include <tarkelc/util/Transcoders/Iconv/IconvTransService.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
+#include <tarkelc/util/NetAccessors/Posix/PosixNetAccessor.hpp>
 #include <tarkelc/util/XMLNetAccessor.hpp>
 #include <tarkelc/util/XMLPlatformUtilsException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
@@ -79,29 +80,38 @@ void XMLPlatformUtils::Initialize(const char* const locale, const char* const nl
     fgXMLChBigEndian = false;
     fgSSE2ok = detectSSE2();
 
-    fgMutexMgr = makeMutexMgr(fgMemoryManager);
-    fgFileMgr = makeFileMgr(fgMemoryManager);
+    // Memory running out part of the way leaves nothing behind: what was
+    // made is released, the count goes back to zero and the failure is
+    // passed on, so that a later Initialize starts afresh.
+    try {
+        fgMutexMgr = makeMutexMgr(fgMemoryManager);
+        fgFileMgr = makeFileMgr(fgMemoryManager);
 
-    gSyncMutex = new XMLMutex(fgMemoryManager);
-    fgAtomicMutex = new XMLMutex(fgMemoryManager);
+        gSyncMutex = new XMLMutex(fgMemoryManager);
+        fgAtomicMutex = new XMLMutex(fgMemoryManager);
 
-    XMLInitializer::initializeTransService();
-    fgTransService = makeTransService();
-    if (!fgTransService)
-        panic(PanicHandler::Panic_NoTranscodingService);
-    fgTransService->initTransService();
+        XMLInitializer::initializeTransService();
+        fgTransService = makeTransService();
+        if (!fgTransService)
+            panic(PanicHandler::Panic_NoTranscodingService);
+        fgTransService->initTransService();
 
-    XMLLCPTranscoder* lcp = fgTransService->makeNewLCPTranscoder(fgMemoryManager);
-    if (!lcp)
-        panic(PanicHandler::Panic_NoLocalTranscoder);
-    XMLString::initString(lcp, fgMemoryManager);
+        XMLLCPTranscoder* lcp = fgTransService->makeNewLCPTranscoder(fgMemoryManager);
+        if (!lcp)
+            panic(PanicHandler::Panic_NoLocalTranscoder);
+        XMLString::initString(lcp, fgMemoryManager);
 
-    fgNetAccessor = makeNetAccessor();
+        fgNetAccessor = makeNetAccessor();
 
-    XMLMsgLoader::setLocale(locale);
-    XMLMsgLoader::setNLSHome(nlsHome);
+        XMLMsgLoader::setLocale(locale);
+        XMLMsgLoader::setNLSHome(nlsHome);
 
-    XMLInitializer::initializeStaticData();
+        XMLInitializer::initializeStaticData();
+    } catch (...) {
+        // initializeStaticData undoes its own steps when it fails.
+        releasePlatform();
+        throw;
+    }
 }
 
 void XMLPlatformUtils::Initialize(XMLSize_t initialDOMHeapAllocSize, XMLSize_t maxDOMHeapAllocSize,
@@ -123,7 +133,13 @@ void XMLPlatformUtils::Terminate()
         return;
 
     XMLInitializer::terminateStaticData();
+    releasePlatform();
+}
 
+// Releases what Initialize made before the static data, in reverse order;
+// every piece may be missing (a start that failed part of the way).
+void XMLPlatformUtils::releasePlatform()
+{
     delete fgNetAccessor;
     fgNetAccessor = nullptr;
     XMLString::termString();
@@ -194,7 +210,7 @@ XMLTransService* XMLPlatformUtils::makeTransService()
 
 XMLNetAccessor* XMLPlatformUtils::makeNetAccessor()
 {
-    return nullptr;
+    return new (fgMemoryManager) PosixNetAccessor();
 }
 
 XMLMsgLoader* XMLPlatformUtils::loadMsgSet(const XMLCh* const msgDomain)

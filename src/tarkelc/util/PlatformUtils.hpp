@@ -105,6 +105,7 @@ public:
     static bool isInitialized();
 
 private:
+    static void releasePlatform();
     XMLPlatformUtils() = delete;
 
     // The DOM's block cache keeps blocks only of a manager the library made.

@@ -64,6 +64,11 @@ XMLTranscoder* makeTranscoderOrThrow(const char* encoding, MemoryManager* manage
     return trans;
 }
 
+// UTF-32 in a stated byte order is UCS-4 in that order ("UTF-32" itself is
+// among the UCS-4 names).
+const XMLCh kUTF32LE[] = u"UTF-32LE";
+const XMLCh kUTF32BE[] = u"UTF-32BE";
+
 // Room below which a transcoder that made no progress is given more space
 // instead of being reported as stuck: enough for any single character.
 const XMLSize_t kMinProgressRoom = 16;
@@ -243,12 +248,12 @@ void XMLTransService::initTransService()
 
     setRecognizerSlot(XMLRecognizer::UCS_4L,
                       new EEndianNameMapFor<XMLUCS4Transcoder>(XMLUni::fgUCS4LEncodingString, bigEndian));
-    for (const XMLCh* name : {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2})
+    for (const XMLCh* name : {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2, kUTF32LE})
         addIntrinsic(new EEndianNameMapFor<XMLUCS4Transcoder>(name, bigEndian));
 
     setRecognizerSlot(XMLRecognizer::UCS_4B,
                       new EEndianNameMapFor<XMLUCS4Transcoder>(XMLUni::fgUCS4BEncodingString, !bigEndian));
-    for (const XMLCh* name : {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2})
+    for (const XMLCh* name : {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2, kUTF32BE})
         addIntrinsic(new EEndianNameMapFor<XMLUCS4Transcoder>(name, !bigEndian));
 
     for (const XMLCh* name :

@@ -1,13 +1,9 @@
 // Internal: copies of byte/code-unit runs shared by the transcoders, 16 at a
-// time with SSE2 (part of every x86-64) and one at a time elsewhere.
+// time with the blocks of HotPath and one at a time elsewhere.
 #ifndef TARKELC_TRANSCODERRUNS_HPP
 #define TARKELC_TRANSCODERRUNS_HPP
 
-#include <tarkelc/util/TarkelDefs.hpp>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <tarkelc/util/HotPath.hpp>
 
 namespace tarkelc_3_1 {
 namespace TranscoderRuns {
@@ -16,21 +12,20 @@ namespace TranscoderRuns {
 // many there were. dst (and sizes, which get 1 per unit) may be written up
 // to n entries, beyond the returned count.
 template <bool WithSizes>
-inline __attribute__((always_inline)) XMLSize_t
-widenAsciiPrefix(const XMLByte* src, XMLCh* dst, unsigned char* sizes, XMLSize_t n)
+TARKELC_ALWAYS_INLINE XMLSize_t widenAsciiPrefix(const XMLByte* src, XMLCh* dst,
+                                                 unsigned char* sizes, XMLSize_t n)
 {
     XMLSize_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
+#if TARKELC_SSE2
     for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+        const HotPath::Block v = HotPath::load(src + i);
+        HotPath::store(dst + i, HotPath::widenLow(v));
+        HotPath::store(dst + i + 8, HotPath::widenHigh(v));
         if (WithSizes)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(sizes + i), _mm_set1_epi8(1));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(v));
+            HotPath::store(sizes + i, HotPath::bytes(1));
+        const unsigned mask = HotPath::highBytes(v);
         if (mask)
-            return i + static_cast<unsigned>(__builtin_ctz(mask));
+            return i + HotPath::lowestBit(mask);
     }
 #endif
     for (; i < n && src[i] < 0x80; ++i) {
@@ -43,25 +38,21 @@ widenAsciiPrefix(const XMLByte* src, XMLCh* dst, unsigned char* sizes, XMLSize_t
 
 // Narrows the leading units of src[0..n) below limit (0x80 or 0x100) into dst
 // and returns how many there were. dst may be written up to n bytes.
-inline __attribute__((always_inline)) XMLSize_t
-narrowPrefixBelow(const XMLCh* src, XMLByte* dst, XMLSize_t n, const XMLCh limit)
+TARKELC_ALWAYS_INLINE XMLSize_t narrowPrefixBelow(const XMLCh* src, XMLByte* dst, XMLSize_t n,
+                                                  const XMLCh limit)
 {
     XMLSize_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
+#if TARKELC_SSE2
     // A unit is in range when its bits above the limit are all clear.
-    const __m128i high = _mm_set1_epi16(static_cast<short>(~(limit - 1)));
+    const HotPath::Block above = HotPath::units(static_cast<XMLCh>(~(limit - 1)));
     for (; i + 16 <= n; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+        const HotPath::Block a = HotPath::load(src + i);
+        const HotPath::Block b = HotPath::load(src + i + 8);
         // In-range units are at most 0xFF, so the saturating pack keeps them.
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(a, b));
-        const __m128i okA = _mm_cmpeq_epi16(_mm_and_si128(a, high), zero);
-        const __m128i okB = _mm_cmpeq_epi16(_mm_and_si128(b, high), zero);
-        const unsigned mask =
-            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(okA, okB))) & 0xFFFF;
+        HotPath::store(dst + i, HotPath::narrowPair(a, b));
+        const unsigned mask = HotPath::unitsWith(a, b, above);
         if (mask)
-            return i + static_cast<unsigned>(__builtin_ctz(mask));
+            return i + HotPath::lowestBit(mask);
     }
 #endif
     for (; i < n && src[i] < limit; ++i)

@@ -4,7 +4,7 @@
 #ifndef TARKELC_UNITCOMPARE_HPP
 #define TARKELC_UNITCOMPARE_HPP
 
-#include <tarkelc/util/TarkelDefs.hpp>
+#include <tarkelc/util/HotPath.hpp>
 
 #include <cstdint>
 #include <cstring>
@@ -14,7 +14,8 @@ namespace tarkelc_3_1 {
 struct UnitCompare {
     // Whether the len units at left and right are equal; both must hold
     // len units (len may be 0). Reads no unit outside them.
-    static bool equal(const XMLCh* left, const XMLCh* right, XMLSize_t len)
+    // Inline at every call: it sits in the scanners' per-tag code.
+    TARKELC_ALWAYS_INLINE static bool equal(const XMLCh* left, const XMLCh* right, XMLSize_t len)
     {
         if (len < 4) {
             if (len < 2)

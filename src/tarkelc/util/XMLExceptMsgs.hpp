@@ -376,25 +376,26 @@ public:
         StringPoolIsNotEmpty = 363,
         StorerLevelDoesNotMatchLoader = 364,
         UndefinedPrefixInQNameValue = 365,
-        F_HighBounds = 366,
-        E_LowBounds = 367,
-        E_HighBounds = 368,
-        CodeCount = 369
+        ContentModelOfElementNeedsMore = 366,
+        F_HighBounds = 367,
+        E_LowBounds = 368,
+        E_HighBounds = 369,
+        CodeCount = 370
     };
 
     // Number of codes that have a text in the catalog.
-    static constexpr XMLSize_t TextCount = 366;
+    static constexpr XMLSize_t TextCount = 367;
 
     static constexpr bool isWarning(unsigned int code) {
         return code >= 1 && code <= 3;
     }
 
     static constexpr bool isFatal(unsigned int code) {
-        return code >= 4 && code <= 366;
+        return code >= 4 && code <= 367;
     }
 
     static constexpr bool isError(unsigned int code) {
-        return code >= 367 && code <= 368;
+        return code >= 368 && code <= 369;
     }
 };
 

@@ -1,4 +1,5 @@
 #include <tarkelc/util/XMLException.hpp>
+#include <tarkelc/util/MemoryManagerImpl.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
@@ -13,6 +14,21 @@ XMLMsgLoader* sMsgLoader = nullptr;
 
 const XMLSize_t kMsgSize = 2047;
 const XMLSize_t kMsgSizeWithTexts = 4095;
+
+// Where an exception keeps its texts: the given manager's exception
+// manager, else the process manager's; before Initialize (a misuse the
+// exception reports) a manager of its own.
+MemoryManager* exceptionManager(MemoryManager* given)
+{
+    if (MemoryManager* m = given ? given : XMLPlatformUtils::fgMemoryManager)
+        return m->getExceptionMemoryManager();
+    static MemoryManagerImpl standalone;
+    return &standalone;
+}
+
+// The text of an exception thrown while the catalog is not loaded.
+const XMLCh kNotInitialized[] =
+    u"the library is not initialized: call XMLPlatformUtils::Initialize first";
 } // namespace
 
 void XMLInitializer::initializeXMLException()
@@ -33,7 +49,7 @@ XMLException::XMLException()
     , fSrcFile(nullptr)
     , fSrcLine(0)
     , fMessage(nullptr)
-    , fMemoryManager(XMLPlatformUtils::fgMemoryManager->getExceptionMemoryManager())
+    , fMemoryManager(exceptionManager(nullptr))
 {
 }
 
@@ -42,8 +58,7 @@ XMLException::XMLException(const char* srcFile, XMLFileLoc srcLine, MemoryManage
     , fSrcFile(nullptr)
     , fSrcLine(srcLine)
     , fMessage(nullptr)
-    , fMemoryManager((memoryManager ? memoryManager : XMLPlatformUtils::fgMemoryManager)
-                         ->getExceptionMemoryManager())
+    , fMemoryManager(exceptionManager(memoryManager))
 {
     fSrcFile = XMLString::replicate(srcFile, fMemoryManager);
 }
@@ -117,7 +132,11 @@ void XMLException::loadExceptText(XMLExcepts::Codes toLoad)
 {
     fErrorCode = toLoad;
     XMLCh buf[kMsgSize + 1];
-    if (!sMsgLoader || !sMsgLoader->loadMsg(toLoad, buf, kMsgSize)) {
+    if (!sMsgLoader) {
+        fMessage = XMLString::replicate(kNotInitialized, fMemoryManager);
+        return;
+    }
+    if (!sMsgLoader->loadMsg(toLoad, buf, kMsgSize)) {
         fMessage = XMLString::replicate(XMLUni::fgDefErrMsg, fMemoryManager);
         return;
     }
@@ -129,9 +148,12 @@ void XMLException::loadExceptText(XMLExcepts::Codes toLoad, const XMLCh* text1, 
 {
     fErrorCode = toLoad;
     XMLCh buf[kMsgSizeWithTexts + 1];
-    if (!sMsgLoader
-        || !sMsgLoader->loadMsg(toLoad, buf, kMsgSizeWithTexts, text1, text2, text3, text4,
-                                fMemoryManager)) {
+    if (!sMsgLoader) {
+        fMessage = XMLString::replicate(kNotInitialized, fMemoryManager);
+        return;
+    }
+    if (!sMsgLoader->loadMsg(toLoad, buf, kMsgSizeWithTexts, text1, text2, text3, text4,
+                             fMemoryManager)) {
         fMessage = XMLString::replicate(XMLUni::fgDefErrMsg, fMemoryManager);
         return;
     }
@@ -143,9 +165,12 @@ void XMLException::loadExceptText(XMLExcepts::Codes toLoad, const char* text1, c
 {
     fErrorCode = toLoad;
     XMLCh buf[kMsgSizeWithTexts + 1];
-    if (!sMsgLoader
-        || !sMsgLoader->loadMsg(toLoad, buf, kMsgSizeWithTexts, text1, text2, text3, text4,
-                                fMemoryManager)) {
+    if (!sMsgLoader) {
+        fMessage = XMLString::replicate(kNotInitialized, fMemoryManager);
+        return;
+    }
+    if (!sMsgLoader->loadMsg(toLoad, buf, kMsgSizeWithTexts, text1, text2, text3, text4,
+                             fMemoryManager)) {
         fMessage = XMLString::replicate(XMLUni::fgDefErrMsg, fMemoryManager);
         return;
     }

@@ -1,6 +1,9 @@
 #include <tarkelc/util/XMLStringPool.hpp>
 #include <tarkelc/util/IllegalArgumentException.hpp>
+#include <tarkelc/util/HotPath.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -10,17 +13,6 @@ namespace {
 constexpr unsigned int kInitialMapCapacity = 64;
 // Room for the elements and texts of a few dozen typical names.
 constexpr XMLSize_t kBlockBytes = 4096;
-
-// The hash of a terminated text, with its length.
-inline unsigned int textHash(const XMLCh* text, XMLSize_t& len)
-{
-    unsigned int hash = 2166136261u;
-    XMLSize_t index = 0;
-    for (; text[index]; ++index)
-        hash = (hash ^ text[index]) * 16777619u;
-    len = index;
-    return hash;
-}
 
 // Short texts, the most, are compared in place.
 inline bool sameText(const XMLCh* left, const XMLCh* right, XMLSize_t len)
@@ -54,7 +46,7 @@ XMLStringPool::XMLStringPool(MemoryManager* manager) : XMLStringPool(109, manage
 XMLStringPool::XMLStringPool(XMLSize_t modulus, MemoryManager* manager)
     : fMemoryManager(manager), fIdMap(nullptr), fSlots(nullptr), fSlotMask(0),
       fMapCapacity(kInitialMapCapacity), fCurId(1), fBlocks(nullptr), fCarve(nullptr),
-      fCarveEnd(nullptr)
+      fCarveEnd(nullptr), fHashSeed(SeededStringHasher::seed())
 {
     // Room for about as many strings as the modulus asks for, up to a limit.
     XMLSize_t slots = 16;
@@ -89,13 +81,16 @@ XMLStringPool::PoolElem** XMLStringPool::slotOf(const XMLCh* text, unsigned int 
     return fSlots + at;
 }
 
-XMLStringPool::PoolElem** XMLStringPool::findSlot(const XMLCh* text, unsigned int& hash,
-                                                  XMLSize_t& len) const
+TARKELC_ALWAYS_INLINE XMLStringPool::PoolElem** XMLStringPool::findSlot(const XMLCh* text,
+                                                                        unsigned int& hash,
+                                                                        XMLSize_t& len) const
 {
-    // A null text is the empty one.
+    // A null text is the empty one. The hash is seeded: the pools hold
+    // names and namespace names from documents, which must not be able to
+    // choose texts that share a slot chain.
     if (!text)
         text = u"";
-    hash = textHash(text, len);
+    hash = static_cast<unsigned int>(SeededStringHasher::hashText(text, len, fHashSeed));
     return slotOf(text, hash, len);
 }
 

@@ -4,6 +4,8 @@
 #ifndef TARKELC_XMLSTRINGPOOL_HPP
 #define TARKELC_XMLSTRINGPOOL_HPP
 
+#include <cstdint>
+
 #include <tarkelc/util/RefHashTableOf.hpp>
 
 namespace tarkelc_3_1 {
@@ -62,6 +64,8 @@ private:
     TextBlock* fBlocks;
     char* fCarve;
     char* fCarveEnd;
+    // The process's hash seed, fetched once.
+    std::uint64_t fHashSeed;
 };
 
 } // namespace tarkelc_3_1

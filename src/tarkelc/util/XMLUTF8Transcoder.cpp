@@ -32,11 +32,19 @@ inline bool isTrailing(XMLByte b)
     return (b & 0xC0) == 0x80;
 }
 
-// Texts of the UTF-8 error messages: a byte stands as the character of the
-// same code, a count as one decimal digit.
+// Texts of the UTF-8 error messages: a byte in hexadecimal (0xFF: never the
+// raw byte, which would put a broken character in the message), a count as
+// one decimal digit.
 struct ByteText {
-    explicit ByteText(XMLByte b) : text{static_cast<XMLCh>(b), 0} {}
-    XMLCh text[2];
+    explicit ByteText(XMLByte b)
+        : text{ u'0', u'x', hexDigit(b >> 4), hexDigit(b & 0xF), 0 }
+    {
+    }
+    static XMLCh hexDigit(const unsigned int d)
+    {
+        return static_cast<XMLCh>(d < 10 ? u'0' + d : u'A' + d - 10);
+    }
+    XMLCh text[5];
 };
 struct DigitText {
     explicit DigitText(unsigned d) : text{static_cast<XMLCh>(u'0' + d), 0} {}
@@ -76,7 +84,11 @@ struct DigitText {
                         ByteText(lead).text, ByteText(seq[1]).text, mm);
 }
 
-// Decoding loop; charSizes is written only when WithSizes.
+// Decoding loop; charSizes is written only when WithSizes. A bad sequence
+// after characters already decoded in this call ends the call there: the
+// next call, which starts at it, reports it. So the reader has handed out
+// every character before it when the error comes, and the error carries the
+// line and column of the bad bytes, not those of the start of the block.
 template <bool WithSizes>
 XMLSize_t decodeUTF8(const XMLByte* const src, const XMLSize_t count, XMLCh* const out,
                      const XMLSize_t outMax, XMLSize_t& bytesEaten, unsigned char* const sizes,
@@ -102,14 +114,21 @@ XMLSize_t decodeUTF8(const XMLByte* const src, const XMLSize_t count, XMLCh* con
         {
             const XMLByte lead = *p;
             const unsigned t = kTrailingBytes[lead];
-            // An incomplete sequence waits for the next call.
-            if (static_cast<XMLSize_t>(end - p) <= t)
+            // An incomplete sequence waits for the next call, unless its
+            // lead is bad already (FE, FF).
+            if (static_cast<XMLSize_t>(end - p) <= t) {
+                if ((lead & kLeadMask[t]) != kLeadExpected[t] && o == out)
+                    throwBadByte(1, lead, t + 1, mm);
                 break;
+            }
 
             if (t == 1) {
                 const XMLByte b1 = p[1];
-                if (!isTrailing(b1))
+                if (!isTrailing(b1)) {
+                    if (o != out)
+                        break;
                     throwBadSequence(p, t, mm);
+                }
                 *o++ = static_cast<XMLCh>(((lead & 0x1F) << 6) | (b1 & 0x3F));
                 if (WithSizes)
                     *sz++ = 2;
@@ -120,8 +139,11 @@ XMLSize_t decodeUTF8(const XMLByte* const src, const XMLSize_t count, XMLCh* con
                 // E0 needs A0-BF (no overlong form), ED needs 80-9F (no surrogate).
                 const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;
                 const unsigned hi = lead == 0xED ? 0x9F : 0xBF;
-                if (static_cast<unsigned>(b1 - lo) > hi - lo || !isTrailing(b2))
+                if (static_cast<unsigned>(b1 - lo) > hi - lo || !isTrailing(b2)) {
+                    if (o != out)
+                        break;
                     throwBadSequence(p, t, mm);
+                }
                 *o++ = static_cast<XMLCh>(((lead & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
                 if (WithSizes)
                     *sz++ = 3;
@@ -133,15 +155,18 @@ XMLSize_t decodeUTF8(const XMLByte* const src, const XMLSize_t count, XMLCh* con
                 // F0 needs 90-BF (no overlong form), F4 needs 80-8F (not above U+10FFFF).
                 const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
                 const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;
-                if (static_cast<unsigned>(b1 - lo) > hi - lo || !isTrailing(b2) || !isTrailing(b3))
+                if (static_cast<unsigned>(b1 - lo) > hi - lo || !isTrailing(b2)
+                    || !isTrailing(b3)) {
+                    if (o != out)
+                        break;
                     throwBadSequence(p, t, mm);
+                }
                 const XMLUInt32 value = (static_cast<XMLUInt32>(lead & 0x07) << 18)
                                         | (static_cast<XMLUInt32>(b1 & 0x3F) << 12)
                                         | (static_cast<XMLUInt32>(b2 & 0x3F) << 6) | (b3 & 0x3F);
                 if (value > 0x10FFFF) {
-                    // Leads F5-F7. Deliver what was decoded first, so that the
-                    // error is reported close to the bad bytes.
-                    if (o - out > 32)
+                    // Leads F5-F7.
+                    if (o != out)
                         break;
                     ThrowXMLwithMemMgr(TranscodingException, XMLExcepts::InvalidMultiByteSequence, mm);
                 }
@@ -159,6 +184,8 @@ XMLSize_t decodeUTF8(const XMLByte* const src, const XMLSize_t count, XMLCh* con
                 p += 4;
             } else {
                 // 80-C1 and FE-FF fail the lead check; F8-FD are 5- and 6-byte forms.
+                if (o != out)
+                    break;
                 throwBadSequence(p, t, mm);
             }
         }

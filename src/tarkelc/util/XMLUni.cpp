@@ -115,6 +115,7 @@ const XMLCh XMLUni::fgDOMWRTBOM[] = TARKELC_VENDOR_BASE u"xml/features/dom/byte-
 const XMLCh XMLUni::fgDOMXMLDeclaration[] = u"xml-declaration";
 const XMLCh XMLUni::fgDOMWRTTarkelPrettyPrint[] =
     TARKELC_VENDOR_BASE u"xml/features/pretty-print/space-first-level-elements";
+const XMLCh XMLUni::fgDOMWellFormed[] = u"well-formed";
 // Scanner: scanner names, namespace names and keywords of the XML
 // declaration
 const XMLCh XMLUni::fgWFXMLScanner[] = u"WFXMLScanner";

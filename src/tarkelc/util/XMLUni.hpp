@@ -119,6 +119,7 @@ public:
     static const XMLCh fgDOMWRTBOM[];
     static const XMLCh fgDOMXMLDeclaration[];
     static const XMLCh fgDOMWRTTarkelPrettyPrint[];
+    static const XMLCh fgDOMWellFormed[];
 
     // Scanner: scanner names, namespace names and keywords of the XML
     // declaration

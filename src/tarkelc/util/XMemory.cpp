@@ -1,6 +1,8 @@
 #include <tarkelc/util/XMemory.hpp>
 #include <tarkelc/util/MemoryManager.hpp>
+#include <tarkelc/util/NullPointerException.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
+#include <tarkelc/util/XMLPlatformUtilsException.hpp>
 
 #include <cassert>
 
@@ -15,6 +17,7 @@ inline XMLSize_t headerSize()
 
 void* allocateWithHeader(std::size_t size, MemoryManager* mgr)
 {
+    requireMemoryManager(mgr);
     const XMLSize_t header = headerSize();
     void* block = mgr->allocate(header + size);
     *static_cast<MemoryManager**>(block) = mgr;
@@ -31,6 +34,15 @@ void releaseWithHeader(void* p)
 }
 } // namespace
 
+MemoryManager* requireMemoryManager(MemoryManager* manager)
+{
+    if (manager)
+        return manager;
+    if (!XMLPlatformUtils::isInitialized())
+        ThrowXML(XMLPlatformUtilsException, XMLExcepts::NULLPointer);
+    ThrowXML(NullPointerException, XMLExcepts::NULLPointer);
+}
+
 void* XMemory::operator new(std::size_t size)
 {
     return allocateWithHeader(size, XMLPlatformUtils::fgMemoryManager);
@@ -38,7 +50,6 @@ void* XMemory::operator new(std::size_t size)
 
 void* XMemory::operator new(std::size_t size, MemoryManager* memMgr)
 {
-    assert(memMgr != 0 && "manager != 0");
     return allocateWithHeader(size, memMgr);
 }
 

@@ -29,6 +29,12 @@ protected:
     ~XMemory() {}
 };
 
+// The manager to allocate from: `manager` itself, checked. A null manager
+// (the default argument before Initialize or after Terminate is one) throws
+// XMLPlatformUtilsException while the library is not initialised and
+// NullPointerException otherwise, instead of crashing later.
+TARKELC_EXPORT MemoryManager* requireMemoryManager(MemoryManager* manager);
+
 } // namespace tarkelc_3_1
 
 #endif

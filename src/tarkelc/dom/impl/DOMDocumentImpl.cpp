@@ -25,6 +25,7 @@
 #include <tarkelc/dom/impl/XSDElementNSImpl.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 #include <tarkelc/util/XMLUri.hpp>
@@ -327,26 +328,12 @@ const XMLCh* DOMDocumentImpl::getPooledString(const XMLCh* src)
 }
 
 namespace {
-// The hash of a pooled name: multiply-xor over four units at a time, then
-// mixed so that the low bits (the bucket) depend on every unit.
+// The hash of a pooled name, seeded per process: names come from
+// documents, and an unseeded hash would let one build a set that all falls
+// into one bucket.
 XMLUInt32 nameHash(const XMLCh* src, XMLSize_t n)
 {
-    XMLUInt64 h = 0xcbf29ce484222325ull ^ n;
-    XMLSize_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        XMLUInt64 word;
-        std::memcpy(&word, src + i, sizeof(word));
-        h = (h ^ word) * 0x100000001b3ull;
-    }
-    if (i < n) {
-        XMLUInt64 word = 0;
-        std::memcpy(&word, src + i, (n - i) * sizeof(XMLCh));
-        h = (h ^ word) * 0x100000001b3ull;
-    }
-    h ^= h >> 32;
-    h *= 0x9e3779b97f4a7c15ull;
-    h ^= h >> 29;
-    return static_cast<XMLUInt32>(h);
+    return static_cast<XMLUInt32>(SeededStringHasher::hashUnits(src, n, SeededStringHasher::seed()));
 }
 
 const XMLSize_t kInitialNameBuckets = 256;

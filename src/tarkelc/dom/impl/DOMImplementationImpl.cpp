@@ -21,10 +21,6 @@ XMLMsgLoader* gMsgLoader = nullptr;
 
 const XMLCh kXML[] = u"XML";
 const XMLCh kCore[] = u"Core";
-const XMLCh kTraversal[] = u"Traversal";
-const XMLCh kRange[] = u"Range";
-const XMLCh kLS[] = u"LS";
-const XMLCh kXPath[] = u"XPath";
 const XMLCh k1_0[] = u"1.0";
 const XMLCh k2_0[] = u"2.0";
 const XMLCh k3_0[] = u"3.0";
@@ -96,10 +92,9 @@ bool DOMImplementationImpl::hasFeature(const XMLCh* feature, const XMLCh* versio
         return anyVersion || is(k1_0) || is(k2_0);
     if (equalsIgnoreCase(feature, kCore))
         return anyVersion || is(k1_0) || is(k2_0) || is(k3_0);
-    if (equalsIgnoreCase(feature, kTraversal) || equalsIgnoreCase(feature, kRange))
-        return anyVersion || is(k2_0);
-    if (equalsIgnoreCase(feature, kLS) || equalsIgnoreCase(feature, kXPath))
-        return anyVersion || is(k3_0);
+    // Traversal, Range, LS and XPath are not answered: their factories
+    // (node iterators and tree walkers, ranges, the LS parser and input,
+    // expressions) throw NOT_SUPPORTED_ERR until they are written.
     return false;
 }
 

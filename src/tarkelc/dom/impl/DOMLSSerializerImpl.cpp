@@ -21,11 +21,14 @@
 #include <tarkelc/framework/StdOutFormatTarget.hpp>
 #include <tarkelc/framework/XMLFormatter.hpp>
 #include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/MalformedURLException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLMsgLoader.hpp>
 #include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/util/XMLURL.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
 #include <cstdint>
@@ -52,14 +55,14 @@ const XMLCh* const kFeatureNames[] = {
     XMLUni::fgDOMWRTNormalizeCharacters,  XMLUni::fgDOMWRTSplitCdataSections,
     XMLUni::fgDOMWRTValidation,           XMLUni::fgDOMWRTWhitespaceInElementContent,
     XMLUni::fgDOMWRTBOM,                  XMLUni::fgDOMXMLDeclaration,
-    XMLUni::fgDOMWRTTarkelPrettyPrint};
+    XMLUni::fgDOMWRTTarkelPrettyPrint,    XMLUni::fgDOMWellFormed};
 
 // Defaults, and which values each boolean parameter accepts: {false, true}.
 const bool kFeatureDefaults[] = {false, true, true, false, false, true,
-                                 false, true, false, true, true};
+                                 false, true, false, true, true, true};
 const bool kCanSet[][2] = {{true, false}, {true, true}, {true, true}, {true, true},
                            {true, false}, {true, true}, {true, false}, {false, true},
-                           {true, true},  {true, true}, {true, true}};
+                           {true, true},  {true, true}, {true, true}, {true, true}};
 
 bool isErrorHandlerName(const XMLCh* name)
 {
@@ -99,6 +102,48 @@ const XMLCh* const kDeclarableNames[][2] = {
     {XMLUni::fgUTF16BEncodingString, XMLUni::fgUTF16BEncodingString2},
     {XMLUni::fgUCS4LEncodingString, XMLUni::fgUCS4LEncodingString2},
     {XMLUni::fgUCS4BEncodingString, XMLUni::fgUCS4BEncodingString2}};
+
+// The offset of the first code unit in [text, text + len) that XML text of
+// the given version cannot hold (as a character or a reference): a control
+// character XML 1.0 forbids (or NUL in XML 1.1), a surrogate without its
+// partner, U+FFFE or U+FFFF. len when there is none. One comparison passes
+// the units 0x20 to 0xD7FF, which most text never leaves.
+XMLSize_t firstBadChar(const XMLCh* text, XMLSize_t len, bool xml11)
+{
+    for (XMLSize_t i = 0; i < len; ++i) {
+        const unsigned c = text[i];
+        if (c - 0x20u < 0xD800u - 0x20u)
+            continue;
+        if (c < 0x20) {
+            // Tab, line feed and carriage return (bits 9, 10, 13) in XML 1.0.
+            if (xml11 ? c != 0 : ((0x2600u >> c) & 1u) != 0)
+                continue;
+            return i;
+        }
+        if (c <= 0xDBFF) {
+            if (i + 1 == len || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF)
+                return i;
+            ++i;  // the pair
+        } else if (c <= 0xDFFF || c >= 0xFFFE) {
+            return i;
+        }
+    }
+    return len;
+}
+
+// A public identifier holds only the characters PubidChar allows.
+bool isPubidText(const XMLCh* text)
+{
+    static const char kPunct[] = "-'()+,./:=?;!*#@$_% \r\n";
+    for (const XMLCh* p = text; *p; ++p) {
+        const XMLCh c = *p;
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+            continue;
+        if (c >= 0x80 || !c || !std::strchr(kPunct, static_cast<char>(c)))
+            return false;
+    }
+    return true;
+}
 
 // Finds "]]>" in [from, end); end when there is none.
 const XMLCh* findCDATAEnd(const XMLCh* from, const XMLCh* end)
@@ -207,7 +252,7 @@ inline void DOMLSSerializerImpl::writeName(const char* lead, XMLSize_t leadLen, 
 // ---------------------------------------------------------------------------
 DOMLSSerializerImpl::DOMLSSerializerImpl(MemoryManager* manager)
     : fFeatures(0), fNewLine(nullptr), fErrorHandler(nullptr), fFilter(nullptr),
-      fDocumentVersion(kVersion10), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
+      fDocumentVersion(kVersion10), fXML11(false), fHashSeed(SeededStringHasher::seed()), fSupportedParameters(nullptr), fEncodingUsed(nullptr),
       fNewLineUsed(nullptr), fNewLineUsedLen(0), fFormatter(nullptr), fErrorCount(0),
       fCurrentLine(0), fLineFeedInTextNodePrinted(false), fLastWhiteSpaceInTextNode(0),
       fNameCacheFlushes(0), fTargetIsOwn(false), fBindings(nullptr), fBindingCount(0),
@@ -360,6 +405,7 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     fNewLineUsed = isNonEmpty(fNewLine) ? fNewLine : kLineFeed;
     fNewLineUsedLen = XMLString::stringLen(fNewLineUsed);
     fDocumentVersion = doc && isNonEmpty(doc->getXmlVersion()) ? doc->getXmlVersion() : kVersion10;
+    fXML11 = XMLString::equals(fDocumentVersion, XMLUni::fgVersion1_1);
     fErrorCount = 0;
     fCurrentLine = 0;
     fLineFeedInTextNodePrinted = false;
@@ -379,6 +425,8 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
         return false;
     }
     Janitor<XMLFormatter> formatter(fFormatter);
+    // Characters content cannot hold are left out and reported per node.
+    fFormatter->setRefuseIllegal(getFeature(WELL_FORMED_ID));
     // The many small pieces of markup collect in the formatter's buffer and
     // reach the target in large blocks.
     fFormatter->setBuffering(true);
@@ -411,9 +459,78 @@ bool DOMLSSerializerImpl::write(const DOMNode* nodeToWrite, DOMLSOutput* const d
     return !aborted && fErrorCount == 0;
 }
 
+namespace {
+// The text starts with a URI scheme: a letter, then letters, digits, '+',
+// '-' or '.', then ':'.
+bool hasScheme(const XMLCh* text)
+{
+    auto letter = [](XMLCh c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    if (!text || !letter(*text))
+        return false;
+    const XMLCh* p = text + 1;
+    while (letter(*p) || (*p >= u'0' && *p <= u'9') || *p == u'+' || *p == u'-' || *p == u'.')
+        ++p;
+    return *p == u':';
+}
+} // namespace
+
+// A file URI (no host, or localhost) is written to its path, with its
+// escapes decoded to the bytes of the file name; a text that is no URI at
+// all is a file name as it stands. Any other scheme is refused with a fatal
+// error: the serializer writes only local files.
 bool DOMLSSerializerImpl::writeToURI(const DOMNode* nodeToWrite, const XMLCh* uri)
 {
     DOMLSOutputImpl output(fMemoryManager);
+    XMLURL url(fMemoryManager);
+    if (!nodeToWrite || !hasScheme(uri)) {
+        output.setSystemId(uri);
+        return write(nodeToWrite, &output);
+    }
+    const bool parsed = XMLURL::parse(uri, url);
+    const XMLCh* host = url.getHost();
+    if (!parsed || url.getProtocol() != XMLURL::File
+        || (isNonEmpty(host) && XMLString::compareIStringASCII(host, XMLUni::fgLocalHostString) != 0)) {
+        const MalformedURLException refused(__FILE__, __LINE__, XMLExcepts::URLProtocolIsUnsupported,
+                                            uri, nullptr, nullptr, nullptr, fMemoryManager);
+        fErrorCount = 0;
+        reportError(nodeToWrite, DOMError::DOM_SEVERITY_FATAL_ERROR, refused.getMessage());
+        return false;
+    }
+    const XMLCh* path = url.getPath();
+    if (!isNonEmpty(path))
+        return false;
+    // Escapes stand for bytes: decode them after the conversion to the local
+    // code page. An incomplete escape, or one of NUL, is refused.
+    char* fileName = XMLString::transcode(path, fMemoryManager);
+    ArrayJanitor<char> janName(fileName, fMemoryManager);
+    auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    char* out = fileName;
+    for (const char* in = fileName; *in; ++in, ++out) {
+        if (*in != '%') {
+            *out = *in;
+            continue;
+        }
+        const int high = hex(in[1]);
+        const int low = high < 0 ? -1 : hex(in[2]);
+        if (low < 0 || (high == 0 && low == 0)) {
+            const MalformedURLException bad(__FILE__, __LINE__,
+                                            XMLExcepts::ContainsInvalidEscapeSequence, uri,
+                                            nullptr, nullptr, nullptr, fMemoryManager);
+            fErrorCount = 0;
+            reportError(nodeToWrite, DOMError::DOM_SEVERITY_FATAL_ERROR, bad.getMessage());
+            return false;
+        }
+        *out = static_cast<char>(high * 16 + low);
+        in += 2;
+    }
+    *out = 0;
+    LocalFileFormatTarget target(fileName, fMemoryManager);
+    output.setByteStream(&target);
     output.setSystemId(uri);
     return write(nodeToWrite, &output);
 }
@@ -518,7 +635,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
             markup(node->getNodeName());
         }
         markup(u"=\"", 2);
-        writeAttrValue(node);
+        writeAttrValue(node, attrValueOf(node));
         markup(u"\"", 1);
         break;
     }
@@ -528,7 +645,9 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
         break;
 
     case DOMNode::CDATA_SECTION_NODE:
-        if (checkFilter(node) == DOMNodeFilter::FILTER_ACCEPT)
+        if (checkFilter(node) == DOMNodeFilter::FILTER_ACCEPT &&
+            charsAllowed(node, static_cast<const DOMCharacterData*>(node)->getData(),
+                         static_cast<const DOMCharacterData*>(node)->getLength()))
             writeCDATA(node);
         break;
 
@@ -553,7 +672,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
     }
 
     case DOMNode::PROCESSING_INSTRUCTION_NODE: {
-        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT || !piAllowed(node))
             break;
         startLine(level);
         const DOMProcessingInstruction* pi = static_cast<const DOMProcessingInstruction*>(node);
@@ -569,7 +688,7 @@ void DOMLSSerializerImpl::startNode(FrameStack& stack, const DOMNode* node, int 
     }
 
     case DOMNode::COMMENT_NODE: {
-        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT)
+        if (checkFilter(node) != DOMNodeFilter::FILTER_ACCEPT || !commentAllowed(node))
             break;
         // Comments inside text-only content stay on the line of the text.
         bool elementSibling = false;
@@ -664,6 +783,8 @@ void DOMLSSerializerImpl::startElement(FrameStack& stack, const DOMNode* node, i
             if (!isBoundTo(p, uri)) {
                 recordBinding(p, orEmpty(uri));
                 writeNamespaceDecl(p, orEmpty(uri));
+                if (fFormatter->refusedAny())
+                    refuse(node, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
             }
         }
         writeAttributes(node, bindingMark);
@@ -697,6 +818,7 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
     if (!count)
         return;
     const bool discardDefaults = getFeature(DISCARD_DEFAULT_CONTENT_ID);
+    const bool wellFormed = getFeature(WELL_FORMED_ID);
     // The attribute nodes are asked for first, so that fetching them from
     // memory overlaps; the writing below then finds them in the cache. A
     // parsed attribute's value follows it in the document's heap, so the
@@ -729,49 +851,73 @@ void DOMLSSerializerImpl::writeAttributes(const DOMNode* element, XMLSize_t bind
             continue;
         const XMLCh* ns = attr->getNamespaceURI();
         const bool isNSDecl = XMLString::equals(ns, XMLUni::fgXMLNSURIName) && isNonEmpty(ns);
-        if (isNSDecl) {
-            const XMLCh* p =
-                XMLString::equals(attr->getNodeName(), kXmlns) ? kEmpty : orEmpty(attr->getLocalName());
-            // A declaration the fixup already wrote for this element is not repeated.
-            if (findBinding(p) > bindingMark)
-                continue;
-            recordBinding(p, orEmpty(attr->getNodeValue()));
+        const XMLCh* name = attr->getNodeName();
+        if (isNSDecl || (!ns && wellFormed && name[0] == u'x' && name[1] == u'm')) {
+            // A declaration, or (checked) an attribute without a namespace
+            // named like one, which reads back as a declaration.
+            const bool isDefault = XMLString::equals(name, kXmlns);
+            const bool prefixed = !isDefault && XMLString::startsWith(name, u"xmlns:");
+            if (isNSDecl || isDefault || prefixed) {
+                const XMLCh* p = isDefault ? kEmpty
+                                 : isNSDecl ? orEmpty(attr->getLocalName())
+                                            : name + 6;
+                const XMLCh* value = orEmpty(attr->getNodeValue());
+                bool written = false;
+                if (!bindingAllowed(attr, p, value, bindingMark, written) || written)
+                    continue;
+                recordBinding(p, value);
+            }
         } else if (isNonEmpty(ns) && !XMLString::equals(ns, XMLUni::fgXMLURIName)) {
             const XMLCh* p = attr->getPrefix();
             if (isNonEmpty(p)) {
                 if (!isBoundTo(p, ns)) {
+                    bool written = false;
+                    if (!bindingAllowed(attr, p, ns, bindingMark, written))
+                        continue;
                     writeNamespaceDecl(p, ns);
                     recordBinding(p, ns);
+                    if (fFormatter->refusedAny())
+                        refuse(attr, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
                 }
             }
         }
         if (isNSDecl || checkFilter(attr) == DOMNodeFilter::FILTER_ACCEPT) {
-            writeName(" ", 1, attr->getNodeName(), "=\"", 2);
-            writeAttrValue(attr);
+            writeName(" ", 1, name, "=\"", 2);
+            writeAttrValue(attr, attrValueOf(attr));
+            if (fFormatter->refusedAny())
+                refuse(attr, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
             markup(u"\"", 1);
         }
     }
 }
 
-void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr)
+DOMLSSerializerImpl::AttrValue DOMLSSerializerImpl::attrValueOf(const DOMNode* attr) const
 {
     // A value still held as a string is one text child: no reference to keep.
     const XMLCh* plain = static_cast<const DOMAttrImpl*>(attr)->getStringValue();
-    if (!plain && getFeature(ENTITIES_ID)) {
-        for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
-            if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE) {
-                markup(u"&", 1);
-                markup(child->getNodeName());
-                markup(u";", 1);
-            } else {
-                const XMLCh* value = child->getNodeValue();
-                fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
-            }
-        }
+    if (!plain && getFeature(ENTITIES_ID))
+        return {nullptr, 0};
+    const XMLCh* value = plain ? plain : attr->getNodeValue();
+    return {value, XMLString::stringLen(value)};
+}
+
+void DOMLSSerializerImpl::writeAttrValue(const DOMNode* attr, const AttrValue& value)
+{
+    if (value.text) {
+        fFormatter->formatContent(value.text, value.len, XMLFormatter::EscapeAttr);
         return;
     }
-    const XMLCh* value = plain ? plain : attr->getNodeValue();
-    fFormatter->formatContent(value, XMLString::stringLen(value), XMLFormatter::EscapeAttr);
+    // Entities on: the text children, and the references kept as they are.
+    for (const DOMNode* child = attr->getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->getNodeType() == DOMNode::ENTITY_REFERENCE_NODE) {
+            markup(u"&", 1);
+            markup(child->getNodeName());
+            markup(u";", 1);
+        } else {
+            const XMLCh* text = child->getNodeValue();
+            fFormatter->formatContent(text, XMLString::stringLen(text), XMLFormatter::EscapeAttr);
+        }
+    }
 }
 
 void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
@@ -813,6 +959,8 @@ void DOMLSSerializerImpl::writeText(const DOMNode* node, int)
         }
     }
     fFormatter->formatContent(data, len, XMLFormatter::EscapeChar);
+    if (fFormatter->refusedAny())
+        refuse(node, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
 }
 
 void DOMLSSerializerImpl::writeCDATA(const DOMNode* node)
@@ -903,27 +1051,49 @@ void DOMLSSerializerImpl::writeXMLDecl(const DOMNode* node)
 void DOMLSSerializerImpl::writeDocType(const DOMNode* node, int level)
 {
     const DOMDocumentType* doctype = static_cast<const DOMDocumentType*>(node);
+    const XMLCh* publicId = doctype->getPublicId();
+    const XMLCh* systemId = doctype->getSystemId();
+    // A system id is quoted with the quote it does not hold; one holding
+    // both cannot be written, nor can a public id outside PubidChar.
+    const XMLCh* quote = u"\"";
+    if (isNonEmpty(systemId) && XMLString::indexOf(systemId, u'"') >= 0) {
+        quote = u"'";
+        if (getFeature(WELL_FORMED_ID) && XMLString::indexOf(systemId, u'\'') >= 0) {
+            refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+            return;
+        }
+    }
+    if (getFeature(WELL_FORMED_ID)) {
+        const XMLCh* subset = orEmpty(doctype->getInternalSubset());
+        if ((isNonEmpty(publicId) && !isPubidText(publicId)) ||
+            !charsAllowed(node, orEmpty(systemId), XMLString::stringLen(systemId)) ||
+            !charsAllowed(node, subset, XMLString::stringLen(subset))) {
+            if (isNonEmpty(publicId) && !isPubidText(publicId))
+                refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+            return;
+        }
+    }
     printNewLine();
     printIndent(level);
     markup(u"<!DOCTYPE ");
     markup(doctype->getName());
-    const XMLCh* publicId = doctype->getPublicId();
-    const XMLCh* systemId = doctype->getSystemId();
     if (isNonEmpty(publicId)) {
         markup(u" PUBLIC \"");
         markup(publicId);
         markup(u"\"", 1);
         if (isNonEmpty(systemId)) {
-            markup(u" \"", 2);
+            markup(u" ", 1);
+            markup(quote, 1);
             markup(systemId);
-            markup(u"\"", 1);
+            markup(quote, 1);
         } else {
             reportError(node, DOMError::DOM_SEVERITY_FATAL_ERROR, XMLDOMMsg::UnrecognizedNodeType);
         }
     } else if (isNonEmpty(systemId)) {
-        markup(u" SYSTEM \"");
+        markup(u" SYSTEM ");
+        markup(quote, 1);
         markup(systemId);
-        markup(u"\"", 1);
+        markup(quote, 1);
     }
     const XMLCh* subset = doctype->getInternalSubset();
     if (isNonEmpty(subset)) {
@@ -1105,18 +1275,6 @@ void DOMLSSerializerImpl::startLine(int level)
 // ---------------------------------------------------------------------------
 // Namespace bindings
 // ---------------------------------------------------------------------------
-unsigned int DOMLSSerializerImpl::prefixHash(const XMLCh* prefix)
-{
-    unsigned int h = 0;
-    for (const XMLCh* p = prefix; *p; ++p)
-        h = h * 31 + *p;
-    // Mixed, so that the low bits that pick a bucket depend on every unit.
-    h ^= h >> 16;
-    h *= 0x45d9f3bu;
-    h ^= h >> 16;
-    return h;
-}
-
 XMLSize_t DOMLSSerializerImpl::findBinding(const XMLCh* prefix) const
 {
     const unsigned int h = prefixHash(prefix);
@@ -1210,6 +1368,77 @@ void DOMLSSerializerImpl::writeNamespaceDecl(const XMLCh* prefix, const XMLCh* u
     markup(u"=\"", 2);
     fFormatter->formatContent(uri, XMLString::stringLen(uri), XMLFormatter::EscapeAttr);
     markup(u"\"", 1);
+}
+
+// ---------------------------------------------------------------------------
+// Well-formedness of what is written
+// ---------------------------------------------------------------------------
+bool DOMLSSerializerImpl::refuse(const DOMNode* node, XMLDOMMsg::Codes why)
+{
+    // An error: the node (or what of it cannot be written) is left out, the
+    // write goes on unless the handler says stop, and its result is false.
+    reportError(node, DOMError::DOM_SEVERITY_ERROR, why);
+    return false;
+}
+
+bool DOMLSSerializerImpl::charsAllowed(const DOMNode* node, const XMLCh* data, XMLSize_t len)
+{
+    if (!getFeature(WELL_FORMED_ID) || !data || firstBadChar(data, len, fXML11) == len)
+        return true;
+    return refuse(node, XMLDOMMsg::InvalidOrIllegalXMLCharacter);
+}
+
+bool DOMLSSerializerImpl::commentAllowed(const DOMNode* node)
+{
+    const DOMCharacterData* comment = static_cast<const DOMCharacterData*>(node);
+    const XMLCh* data = comment->getData();
+    const XMLSize_t len = comment->getLength();
+    if (!getFeature(WELL_FORMED_ID) || !len)
+        return true;
+    // "--" may not occur in a comment, nor may it end in '-' (which would
+    // make "--->").
+    for (XMLSize_t i = 0; i + 1 < len; ++i) {
+        if (data[i] == u'-' && data[i + 1] == u'-')
+            return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    }
+    if (data[len - 1] == u'-')
+        return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    return charsAllowed(node, data, len);
+}
+
+bool DOMLSSerializerImpl::piAllowed(const DOMNode* node)
+{
+    if (!getFeature(WELL_FORMED_ID))
+        return true;
+    const DOMProcessingInstruction* pi = static_cast<const DOMProcessingInstruction*>(node);
+    const XMLCh* target = pi->getTarget();
+    // The target "xml" in any case is reserved for the declaration.
+    if (!isNonEmpty(target) || XMLString::compareIStringASCII(target, u"xml") == 0)
+        return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    const XMLCh* data = orEmpty(pi->getData());
+    const XMLSize_t len = XMLString::stringLen(data);
+    for (XMLSize_t i = 0; i + 1 < len; ++i) {
+        if (data[i] == u'?' && data[i + 1] == u'>')
+            return refuse(node, XMLDOMMsg::InvalidOrIllegalString);
+    }
+    return charsAllowed(node, data, len);
+}
+
+bool DOMLSSerializerImpl::bindingAllowed(const DOMNode* node, const XMLCh* prefix, const XMLCh* uri,
+                                         XMLSize_t bindingMark, bool& alreadyWritten)
+{
+    // A prefix declared once already on this start tag: the same binding
+    // again is a repeat to leave out; another one would put a second
+    // declaration of the prefix on the tag, or lose this one.
+    alreadyWritten = false;
+    const XMLSize_t at = findBinding(prefix);
+    if (at <= bindingMark)
+        return true;
+    if (!getFeature(WELL_FORMED_ID) || XMLString::equals(fBindings[at - 1].uri, uri)) {
+        alreadyWritten = true;
+        return true;
+    }
+    return refuse(node, XMLDOMMsg::AttemptIsMadeToCreateOr);
 }
 
 // ---------------------------------------------------------------------------

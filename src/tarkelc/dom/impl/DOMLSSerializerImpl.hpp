@@ -8,6 +8,7 @@
 #include <tarkelc/dom/DOMConfiguration.hpp>
 #include <tarkelc/dom/DOMError.hpp>
 #include <tarkelc/dom/DOMLSSerializer.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
 #include <tarkelc/dom/DOMNodeFilter.hpp>
 #include <tarkelc/util/XMLDOMMsg.hpp>
 
@@ -83,6 +84,7 @@ private:
         BYTE_ORDER_MARK_ID,
         XML_DECLARATION,
         FORMAT_PRETTY_PRINT_1ST_LEVEL_ID,
+        WELL_FORMED_ID,
         FEATURE_COUNT
     };
 
@@ -100,7 +102,14 @@ private:
     void endNode(const Frame& frame);
     void startElement(FrameStack& stack, const DOMNode* node, int level);
     void writeAttributes(const DOMNode* element, XMLSize_t bindingMark);
-    void writeAttrValue(const DOMNode* attr);
+    // An attribute's value as one text, or (text null) as its children
+    // when entity references among them are written as they are.
+    struct AttrValue {
+        const XMLCh* text;
+        XMLSize_t len;
+    };
+    AttrValue attrValueOf(const DOMNode* attr) const;
+    void writeAttrValue(const DOMNode* attr, const AttrValue& value);
     void writeText(const DOMNode* node, int level);
     void writeCDATA(const DOMNode* node);
     void writeCDATAPiece(const DOMNode* node, const XMLCh* piece, XMLSize_t len);
@@ -108,6 +117,19 @@ private:
     void writeEntity(const DOMNode* node, int level);
     void writeXMLDecl(const DOMNode* doc);
     void writeBOM();
+
+    // With "well-formed" on, each of these reports a node whose markup
+    // (CDATA, comment, PI, DOCTYPE) or binding cannot be written so that it
+    // reads back to the node (an error), and answers whether it may be
+    // written. Characters of text and attribute values that cannot be
+    // written are left out by the formatter, which counts them for the same
+    // report.
+    bool charsAllowed(const DOMNode* node, const XMLCh* data, XMLSize_t len);
+    bool commentAllowed(const DOMNode* node);
+    bool piAllowed(const DOMNode* node);
+    bool bindingAllowed(const DOMNode* node, const XMLCh* prefix, const XMLCh* uri,
+                        XMLSize_t bindingMark, bool& alreadyWritten);
+    bool refuse(const DOMNode* node, XMLDOMMsg::Codes why);
 
     // Names written straight into the formatter's buffer when the encoding
     // allows: "<" name (or "</" name, or " " name "=\"") followed by tail.
@@ -139,7 +161,11 @@ private:
         unsigned int hash;
     };
     enum { kInitialBindingBuckets = 64 };
-    static unsigned int prefixHash(const XMLCh* prefix);
+    unsigned int prefixHash(const XMLCh* prefix) const
+    {
+        XMLSize_t len;
+        return static_cast<unsigned int>(SeededStringHasher::hashText(prefix, len, fHashSeed));
+    }
     // The index + 1 of the innermost binding of the prefix, 0 when there is none.
     XMLSize_t findBinding(const XMLCh* prefix) const;
     // Whether the innermost binding of the prefix is to uri.
@@ -155,6 +181,10 @@ private:
     DOMErrorHandler* fErrorHandler;
     DOMLSSerializerFilter* fFilter;
     const XMLCh* fDocumentVersion;
+    bool fXML11;
+    // The process's hash seed, fetched once: prefixes come from documents,
+    // which could otherwise be built to put every binding into one chain.
+    std::uint64_t fHashSeed;
     DOMStringListImpl* fSupportedParameters;
     const XMLCh* fEncodingUsed;
     const XMLCh* fNewLineUsed;

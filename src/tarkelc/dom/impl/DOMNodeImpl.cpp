@@ -178,6 +178,9 @@ short DOMNodeImpl::reverseTreeOrderBitPattern(short pattern)
 
 short DOMNodeImpl::compareDocumentPosition(const DOMNode* self, const DOMNode* other)
 {
+    // No node to compare with: a misuse, not a position.
+    if (!other)
+        throw DOMException(DOMException::NOT_SUPPORTED_ERR, 0, XMLPlatformUtils::fgMemoryManager);
     if (self == other)
         return 0;
     if (self->getNodeType() > DOMNode::NOTATION_NODE)

@@ -1,7 +1,14 @@
 #include <tarkelc/validators/DTD/DTDElementDecl.hpp>
 #include <tarkelc/validators/DTD/DTDAttDefList.hpp>
+#include <tarkelc/framework/XMLBuffer.hpp>
+#include <tarkelc/util/XMLString.hpp>
+#include <tarkelc/validators/common/ContentSpecNode.hpp>
+#include <tarkelc/util/RuntimeException.hpp>
+#include <tarkelc/util/QName.hpp>
+#include <tarkelc/validators/common/DFAContentModel.hpp>
+#include <tarkelc/validators/common/MixedContentModel.hpp>
+#include <tarkelc/validators/common/SimpleContentModel.hpp>
 
-#include <cassert>
 
 namespace tarkelc_3_1 {
 
@@ -16,6 +23,9 @@ DTDElementDecl::DTDElementDecl(MemoryManager* manager)
     , fModelType(Any)
     , fAttDefs(nullptr)
     , fAttList(nullptr)
+    , fContentSpec(nullptr)
+    , fContentModel(nullptr)
+    , fFormattedModel(nullptr)
 {
 }
 
@@ -25,6 +35,9 @@ DTDElementDecl::DTDElementDecl(const XMLCh* elemRawName, unsigned int uriId, Mod
     , fModelType(modelType)
     , fAttDefs(nullptr)
     , fAttList(nullptr)
+    , fContentSpec(nullptr)
+    , fContentModel(nullptr)
+    , fFormattedModel(nullptr)
 {
     setElementName(elemRawName, uriId);
 }
@@ -35,6 +48,9 @@ DTDElementDecl::DTDElementDecl(const QName* elementName, ModelTypes modelType,
     , fModelType(modelType)
     , fAttDefs(nullptr)
     , fAttList(nullptr)
+    , fContentSpec(nullptr)
+    , fContentModel(nullptr)
+    , fFormattedModel(nullptr)
 {
     setElementName(elementName);
 }
@@ -43,6 +59,9 @@ DTDElementDecl::~DTDElementDecl()
 {
     delete fAttList;
     delete fAttDefs;
+    delete fContentSpec;
+    delete fContentModel;
+    XMLString::release(&fFormattedModel, getMemoryManager());
 }
 
 XMLElementDecl::CharDataOpts DTDElementDecl::getCharDataOpts() const
@@ -56,15 +75,67 @@ XMLElementDecl::CharDataOpts DTDElementDecl::getCharDataOpts() const
 
 void DTDElementDecl::setContentSpec(ContentSpecNode* toAdopt)
 {
-    // No content specification can exist before the content-model classes.
-    assert(!toAdopt);
-    (void)toAdopt;
+    if (toAdopt == fContentSpec)
+        return;
+    delete fContentSpec;
+    fContentSpec = toAdopt;
+    delete fContentModel;
+    fContentModel = nullptr;
+    XMLString::release(&fFormattedModel, getMemoryManager());
 }
 
 void DTDElementDecl::setContentModel(XMLContentModel* newModelToAdopt)
 {
-    assert(!newModelToAdopt);
-    (void)newModelToAdopt;
+    if (newModelToAdopt == fContentModel)
+        return;
+    delete fContentModel;
+    fContentModel = newModelToAdopt;
+}
+
+XMLContentModel* DTDElementDecl::getContentModel()
+{
+    if (!fContentModel)
+        fContentModel = makeContentModel();
+    return fContentModel;
+}
+
+XMLContentModel* DTDElementDecl::makeContentModel()
+{
+    MemoryManager* manager = getMemoryManager();
+    if (fModelType == Mixed_Simple)
+        return new (manager) MixedContentModel(true, fContentSpec, false, manager);
+    if (fModelType != Children)
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::ContentTypeMustBeMixedOr, manager);
+    if (!fContentSpec)
+        ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::UnknownContentSpecType, manager);
+
+    const ContentSpecNode::NodeTypes type = fContentSpec->getType();
+    const ContentSpecNode* first = fContentSpec->getFirst();
+    const ContentSpecNode* second = fContentSpec->getSecond();
+    const int kind = type & 0x0f;
+    if (type == ContentSpecNode::Leaf) {
+        if (fContentSpec->getElement()->getURI() == XMLElementDecl::fgPCDataElemId)
+            ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::PCDATANodeIsIllegalAtThis, manager);
+        return new (manager) SimpleContentModel(true, fContentSpec->getElement(), nullptr, type, manager);
+    }
+    if ((kind == ContentSpecNode::Choice || kind == ContentSpecNode::Sequence) && first && second
+        && first->getType() == ContentSpecNode::Leaf && second->getType() == ContentSpecNode::Leaf)
+        return new (manager) SimpleContentModel(true, const_cast<QName*>(first->getElement()),
+                                                const_cast<QName*>(second->getElement()), type, manager);
+    if ((kind == ContentSpecNode::ZeroOrOne || kind == ContentSpecNode::ZeroOrMore
+         || kind == ContentSpecNode::OneOrMore)
+        && first && first->getType() == ContentSpecNode::Leaf)
+        return new (manager) SimpleContentModel(true, const_cast<QName*>(first->getElement()), nullptr, type,
+                                                manager);
+    try {
+        return new (manager) DFAContentModel(true, fContentSpec, manager);
+    } catch (const RuntimeException& e) {
+        if (e.getCode() != XMLExcepts::ContentModelOfElementNeedsMore)
+            throw;
+        // The model cannot know whose it is: name the element here.
+        ThrowXMLwithMemMgr2(RuntimeException, XMLExcepts::ContentModelOfElementNeedsMore, getFullName(),
+                            u"64 MiB or 32M set operations", manager);
+    }
 }
 
 const XMLCh* DTDElementDecl::getFormattedContentModel() const
@@ -73,7 +144,18 @@ const XMLCh* DTDElementDecl::getFormattedContentModel() const
         return u"EMPTY";
     if (fModelType == Any)
         return u"ANY";
-    return u"";
+    if (!fFormattedModel)
+        fFormattedModel = formatContentModel();
+    return fFormattedModel;
+}
+
+XMLCh* DTDElementDecl::formatContentModel() const
+{
+    if (!fContentSpec)
+        return XMLString::replicate(u"", getMemoryManager());
+    XMLBuffer buf(1023, getMemoryManager());
+    fContentSpec->formatSpec(buf);
+    return XMLString::replicate(buf.getRawBuffer(), getMemoryManager());
 }
 
 void DTDElementDecl::faultInAttDefList() const

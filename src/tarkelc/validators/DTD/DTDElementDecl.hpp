@@ -1,9 +1,6 @@
 // An element declared (or met) in a DTD: the common element declaration
-// plus its content model type and its attribute definitions.
-//
-// Content specifications and content models arrive with the content-model
-// classes; until then an element carries neither, which is all the
-// well-formedness scanner needs of it.
+// plus its content model type, its content specification, the content model
+// compiled from it on first use, and its attribute definitions.
 #ifndef TARKELC_DTDELEMENTDECL_HPP
 #define TARKELC_DTDELEMENTDECL_HPP
 
@@ -34,11 +31,16 @@ public:
     XMLAttDefList& getAttDefList() const override;
     CharDataOpts getCharDataOpts() const override;
     bool hasAttDefs() const override { return fAttDefs && !fAttDefs->isEmpty(); }
-    ContentSpecNode* getContentSpec() override { return nullptr; }
-    const ContentSpecNode* getContentSpec() const override { return nullptr; }
+    ContentSpecNode* getContentSpec() override { return fContentSpec; }
+    const ContentSpecNode* getContentSpec() const override { return fContentSpec; }
+    // Deletes the old specification and drops the content model and its
+    // text.
     void setContentSpec(ContentSpecNode* toAdopt) override;
-    XMLContentModel* getContentModel() override { return nullptr; }
+    // Built from the specification on the first call (Mixed_Simple and
+    // Children only; other model types throw RuntimeException).
+    XMLContentModel* getContentModel() override;
     void setContentModel(XMLContentModel* newModelToAdopt) override;
+    // "EMPTY", "ANY" or the formatted specification; built once.
     const XMLCh* getFormattedContentModel() const override;
     objectType getObjectType() const override { return DTD; }
 
@@ -56,10 +58,15 @@ private:
     DTDElementDecl& operator=(const DTDElementDecl&) = delete;
 
     void faultInAttDefList() const;
+    XMLContentModel* makeContentModel();
+    XMLCh* formatContentModel() const;
 
     ModelTypes fModelType;
     RefHashTableOf<DTDAttDef>* fAttDefs;
     mutable DTDAttDefList* fAttList;
+    ContentSpecNode* fContentSpec;
+    XMLContentModel* fContentModel;
+    mutable XMLCh* fFormattedModel;
 };
 
 } // namespace tarkelc_3_1

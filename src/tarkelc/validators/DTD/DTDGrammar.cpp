@@ -1,4 +1,5 @@
 #include <tarkelc/validators/DTD/DTDGrammar.hpp>
+#include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 
 namespace tarkelc_3_1 {
@@ -7,16 +8,21 @@ NameIdPool<DTDEntityDecl>* DTDGrammar::fDefaultEntities = nullptr;
 
 void XMLInitializer::initializeDTDGrammar()
 {
-    NameIdPool<DTDEntityDecl>* pool =
+    // Published at once, so that the terminator frees it should a later
+    // allocation fail.
+    DTDGrammar::fDefaultEntities =
         new NameIdPool<DTDEntityDecl>(11, 12, XMLPlatformUtils::fgMemoryManager);
     // Declared in the internal subset and marked special: a DTD cannot
     // redeclare them.
-    pool->put(new DTDEntityDecl(u"amp", u'&', true, true));
-    pool->put(new DTDEntityDecl(u"lt", u'<', true, true));
-    pool->put(new DTDEntityDecl(u"gt", u'>', true, true));
-    pool->put(new DTDEntityDecl(u"quot", u'"', true, true));
-    pool->put(new DTDEntityDecl(u"apos", u'\'', true, true));
-    DTDGrammar::fDefaultEntities = pool;
+    const struct {
+        const XMLCh* name;
+        XMLCh value;
+    } predefined[] = {{u"amp", u'&'}, {u"lt", u'<'}, {u"gt", u'>'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    for (const auto& p : predefined) {
+        Janitor<DTDEntityDecl> decl(new DTDEntityDecl(p.name, p.value, true, true));
+        DTDGrammar::fDefaultEntities->put(decl.get());
+        decl.release();
+    }
 }
 
 void XMLInitializer::terminateDTDGrammar()

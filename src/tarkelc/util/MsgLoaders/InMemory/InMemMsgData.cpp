@@ -377,7 +377,7 @@ const XMLCh gXMLValidArray[79][kInMemMsgSlot] = {
 };
 const XMLSize_t gXMLValidArrayCount = 79;
 
-const XMLCh gXMLExceptArray[366][kInMemMsgSlot] = {
+const XMLCh gXMLExceptArray[367][kInMemMsgSlot] = {
     u"W_Start",
     u"unable to open primary document entity '{0}'",
     u"W_End",
@@ -743,9 +743,10 @@ const XMLCh gXMLExceptArray[366][kInMemMsgSlot] = {
     u"string pool is not empty",
     u"storer level '{0}' does not match loader level '{1}'",
     u"undefined prefix in QName value '{0}'",
+    u"content model of element '{0}' needs more than {1} to build",
     u"F_End",
 };
-const XMLSize_t gXMLExceptArrayCount = 366;
+const XMLSize_t gXMLExceptArrayCount = 367;
 
 const XMLCh gXMLDOMMsgArray[36][kInMemMsgSlot] = {
     u"F_Start",

@@ -1,5 +1,10 @@
 #include <tarkelc/util/Transcoders/Iconv/IconvTransService.hpp>
+#include <tarkelc/util/Transcoders/Iconv/IconvCodePage.hpp>
 #include <tarkelc/util/Transcoders/Iconv/IconvLCPTranscoder.hpp>
+#include <tarkelc/util/Transcoders/Iconv/IconvTableTranscoder.hpp>
+#include <tarkelc/util/Transcoders/Iconv/IconvTranscoder.hpp>
+#include <tarkelc/util/Janitor.hpp>
+#include <tarkelc/util/Mutexes.hpp>
 #include <tarkelc/util/Transcoders/UTF8LCPTranscoder.hpp>
 #include <tarkelc/util/UnicodeCaseMap.hpp>
 
@@ -12,14 +17,37 @@ namespace tarkelc_3_1 {
 
 namespace {
 const XMLCh kServiceId[] = u"Iconv";
+
+// Longest encoding name looked at; no iconv name comes near it.
+const XMLSize_t kMaxNameLen = 1024;
+
+// The characters of the names handed to iconv. iconv itself ignores some
+// others (blanks, parentheses) and reads suffixes after '/' as conversion
+// options; both are refused, so that each encoding is known under a bounded
+// set of names and never converts with options the document chose.
+bool isNameChar(XMLCh c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_' ||
+           c == u'.' || c == u':';
+}
 } // namespace
 
-IconvTransService::IconvTransService(MemoryManager* const manager) : fMemoryManager(manager)
+IconvTransService::IconvTransService(MemoryManager* const manager)
+    : fMemoryManager(manager), fCodePages(nullptr), fCodePagesMutex(nullptr)
 {
+    fCodePages = new (manager) RefHashTableOf<IconvCodePage, StringHasher>(109, true, manager);
+    try {
+        fCodePagesMutex = new (manager) XMLMutex(manager);
+    } catch (...) {
+        delete fCodePages;
+        throw;
+    }
 }
 
 IconvTransService::~IconvTransService()
 {
+    delete fCodePagesMutex;
+    delete fCodePages;
 }
 
 // Case operations use the library's own Unicode simple case tables, the
@@ -83,12 +111,54 @@ XMLLCPTranscoder* IconvTransService::makeNewLCPTranscoder(MemoryManager* manager
     return new (manager) UTF8LCPTranscoder();
 }
 
-XMLTranscoder* IconvTransService::makeNewXMLTranscoder(const XMLCh* const, Codes& resValue,
-                                                       const XMLSize_t, MemoryManager* const)
+IconvCodePage* IconvTransService::codePageFor(const XMLCh* const upperName, const char* const iconvName)
 {
-    // Only the intrinsic encodings are served for now.
+    XMLMutexLock lock(fCodePagesMutex);
+    if (IconvCodePage* page = fCodePages->get(upperName))
+        return page;
+    IconvCodePage* page = IconvCodePage::probe(upperName, iconvName, fMemoryManager);
+    if (page) {
+        Janitor<IconvCodePage> janPage(page);
+        fCodePages->put(page->getKey(), page);
+        janPage.release();
+    }
+    return page;
+}
+
+XMLTranscoder* IconvTransService::makeNewXMLTranscoder(const XMLCh* const encodingName, Codes& resValue,
+                                                       const XMLSize_t blockSize,
+                                                       MemoryManager* const manager)
+{
     resValue = UnsupportedEncoding;
-    return nullptr;
+    XMLCh upName[kMaxNameLen + 1];
+    char narrow[kMaxNameLen + 1];
+    XMLSize_t len = 0;
+    for (; encodingName[len]; ++len) {
+        if (len == kMaxNameLen)
+            return nullptr;
+        XMLCh c = encodingName[len];
+        if (c >= u'a' && c <= u'z')
+            c = static_cast<XMLCh>(c - u'a' + u'A');
+        if (!isNameChar(c))
+            return nullptr;
+        upName[len] = c;
+        narrow[len] = static_cast<char>(c);
+    }
+    if (!len)
+        return nullptr;
+    upName[len] = 0;
+    narrow[len] = 0;
+
+    const IconvCodePage* page = codePageFor(upName, narrow);
+    if (!page)
+        return nullptr;
+    XMLTranscoder* result = nullptr;
+    if (page->isSingleByte())
+        result = new (manager) IconvTableTranscoder(encodingName, *page, blockSize, manager);
+    else
+        result = IconvTranscoder::create(encodingName, *page, blockSize, manager);
+    resValue = result ? Ok : InternalFailure;
+    return result;
 }
 
 } // namespace tarkelc_3_1

@@ -1,13 +1,19 @@
 // The transcoding service of this platform. It serves the intrinsic encodings,
-// maps case through the library's Unicode case tables, and gives the local code
-// page: the environment's codeset through iconv, UTF-8 when that is what the
-// codeset is or when it cannot be told.
+// and every other encoding iconv knows: single-byte code pages through tables
+// learnt from iconv once per encoding, multi-byte ones through iconv itself.
+// It maps case through the library's Unicode case tables, and gives the local
+// code page: the environment's codeset through iconv, UTF-8 when that is what
+// the codeset is or when it cannot be told.
 #ifndef TARKELC_ICONVTRANSSERVICE_HPP
 #define TARKELC_ICONVTRANSSERVICE_HPP
 
 #include <tarkelc/util/TransService.hpp>
+#include <tarkelc/util/RefHashTableOf.hpp>
 
 namespace tarkelc_3_1 {
+
+class IconvCodePage;
+class XMLMutex;
 
 class TARKELC_EXPORT IconvTransService : public XMLTransService {
 public:
@@ -34,7 +40,13 @@ protected:
                                         MemoryManager* const manager) override;
 
 private:
-    [[maybe_unused]] MemoryManager* fMemoryManager;
+    // What iconv told about each encoding asked for so far, by upper-case
+    // name; only names iconv accepts get in, so it stays bounded.
+    IconvCodePage* codePageFor(const XMLCh* const upperName, const char* const iconvName);
+
+    MemoryManager* fMemoryManager;
+    RefHashTableOf<IconvCodePage, StringHasher>* fCodePages;
+    XMLMutex* fCodePagesMutex;
 };
 
 } // namespace tarkelc_3_1

@@ -1,0 +1,111 @@
+// Faults met by using the scanner as an application would: where a decoding
+// error is reported, what a progressive parse does after an error, and what
+// a request for validation says while nothing validates.
+#include "internal/ScannerTestSupport.hpp"
+
+#include <tarkelc/framework/MemBufInputSource.hpp>
+#include <tarkelc/framework/XMLPScanToken.hpp>
+
+using namespace tarkelc;
+using namespace tarkelc_tests;
+
+namespace {
+
+class ScannerFaultsTest : public ScannerTest {};
+
+TEST_F(ScannerFaultsTest, DecodingErrorIsReportedAtTheBadByteInHex)
+{
+    // The bad byte far past the first decoded block (and a block boundary),
+    // and inside the first one.
+    std::string longDoc = "<r>\n";
+    for (int i = 0; i < 30000; ++i)
+        longDoc += "<e/>\n";
+    const std::size_t lines = 30000 + 2;
+    longDoc += "ab\xFF</r>";
+    struct Case {
+        std::string doc;
+        XMLFileLoc line;
+        XMLFileLoc column;
+    };
+    const Case cases[] = {
+        { longDoc, lines, 3 },
+        { "<r>\n<e/>\n  x\xFF</r>", 3, 4 },
+        { "<r>\n<e a='\xC3\xA9\xE2\x28\xA1'/></r>", 2, 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doc.substr(c.doc.size() - 12));
+        parse(c.doc);
+        ASSERT_EQ(1u, rec.errors.size());
+        const RecordedError& e = rec.errors[0];
+        EXPECT_EQ(c.line, e.line);
+        EXPECT_EQ(c.column, e.column);
+        // The byte is named in hexadecimal, never as a raw character.
+        EXPECT_TRUE(e.text.find("0xFF") != std::string::npos
+                    || e.text.find("0x28") != std::string::npos)
+            << e.text;
+        for (unsigned char ch : e.text)
+            EXPECT_LT(ch, 0x80u) << e.text;
+    }
+}
+
+TEST_F(ScannerFaultsTest, ProgressiveScanAfterItsEndAddsNothing)
+{
+    // Ended by an error (with and without exit on the first fatal error),
+    // by a decoding error, by the end of input with an element open, and
+    // by the end of a whole document.
+    const struct {
+        std::string doc;
+        bool exitOnFirstFatal;
+    } cases[] = {
+        { "<a><b></a>", true },    { "<a><b></a>", false }, { "<a>xxxxxxxxxxxxxxxx\xC3\x28</a>", true },
+        { "<a>", true },           { "<a/>", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        scanner->setExitOnFirstFatal(c.exitOnFirstFatal);
+        MemBufInputSource src(reinterpret_cast<const XMLByte*>(c.doc.data()), c.doc.size(),
+                              "p.xml");
+        XMLPScanToken token;
+        ASSERT_TRUE(scanner->scanFirst(src, token));
+        int calls = 0;
+        while (scanner->scanNext(token))
+            ASSERT_LT(++calls, 20);
+        const std::vector<unsigned int> errors = rec.codes();
+        const std::vector<std::string> events = rec.events;
+        for (int again = 0; again < 3; ++again)
+            EXPECT_FALSE(scanner->scanNext(token));
+        EXPECT_EQ(errors, rec.codes());
+        EXPECT_EQ(events, rec.events);
+    }
+}
+
+TEST_F(ScannerFaultsTest, ValidationAskedForWarnsOncePerParse)
+{
+    const std::string withDoctype = "<!DOCTYPE r [<!ELEMENT r ANY>]><r/>";
+    const struct {
+        XMLScanner::ValSchemes scheme;
+        std::string doc;
+        std::size_t warnings;
+    } cases[] = {
+        { XMLScanner::ValAlways, withDoctype, 1 },
+        { XMLScanner::ValAuto, withDoctype, 1 },
+        { XMLScanner::ValNever, withDoctype, 0 },
+        { XMLScanner::ValAlways, "<r/>", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scheme << " " << c.doc);
+        scanner->setValidationScheme(c.scheme);
+        // Twice: once per parse, not once per scanner.
+        for (int parse = 0; parse < 2; ++parse) {
+            this->parse(c.doc);
+            ASSERT_EQ(c.warnings, rec.errors.size());
+            for (const RecordedError& e : rec.errors) {
+                EXPECT_EQ(XMLErrorReporter::ErrWarning, e.type);
+                EXPECT_NE(std::string::npos, e.text.find("validation is not available"));
+            }
+            EXPECT_EQ("<r/>", rec.events[1]);
+        }
+    }
+}
+
+} // namespace

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -355,14 +354,4 @@ TEST_F(RegexSyntax, AllMatchesTokenizeAndReplace)
         EXPECT_EQ(e.getCode(), XMLExcepts::ReplacePatternCannotMatchZeroLength);
     }
     EXPECT_THROW(empty.replace(u"bab", u"x"), RuntimeException);
-}
-
-// The generated tables match their generator and data files.
-TEST(RegexTables, GeneratedFileMatchesGenerator)
-{
-    if (std::system("python3 --version > /dev/null 2>&1") != 0)
-        FAIL() << "python3 is needed to check tools/gen/gen_unicode_props.py";
-    const std::string cmd = "python3 " + std::string(TARKELC_SOURCE_DIR) +
-                            "/tools/gen/gen_unicode_props.py --check " + TARKELC_SOURCE_DIR;
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }

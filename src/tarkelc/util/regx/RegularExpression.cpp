@@ -408,6 +408,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                 int value, choice;
                 if (fMemo->find(key, value, choice)) {
                     ret = value;
+                    phase = 0;
                     break;
                 }
             }
@@ -490,6 +491,7 @@ int RegularExpression::Context::run(const Op* op, int off)
             const int g = f.op->fData;
             bool resume = false;
             int choice = 0;
+            phase = 0; // only a closure without backtracking resumes in its loop phase
             switch (f.kind) {
             case F_RUN:
                 if (ret < 0 && f.saved > f.off) {
@@ -649,6 +651,9 @@ void RegularExpression::Context::replay(const Op* op, int off)
     ScratchArray<Return, 16> returns(fMemoryManager);
     int phase = 0;
     resetGuards();
+    // Only the groups on the path count; the search left others behind.
+    for (int i = 0; i < fNoGroups; ++i)
+        fGroupStart[i] = fGroupEnd[i] = -1;
     for (;;) {
         if (!op) {
             if (returns.empty())

@@ -347,7 +347,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                 // The common cases first: one BMP character against a
                 // character or a set.
                 if (type == Op::O_CHAR && off < fLimit && fString[off] == op->fData &&
-                    !RegxUtil::isHighSurrogate(fString[off])) {
+                    (fString[off] < 0xD800 || fString[off] > 0xDFFF)) {
                     ++off;
                     op = op->fNextOp;
                     continue;
@@ -1214,7 +1214,11 @@ void RegularExpression::prepare()
         }
     }
 
-    if (fOperations && !fOperations->fNextOp && !(fOptions & IGNORE_CASE) &&
+    // A lone surrogate as a character matches nothing in a text, where a
+    // search for its code unit would find it: no fixed string for it.
+    const bool loneSurrogate = fOperations && fOperations->fOpType == Op::O_CHAR &&
+                               fOperations->fData >= 0xD800 && fOperations->fData <= 0xDFFF;
+    if (fOperations && !fOperations->fNextOp && !(fOptions & IGNORE_CASE) && !loneSurrogate &&
         (fOperations->fOpType == Op::O_CHAR || fOperations->fOpType == Op::O_STRING)) {
         fFixedStringOnly = true;
         if (fOperations->fOpType == Op::O_CHAR) {

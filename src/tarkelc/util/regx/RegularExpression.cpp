@@ -118,17 +118,23 @@ public:
         return c;
     }
 
+    // The key of a branch point: operation, phase, offset, and the guard
+    // state its result depends on. That is, for the closures around it,
+    // how many (from the innermost out) hold this offset: inside a loop a
+    // guard never lies below the guard of a loop around it, so these are a
+    // prefix. A closure's own guard is apart: it is clear whenever the
+    // closure is entered from outside.
     std::uint64_t keyOf(const Op* op, int phase, int off) const
     {
-        const Op* chain = (op->fOpType == Op::O_CLOSURE || op->fOpType == Op::O_NONGREEDYCLOSURE) &&
-                                  op->fData >= 0
-                              ? op
-                              : op->fGuardParent;
-        const std::uint64_t c = (std::uint64_t)guardCount(chain, off);
+        std::uint64_t self = 0;
+        if ((op->fOpType == Op::O_CLOSURE || op->fOpType == Op::O_NONGREEDYCLOSURE) &&
+            op->fData >= 0 && fGuards[op->fData] == off)
+            self = 1;
+        const std::uint64_t c = (std::uint64_t)guardCount(op->fGuardParent, off);
         const std::uint64_t nOps = fRE->fOpFactory.getOpCount();
         return (((std::uint64_t)off * nOps + op->fId) * 2 + (std::uint64_t)phase) *
-                   (std::uint64_t)(fRE->fGuardDepth + 2) +
-               c;
+                   (2 * (std::uint64_t)(fRE->fGuardDepth + 2)) +
+               2 * c + self;
     }
 
     int run(const Op* op, int off);

@@ -70,7 +70,7 @@ public:
     Context(const RegularExpression* re, const XMLCh* text, XMLSize_t start, XMLSize_t limit,
             MemoryManager* mm)
         : fRE(re), fString(text), fStart((int)start), fLimit((int)limit), fOptions(re->fOptions),
-          fGuards(mm), fFrames(mm), fArena(mm), fGroupStart(nullptr), fGroupEnd(nullptr),
+          fGuards(mm), fFrames(mm), fArena(mm), fTrail(mm), fHolders(0), fGroupStart(nullptr), fGroupEnd(nullptr),
           fNoGroups(re->fNoGroups), fRecord(false), fMemo(nullptr), fMemoMode(false), fSteps(0),
           fBudget(0), fWholeText((re->fOptions & XMLSCHEMA_MODE) != 0), fMemoryManager(mm)
     {
@@ -148,6 +148,8 @@ public:
     ScratchArray<int, 8> fGuards;
     ScratchArray<Frame, 32> fFrames;
     ScratchArray<int, 32> fArena;
+    ScratchArray<int, 16> fTrail; // guard writes to undo: (guard, old value) pairs
+    int fHolders;                 // frames on the stack that may undo them
     int* fGroupStart;
     int* fGroupEnd;
     int fNoGroups;
@@ -163,15 +165,24 @@ private:
     static bool isSingleCharacter(const Op* op);
     int longestRun(const Op* single, int off, int most);
     bool matchSimple(const Op*& op, int& off);
-    void saveState(bool groupsToo);
-    void restoreState(XMLSize_t at, bool groupsToo);
+    void saveState();
+    void restoreState(XMLSize_t at, int trailMark);
+    void setGuard(int g, int value)
+    {
+        if (fHolders) {
+            fTrail.push(g);
+            fTrail.push(fGuards[g]);
+        }
+        fGuards[g] = value;
+    }
 };
 
-void RegularExpression::Context::saveState(bool groupsToo)
+// Alternations and closures without backtracking start each try from the
+// state they began with: the groups are copied to the arena, and the guard
+// writes since are undone from the trail (guards are many, writes few).
+void RegularExpression::Context::saveState()
 {
-    for (XMLSize_t i = 0; i < fGuards.size(); ++i)
-        fArena.push(fGuards[i]);
-    if (groupsToo && fRecord) {
+    if (fRecord) {
         for (int i = 0; i < fNoGroups; ++i) {
             fArena.push(fGroupStart[i]);
             fArena.push(fGroupEnd[i]);
@@ -179,11 +190,15 @@ void RegularExpression::Context::saveState(bool groupsToo)
     }
 }
 
-void RegularExpression::Context::restoreState(XMLSize_t at, bool groupsToo)
+void RegularExpression::Context::restoreState(XMLSize_t at, int trailMark)
 {
-    for (XMLSize_t i = 0; i < fGuards.size(); ++i)
-        fGuards[i] = fArena[at++];
-    if (groupsToo && fRecord) {
+    while ((int)fTrail.size() > trailMark) {
+        const int old = fTrail.back();
+        fTrail.pop();
+        fGuards[fTrail.back()] = old;
+        fTrail.pop();
+    }
+    if (fRecord) {
         for (int i = 0; i < fNoGroups; ++i) {
             fGroupStart[i] = fArena[at++];
             fGroupEnd[i] = fArena[at++];
@@ -322,6 +337,8 @@ int RegularExpression::Context::run(const Op* op, int off)
 {
     fFrames.clear();
     fArena.clear();
+    fTrail.clear();
+    fHolders = 0;
     int phase = 0;
     int ret;
     const bool memo = fMemoMode;
@@ -427,7 +444,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     // The last repetition matched nothing: leave the loop.
                     f.kind = F_EXIT;
                     f.saved = fGuards[g];
-                    fGuards[g] = -1;
+                    setGuard(g, -1);
                     fFrames.push(f);
                     op = op->fNextOp;
                     break;
@@ -436,13 +453,13 @@ int RegularExpression::Context::run(const Op* op, int off)
                 if (type == Op::O_CLOSURE) {
                     f.kind = F_CLOSURE;
                     if (g >= 0)
-                        fGuards[g] = off;
+                        setGuard(g, off);
                     fFrames.push(f);
                     op = op->fChild;
                 } else {
                     f.kind = F_NGCLOSURE;
                     if (g >= 0)
-                        fGuards[g] = -1;
+                        setGuard(g, -1);
                     fFrames.push(f);
                     op = op->fNextOp;
                 }
@@ -459,7 +476,9 @@ int RegularExpression::Context::run(const Op* op, int off)
                 break;
             case Op::O_UNION:
                 f.kind = F_UNION;
-                saveState(true);
+                f.saved = (int)fTrail.size();
+                ++fHolders;
+                saveState();
                 fFrames.push(f);
                 if (op->fAltCount == 0) {
                     op = nullptr;
@@ -477,7 +496,9 @@ int RegularExpression::Context::run(const Op* op, int off)
                     op = op->fNextOp;
                 } else {
                     f.kind = F_LOOP;
-                    saveState(true);
+                    f.saved = (int)fTrail.size();
+                    ++fHolders;
+                    saveState();
                     fFrames.push(f);
                     op = op->fChild;
                 }
@@ -523,7 +544,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                 continue;
             case F_EXIT:
                 if (ret < 0)
-                    fGuards[g] = f.saved;
+                    setGuard(g, f.saved);
                 choice = 2;
                 break;
             case F_CLOSURE:
@@ -537,7 +558,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     }
                     const bool greedy = f.kind == F_CLOSURE;
                     if (g >= 0)
-                        fGuards[g] = greedy ? -1 : f.off;
+                        setGuard(g, greedy ? -1 : f.off);
                     f.stage = 1;
                     op = greedy ? f.op->fNextOp : f.op->fChild;
                     off = f.off;
@@ -545,7 +566,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     break;
                 }
                 if (ret < 0 && g >= 0)
-                    fGuards[g] = f.saved;
+                    setGuard(g, f.saved);
                 choice = 1;
                 break;
             case F_QUESTION:
@@ -566,7 +587,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     f.bestIdx = f.stage;
                     // Keep the groups of the best alternative so far.
                     if (fRecord) {
-                        XMLSize_t at = f.arena + fGuards.size() + 2 * fNoGroups;
+                        XMLSize_t at = f.arena + 2 * fNoGroups;
                         if (fArena.size() < at + 2 * fNoGroups)
                             fArena.resize(at + 2 * fNoGroups);
                         for (int i = 0; i < fNoGroups; ++i) {
@@ -576,7 +597,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     }
                 }
                 if (ret != fLimit && idx + 1 < f.op->fAltCount) {
-                    restoreState(f.arena, true);
+                    restoreState(f.arena, f.saved);
                     f.stage++;
                     op = f.op->fAlternatives[idx + 1];
                     off = f.off;
@@ -585,14 +606,14 @@ int RegularExpression::Context::run(const Op* op, int off)
                 }
                 if (f.best >= 0) {
                     if (fRecord) {
-                        XMLSize_t at = f.arena + fGuards.size() + 2 * fNoGroups;
+                        XMLSize_t at = f.arena + 2 * fNoGroups;
                         for (int i = 0; i < fNoGroups; ++i) {
                             fGroupStart[i] = fArena[at++];
                             fGroupEnd[i] = fArena[at++];
                         }
                     }
                 } else {
-                    restoreState(f.arena, true);
+                    restoreState(f.arena, f.saved);
                 }
                 ret = f.best;
                 choice = f.bestIdx;
@@ -617,7 +638,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     break;
                 }
                 if (ret < 0)
-                    restoreState(f.arena, true);
+                    restoreState(f.arena, f.saved);
                 fArena.resize(f.arena);
                 // 0: repeated; 1: the child failed; 3: it matched nothing
                 // (its groups stay set).
@@ -639,6 +660,8 @@ int RegularExpression::Context::run(const Op* op, int off)
                 break;
             if (memo)
                 fMemo->put(f.key, ret, choice);
+            if ((f.kind == F_UNION || f.kind == F_LOOP) && --fHolders == 0)
+                fTrail.clear();
             fFrames.pop();
         }
     }

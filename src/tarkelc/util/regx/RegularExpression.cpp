@@ -1381,9 +1381,11 @@ bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_
     bool allowMemo = !fHasBackReferences;
     switch (engine) {
     case ENGINE_AUTO:
+        // A few steps per (operation, offset) state; past that the run
+        // keeps every state instead.
         ctx.fBudget = fHasBackReferences
                           ? MAX_BACKTRACK_STEPS
-                          : 32 * (fOpFactory.getOpCount() + 2) * (end - start + 2) + 4096;
+                          : 4 * (fOpFactory.getOpCount() + 2) * (end - start + 2) + 10000;
         break;
     case ENGINE_BACKTRACK:
         ctx.fBudget = budget;

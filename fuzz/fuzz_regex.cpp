@@ -47,6 +47,12 @@ std::unique_ptr<RegularExpression> compile(const std::u16string& pattern,
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    tarkelc_fuzz::initOnce();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     tarkelc_fuzz::initOnce();

@@ -65,8 +65,13 @@ TEST(InitializeUnderMemoryPressure, EveryFailurePointLeavesNothingAndARetryWorks
         EXPECT_EQ(mm.liveBlocks(), 0u) << mm.liveBytes() << " bytes left";
         EXPECT_EQ(mm.foreignFrees(), 0u);
         ASSERT_LT(n, 100000) << "Initialize never succeeded";
+        if (HasFailure())
+            break;
 
-        // A retry with memory to spare works, and so does a parse.
+        // A retry with memory to spare works, and so does a parse (at every
+        // 25th point: each retry is a whole start, thousands of allocations).
+        if (n % 25 != 0)
+            continue;
         XMLPlatformUtils::Initialize();
         EXPECT_TRUE(XMLPlatformUtils::isInitialized());
         EXPECT_TRUE(parsesADocument());

@@ -180,6 +180,9 @@ TEST_F(RegexMatch, AnchorsAndLines)
         {u".", u"X", u"\n", false, {}},
         {u".", u"X", kDeseretA, true, {}},
         {u"..", u"X", kDeseretA, false, {}},
+        // A lone surrogate in the text is no character, even for itself.
+        {u"\xDFFF", u"", u"\xDFFF", false, {}},
+        {u"a\xDFFF*", u"", u"a\xDFFF", true, {{0, 1}}},
     });
 }
 

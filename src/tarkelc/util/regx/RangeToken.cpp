@@ -178,6 +178,21 @@ void RangeToken::mergeRanges(const Token* tok)
     compactRanges();
 }
 
+// Sorts and compacts both operands of a set operation and returns room for
+// its result, or null when either operand is empty (nothing to do).
+XMLInt32* RangeToken::prepareOperands(RangeToken* tok, XMLSize_t& cap)
+{
+    sortRanges();
+    compactRanges();
+    tok->sortRanges();
+    tok->compactRanges();
+    if (fElemCount == 0 || tok->fElemCount == 0)
+        return nullptr;
+    fCaseIToken = nullptr;
+    cap = fElemCount + tok->fElemCount;
+    return (XMLInt32*)fMemoryManager->allocate(cap * sizeof(XMLInt32));
+}
+
 void RangeToken::subtractRanges(RangeToken* tok)
 {
     if (tok->getTokenType() == T_NRANGE) {
@@ -188,15 +203,10 @@ void RangeToken::subtractRanges(RangeToken* tok)
         intersectRanges(&positive);
         return;
     }
-    sortRanges();
-    compactRanges();
-    tok->sortRanges();
-    tok->compactRanges();
-    if (fElemCount == 0 || tok->fElemCount == 0)
+    XMLSize_t cap;
+    XMLInt32* result = prepareOperands(tok, cap);
+    if (!result)
         return;
-    fCaseIToken = nullptr;
-    const XMLSize_t cap = fElemCount + tok->fElemCount;
-    XMLInt32* result = (XMLInt32*)fMemoryManager->allocate(cap * sizeof(XMLInt32));
     XMLSize_t out = 0;
     XMLSize_t j = 0;
     for (XMLSize_t i = 0; i < fElemCount; i += 2) {
@@ -238,15 +248,10 @@ void RangeToken::intersectRanges(RangeToken* tok)
         subtractRanges(&copy);
         return;
     }
-    sortRanges();
-    compactRanges();
-    tok->sortRanges();
-    tok->compactRanges();
-    if (fElemCount == 0 || tok->fElemCount == 0)
+    XMLSize_t cap;
+    XMLInt32* result = prepareOperands(tok, cap);
+    if (!result)
         return;
-    fCaseIToken = nullptr;
-    const XMLSize_t cap = fElemCount + tok->fElemCount;
-    XMLInt32* result = (XMLInt32*)fMemoryManager->allocate(cap * sizeof(XMLInt32));
     XMLSize_t out = 0, i = 0, j = 0;
     while (i < fElemCount && j < tok->fElemCount) {
         const XMLInt32 s = std::max(fRanges[i], tok->fRanges[j]);
@@ -292,7 +297,7 @@ bool RangeToken::inRanges(XMLInt32 ch) const
 {
     // Binary search over the sorted, compacted pairs from the first one that
     // the bitmap does not cover.
-    XMLSize_t lo = fNonMapIndex / 2, hi = fElemCount / 2;
+    XMLSize_t lo = fMapped ? fNonMapIndex / 2 : 0, hi = fElemCount / 2;
     if (!fCompacted || !fSorted) {
         for (XMLSize_t i = 0; i < fElemCount; i += 2)
             if (fRanges[i] <= ch && ch <= fRanges[i + 1])

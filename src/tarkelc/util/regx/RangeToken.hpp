@@ -26,11 +26,11 @@ public:
                                         MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
 
     // Whether ch belongs to the set (for kind 5: lies outside the ranges).
-    // The bitmap must exist (createMap) when this is called from several threads.
+    // Without the bitmap (createMap) the ranges answer.
     bool match(XMLInt32 ch) const
     {
         bool in;
-        if (ch >= 0 && ch < MAPSIZE)
+        if (ch >= 0 && ch < MAPSIZE && fMapped)
             in = (fMap[ch >> 5] >> (ch & 31)) & 1u;
         else
             in = inRanges(ch);
@@ -53,6 +53,7 @@ private:
     void expand(XMLSize_t length);
     void doCompact();
     void replaceRanges(XMLInt32* ranges, XMLSize_t count, XMLSize_t capacity);
+    XMLInt32* prepareOperands(RangeToken* tok, XMLSize_t& cap);
 
     XMLSize_t fNonMapIndex;
     XMLSize_t fElemCount;

@@ -66,14 +66,22 @@ void RangeTokenMap::initializeRegistry()
     addCategory(kCategoryBlock);
     const XMLCh* names[] = {kCategoryXML, kCategoryASCII, kCategoryUnicode, kCategoryBlock};
     RangeFactory* factories[4] = {nullptr, nullptr, nullptr, nullptr};
-    factories[0] = new (fMemoryManager) XMLRangeFactory();
-    addRangeMap(names[0], factories[0]);
-    factories[1] = new (fMemoryManager) ASCIIRangeFactory();
-    addRangeMap(names[1], factories[1]);
-    factories[2] = new (fMemoryManager) UnicodeRangeFactory();
-    addRangeMap(names[2], factories[2]);
-    factories[3] = new (fMemoryManager) BlockRangeFactory();
-    addRangeMap(names[3], factories[3]);
+    for (int i = 0; i < 4; ++i) {
+        RangeFactory* f = nullptr;
+        switch (i) {
+        case 0: f = new (fMemoryManager) XMLRangeFactory(); break;
+        case 1: f = new (fMemoryManager) ASCIIRangeFactory(); break;
+        case 2: f = new (fMemoryManager) UnicodeRangeFactory(); break;
+        default: f = new (fMemoryManager) BlockRangeFactory(); break;
+        }
+        try {
+            addRangeMap(names[i], f); // the table owns it from here
+        } catch (...) {
+            delete f;
+            throw;
+        }
+        factories[i] = f;
+    }
     for (RangeFactory* f : factories)
         f->initializeKeywordMap(this);
 }
@@ -96,7 +104,12 @@ void RangeTokenMap::addKeywordMap(const XMLCh* keyword, const XMLCh* categoryNam
     if (elem)
         return;
     elem = new (fMemoryManager) RangeTokenElemMap(keyword, id, fMemoryManager);
-    fTokenRegistry->put(elem->getKey(), elem);
+    try {
+        fTokenRegistry->put(elem->getKey(), elem);
+    } catch (...) {
+        delete elem;
+        throw;
+    }
 }
 
 void RangeTokenMap::setRangeToken(const XMLCh* keyword, RangeToken* tok, bool complement)

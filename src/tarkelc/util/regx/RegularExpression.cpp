@@ -70,7 +70,7 @@ public:
     Context(const RegularExpression* re, const XMLCh* text, XMLSize_t start, XMLSize_t limit,
             MemoryManager* mm)
         : fRE(re), fString(text), fStart((int)start), fLimit((int)limit), fOptions(re->fOptions),
-          fGuards(mm), fFrames(mm), fArena(mm), fGroupStart(nullptr), fGroupEnd(nullptr),
+          fGuards(mm), fFrames(mm), fArena(mm), fTrail(mm), fHolders(0), fGroupStart(nullptr), fGroupEnd(nullptr),
           fNoGroups(re->fNoGroups), fRecord(false), fMemo(nullptr), fMemoMode(false), fSteps(0),
           fBudget(0), fWholeText((re->fOptions & XMLSCHEMA_MODE) != 0), fMemoryManager(mm)
     {
@@ -118,17 +118,23 @@ public:
         return c;
     }
 
+    // The key of a branch point: operation, phase, offset, and the guard
+    // state its result depends on. That is, for the closures around it,
+    // how many (from the innermost out) hold this offset: inside a loop a
+    // guard never lies below the guard of a loop around it, so these are a
+    // prefix. A closure's own guard is apart: it is clear whenever the
+    // closure is entered from outside.
     std::uint64_t keyOf(const Op* op, int phase, int off) const
     {
-        const Op* chain = (op->fOpType == Op::O_CLOSURE || op->fOpType == Op::O_NONGREEDYCLOSURE) &&
-                                  op->fData >= 0
-                              ? op
-                              : op->fGuardParent;
-        const std::uint64_t c = (std::uint64_t)guardCount(chain, off);
+        std::uint64_t self = 0;
+        if ((op->fOpType == Op::O_CLOSURE || op->fOpType == Op::O_NONGREEDYCLOSURE) &&
+            op->fData >= 0 && fGuards[op->fData] == off)
+            self = 1;
+        const std::uint64_t c = (std::uint64_t)guardCount(op->fGuardParent, off);
         const std::uint64_t nOps = fRE->fOpFactory.getOpCount();
         return (((std::uint64_t)off * nOps + op->fId) * 2 + (std::uint64_t)phase) *
-                   (std::uint64_t)(fRE->fGuardDepth + 2) +
-               c;
+                   (2 * (std::uint64_t)(fRE->fGuardDepth + 2)) +
+               2 * c + self;
     }
 
     int run(const Op* op, int off);
@@ -142,6 +148,8 @@ public:
     ScratchArray<int, 8> fGuards;
     ScratchArray<Frame, 32> fFrames;
     ScratchArray<int, 32> fArena;
+    ScratchArray<int, 16> fTrail; // guard writes to undo: (guard, old value) pairs
+    int fHolders;                 // frames on the stack that may undo them
     int* fGroupStart;
     int* fGroupEnd;
     int fNoGroups;
@@ -157,15 +165,24 @@ private:
     static bool isSingleCharacter(const Op* op);
     int longestRun(const Op* single, int off, int most);
     bool matchSimple(const Op*& op, int& off);
-    void saveState(bool groupsToo);
-    void restoreState(XMLSize_t at, bool groupsToo);
+    void saveState();
+    void restoreState(XMLSize_t at, int trailMark);
+    void setGuard(int g, int value)
+    {
+        if (fHolders) {
+            fTrail.push(g);
+            fTrail.push(fGuards[g]);
+        }
+        fGuards[g] = value;
+    }
 };
 
-void RegularExpression::Context::saveState(bool groupsToo)
+// Alternations and closures without backtracking start each try from the
+// state they began with: the groups are copied to the arena, and the guard
+// writes since are undone from the trail (guards are many, writes few).
+void RegularExpression::Context::saveState()
 {
-    for (XMLSize_t i = 0; i < fGuards.size(); ++i)
-        fArena.push(fGuards[i]);
-    if (groupsToo && fRecord) {
+    if (fRecord) {
         for (int i = 0; i < fNoGroups; ++i) {
             fArena.push(fGroupStart[i]);
             fArena.push(fGroupEnd[i]);
@@ -173,11 +190,15 @@ void RegularExpression::Context::saveState(bool groupsToo)
     }
 }
 
-void RegularExpression::Context::restoreState(XMLSize_t at, bool groupsToo)
+void RegularExpression::Context::restoreState(XMLSize_t at, int trailMark)
 {
-    for (XMLSize_t i = 0; i < fGuards.size(); ++i)
-        fGuards[i] = fArena[at++];
-    if (groupsToo && fRecord) {
+    while ((int)fTrail.size() > trailMark) {
+        const int old = fTrail.back();
+        fTrail.pop();
+        fGuards[fTrail.back()] = old;
+        fTrail.pop();
+    }
+    if (fRecord) {
         for (int i = 0; i < fNoGroups; ++i) {
             fGroupStart[i] = fArena[at++];
             fGroupEnd[i] = fArena[at++];
@@ -316,6 +337,8 @@ int RegularExpression::Context::run(const Op* op, int off)
 {
     fFrames.clear();
     fArena.clear();
+    fTrail.clear();
+    fHolders = 0;
     int phase = 0;
     int ret;
     const bool memo = fMemoMode;
@@ -347,7 +370,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                 // The common cases first: one BMP character against a
                 // character or a set.
                 if (type == Op::O_CHAR && off < fLimit && fString[off] == op->fData &&
-                    !RegxUtil::isHighSurrogate(fString[off])) {
+                    (fString[off] < 0xD800 || fString[off] > 0xDFFF)) {
                     ++off;
                     op = op->fNextOp;
                     continue;
@@ -408,6 +431,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                 int value, choice;
                 if (fMemo->find(key, value, choice)) {
                     ret = value;
+                    phase = 0;
                     break;
                 }
             }
@@ -420,7 +444,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     // The last repetition matched nothing: leave the loop.
                     f.kind = F_EXIT;
                     f.saved = fGuards[g];
-                    fGuards[g] = -1;
+                    setGuard(g, -1);
                     fFrames.push(f);
                     op = op->fNextOp;
                     break;
@@ -429,13 +453,13 @@ int RegularExpression::Context::run(const Op* op, int off)
                 if (type == Op::O_CLOSURE) {
                     f.kind = F_CLOSURE;
                     if (g >= 0)
-                        fGuards[g] = off;
+                        setGuard(g, off);
                     fFrames.push(f);
                     op = op->fChild;
                 } else {
                     f.kind = F_NGCLOSURE;
                     if (g >= 0)
-                        fGuards[g] = -1;
+                        setGuard(g, -1);
                     fFrames.push(f);
                     op = op->fNextOp;
                 }
@@ -452,7 +476,9 @@ int RegularExpression::Context::run(const Op* op, int off)
                 break;
             case Op::O_UNION:
                 f.kind = F_UNION;
-                saveState(true);
+                f.saved = (int)fTrail.size();
+                ++fHolders;
+                saveState();
                 fFrames.push(f);
                 if (op->fAltCount == 0) {
                     op = nullptr;
@@ -470,7 +496,9 @@ int RegularExpression::Context::run(const Op* op, int off)
                     op = op->fNextOp;
                 } else {
                     f.kind = F_LOOP;
-                    saveState(true);
+                    f.saved = (int)fTrail.size();
+                    ++fHolders;
+                    saveState();
                     fFrames.push(f);
                     op = op->fChild;
                 }
@@ -490,6 +518,7 @@ int RegularExpression::Context::run(const Op* op, int off)
             const int g = f.op->fData;
             bool resume = false;
             int choice = 0;
+            phase = 0; // only a closure without backtracking resumes in its loop phase
             switch (f.kind) {
             case F_RUN:
                 if (ret < 0 && f.saved > f.off) {
@@ -515,7 +544,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                 continue;
             case F_EXIT:
                 if (ret < 0)
-                    fGuards[g] = f.saved;
+                    setGuard(g, f.saved);
                 choice = 2;
                 break;
             case F_CLOSURE:
@@ -529,7 +558,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     }
                     const bool greedy = f.kind == F_CLOSURE;
                     if (g >= 0)
-                        fGuards[g] = greedy ? -1 : f.off;
+                        setGuard(g, greedy ? -1 : f.off);
                     f.stage = 1;
                     op = greedy ? f.op->fNextOp : f.op->fChild;
                     off = f.off;
@@ -537,7 +566,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     break;
                 }
                 if (ret < 0 && g >= 0)
-                    fGuards[g] = f.saved;
+                    setGuard(g, f.saved);
                 choice = 1;
                 break;
             case F_QUESTION:
@@ -558,7 +587,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     f.bestIdx = f.stage;
                     // Keep the groups of the best alternative so far.
                     if (fRecord) {
-                        XMLSize_t at = f.arena + fGuards.size() + 2 * fNoGroups;
+                        XMLSize_t at = f.arena + 2 * fNoGroups;
                         if (fArena.size() < at + 2 * fNoGroups)
                             fArena.resize(at + 2 * fNoGroups);
                         for (int i = 0; i < fNoGroups; ++i) {
@@ -568,7 +597,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     }
                 }
                 if (ret != fLimit && idx + 1 < f.op->fAltCount) {
-                    restoreState(f.arena, true);
+                    restoreState(f.arena, f.saved);
                     f.stage++;
                     op = f.op->fAlternatives[idx + 1];
                     off = f.off;
@@ -577,14 +606,14 @@ int RegularExpression::Context::run(const Op* op, int off)
                 }
                 if (f.best >= 0) {
                     if (fRecord) {
-                        XMLSize_t at = f.arena + fGuards.size() + 2 * fNoGroups;
+                        XMLSize_t at = f.arena + 2 * fNoGroups;
                         for (int i = 0; i < fNoGroups; ++i) {
                             fGroupStart[i] = fArena[at++];
                             fGroupEnd[i] = fArena[at++];
                         }
                     }
                 } else {
-                    restoreState(f.arena, true);
+                    restoreState(f.arena, f.saved);
                 }
                 ret = f.best;
                 choice = f.bestIdx;
@@ -609,7 +638,7 @@ int RegularExpression::Context::run(const Op* op, int off)
                     break;
                 }
                 if (ret < 0)
-                    restoreState(f.arena, true);
+                    restoreState(f.arena, f.saved);
                 fArena.resize(f.arena);
                 // 0: repeated; 1: the child failed; 3: it matched nothing
                 // (its groups stay set).
@@ -631,6 +660,8 @@ int RegularExpression::Context::run(const Op* op, int off)
                 break;
             if (memo)
                 fMemo->put(f.key, ret, choice);
+            if ((f.kind == F_UNION || f.kind == F_LOOP) && --fHolders == 0)
+                fTrail.clear();
             fFrames.pop();
         }
     }
@@ -649,6 +680,9 @@ void RegularExpression::Context::replay(const Op* op, int off)
     ScratchArray<Return, 16> returns(fMemoryManager);
     int phase = 0;
     resetGuards();
+    // Only the groups on the path count; the search left others behind.
+    for (int i = 0; i < fNoGroups; ++i)
+        fGroupStart[i] = fGroupEnd[i] = -1;
     for (;;) {
         if (!op) {
             if (returns.empty())
@@ -1209,7 +1243,11 @@ void RegularExpression::prepare()
         }
     }
 
-    if (fOperations && !fOperations->fNextOp && !(fOptions & IGNORE_CASE) &&
+    // A lone surrogate as a character matches nothing in a text, where a
+    // search for its code unit would find it: no fixed string for it.
+    const bool loneSurrogate = fOperations && fOperations->fOpType == Op::O_CHAR &&
+                               fOperations->fData >= 0xD800 && fOperations->fData <= 0xDFFF;
+    if (fOperations && !fOperations->fNextOp && !(fOptions & IGNORE_CASE) && !loneSurrogate &&
         (fOperations->fOpType == Op::O_CHAR || fOperations->fOpType == Op::O_STRING)) {
         fFixedStringOnly = true;
         if (fOperations->fOpType == Op::O_CHAR) {
@@ -1251,9 +1289,12 @@ int RegularExpression::runFrom(Context& ctx, XMLSize_t offset, bool allowMemo) c
     }
 }
 
-bool RegularExpression::search(Context& ctx, XMLSize_t start, XMLSize_t end, Match* match,
+// Looks for the first match that begins at or after `from`; the context's
+// start stays the start of the text range (where '^' holds).
+bool RegularExpression::search(Context& ctx, XMLSize_t from, XMLSize_t end, Match* match,
                                bool allowMemo, bool* gaveUp) const
 {
+    const XMLSize_t start = from;
     auto finish = [&](XMLSize_t from, int to) {
         if (match) {
             if (fNoGroups > 1 && ctx.fMemoMode)
@@ -1313,7 +1354,7 @@ bool RegularExpression::search(Context& ctx, XMLSize_t start, XMLSize_t end, Mat
 
 bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_t end,
                                     Match* match, MatchEngine engine, XMLSize_t budget,
-                                    bool* gaveUp, MemoryManager* manager) const
+                                    bool* gaveUp, MemoryManager* manager, XMLSize_t from) const
 {
     if (!text)
         text = u"";
@@ -1322,6 +1363,10 @@ bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_
         end = len;
     if (start > end)
         start = end;
+    if (from < start)
+        from = start;
+    if (from > end)
+        return false;
     Context ctx(this, text, start, end, manager);
     Match internal(manager);
     Match* m = match;
@@ -1336,9 +1381,11 @@ bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_
     bool allowMemo = !fHasBackReferences;
     switch (engine) {
     case ENGINE_AUTO:
+        // A few steps per (operation, offset) state; past that the run
+        // keeps every state instead.
         ctx.fBudget = fHasBackReferences
                           ? MAX_BACKTRACK_STEPS
-                          : 32 * (fOpFactory.getOpCount() + 2) * (end - start + 2) + 4096;
+                          : 4 * (fOpFactory.getOpCount() + 2) * (end - start + 2) + 10000;
         break;
     case ENGINE_BACKTRACK:
         ctx.fBudget = budget;
@@ -1351,7 +1398,7 @@ bool RegularExpression::matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_
             ctx.useMemo();
         break;
     }
-    const bool found = search(ctx, start, end, m, allowMemo, gaveUp);
+    const bool found = search(ctx, from, end, m, allowMemo, gaveUp);
     if (!found && match)
         match->setNoGroups(fNoGroups);
     return found;
@@ -1434,7 +1481,7 @@ void RegularExpression::allMatches(const XMLCh* matchString, XMLSize_t start, XM
     while (i <= end) {
         Match* m = new (manager) Match(manager);
         Janitor<Match> jan(m);
-        if (!matchesImpl(matchString, i, end, m, ENGINE_AUTO, 0, nullptr, manager))
+        if (!matchesImpl(matchString, start, end, m, ENGINE_AUTO, 0, nullptr, manager, i))
             break;
         const int mEnd = m->getEndPos(0);
         const int mStart = m->getStartPos(0);

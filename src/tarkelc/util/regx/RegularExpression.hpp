@@ -116,12 +116,12 @@ private:
     void prepare();
     void compile(Token* tok);
     void cleanUp();
-    bool search(Context& ctx, XMLSize_t start, XMLSize_t end, Match* match, bool allowMemo,
+    bool search(Context& ctx, XMLSize_t from, XMLSize_t end, Match* match, bool allowMemo,
                 bool* gaveUp) const;
     int runFrom(Context& ctx, XMLSize_t offset, bool allowMemo) const;
     bool matchesImpl(const XMLCh* text, XMLSize_t start, XMLSize_t end, Match* match,
                      MatchEngine engine, XMLSize_t budget, bool* gaveUp,
-                     MemoryManager* manager) const;
+                     MemoryManager* manager, XMLSize_t from = 0) const;
     void subInExp(const XMLCh* repString, const XMLCh* origString, const Match* subEx,
                   XMLCh*& out, XMLSize_t& outLen, XMLSize_t& outCap) const;
 

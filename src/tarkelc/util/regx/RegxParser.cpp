@@ -85,6 +85,13 @@ void RegxParser::processNext()
         fState = REGX_T_EOF;
         return;
     }
+    // The character after a backslash.
+    auto readEscaped = [this]() {
+        if (fOffset >= fStringLen)
+            ThrowXMLwithMemMgr(ParseException, XMLExcepts::CharacterExpectedAfterBackslash,
+                               fMemoryManager);
+        fCharData = fString[fOffset++];
+    };
     parserState state;
     XMLCh ch = fString[fOffset++];
     fCharData = ch;
@@ -92,10 +99,7 @@ void RegxParser::processNext()
         switch (ch) {
         case u'\\':
             state = REGX_T_BACKSOLIDUS;
-            if (fOffset >= fStringLen)
-                ThrowXMLwithMemMgr(ParseException, XMLExcepts::CharacterExpectedAfterBackslash,
-                                   fMemoryManager);
-            fCharData = fString[fOffset++];
+            readEscaped();
             break;
         case u'-':
             if (fOffset < fStringLen && fString[fOffset] == u'[') {
@@ -121,10 +125,7 @@ void RegxParser::processNext()
         case u'(': state = REGX_T_LPAREN; break;
         case u'\\':
             state = REGX_T_BACKSOLIDUS;
-            if (fOffset >= fStringLen)
-                ThrowXMLwithMemMgr(ParseException, XMLExcepts::CharacterExpectedAfterBackslash,
-                                   fMemoryManager);
-            fCharData = fString[fOffset++];
+            readEscaped();
             break;
         default: state = REGX_T_CHAR; break;
         }

@@ -70,111 +70,108 @@ const long long kLengthCap = 1LL << 40;
 
 long long capLength(long long v) { return v > kLengthCap ? kLengthCap : v; }
 
+bool hasChildren(Token::tokType kind)
+{
+    return kind == Token::T_CONCAT || kind == Token::T_UNION || kind == Token::T_CLOSURE ||
+           kind == Token::T_NONGREEDYCLOSURE || kind == Token::T_PAREN;
+}
+
+// Folds a value over the tree bottom-up: leaf(tok) for a token without
+// children; for the others first(tok), then fold(tok, value, child's value)
+// for each child in order.
+template <class Leaf, class First, class Fold>
+long long foldTree(const Token* root, MemoryManager* mm, Leaf leaf, First first, Fold fold)
+{
+    regx::ScratchArray<WalkFrame, 64> stack(mm);
+    stack.push({const_cast<Token*>(root), 0, first(root), 0});
+    long long ret = 0;
+    bool haveRet = false;
+    while (!stack.empty()) {
+        WalkFrame& f = stack.back();
+        if (haveRet) {
+            haveRet = false;
+            f.acc = fold(f.tok, f.acc, ret);
+        }
+        if (hasChildren(f.tok->getTokenType())) {
+            if (f.next < f.tok->size()) {
+                Token* child = f.tok->getChild(f.next++);
+                stack.push({child, 0, first(child), 0});
+                continue;
+            }
+        } else {
+            f.acc = leaf(f.tok);
+        }
+        ret = f.acc;
+        haveRet = true;
+        stack.pop();
+    }
+    return ret;
+}
+
 } // namespace
 
 XMLSize_t Token::getMinLength() const
 {
-    regx::ScratchArray<WalkFrame, 64> stack(fMemoryManager);
-    stack.push({const_cast<Token*>(this), 0, 0, 0});
-    long long ret = 0;
-    bool haveRet = false;
-    while (!stack.empty()) {
-        WalkFrame& f = stack.back();
-        const tokType kind = f.tok->getTokenType();
-        if (haveRet) {
-            haveRet = false;
-            switch (kind) {
-            case T_CONCAT: f.acc = capLength(f.acc + ret); break;
-            case T_UNION: f.acc = (f.next == 1 || ret < f.acc) ? ret : f.acc; break;
+    const long long v = foldTree(
+        this, fMemoryManager,
+        [](const Token* t) -> long long {
+            switch (t->getTokenType()) {
+            case T_EMPTY:
+            case T_ANCHOR:
+            case T_BACKREFERENCE: return 0;
+            case T_STRING: return (long long)XMLString::stringLen(t->getString());
+            default: return 1;
+            }
+        },
+        [](const Token* t) -> long long {
+            // An alternation keeps its shortest child (0 with none).
+            return t->getTokenType() == T_UNION && t->size() > 0 ? kLengthCap : 0;
+        },
+        [](const Token* t, long long acc, long long v) -> long long {
+            switch (t->getTokenType()) {
+            case T_CONCAT: return capLength(acc + v);
+            case T_UNION: return v < acc ? v : acc;
             case T_CLOSURE:
             case T_NONGREEDYCLOSURE:
-                f.acc = f.tok->getMin() < 0 ? 0 : capLength(ret * (long long)f.tok->getMin());
-                if (ret > 0 && f.tok->getMin() > 0 && f.acc < ret)
-                    f.acc = kLengthCap;
-                break;
-            default: f.acc = ret; break;
+                if (t->getMin() <= 0 || v == 0)
+                    return 0;
+                return v > kLengthCap / t->getMin() ? kLengthCap : v * t->getMin();
+            default: return v;
             }
-        }
-        bool done = true;
-        switch (kind) {
-        case T_CONCAT:
-        case T_UNION:
-        case T_CLOSURE:
-        case T_NONGREEDYCLOSURE:
-        case T_PAREN:
-            if (f.next < f.tok->size()) {
-                Token* child = f.tok->getChild(f.next++);
-                stack.push({child, 0, 0, 0});
-                done = false;
-            }
-            break;
-        case T_EMPTY:
-        case T_ANCHOR:
-        case T_BACKREFERENCE: f.acc = 0; break;
-        case T_STRING: f.acc = (long long)XMLString::stringLen(f.tok->getString()); break;
-        default: f.acc = 1; break;
-        }
-        if (done) {
-            ret = f.acc;
-            haveRet = true;
-            stack.pop();
-        }
-    }
-    return (XMLSize_t)ret;
+        });
+    return (XMLSize_t)v;
 }
 
 int Token::getMaxLength() const
 {
-    regx::ScratchArray<WalkFrame, 64> stack(fMemoryManager);
-    stack.push({const_cast<Token*>(this), 0, 0, 0});
-    long long ret = 0;
-    bool haveRet = false;
-    while (!stack.empty()) {
-        WalkFrame& f = stack.back();
-        const tokType kind = f.tok->getTokenType();
-        if (haveRet) {
-            haveRet = false;
-            switch (kind) {
-            case T_CONCAT: f.acc = (f.acc < 0 || ret < 0) ? -1 : capLength(f.acc + ret); break;
-            case T_UNION: f.acc = (f.acc < 0 || ret < 0) ? -1 : (ret > f.acc ? ret : f.acc); break;
+    const long long v = foldTree(
+        this, fMemoryManager,
+        [](const Token* t) -> long long {
+            switch (t->getTokenType()) {
+            case T_EMPTY:
+            case T_ANCHOR: return 0;
+            case T_BACKREFERENCE: return -1;
+            case T_STRING: return (long long)XMLString::stringLen(t->getString());
+            case T_CHAR: return t->getChar() > 0xFFFF ? 2 : 1;
+            default: return 2; // one character, perhaps a surrogate pair
+            }
+        },
+        [](const Token*) -> long long { return 0; },
+        [](const Token* t, long long acc, long long v) -> long long {
+            switch (t->getTokenType()) {
+            case T_CONCAT: return (acc < 0 || v < 0) ? -1 : capLength(acc + v);
+            case T_UNION: return (acc < 0 || v < 0) ? -1 : (v > acc ? v : acc);
             case T_CLOSURE:
             case T_NONGREEDYCLOSURE:
-                if (ret == 0)
-                    f.acc = 0;
-                else if (ret < 0 || f.tok->getMax() < 0)
-                    f.acc = -1;
-                else
-                    f.acc = capLength(ret * (long long)f.tok->getMax());
-                break;
-            default: f.acc = ret; break;
+                if (v == 0)
+                    return 0;
+                if (v < 0 || t->getMax() < 0)
+                    return -1;
+                return v > kLengthCap / t->getMax() ? kLengthCap : v * t->getMax();
+            default: return v;
             }
-        }
-        bool done = true;
-        switch (kind) {
-        case T_CONCAT:
-        case T_UNION:
-        case T_CLOSURE:
-        case T_NONGREEDYCLOSURE:
-        case T_PAREN:
-            if (f.next < f.tok->size()) {
-                stack.push({f.tok->getChild(f.next++), 0, 0, 0});
-                done = false;
-            }
-            break;
-        case T_EMPTY:
-        case T_ANCHOR: f.acc = 0; break;
-        case T_BACKREFERENCE: f.acc = -1; break;
-        case T_STRING: f.acc = (long long)XMLString::stringLen(f.tok->getString()); break;
-        case T_CHAR: f.acc = f.tok->getChar() > 0xFFFF ? 2 : 1; break;
-        default: f.acc = 2; break; // one character, perhaps a surrogate pair
-        }
-        if (done) {
-            ret = f.acc;
-            haveRet = true;
-            stack.pop();
-        }
-    }
-    return ret >= kLengthCap ? -1 : (int)ret;
+        });
+    return v >= kLengthCap ? -1 : (int)v;
 }
 
 int Token::analyzeFirstCharacter(RangeToken* rangeTok, int options, TokenFactory* factory)

@@ -26,6 +26,7 @@ DatatypeValidator* AnySimpleTypeDatatypeValidator::newInstance(
     RefHashTableOf<KVStringPair>* const facets, RefArrayVectorOf<XMLCh>* const enums,
     const int, MemoryManager* const manager)
 {
+    DatatypeValidator::PendingAdoption::currentAdopted();
     delete facets;
     delete enums;
     ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::OperationIsNotAllowed, manager);

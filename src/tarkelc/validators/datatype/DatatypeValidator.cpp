@@ -90,6 +90,37 @@ bool matchOwnPattern(int which, const XMLCh* text)
 
 } // namespace
 
+namespace {
+// The adoption under way on this thread, innermost first.
+thread_local DatatypeValidator::PendingAdoption* tPending = nullptr;
+} // namespace
+
+DatatypeValidator::PendingAdoption::PendingAdoption(RefHashTableOf<KVStringPair>* facets,
+                                                    RefArrayVectorOf<XMLCh>* enums)
+    : fFacets(facets), fEnums(enums), fOuter(tPending)
+{
+    tPending = this;
+}
+
+DatatypeValidator::PendingAdoption::~PendingAdoption()
+{
+    tPending = fOuter;
+    delete fFacets;
+    delete fEnums;
+}
+
+void DatatypeValidator::PendingAdoption::adopted()
+{
+    fFacets = nullptr;
+    fEnums = nullptr;
+}
+
+void DatatypeValidator::PendingAdoption::currentAdopted()
+{
+    if (tPending)
+        tPending->adopted();
+}
+
 DatatypeValidator::DatatypeValidator(DatatypeValidator* const baseValidator,
                                      RefHashTableOf<KVStringPair>* const facets,
                                      const int finalSet, const ValidatorType type,
@@ -100,6 +131,8 @@ DatatypeValidator::DatatypeValidator(DatatypeValidator* const baseValidator,
       fRegex(nullptr), fTypeName(nullptr), fTypeLocalName(gEmpty), fTypeUri(gEmpty),
       fMemoryManager(manager), fOwnPattern(NoOwnPattern)
 {
+    // From here on the validator owns what it was handed.
+    PendingAdoption::currentAdopted();
 }
 
 DatatypeValidator::~DatatypeValidator() { cleanUp(); }

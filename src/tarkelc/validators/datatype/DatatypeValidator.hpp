@@ -18,6 +18,26 @@ class RegularExpression;
 
 class TARKELC_EXPORT DatatypeValidator : public XMemory {
 public:
+    // Facets and enumerations handed to a validator being made: freed here
+    // when the validator's memory could not be had, so that its constructor
+    // never ran to adopt them. The base constructor marks them adopted.
+    class PendingAdoption {
+    public:
+        PendingAdoption(RefHashTableOf<KVStringPair>* facets, RefArrayVectorOf<XMLCh>* enums);
+        ~PendingAdoption();
+        void adopted();
+        // Marks the innermost adoption under way done: for code that frees
+        // what it was handed itself, without making a validator.
+        static void currentAdopted();
+
+    private:
+        PendingAdoption(const PendingAdoption&) = delete;
+        PendingAdoption& operator=(const PendingAdoption&) = delete;
+        RefHashTableOf<KVStringPair>* fFacets;
+        RefArrayVectorOf<XMLCh>* fEnums;
+        PendingAdoption* fOuter;
+    };
+
     enum ValidatorType {
         String,
         AnyURI,

@@ -289,8 +289,11 @@ void DatatypeValidatorFactory::initCanRepRegistory()
     };
     for (const Entry& e : entries) {
         DatatypeValidator* dv = fBuiltInRegistry ? fBuiltInRegistry->get(e.name) : nullptr;
-        if (dv)
-            fCanRepRegistry->put(dv, new (mm) XMLCanRepGroup(e.group));
+        if (dv) {
+            Janitor<XMLCanRepGroup> group(new (mm) XMLCanRepGroup(e.group));
+            fCanRepRegistry->put(dv, group.get());
+            group.release();
+        }
     }
 }
 
@@ -345,6 +348,8 @@ DatatypeValidator* DatatypeValidatorFactory::createDatatypeValidator(
     }
     MemoryManager* const manager = isUserDefined ? userManager : XMLPlatformUtils::fgMemoryManager;
     DatatypeValidator* created = nullptr;
+    // Freed if the validator's own memory cannot be had.
+    DatatypeValidator::PendingAdoption pending(facets, enums);
     if (isDerivedByList) {
         created = new (manager) ListDatatypeValidator(baseValidator, facets, enums, finalSet,
                                                       manager);

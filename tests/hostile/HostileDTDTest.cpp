@@ -29,10 +29,11 @@ using namespace hostile;
 namespace {
 
 const int kDeadlineSeconds = 60;
-// The time bounds hold for an optimized build; the sanitizers slow the
-// parser down several times.
+// The time bounds hold for an optimized build. Under the sanitizers the
+// expansion cases, each of which makes hundreds of thousands of readers of
+// 160 KB (the allocator's checks on every one), run 30 to 40 times slower.
 #if defined(__SANITIZE_ADDRESS__)
-const double kSlowdown = 5;
+const double kSlowdown = 40;
 #else
 const double kSlowdown = 1;
 #endif

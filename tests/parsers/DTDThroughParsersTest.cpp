@@ -153,4 +153,15 @@ TEST_F(DTDThroughParsersTest, DOMHasTheDocumentTypeEntityReferencesDefaultsAndID
 
     // The ID attribute finds its element.
     EXPECT_EQ(first, doc->getElementById(u"x"));
+
+    // A removed attribute that the DTD defaults comes back as the default,
+    // not specified; one it does not default stays removed.
+    DOMElement* written = const_cast<DOMElement*>(second);
+    written->removeAttribute(u"kind");
+    const DOMAttr* back = written->getAttributeNode(u"kind");
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ("a", ascii(back->getValue()));
+    EXPECT_FALSE(back->getSpecified());
+    first->removeAttribute(u"id");
+    EXPECT_FALSE(first->hasAttribute(u"id"));
 }

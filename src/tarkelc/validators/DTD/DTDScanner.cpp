@@ -944,11 +944,13 @@ ContentSpecNode* DTDScanner::scanChildren(const DTDElementDecl& elemDecl, XMLBuf
                         group.head = last;
                     }
                 }
-                ContentSpecNode* done = group.head;
                 const XMLSize_t openedIn = group.readerNum;
+                // Held by the clean-up while the suffix is read: reading may
+                // throw (a decoding error, the end of an entity).
+                cleanup.pending = group.head;
                 group.head = nullptr;
                 groups.removeElementAt(groups.size() - 1);
-                cleanup.pending = wrapSuffix(done, false);
+                cleanup.pending = wrapSuffix(cleanup.pending, false);
                 if (!groups.size())
                     return std::exchange(cleanup.pending, nullptr);
                 if (openedIn != fReaderMgr->getCurrentReaderNum())

@@ -2001,21 +2001,28 @@ void AbstractDOMParser::startInputSource(const InputSource&) {}
 // ---------------------------------------------------------------------------
 // DTD callbacks
 // ---------------------------------------------------------------------------
-// Literals of the rebuilt internal subset. A value is quoted with the quote
-// it does not contain; an entity value has '&', '%' and both quotes as
-// character references, so that reading the subset again gives the same
-// value (and the same text).
-void AbstractDOMParser::appendQuoted(const XMLCh* text, bool escapeEntityValue)
+// Literals of the rebuilt internal subset. An id is quoted with the quote it
+// does not contain. An entity value or attribute default is written so that
+// reading the subset again gives the same value: markup characters, white
+// space other than a space, and the characters line-end handling or the
+// XML 1.1 rules would change or refuse raw, as character references.
+void AbstractDOMParser::appendQuoted(const XMLCh* text, bool escapeValue)
 {
-    if (escapeEntityValue) {
+    if (escapeValue) {
         fInternalSubset.append(u'"');
         for (const XMLCh* p = text; p && *p; ++p) {
-            switch (*p) {
-            case u'&': fInternalSubset.append(u"&#38;"); break;
-            case u'%': fInternalSubset.append(u"&#37;"); break;
-            case u'"': fInternalSubset.append(u"&#34;"); break;
-            default: fInternalSubset.append(*p); break;
+            const XMLCh c = *p;
+            const bool asRef = c == u'&' || c == u'%' || c == u'<' || c == u'"' || c < 0x20 ||
+                               (c >= 0x7F && c <= 0x9F) || c == 0x2028;
+            if (!asRef) {
+                fInternalSubset.append(c);
+                continue;
             }
+            XMLCh digits[8];
+            XMLString::binToText(static_cast<unsigned int>(c), digits, 7, 10, fMemoryManager);
+            fInternalSubset.append(u"&#");
+            fInternalSubset.append(digits);
+            fInternalSubset.append(u';');
         }
         fInternalSubset.append(u'"');
         return;
@@ -2027,16 +2034,18 @@ void AbstractDOMParser::appendQuoted(const XMLCh* text, bool escapeEntityValue)
     fInternalSubset.append(quote);
 }
 
+// A null system id has no literal; an empty one (external entity, or a
+// notation without public id) is written as "".
 void AbstractDOMParser::appendExternalIds(const XMLCh* publicId, const XMLCh* systemId)
 {
     if (publicId && *publicId) {
         fInternalSubset.append(u" PUBLIC ");
         appendQuoted(publicId, false);
-        if (systemId && *systemId) {
+        if (systemId) {
             fInternalSubset.append(u' ');
             appendQuoted(systemId, false);
         }
-    } else if (systemId && *systemId) {
+    } else if (systemId) {
         fInternalSubset.append(u" SYSTEM ");
         appendQuoted(systemId, false);
     }
@@ -2147,7 +2156,7 @@ void AbstractDOMParser::attDef(const DTDElementDecl& elemDecl, const DTDAttDef& 
     }
     if (attDef.getValue()) {
         fInternalSubset.append(u' ');
-        appendQuoted(attDef.getValue(), false);
+        appendQuoted(attDef.getValue(), true);
     }
 }
 
@@ -2218,7 +2227,9 @@ void AbstractDOMParser::entityDecl(const DTDEntityDecl& entityDecl, const bool i
     if (isPEDecl)
         fInternalSubset.append(u"% ");
     fInternalSubset.append(entityDecl.getName());
-    appendExternalIds(entityDecl.getPublicId(), entityDecl.getSystemId());
+    const XMLCh* entitySystemId = entityDecl.getSystemId();
+    appendExternalIds(entityDecl.getPublicId(),
+                      entitySystemId || !entityDecl.isExternal() ? entitySystemId : u"");
     if (entityDecl.getNotationName()) {
         fInternalSubset.append(u" NDATA ");
         fInternalSubset.append(entityDecl.getNotationName());
@@ -2247,7 +2258,11 @@ void AbstractDOMParser::notationDecl(const XMLNotationDecl& notDecl, const bool)
         return;
     fInternalSubset.append(u"<!NOTATION ");
     fInternalSubset.append(notDecl.getName());
-    appendExternalIds(notDecl.getPublicId(), notDecl.getSystemId());
+    const XMLCh* notationPublicId = notDecl.getPublicId();
+    const XMLCh* notationSystemId = notDecl.getSystemId();
+    appendExternalIds(notationPublicId, notationSystemId || (notationPublicId && *notationPublicId)
+                                            ? notationSystemId
+                                            : u"");
     fInternalSubset.append(u'>');
 }
 

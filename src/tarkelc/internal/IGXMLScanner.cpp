@@ -180,7 +180,9 @@ void IGXMLScanner::scanReset(const InputSource& src)
                 break;
         }
     }
-    fExpansionGuard.setEnabled(fEntityAmplificationLimit);
+    // Untrusted input keeps the guard on whatever the feature says.
+    fExpansionGuard.setEnabled(fEntityAmplificationLimit || fUntrustedInput);
+    fExpansionGuard.setLimits(fEntityAmplificationFactor, fEntityAmplificationAllowance);
     fReaderMgr.setEntityHandler(&fResolver);
 
     // Validating from the start: a document without a DOCTYPE has no

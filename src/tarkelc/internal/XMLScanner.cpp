@@ -342,6 +342,8 @@ void XMLScanner::setParseSettings(XMLScanner* refScanner)
     setUntrustedInput(refScanner->getUntrustedInput());
     setAllowedRoots(refScanner->getAllowedRoots());
     setEntityAmplificationLimit(refScanner->getEntityAmplificationLimit());
+    setEntityAmplificationFactor(refScanner->getEntityAmplificationFactor());
+    setEntityAmplificationAllowance(refScanner->getEntityAmplificationAllowance());
 }
 
 void XMLScanner::setAllowedRoots(const XMLCh* roots)

@@ -570,6 +570,37 @@ void AbstractDOMParser::setSecurityManager(SecurityManager* const securityManage
 }
 XMLSize_t AbstractDOMParser::getLowWaterMark() const { return fCore.scanner()->getLowWaterMark(); }
 void AbstractDOMParser::setLowWaterMark(XMLSize_t lwm) { fCore.scanner()->setLowWaterMark(lwm); }
+bool AbstractDOMParser::getUntrustedInput() const { return fCore.get(ParserCore::Setting::UntrustedInput); }
+void AbstractDOMParser::setUntrustedInput(const bool newState)
+{
+    fCore.set(ParserCore::Setting::UntrustedInput, newState);
+}
+const XMLCh* AbstractDOMParser::getAllowedRoots() const { return fCore.scanner()->getAllowedRoots(); }
+void AbstractDOMParser::setAllowedRoots(const XMLCh* const roots) { fCore.scanner()->setAllowedRoots(roots); }
+bool AbstractDOMParser::getEntityAmplificationLimit() const
+{
+    return fCore.get(ParserCore::Setting::EntityAmplificationLimit);
+}
+void AbstractDOMParser::setEntityAmplificationLimit(const bool newState)
+{
+    fCore.set(ParserCore::Setting::EntityAmplificationLimit, newState);
+}
+XMLUInt64 AbstractDOMParser::getEntityAmplificationFactor() const
+{
+    return fCore.scanner()->getEntityAmplificationFactor();
+}
+void AbstractDOMParser::setEntityAmplificationFactor(const XMLUInt64 factor)
+{
+    fCore.scanner()->setEntityAmplificationFactor(factor);
+}
+XMLUInt64 AbstractDOMParser::getEntityAmplificationAllowance() const
+{
+    return fCore.scanner()->getEntityAmplificationAllowance();
+}
+void AbstractDOMParser::setEntityAmplificationAllowance(const XMLUInt64 chars)
+{
+    fCore.scanner()->setEntityAmplificationAllowance(chars);
+}
 XMLSize_t AbstractDOMParser::getErrorCount() const
 {
     return static_cast<XMLSize_t>(fCore.scanner()->getErrorCount());

@@ -192,6 +192,7 @@ void XMLScanner::commonInit()
     std::memset(fUIntPool[0], 0, sizeof(unsigned int) * kUIntPoolRowSize);
 
     fCDataBuf.setFullHandler(this, dataBufferFullSize(fBufferSize));
+    fStartTags.init(fMemoryManager);
 }
 
 XMLScanner::~XMLScanner()

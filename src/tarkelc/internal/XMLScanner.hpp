@@ -15,6 +15,7 @@
 #include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/internal/ElemStack.hpp>
 #include <tarkelc/internal/ReaderMgr.hpp>
+#include <tarkelc/internal/StartTagScanner.hpp>
 #include <tarkelc/util/NameIdPool.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/RefHash2KeysTableOf.hpp>
@@ -275,6 +276,14 @@ public:
     void recreateUIntPool();
 
 protected:
+    // The start tags read their tags through the scanner's state.
+    friend class StartTagScanner;
+
+    // The hook a validating scanner works through on every start tag (see
+    // StartTagHook); null, the default, for none. Not adopted.
+    void setStartTagHook(StartTagHook* const hook) { fStartTags.setHook(hook); }
+    StartTagHook* getStartTagHook() const { return fStartTags.getHook(); }
+
     // Variant steps.
     virtual void scanReset(const InputSource& src) = 0;
     virtual void scanCDSection() = 0;
@@ -483,6 +492,11 @@ protected:
     XMLBuffer fWSNormalizeBuf;
     ElemStack fElemStack;
     ReaderMgr fReaderMgr;
+    // The start-tag scanner, with the tables it keeps from tag to tag.
+    StartTagScanner fStartTags;
+    // References to the predefined entities may be read in place in text
+    // runs and start tags (set for each parse by the variant).
+    bool fTextRunRefs = false;
 
     // Not owned.
     GrammarResolver* fGrammarResolver;

@@ -609,15 +609,6 @@ void StartTagScanner::reset()
     clearElementSlots();
 }
 
-bool StartTagScanner::scanStartTag(XMLScanner& s, const bool namespaces, bool& gotData)
-{
-    if (fStartTagHook)
-        return namespaces ? scanStartTag<true, true>(s, gotData)
-                          : scanStartTag<false, true>(s, gotData);
-    return namespaces ? scanStartTag<true, false>(s, gotData)
-                      : scanStartTag<false, false>(s, gotData);
-}
-
 void StartTagScanner::clearElementSlots()
 {
     std::memset(static_cast<void*>(fElementSlots), 0, fElementSlotCapacity * sizeof(ElementSlot));
@@ -1080,7 +1071,7 @@ StartTagScanner::setPlainAttr(XMLScanner& s, const PlainTagAttr& att, XMLAttr* c
 }
 
 template <bool Namespaces, bool Hooked>
-bool StartTagScanner::scanPlainStartTag(XMLScanner& s, bool& gotData)
+TARKELC_ALWAYS_INLINE bool StartTagScanner::scanPlainStartTag(XMLScanner& s, bool& gotData)
 {
     XMLReader* reader = s.fReaderMgr.getCurrentReader();
     if (!reader)

@@ -103,7 +103,15 @@ public:
     // empty root element ended the document.
     template <bool Namespaces, bool Hooked>
     bool scanStartTag(XMLScanner& s, bool& gotData);
-    bool scanStartTag(XMLScanner& s, const bool namespaces, bool& gotData);
+    // The same for the scanner's settings (inline in the content loop).
+    bool scanStartTag(XMLScanner& s, const bool namespaces, bool& gotData)
+    {
+        if (TARKELC_UNLIKELY(fStartTagHook != nullptr))
+            return namespaces ? scanStartTag<true, true>(s, gotData)
+                              : scanStartTag<false, true>(s, gotData);
+        return namespaces ? scanStartTag<true, false>(s, gotData)
+                          : scanStartTag<false, false>(s, gotData);
+    }
 
     // An attribute value after white space: the quoted value with
     // references replaced and white space made spaces, into toFill; false

@@ -56,14 +56,14 @@ std::string shown(const XMLCh* s)
     return shown(s, len);
 }
 
-// Each element as "name a=v b=v*", '*' marking a defaulted attribute; the
+// Each element as "name a=v b=v*" ("{uri}name" in a namespace); the
 // text of the document; and each error or fatal error as its message.
 class Recorder : public DefaultHandler {
 public:
-    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+    void startElement(const XMLCh* const uri, const XMLCh* const, const XMLCh* const qname,
                       const Attributes& attrs) override
     {
-        std::string line = shown(qname);
+        std::string line = uri && *uri ? "{" + shown(uri) + "}" + shown(qname) : shown(qname);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
             line += " " + shown(attrs.getQName(i)) + "=" + shown(attrs.getValue(i));
         elements.push_back(line);
@@ -199,6 +199,15 @@ TEST_F(DTDAttributeTest, CharactersFromReferences)
         "<!DOCTYPE d [<!ENTITY cr '&#13;'><!ATTLIST d a CDATA 'a&cr;b' b NMTOKENS 'p&cr;&cr;q'>]><d/>",
         v11 + "<!DOCTYPE d [<!ENTITY c '&#x1;&#x85;&#x2028;'><!ATTLIST d a CDATA 'v&c;' b CDATA"
               " '&#x7F;'>]><d/>",
+        v11 + "<!DOCTYPE d [<!ENTITY c '&#x1;&#x85;&#x2028;&#13;'>]><d a='v&c;w'>&c;</d>",
+        v11 + "<!DOCTYPE d [<!ELEMENT d ANY><!ATTLIST d a NMTOKENS #IMPLIED>"
+              "<!ENTITY n 'x&#x85;y'>]><d a='&n;'/>",
+        "<!DOCTYPE r [<!ELEMENT r (r*)><!ENTITY sp '&#38;#32;'>]><r><r/>&#32;<r/></r>",
+        "<!DOCTYPE r [<!ELEMENT r (r*)><!ENTITY sp '&#38;#32;'>]><r><r/>&sp;<r/></r>",
+        "<!DOCTYPE r [<!ELEMENT r (r*)><!ENTITY sp ' '>]><r>\n<r/>&sp;<r/></r>",
+        "<!DOCTYPE f [<!ATTLIST f xmlns:a CDATA #IMPLIED xmlns:b NMTOKEN #IMPLIED>]>"
+        "<f xmlns:a='urn:u' xmlns:b=' urn:u '><g a:x='1' b:x='2'/></f>",
+        "<!DOCTYPE f [<!ATTLIST f xmlns NMTOKEN #IMPLIED>]><f xmlns='&#32;urn:u &#32;'><g/></f>",
     };
     const struct {
         const char* what;
@@ -214,6 +223,20 @@ TEST_F(DTDAttributeTest, CharactersFromReferences)
           { "d a=a b b=p q" }, {}, "" },
         { "defaults, XML 1.1: controls, NEL and LSEP from references in an entity's text", docs[2],
           false, { "d a=v#1#85#2028 b=#7F" }, {}, "" },
+        { "XML 1.1: the same in an attribute value and in content; only the CR is white space",
+          docs[3], false, { "d a=v#1#85#2028 w" }, {}, "#1#85#2028#D" },
+        { "a NEL from an entity's text is not a separator of tokens", docs[4], true, { "d a=x#85y" },
+          { "value '#85y' for attribute 'a' is invalid Name or NMTOKEN value" }, "" },
+        { "element content: white space from a character reference", docs[5], true,
+          { "r", "r", "r" }, { "content model of element 'r' does not allow escaped whitespaces" }, "" },
+        { "element content: the same through an entity", docs[6], true, { "r", "r", "r" },
+          { "content model of element 'r' does not allow escaped whitespaces" }, "" },
+        { "element content: white space as written, also from an entity", docs[7], true,
+          { "r", "r", "r" }, {}, "" },
+        { "namespace names equal once the declared type normalises them", docs[8], false, { "f" },
+          { "fatal: attribute 'x' is already specified for element 'g'" }, "" },
+        { "the default namespace names the normalised value", docs[9], false,
+          { "{urn:u}f", "{urn:u}g" }, {}, "" },
     };
     for (const auto& c : cases) {
         const Seen seen = parse(c.doc, c.validate);

@@ -647,7 +647,11 @@ bool XMLScanner::checkDataChar(XMLCh toCheck, bool& gotLeadingSurrogate, const X
         emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
         clean = false;
     }
-    if (!fReaderMgr.getCurrentReader()->isXMLChar(toCheck)) {
+    // XML 1.1's restricted characters are in an internal entity's text only
+    // where character references put them: allowed there.
+    const XMLReader* reader = fReaderMgr.getCurrentReader();
+    if (!reader->isXMLChar(toCheck)
+        && !(reader->getSource() == XMLReader::Internal && reader->isControlChar(toCheck))) {
         XMLCh hex[16];
         formatHex(toCheck, hex, 15);
         if (attrName)
@@ -1714,6 +1718,10 @@ void XMLScanner::scanCharDataOn(XMLBuffer& toUse)
                 XMLReader* reader = fReaderMgr.getCurrentReader();
                 if (reader && reader->takePlainReference(plainEntityRefs(), refFirst, refSecond)) {
                     sendCharData(toUse);
+                    // White space from a reference, which element content
+                    // may not hold (the validators ask).
+                    if (refFirst <= 0x20)
+                        fElemStack.setReferenceEscaped();
                     bracketRun = 0;
                     toUse.append(refFirst);
                     if (refSecond)
@@ -1739,6 +1747,8 @@ void XMLScanner::scanCharDataOn(XMLBuffer& toUse)
                 }
 
                 if (escaped) {
+                    if (nextCh <= 0x20)
+                        fElemStack.setReferenceEscaped();
                     bracketRun = 0;
                 } else if (nextCh == u']') {
                     if (bracketRun < 2)

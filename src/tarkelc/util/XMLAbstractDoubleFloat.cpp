@@ -37,6 +37,104 @@ XMLAbstractDoubleFloat::~XMLAbstractDoubleFloat()
         fMemoryManager->deallocate(fFormattedString);
 }
 
+const XMLCh* XMLAbstractDoubleFloat::trimmed(const XMLCh* const text, XMLSize_t& len,
+                                             MemoryManager* const manager)
+{
+    const XMLCh* start = text;
+    while (*start && XMLChar1_0::isWhitespace(*start))
+        ++start;
+    const XMLCh* end = start + XMLString::stringLen(start);
+    while (end > start && XMLChar1_0::isWhitespace(end[-1]))
+        --end;
+    if (start == end)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
+    len = static_cast<XMLSize_t>(end - start);
+    return start;
+}
+
+XMLAbstractDoubleFloat::LiteralType XMLAbstractDoubleFloat::specialOf(const XMLCh* const start,
+                                                                      const XMLSize_t len)
+{
+    // The special values start with a letter or with "-I".
+    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
+        if (sameText(start, len, gNegINF))
+            return NegINF;
+        if (sameText(start, len, gPosINF))
+            return PosINF;
+        if (sameText(start, len, gNaN))
+            return NaN;
+    }
+    return Normal;
+}
+
+bool XMLAbstractDoubleFloat::scanNumber(const XMLCh* const start, const XMLSize_t len,
+                                        char* const narrow, XMLSize_t& n)
+{
+    // The mantissa is a decimal (digits with at most one point, at least one
+    // digit), the exponent an optionally signed integer. The conversion
+    // takes no leading '+'.
+    char ignored[1];
+    char* const out = narrow ? narrow : ignored;
+    // Where the next character goes: its place in `narrow`, or always the
+    // one unit of `ignored`.
+    const XMLSize_t step = narrow ? 1 : 0;
+    XMLSize_t i = 0;
+    n = 0;
+    bool ok = true;
+    if (start[0] == u'-') {
+        out[n * step] = '-';
+        ++n;
+    }
+    if (start[0] == u'+' || start[0] == u'-')
+        ++i;
+    XMLSize_t mantissaDigits = 0;
+    bool point = false;
+    for (; i < len && start[i] != u'e' && start[i] != u'E'; ++i) {
+        const XMLCh ch = start[i];
+        if (ch >= u'0' && ch <= u'9')
+            ++mantissaDigits;
+        else if (ch == u'.' && !point)
+            point = true;
+        else
+            ok = false;
+        out[n * step] = static_cast<char>(ch);
+        ++n;
+    }
+    if (mantissaDigits == 0)
+        ok = false;
+    if (i < len) {
+        out[n * step] = 'e';
+        ++n;
+        ++i;
+        if (i < len && (start[i] == u'+' || start[i] == u'-')) {
+            out[n * step] = static_cast<char>(start[i++]);
+            ++n;
+        }
+        if (i == len)
+            ok = false;
+        for (; i < len; ++i) {
+            if (start[i] < u'0' || start[i] > u'9')
+                ok = false;
+            out[n * step] = static_cast<char>(start[i]);
+            ++n;
+        }
+    }
+    out[n * step] = 0;
+    return ok;
+}
+
+void XMLAbstractDoubleFloat::checkLexical(const XMLCh* const text, MemoryManager* const manager)
+{
+    if (!text || !*text)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
+    XMLSize_t len;
+    const XMLCh* const start = trimmed(text, len, manager);
+    XMLSize_t n;
+    if (specialOf(start, len) == Normal && !scanNumber(start, len, nullptr, n))
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                           manager);
+}
+
 void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
 {
     if (!strValue || !*strValue)
@@ -49,42 +147,26 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
         ++copied;
     fRawData = copied < room ? fInline : XMLString::replicate(strValue, fMemoryManager);
 
-    const XMLCh* start = strValue;
-    while (*start && XMLChar1_0::isWhitespace(*start))
-        ++start;
-    const XMLCh* end = start + XMLString::stringLen(start);
-    while (end > start && XMLChar1_0::isWhitespace(end[-1]))
-        --end;
-    if (start == end)
-        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered,
-                           fMemoryManager);
-    const XMLSize_t len = static_cast<XMLSize_t>(end - start);
-
-    // The special values start with a letter or with "-I".
-    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
-        if (sameText(start, len, gNegINF)) {
-            fType = NegINF;
-            fSign = -1;
-            fValue = -std::numeric_limits<double>::infinity();
-            return;
-        }
-        if (sameText(start, len, gPosINF)) {
-            fType = PosINF;
-            fSign = 1;
-            fValue = std::numeric_limits<double>::infinity();
-            return;
-        }
-        if (sameText(start, len, gNaN)) {
-            fType = NaN;
-            fSign = 1;
-            fValue = std::numeric_limits<double>::quiet_NaN();
-            return;
-        }
+    XMLSize_t len;
+    const XMLCh* const start = trimmed(strValue, len, fMemoryManager);
+    fType = specialOf(start, len);
+    switch (fType) {
+    case NegINF:
+        fSign = -1;
+        fValue = -std::numeric_limits<double>::infinity();
+        return;
+    case PosINF:
+        fSign = 1;
+        fValue = std::numeric_limits<double>::infinity();
+        return;
+    case NaN:
+        fSign = 1;
+        fValue = std::numeric_limits<double>::quiet_NaN();
+        return;
+    default:
+        break;
     }
 
-    // The mantissa is a decimal (digits with at most one point, at least one
-    // digit), the exponent an optionally signed integer. The text is checked
-    // and narrowed in the same pass; the conversion takes no leading '+'.
     char stackBuf[128];
     char* narrow = len < sizeof(stackBuf)
                        ? stackBuf
@@ -100,44 +182,10 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
         }
     } release{narrow, stackBuf, fMemoryManager};
 
-    XMLSize_t i = 0;
-    XMLSize_t n = 0;
-    bool ok = true;
-    if (start[0] == u'-')
-        narrow[n++] = '-';
-    if (start[0] == u'+' || start[0] == u'-')
-        ++i;
-    XMLSize_t mantissaDigits = 0;
-    bool point = false;
-    for (; i < len && start[i] != u'e' && start[i] != u'E'; ++i) {
-        const XMLCh ch = start[i];
-        if (ch >= u'0' && ch <= u'9')
-            ++mantissaDigits;
-        else if (ch == u'.' && !point)
-            point = true;
-        else
-            ok = false;
-        narrow[n++] = static_cast<char>(ch);
-    }
-    if (mantissaDigits == 0)
-        ok = false;
-    if (i < len) {
-        narrow[n++] = 'e';
-        ++i;
-        if (i < len && (start[i] == u'+' || start[i] == u'-'))
-            narrow[n++] = static_cast<char>(start[i++]);
-        if (i == len)
-            ok = false;
-        for (; i < len; ++i) {
-            if (start[i] < u'0' || start[i] > u'9')
-                ok = false;
-            narrow[n++] = static_cast<char>(start[i]);
-        }
-    }
-    if (!ok)
+    XMLSize_t n;
+    if (!scanNumber(start, len, narrow, n))
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
                            fMemoryManager);
-    narrow[n] = 0;
     checkBoundary(narrow, n);
 
     if (fValue == 0)

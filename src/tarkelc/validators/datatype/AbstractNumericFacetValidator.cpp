@@ -379,7 +379,7 @@ void AbstractNumericFacetValidator::checkPatternAndBase(const XMLCh* const conte
                                                         ValidationContext* const context,
                                                         MemoryManager* const manager)
 {
-    if (fBaseValidator)
+    if (fBaseChecks)
         static_cast<AbstractNumericFacetValidator*>(fBaseValidator)
             ->checkContent(content, context, true, manager);
     checkPattern(content, manager);

@@ -156,15 +156,24 @@ void DecimalDatatypeValidator::checkContent(const XMLCh* const content,
     const int defined = getFacetsDefined();
     int totalDigits = 0;
     int fractDigits = 0;
-    if (defined & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
-                   FACET_MININCLUSIVE | FACET_MINEXCLUSIVE)) {
+    const bool needValue = defined & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
+                                      FACET_MININCLUSIVE | FACET_MINEXCLUSIVE);
+    if (!needValue && !(defined & FACET_TOTALDIGITS) && hasIntegerPattern()) {
+        // The pattern let only digits with a sign through: a valid number
+        // with no fraction digits, and no facet needs more of it.
+        return;
+    }
+    if (needValue) {
         XMLBigDecimal value(content, manager);
         checkEnumerationAndBounds(&value, content, manager);
         totalDigits = value.getTotalDigit();
         fractDigits = value.getScale();
-    } else {
+    } else if (defined & (FACET_TOTALDIGITS | FACET_FRACTIONDIGITS)) {
         // Nothing to compare with: the counts are all that is needed.
         XMLBigDecimal::parseDecimal(content, totalDigits, fractDigits, manager);
+    } else {
+        XMLBigDecimal::parseDecimal(content, manager);
+        return;
     }
 
     XMLCh t1[32], t2[32];

@@ -91,17 +91,44 @@ void StringDatatypeValidator::checkAdditionalFacetConstraints(MemoryManager* con
                             getWSstring(baseWS), manager);
 }
 
+namespace {
+
+// Whether `text` holds no tab, line feed or carriage return, and when
+// `collapsed` also no leading, trailing or doubled space. One pass with no
+// branch on the characters but the end: words and spaces alternate at
+// random, so branches on them would be guesses.
+bool isWhiteSpaceNormal(const XMLCh* const text, const bool collapsed)
+{
+    if (!text)
+        return true;
+    unsigned bad = 0;
+    // A leading space counts as the second of two.
+    unsigned prevSpace = collapsed && *text;
+    const unsigned spaceCounts = collapsed;
+    for (const XMLCh* p = text; *p; ++p) {
+        const unsigned ch = *p;
+        const unsigned space = ch == u' ';
+        bad |= (ch - 0x09u < 2u) | (ch == 0x0Du) | (space & prevSpace);
+        prevSpace = space & spaceCounts;
+    }
+    return !(bad | prevSpace);
+}
+
+} // namespace
+
 void StringDatatypeValidator::checkAdditionalFacet(const XMLCh* const content,
                                                    MemoryManager* const manager) const
 {
-    if (!(getFacetsDefined() & FACET_WHITESPACE))
+    if (!(getFacetsDefined() & FACET_WHITESPACE) || getWSFacet() == PRESERVE)
         return;
-    if (getWSFacet() == REPLACE && !XMLString::isWSReplaced(content))
+    const bool collapse = getWSFacet() == COLLAPSE;
+    if (isWhiteSpaceNormal(content, collapse))
+        return;
+    if (!collapse)
         ThrowXMLwithMemMgr1(InvalidDatatypeValueException,
                             XMLExcepts::ValueIsNotWhitespaceReplaced, content, manager);
-    if (getWSFacet() == COLLAPSE && !XMLString::isWSCollapsed(content))
-        ThrowXMLwithMemMgr1(InvalidDatatypeValueException,
-                            XMLExcepts::ValueIsNotWhitespaceCollapsed, content, manager);
+    ThrowXMLwithMemMgr1(InvalidDatatypeValueException, XMLExcepts::ValueIsNotWhitespaceCollapsed,
+                        content, manager);
 }
 
 void StringDatatypeValidator::checkValueSpace(const XMLCh* const, MemoryManager* const) {}

@@ -47,9 +47,11 @@ void DateTimeValidator::checkContent(const XMLCh* const content, ValidationConte
     checkPatternAndBase(content, context, manager);
     if (asBase)
         return;
-    XMLDateTime value(content, manager);
+    XMLDateTime value(content, XMLDateTime::BorrowText, manager);
     parse(&value);
-    checkEnumerationAndBounds(&value, content, manager);
+    if (getFacetsDefined() & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
+                              FACET_MININCLUSIVE | FACET_MINEXCLUSIVE))
+        checkEnumerationAndBounds(&value, content, manager);
 }
 
 int DateTimeValidator::compare(const XMLCh* const value1, const XMLCh* const value2,

@@ -106,8 +106,9 @@ TEST_F(DatatypeFastPathTest, WhiteSpaceAndBooleanAgreeWithTheirDefinitions)
     }
     EXPECT_GT(collapsed, 1000) << "the texts hardly reach the accepted side";
     forRandomTexts(u"truefals01 \u0174", [&](const XMLCh* text) {
-        const bool literal = XMLString::equals(text, u"true") || XMLString::equals(text, u"false") ||
-                             XMLString::equals(text, u"1") || XMLString::equals(text, u"0");
+        const bool literal = XMLString::equals(text, u"true") ||
+                             XMLString::equals(text, u"false") || XMLString::equals(text, u"1") ||
+                             XMLString::equals(text, u"0");
         EXPECT_EQ(validate(u"boolean", text) == kValid, literal);
     });
     for (const char16_t* longer : {u"truee", u"falsee", u"10", u"00", u"tru", u"fals"})
@@ -175,6 +176,10 @@ TEST_F(DatatypeFastPathTest, DatesReadInPlaceAgreeWithTheGeneralScan)
             const int codeInPlace =
                 codeOf([&] { isDate ? inPlace.parseDate() : inPlace.parseDateTime(); });
             ASSERT_EQ(codeOf([&] { isDate ? copied.parseDate() : copied.parseDateTime(); }),
+                      codeInPlace);
+            // A value only checked gives the same verdict.
+            XMLDateTime checked(text.c_str(), XMLDateTime::CheckText, mm);
+            EXPECT_EQ(codeOf([&] { isDate ? checked.parseDate() : checked.parseDateTime(); }),
                       codeInPlace);
             if (codeInPlace != kValid)
                 continue;

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace tarkelc_3_1 {
@@ -19,6 +20,63 @@ bool sameText(const XMLCh* text, XMLSize_t len, const XMLCh* literal)
 {
     const XMLSize_t litLen = XMLString::stringLen(literal);
     return len == litLen && std::memcmp(text, literal, len * sizeof(XMLCh)) == 0;
+}
+
+// The one scan of scanNumber; Write says whether `narrow` is filled (the
+// check alone stores nothing).
+template <bool Write>
+const XMLCh* scanMantissaAndExponent(const XMLCh* const start, char* const narrow, XMLSize_t& n)
+{
+    // The mantissa is a decimal (digits with at most one point, at least one
+    // digit), the exponent an optionally signed integer. The conversion
+    // takes no leading '+'. The loops end at the first character that does
+    // not belong; the signs are taken without branches, as they come at
+    // random.
+    const XMLCh* p = start;
+    if (Write)
+        narrow[0] = '-';
+    n = *p == u'-';
+    p += (*p == u'+') | (*p == u'-');
+    XMLSize_t digits = 0;
+    XMLSize_t points = 0;
+    // '.' to '9' is one range, so that the point costs no branch of its
+    // own ('/' inside it never comes in a number).
+    for (;; ++p) {
+        const XMLSize_t ch = *p;
+        if (ch - u'.' > 11u || ch == u'/')
+            break;
+        const XMLSize_t isPoint = ch == u'.';
+        digits += isPoint ^ 1;
+        points += isPoint;
+        if (Write)
+            narrow[n] = static_cast<char>(ch);
+        ++n;
+    }
+    if (digits == 0 || points > 1)
+        return nullptr;
+    if ((*p | 0x20) == u'e') {
+        if (Write)
+            narrow[n] = 'e';
+        ++n;
+        ++p;
+        const XMLCh sign = *p;
+        if (Write)
+            narrow[n] = static_cast<char>(sign);
+        const XMLSize_t isSign = (sign == u'+') | (sign == u'-');
+        n += isSign;
+        p += isSign;
+        const XMLCh* const exponent = p;
+        for (; static_cast<XMLSize_t>(*p) - u'0' < 10u; ++p) {
+            if (Write)
+                narrow[n] = static_cast<char>(*p);
+            ++n;
+        }
+        if (p == exponent)
+            return nullptr;
+    }
+    if (Write)
+        narrow[n] = 0;
+    return p;
 }
 
 } // namespace
@@ -67,70 +125,40 @@ XMLAbstractDoubleFloat::LiteralType XMLAbstractDoubleFloat::specialOf(const XMLC
     return Normal;
 }
 
-bool XMLAbstractDoubleFloat::scanNumber(const XMLCh* const start, const XMLSize_t len,
-                                        char* const narrow, XMLSize_t& n)
+const XMLCh* XMLAbstractDoubleFloat::scanNumber(const XMLCh* const start, char* const narrow,
+                                               XMLSize_t& n)
 {
-    // The mantissa is a decimal (digits with at most one point, at least one
-    // digit), the exponent an optionally signed integer. The conversion
-    // takes no leading '+'.
-    char ignored[1];
-    char* const out = narrow ? narrow : ignored;
-    // Where the next character goes: its place in `narrow`, or always the
-    // one unit of `ignored`.
-    const XMLSize_t step = narrow ? 1 : 0;
-    XMLSize_t i = 0;
-    n = 0;
-    bool ok = true;
-    if (start[0] == u'-') {
-        out[n * step] = '-';
-        ++n;
-    }
-    if (start[0] == u'+' || start[0] == u'-')
-        ++i;
-    XMLSize_t mantissaDigits = 0;
-    bool point = false;
-    for (; i < len && start[i] != u'e' && start[i] != u'E'; ++i) {
-        const XMLCh ch = start[i];
-        if (ch >= u'0' && ch <= u'9')
-            ++mantissaDigits;
-        else if (ch == u'.' && !point)
-            point = true;
-        else
-            ok = false;
-        out[n * step] = static_cast<char>(ch);
-        ++n;
-    }
-    if (mantissaDigits == 0)
-        ok = false;
-    if (i < len) {
-        out[n * step] = 'e';
-        ++n;
-        ++i;
-        if (i < len && (start[i] == u'+' || start[i] == u'-')) {
-            out[n * step] = static_cast<char>(start[i++]);
-            ++n;
-        }
-        if (i == len)
-            ok = false;
-        for (; i < len; ++i) {
-            if (start[i] < u'0' || start[i] > u'9')
-                ok = false;
-            out[n * step] = static_cast<char>(start[i]);
-            ++n;
-        }
-    }
-    out[n * step] = 0;
-    return ok;
+    return narrow ? scanMantissaAndExponent<true>(start, narrow, n)
+                  : scanMantissaAndExponent<false>(start, narrow, n);
 }
 
 void XMLAbstractDoubleFloat::checkLexical(const XMLCh* const text, MemoryManager* const manager)
 {
     if (!text || !*text)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
-    XMLSize_t len;
-    const XMLCh* const start = trimmed(text, len, manager);
+    // The constructors' checks without the length: white space around the
+    // number or special value, and nothing else.
+    const XMLCh* start = text;
+    while (*start && XMLChar1_0::isWhitespace(*start))
+        ++start;
+    if (!*start)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
+    const XMLCh* end = nullptr;
+    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
+        for (const XMLCh* special : {gNegINF, gPosINF, gNaN}) {
+            const XMLSize_t len = XMLString::stringLen(special);
+            if (XMLString::equalsN(start, special, len))
+                end = start + len;
+        }
+    }
     XMLSize_t n;
-    if (specialOf(start, len) == Normal && !scanNumber(start, len, nullptr, n))
+    if (!end)
+        end = scanNumber(start, nullptr, n);
+    if (end) {
+        while (*end && XMLChar1_0::isWhitespace(*end))
+            ++end;
+    }
+    if (!end || *end)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
                            manager);
 }
@@ -183,7 +211,7 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
     } release{narrow, stackBuf, fMemoryManager};
 
     XMLSize_t n;
-    if (!scanNumber(start, len, narrow, n))
+    if (scanNumber(start, narrow, n) != start + len)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
                            fMemoryManager);
     checkBoundary(narrow, n);

@@ -72,11 +72,11 @@ protected:
                                 MemoryManager* const manager);
     // The special value `start` is, or Normal.
     static LiteralType specialOf(const XMLCh* const start, const XMLSize_t len);
-    // Whether `start` is a mantissa with an optional exponent. Unless
-    // `narrow` is null (len + 1 bytes), writes it there as the conversion
-    // takes it, `n` characters and a terminator.
-    static bool scanNumber(const XMLCh* const start, const XMLSize_t len, char* const narrow,
-                           XMLSize_t& n);
+    // Where the mantissa and optional exponent at `start` end, or null when
+    // there is none. Unless `narrow` is null (room for the whole text),
+    // writes the number there as the conversion takes it, `n` characters
+    // and a terminator.
+    static const XMLCh* scanNumber(const XMLCh* const start, char* const narrow, XMLSize_t& n);
 
     double fValue;
     LiteralType fType;

@@ -38,17 +38,18 @@ void scanDecimal(const XMLCh* const toParse, XMLCh* const out, XMLSize_t& outLen
     const int theSign = first == u'-' ? -1 : 1;
     cur += (first == u'-') | (first == u'+');
 
-    // The run of digits and points, in one loop. A second point is an error
-    // of its own.
+    // The run of digits and points, in one loop: '.' to '9' is one range,
+    // so that the point, wherever it falls, costs no branch of its own ('/'
+    // inside the range never comes in a number). A second point is an
+    // error of its own.
     const XMLCh* const numberStart = cur;
     XMLSize_t at = 0;
     XMLSize_t points = 0;
     for (;; ++at) {
         const XMLSize_t ch = numberStart[at];
-        const XMLSize_t isPoint = ch == u'.';
-        if (!((ch - u'0' < 10u) | isPoint))
+        if (ch - u'.' > 11u || ch == u'/')
             break;
-        points += isPoint;
+        points += ch == u'.';
     }
     if (points > 1)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::MoreThanOneDecimalPointEncountered,

@@ -39,18 +39,17 @@ long long modulo(long long a, long long low, long long high)
 
 bool isLeapYear(long long year)
 {
-    return (year % 4 == 0) && ((year % 100 != 0) || (year % 400 == 0));
+    return (year % 4 == 0) & ((year % 100 != 0) | (year % 400 == 0));
 }
 
+// Months and years come in any order, so the days are looked up and the
+// leap day added, with no branch on either.
 int maxDayInMonthFor(long long year, long long month)
 {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const long long m = modulo(month, 1, 13);
     const long long y = year + fQuotient(month, 1, 13);
-    if (m == 4 || m == 6 || m == 9 || m == 11)
-        return 30;
-    if (m == 2)
-        return isLeapYear(y) ? 29 : 28;
-    return 31;
+    return kDays[m - 1] + ((m == 2) & isLeapYear(y));
 }
 
 // Year arithmetic that steps over the year 0, which the lexical space does
@@ -96,22 +95,24 @@ const int gRefInstants[4][3] = {{1696, 9, 1}, {1697, 2, 1}, {1903, 3, 1}, {1903,
 
 XMLDateTime::XMLDateTime(MemoryManager* const manager)
     : fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false), fBuffer(nullptr),
-      fBorrowed(false), fMemoryManager(manager), fFracStart(0), fFracLen(0), fFracComplement(false)
+      fBorrowed(false), fCheckOnly(false), fMemoryManager(manager), fFracStart(0), fFracLen(0),
+      fFracComplement(false)
 {
     reset();
 }
 
 XMLDateTime::XMLDateTime(const XMLCh* const aString, MemoryManager* const manager)
     : fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false), fBuffer(nullptr),
-      fBorrowed(false), fMemoryManager(manager), fFracStart(0), fFracLen(0), fFracComplement(false)
+      fBorrowed(false), fCheckOnly(false), fMemoryManager(manager), fFracStart(0), fFracLen(0),
+      fFracComplement(false)
 {
     setBuffer(aString);
 }
 
-XMLDateTime::XMLDateTime(const XMLCh* const aString, TextUse, MemoryManager* const manager)
+XMLDateTime::XMLDateTime(const XMLCh* const aString, TextUse use, MemoryManager* const manager)
     : fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false), fBuffer(nullptr),
-      fBorrowed(false), fMemoryManager(manager), fFracStart(0), fFracLen(0),
-      fFracComplement(false)
+      fBorrowed(false), fCheckOnly(use == CheckText), fMemoryManager(manager), fFracStart(0),
+      fFracLen(0), fFracComplement(false)
 {
     const XMLSize_t len = aString ? XMLString::stringLen(aString) : 0;
     if (len && !XMLChar1_0::isWhitespace(aString[len - 1])) {
@@ -126,8 +127,8 @@ XMLDateTime::XMLDateTime(const XMLCh* const aString, TextUse, MemoryManager* con
 
 XMLDateTime::XMLDateTime(const XMLDateTime& toCopy)
     : XMLNumber(toCopy), fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false),
-      fBuffer(nullptr), fBorrowed(false), fMemoryManager(toCopy.fMemoryManager), fFracStart(0), fFracLen(0),
-      fFracComplement(false)
+      fBuffer(nullptr), fBorrowed(false), fCheckOnly(false), fMemoryManager(toCopy.fMemoryManager),
+      fFracStart(0), fFracLen(0), fFracComplement(false)
 {
     copy(toCopy);
 }
@@ -318,8 +319,8 @@ void XMLDateTime::readFraction(XMLExcepts::Codes noDigit)
     XMLUInt64 digits = 0;
     while (pos < fEnd && fBuffer[pos] >= u'0' && fBuffer[pos] <= u'9') {
         digits = digits * 10 + (fBuffer[pos] - u'0');
-        if (fBuffer[pos] != u'0')
-            lastNonZero = pos + 1;
+        // Zeros come at random: no branch on them.
+        lastNonZero = fBuffer[pos] != u'0' ? pos + 1 : lastNonZero;
         ++pos;
         if (pos - fStart == 18)
             break;
@@ -671,6 +672,8 @@ void XMLDateTime::addDays(long long days)
 
 void XMLDateTime::normalize()
 {
+    if (fCheckOnly)
+        return;
     long long carryDays = 0;
     if (fValue[Hour] == 24) {
         fValue[Hour] = 0;

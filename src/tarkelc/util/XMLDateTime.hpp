@@ -37,8 +37,10 @@ public:
                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     // Parses from `aString` in place (no copy) when it has no trailing white
     // space; the text must then outlive the value. For short-lived values,
-    // such as a validator's.
-    enum TextUse { BorrowText };
+    // such as a validator's. With CheckText the value is only checked: the
+    // parse leaves the fields as written instead of normalizing them to UTC
+    // (which no text can fail), so it is not for comparing.
+    enum TextUse { BorrowText, CheckText };
     XMLDateTime(const XMLCh* const aString, TextUse use,
                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     XMLDateTime(const XMLDateTime& toCopy);
@@ -136,6 +138,8 @@ private:
     XMLCh* fBuffer;
     // fBuffer is the caller's text: never written, never freed.
     bool fBorrowed;
+    // Parses skip the normalization (CheckText).
+    bool fCheckOnly;
     MemoryManager* fMemoryManager;
     // The fraction of a second as written, trailing zeros dropped: positions
     // in fBuffer. Kept as digits so that no precision is lost in comparisons.

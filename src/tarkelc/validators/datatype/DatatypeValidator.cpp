@@ -74,9 +74,9 @@ bool DatatypeValidator::matchOwnPattern(int which, const XMLCh* text)
         return *p == 0;
     }
     case IntegerPattern: {
+        // The sign, there or not at random, is skipped without a branch.
         const XMLCh* p = text;
-        if (*p == u'+' || *p == u'-')
-            ++p;
+        p += (*p == u'+') | (*p == u'-');
         if (!isAsciiDigit(*p))
             return false;
         while (isAsciiDigit(*p))

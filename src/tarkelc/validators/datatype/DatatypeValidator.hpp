@@ -206,7 +206,8 @@ protected:
     // Whether the value checks of `base` and its own bases can reject a text.
     static bool baseChecksOf(const DatatypeValidator* const base)
     {
-        return base && (base->fBaseChecks || ((base->fFacetsDefined & FACET_PATTERN) && base->fPattern) ||
+        return base && (base->fBaseChecks ||
+                        ((base->fFacetsDefined & FACET_PATTERN) && base->fPattern) ||
                         base->fType == List || base->fType == Union);
     }
     // Deletes the facet table (the destructor does it too).

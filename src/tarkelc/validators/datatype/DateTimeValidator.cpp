@@ -47,10 +47,13 @@ void DateTimeValidator::checkContent(const XMLCh* const content, ValidationConte
     checkPatternAndBase(content, context, manager);
     if (asBase)
         return;
-    XMLDateTime value(content, XMLDateTime::BorrowText, manager);
+    const bool compared = getFacetsDefined() & (FACET_ENUMERATION | FACET_MAXINCLUSIVE |
+                                                FACET_MAXEXCLUSIVE | FACET_MININCLUSIVE |
+                                                FACET_MINEXCLUSIVE);
+    XMLDateTime value(content, compared ? XMLDateTime::BorrowText : XMLDateTime::CheckText,
+                      manager);
     parse(&value);
-    if (getFacetsDefined() & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
-                              FACET_MININCLUSIVE | FACET_MINEXCLUSIVE))
+    if (compared)
         checkEnumerationAndBounds(&value, content, manager);
 }
 

@@ -1,4 +1,5 @@
 #include <tarkelc/util/XMLDateTime.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
 #include <tarkelc/util/SchemaDateTimeException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
@@ -42,14 +43,19 @@ bool isLeapYear(long long year)
     return (year % 4 == 0) & ((year % 100 != 0) | (year % 400 == 0));
 }
 
-// Months and years come in any order, so the days are looked up and the
-// leap day added, with no branch on either.
-int maxDayInMonthFor(long long year, long long month)
+// The days of a month from 1 to 12. Months and years come in any order,
+// so the days are looked up and the leap day added, with no branch on
+// either.
+int daysInMonth(long long year, long long month)
 {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const long long m = modulo(month, 1, 13);
-    const long long y = year + fQuotient(month, 1, 13);
-    return kDays[m - 1] + ((m == 2) & isLeapYear(y));
+    return kDays[month - 1] + ((month == 2) & isLeapYear(year));
+}
+
+// The same for any month number, counted on from the year's months.
+int maxDayInMonthFor(long long year, long long month)
+{
+    return daysInMonth(year + fQuotient(month, 1, 13), modulo(month, 1, 13));
 }
 
 // Year arithmetic that steps over the year 0, which the lexical space does
@@ -114,7 +120,7 @@ XMLDateTime::XMLDateTime(const XMLCh* const aString, TextUse use, MemoryManager*
       fBorrowed(false), fCheckOnly(use == CheckText), fMemoryManager(manager), fFracStart(0),
       fFracLen(0), fFracComplement(false)
 {
-    const XMLSize_t len = aString ? XMLString::stringLen(aString) : 0;
+    const XMLSize_t len = aString ? HotPath::stringLength(aString) : 0;
     if (len && !XMLChar1_0::isWhitespace(aString[len - 1])) {
         reset();
         fBuffer = const_cast<XMLCh*>(aString);
@@ -613,7 +619,7 @@ void XMLDateTime::validateDateTime() const
         fail(XMLExcepts::IllegalYearValue);
     if (fValue[Month] < 1 || fValue[Month] > 12)
         fail(XMLExcepts::MonthValueMustBeBetween1);
-    const int maxDay = maxDayInMonthFor(fValue[CentYear], fValue[Month]);
+    const int maxDay = daysInMonth(fValue[CentYear], fValue[Month]);
     if (fValue[Day] < 1 || fValue[Day] > maxDay) {
         XMLCh maxText[4];
         XMLString::binToText(maxDay, maxText, 3, 10, fMemoryManager);

@@ -73,16 +73,8 @@ bool DatatypeValidator::matchOwnPattern(int which, const XMLCh* text)
         }
         return *p == 0;
     }
-    case IntegerPattern: {
-        // The sign, there or not at random, is skipped without a branch.
-        const XMLCh* p = text;
-        p += (*p == u'+') | (*p == u'-');
-        if (!isAsciiDigit(*p))
-            return false;
-        while (isAsciiDigit(*p))
-            ++p;
-        return *p == 0;
-    }
+    case IntegerPattern:
+        return matchesInteger(text);
     default:
         return false;
     }
@@ -181,13 +173,12 @@ bool DatatypeValidator::matchesPattern(const XMLCh* const content,
     return fRegex->matches(content, manager);
 }
 
-void DatatypeValidator::requirePatternMatch(const XMLCh* const content,
-                                            MemoryManager* const manager) const
+void DatatypeValidator::failPattern(const XMLCh* const content,
+                                    MemoryManager* const manager) const
 {
-    if (!matchesPattern(content, manager))
-        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
-                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
-                            manager);
+    ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
+                        XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
+                        manager);
 }
 
 bool DatatypeValidator::isValidQuietly(const XMLCh* const rawData,

@@ -163,8 +163,12 @@ public:
     // `content` does not match.
     void checkPattern(const XMLCh* const content, MemoryManager* const manager) const
     {
-        if ((fFacetsDefined & FACET_PATTERN) && fPattern)
-            requirePatternMatch(content, manager);
+        if (!(fFacetsDefined & FACET_PATTERN) || !fPattern)
+            return;
+        // The integers' pattern runs on every integer value: inline.
+        if (fOwnPattern == IntegerPattern ? !matchesInteger(content)
+                                          : !matchesPattern(content, manager))
+            failPattern(content, manager);
     }
 
     static const XMLCh* getWSstring(const short theType);
@@ -219,8 +223,19 @@ protected:
     // against every real length or digit count.
     static XMLSize_t parseFacetSize(const XMLCh* value, XMLExcepts::Codes invalid,
                                     XMLExcepts::Codes negative, MemoryManager* const manager);
-    // The pattern part of checkPattern, out of line.
-    void requirePatternMatch(const XMLCh* const content, MemoryManager* const manager) const;
+    // The error of a text the pattern does not match.
+    [[noreturn]] void failPattern(const XMLCh* const content, MemoryManager* const manager) const;
+    // Whether `text` matches [+\-]?[0-9]+. The sign, there or not at random,
+    // is skipped without a branch.
+    static bool matchesInteger(const XMLCh* const text)
+    {
+        const XMLCh* p = text;
+        p += (*p == u'+') | (*p == u'-');
+        const XMLCh* const digits = p;
+        while (static_cast<unsigned>(*p) - u'0' < 10u)
+            ++p;
+        return p != digits && *p == 0;
+    }
     // Whether validate accepts `rawData` (for the canonical forms asked to
     // validate first, which return null rather than throw).
     bool isValidQuietly(const XMLCh* const rawData, MemoryManager* const manager) const;

@@ -70,14 +70,24 @@ TEST_F(DatatypeFastPathTest, NumbersWithoutFacetsAgreeWithTheirValues)
                                                   false, 0, true);
               }),
               kValid);
-    forRandomTexts(u"0123456789.eE+- INFa", [&](const XMLCh* text) {
-        const int asDouble = codeOf([&] { XMLDouble value(text, mm); });
-        EXPECT_EQ(validate(u"double", text), asDouble);
-        EXPECT_EQ(validate(u"urn:t,d", text), asDouble);
-        const int asFloat = codeOf([&] { XMLFloat value(text, mm); });
-        EXPECT_EQ(validate(u"float", text), asFloat);
-        EXPECT_EQ(validate(u"urn:t,f", text), asFloat);
-    });
+    // Up to 20 units: texts of 8 to 16 are judged in blocks first. The
+    // second alphabet makes most texts numbers or nearly.
+    int numbers = 0;
+    for (const char16_t* alphabet : {u"0123456789.eE+- INFa", u"0123456789012.e-"}) {
+        forRandomTexts(
+            alphabet,
+            [&](const XMLCh* text) {
+                const int asDouble = codeOf([&] { XMLDouble value(text, mm); });
+                EXPECT_EQ(validate(u"double", text), asDouble);
+                EXPECT_EQ(validate(u"urn:t,d", text), asDouble);
+                const int asFloat = codeOf([&] { XMLFloat value(text, mm); });
+                EXPECT_EQ(validate(u"float", text), asFloat);
+                EXPECT_EQ(validate(u"urn:t,f", text), asFloat);
+                numbers += asDouble == kValid && XMLString::stringLen(text) >= 8;
+            },
+            20);
+    }
+    EXPECT_GT(numbers, 1000) << "the texts hardly reach the block check";
     int accepted = 0;
     forRandomTexts(u"0000123456789..+-  \tx", [&](const XMLCh* text) {
         const int asDecimal = codeOf([&] { XMLBigDecimal value(text, mm); });

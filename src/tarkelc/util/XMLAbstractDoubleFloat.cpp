@@ -1,4 +1,5 @@
 #include <tarkelc/util/XMLAbstractDoubleFloat.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -132,10 +133,56 @@ const XMLCh* XMLAbstractDoubleFloat::scanNumber(const XMLCh* const start, char* 
                   : scanMantissaAndExponent<false>(start, narrow, n);
 }
 
+namespace {
+
+#if TARKELC_SSE2
+// Whether the `len` units (8 to 16) at `text` are a number, judged at once
+// from masks of their classes, with no branch on where the point, the signs
+// and the exponent fall. It says yes only where the scan would: anything
+// else (white space, errors) is left to the scan, which gives the error.
+bool isPlainNumber(const XMLCh* const text, const XMLSize_t len)
+{
+    using namespace HotPath;
+    // Units 0-7, then units len-8 to len-1, as bytes (units above 0xFF
+    // become 0xFF, which is in no class).
+    const Block v = narrowPair(load(text), load(text + len - 8));
+    const auto mask = [&](const Block hits) {
+        const unsigned m = laneMask(hits);
+        return (m & 0xFFu) | ((m >> 8) << (len - 8));
+    };
+    Block digitHits = equalBytes(v, bytes('0'));
+    for (char d = '1'; d <= '9'; ++d)
+        digitHits = either(digitHits, equalBytes(v, bytes(d)));
+    const unsigned all = (1u << len) - 1;
+    const unsigned digits = mask(digitHits);
+    const unsigned points = mask(equalBytes(v, bytes('.')));
+    const unsigned signs = mask(either(equalBytes(v, bytes('+')), equalBytes(v, bytes('-'))));
+    const unsigned marks = mask(either(equalBytes(v, bytes('e')), equalBytes(v, bytes('E'))));
+    // At most one mark; the mantissa before it, the exponent after it.
+    const unsigned mark = marks & (0u - marks);
+    const unsigned mantissa = (marks ? mark - 1 : all);
+    const unsigned exponent = all & ~mantissa & ~mark;
+    const bool ok = ((digits | points | signs | marks) == all) & (marks == mark) &
+                    ((signs & ~(1u | (mark << 1))) == 0) & ((points & ~mantissa) == 0) &
+                    ((points & (points - 1)) == 0) & ((digits & mantissa) != 0) &
+                    ((mark == 0) | ((digits & exponent) != 0));
+    return ok;
+}
+#endif
+
+} // namespace
+
 void XMLAbstractDoubleFloat::checkLexical(const XMLCh* const text, MemoryManager* const manager)
 {
     if (!text || !*text)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
+#if TARKELC_SSE2
+    {
+        const XMLSize_t len = HotPath::stringLength(text);
+        if (len >= 8 && len <= 16 && isPlainNumber(text, len))
+            return;
+    }
+#endif
     // The constructors' checks without the length: white space around the
     // number or special value, and nothing else.
     const XMLCh* start = text;

@@ -283,8 +283,12 @@ void AbstractStringValidator::checkContent(const XMLCh* const content,
     if (asBase)
         return;
     checkValueSpace(content, manager);
-    checkLengthFacets(content, manager);
-    checkEnumeration(content, manager);
+    // Most types have neither: no call for them.
+    const int defined = getFacetsDefined();
+    if (defined & (FACET_LENGTH | FACET_MINLENGTH | FACET_MAXLENGTH))
+        checkLengthFacets(content, manager);
+    if (defined & FACET_ENUMERATION)
+        checkEnumeration(content, manager);
     checkAdditionalFacet(content, manager);
 }
 

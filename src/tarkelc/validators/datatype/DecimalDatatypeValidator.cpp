@@ -153,27 +153,38 @@ void DecimalDatatypeValidator::checkContent(const XMLCh* const content,
     checkPatternAndBase(content, context, manager);
     if (asBase)
         return;
+    // The common cases stay here, with a small frame; the facets that need
+    // the value or its digits are checked out of line.
     const int defined = getFacetsDefined();
-    int totalDigits = 0;
-    int fractDigits = 0;
-    const bool needValue = defined & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
-                                      FACET_MININCLUSIVE | FACET_MINEXCLUSIVE);
-    if (!needValue && !(defined & FACET_TOTALDIGITS) && hasIntegerPattern()) {
+    const int valueFacets = FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
+                            FACET_MININCLUSIVE | FACET_MINEXCLUSIVE;
+    if (!(defined & (valueFacets | FACET_TOTALDIGITS | FACET_FRACTIONDIGITS))) {
+        XMLBigDecimal::parseDecimal(content, manager);
+        return;
+    }
+    if (!(defined & (valueFacets | FACET_TOTALDIGITS)) && hasIntegerPattern()) {
         // The pattern let only digits with a sign through: a valid number
         // with no fraction digits, and no facet needs more of it.
         return;
     }
-    if (needValue) {
+    checkValueFacets(content, manager);
+}
+
+void DecimalDatatypeValidator::checkValueFacets(const XMLCh* const content,
+                                                MemoryManager* const manager) const
+{
+    const int defined = getFacetsDefined();
+    int totalDigits = 0;
+    int fractDigits = 0;
+    if (defined & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
+                   FACET_MININCLUSIVE | FACET_MINEXCLUSIVE)) {
         XMLBigDecimal value(content, manager);
         checkEnumerationAndBounds(&value, content, manager);
         totalDigits = value.getTotalDigit();
         fractDigits = value.getScale();
-    } else if (defined & (FACET_TOTALDIGITS | FACET_FRACTIONDIGITS)) {
+    } else {
         // Nothing to compare with: the counts are all that is needed.
         XMLBigDecimal::parseDecimal(content, totalDigits, fractDigits, manager);
-    } else {
-        XMLBigDecimal::parseDecimal(content, manager);
-        return;
     }
 
     XMLCh t1[32], t2[32];

@@ -59,8 +59,7 @@ void DoubleDatatypeValidator::checkContent(const XMLCh* const content, Validatio
         XMLAbstractDoubleFloat::checkLexical(content, manager);
         return;
     }
-    XMLDouble value(content, manager);
-    checkEnumerationAndBounds(&value, content, manager);
+    checkValueOf<XMLDouble>(content, manager);
 }
 
 int DoubleDatatypeValidator::compare(const XMLCh* const value1, const XMLCh* const value2,

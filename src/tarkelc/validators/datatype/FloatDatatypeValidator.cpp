@@ -59,8 +59,7 @@ void FloatDatatypeValidator::checkContent(const XMLCh* const content, Validation
         XMLAbstractDoubleFloat::checkLexical(content, manager);
         return;
     }
-    XMLFloat value(content, manager);
-    checkEnumerationAndBounds(&value, content, manager);
+    checkValueOf<XMLFloat>(content, manager);
 }
 
 int FloatDatatypeValidator::compare(const XMLCh* const value1, const XMLCh* const value2,

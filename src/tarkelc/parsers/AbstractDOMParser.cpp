@@ -101,7 +101,7 @@ const DOMTypeInfoImpl* dtdTypeInfo(XMLAttDef::AttTypes type)
 // After a fatal error the scanner may report a prefix it could not bind.
 // The DOM has no prefixed name without a namespace: such a name is known by
 // its local part alone, as an element of no namespace is.
-bool unboundPrefix(const XMLCh* prefix, const XMLCh* uri)
+inline __attribute__((always_inline)) bool unboundPrefix(const XMLCh* prefix, const XMLCh* uri)
 {
     return prefix && *prefix && !uri && !XMLString::equals(prefix, u"xml")
            && !XMLString::equals(prefix, kXmlns);
@@ -756,7 +756,7 @@ inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
 {
     // Released nodes are reused one by one; a value too large for a shared
     // heap block goes apart, as it always has.
-    return fDocument->hasReleasedNodes() ? 0 : sharedAttrValueRoom(doNamespaces);
+    return fDocument->hasReleasedNodes() ? 0 : fSharedValueRoom[doNamespaces];
 }
 
 inline XMLSize_t AbstractDOMParser::sharedAttrValueRoom(const bool doNamespaces)
@@ -960,6 +960,9 @@ void AbstractDOMParser::startDocument()
     fBuildingDocument = true;
     fNameCache->newGeneration();
     fOwnFactories = !fGeneralPathOnly && typeid(*this) == typeid(TarkelDOMParser);
+    // The heap's sharing limit holds for the parse.
+    fSharedValueRoom[0] = sharedAttrValueRoom(false);
+    fSharedValueRoom[1] = sharedAttrValueRoom(true);
     // This parser's own text handling takes chunks in a row as one; a
     // subclass may look at each.
     fCore.scanner()->setCharDataMerger(fOwnFactories ? this : nullptr);
@@ -1075,6 +1078,7 @@ const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
     slot.keyPrefix = keyPrefix;
     slot.declName = name;
     slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
+    slot.hasDefs = elemDecl.hasAttDefs();
     return slot.names;
 }
 
@@ -1119,7 +1123,7 @@ const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr
             found = recent[1].names;
     }
     if (!found) {
-        found = lookUpAttributeNames(attr, doNamespaces, parts);
+        found = lookUpAttributeNames(attr, length, doNamespaces, parts);
         if (recent) {
             recent[1] = recent[0];
             recent[0] = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
@@ -1143,6 +1147,10 @@ const XMLCh* AbstractDOMParser::pooledMapped(const XMLCh* prefix, const XMLCh* u
 {
     // The URI the node stores is the one given (pooled already) unless a
     // reserved prefix maps it to its own.
+    // Only the reserved prefixes (both begin "xm") map; a name of another
+    // prefix keeps its (not empty) URI.
+    if (!prefix || ((prefix[0] != u'x' || prefix[1] != u'm') && uri && *uri))
+        return uri;
     const XMLCh* mapped = DOMNodeImpl::mapPrefix(prefix, uri, nodeType);
     return mapped == uri ? uri : fDocument->getPooledString(mapped);
 }
@@ -1173,11 +1181,11 @@ const DOMPooledNames* AbstractDOMParser::qualifiedNameParts(const XMLAttr& attr,
 }
 
 const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& attr,
+                                                             const XMLUInt32 length,
                                                              const bool doNamespaces,
                                                              const DOMPooledNames* parts)
 {
     const XMLCh* qname = attr.getQName();
-    XMLUInt32 length = 0;
     const XMLUInt32 hash = fNameCache->hashName(qname, length);
     // Without namespaces the qualified name is the whole key.
     const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
@@ -1270,10 +1278,13 @@ inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElemen
 inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement(
     DOMElement* elem, DOMElementImpl* elemImpl)
 {
-    // The new element has no children yet.
-    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
-                                                   &elemImpl->fParent, nullptr, nullptr,
-                                                   nullptr, nullptr, nullptr};
+    // The new element has no children yet; the slot's other fields are read
+    // only once it has (see appendParsedChild).
+    NameCache::KidSlot& kids = fNameCache->kidSlot(elem);
+    kids.gen = fNameCache->generation();
+    kids.parent = elem;
+    kids.parentPart = &elemImpl->fParent;
+    kids.first = nullptr;
     fCurrentParent = elem;
     fCurrentNode = elem;
     fWithinElement = true;
@@ -1498,196 +1509,282 @@ void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrLis
     }
 }
 
-__attribute__((noinline)) void AbstractDOMParser::startOtherElement(
+// A node made by a derived parser's factory, from the names of the tag: with
+// its value and specified flag, as a node of this library's own when the
+// factory made it from the hint. pooled turns false when it did not.
+__attribute__((noinline)) DOMAttrImpl* AbstractDOMParser::makeFactoryAttr(
+    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, bool& pooled)
+{
+    DOMAttrImpl* attr;
+    {
+        HintScope hint(fNameHint, names);
+        fHintTaken = false;
+        attr = doNamespaces ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
+                            : createAttr(names->qname);
+    }
+    if (!fHintTaken) {
+        pooled = false;
+        attr->setValueFast(source.getValue());
+        attr->setSpecified(source.getSpecified());
+        return attr;
+    }
+    // A node of this library's own, fresh from the factory, takes its value
+    // as a string directly.
+    if (const XMLCh* value = source.getValue()) {
+        const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
+        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
+        std::memcpy(copy, value, bytes);
+        DOMParsedNodes::setValue(attr, copy);
+    }
+    attr->fNode.isSpecified(source.getSpecified());
+    return attr;
+}
+
+// The element of a start tag of this parser's own make, with its map of room
+// for the tag's attributes in the same piece when the map is made fresh
+// (no document type to give it defaults) and the tag is of the usual size.
+inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeTagElement(
+    const DOMPooledNames* names, const bool doNamespaces, const XMLSize_t attrCount,
+    DOMAttrMapImpl*& map)
+{
+    if (attrCount && attrCount <= NameCache::kAttrMemo && !fDocument->hasDoctype()) {
+        DOMElementImpl* elemImpl =
+            DOMParsedNodes::elementWithMap(fDocument, names, doNamespaces, attrCount);
+        map = DOMParsedNodes::attributes(elemImpl);
+        return elemImpl;
+    }
+    map = nullptr;
+    return makeParsedElement(names, doNamespaces);
+}
+
+// The element and attributes of a start tag another way than this parser's
+// own: the general way (setGeneralPathOnly), or through a derived parser's
+// factories, given the pooled names as hints.
+__attribute__((noinline)) DOMElementImpl* AbstractDOMParser::makeOtherTag(
     const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
-    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
-    const bool isRoot)
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool doNamespaces)
+{
+    DOMElementImpl* elemImpl;
+    if (fGeneralPathOnly) {
+        elemImpl = static_cast<DOMElementImpl*>(
+            makeGeneralElement(elemDecl, urlId, elemPrefix, doNamespaces));
+        if (attrCount)
+            addGeneralAttributes(attrList, attrCount, elemImpl, doNamespaces);
+        return elemImpl;
+    }
+    const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
+    {
+        HintScope hint(fNameHint, names);
+        DOMElement* elem = doNamespaces
+                               ? createElementNS(names->uri, names->prefix, names->local, names->qname)
+                               : createElement(names->qname);
+        elemImpl = static_cast<DOMElementImpl*>(elem);
+    }
+    if (attrCount) {
+        if (doNamespaces)
+            addOtherTagAttributes<true>(attrList, attrCount, elemImpl, nullptr);
+        else
+            addOtherTagAttributes<false>(attrList, attrCount, elemImpl, nullptr);
+    }
+    return elemImpl;
+}
+
+// The node of a tag's attribute with the given names: made here (own) or by
+// the derived parser's factory (pooled turns false when it did not take the
+// names), entered as an ID, typed when asked.
+template <bool kNamespaces>
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeTagAttr(
+    const DOMPooledNames* names, const XMLAttr& source, DOMElementImpl* elemImpl,
+    const XMLSize_t valueRoom, const bool own, const bool typed, bool& pooled)
+{
+    DOMAttrImpl* attr = own ? makeParsedAttrValued(names, kNamespaces, source, elemImpl, valueRoom)
+                            : makeFactoryAttr(names, kNamespaces, source, pooled);
+    const XMLAttDef::AttTypes type = source.getType();
+    if (type == XMLAttDef::ID) {
+        fDocument->getOrCreateNodeIDMap()->add(attr);
+        attr->fNode.isIdAttr(true);
+    }
+    if (typed)
+        attr->setSchemaTypeInfo(dtdTypeInfo(type));
+    return attr;
+}
+
+// The attributes of a start tag, made in the order of the tag and placed in
+// the map together. Names come from the element's memo (or, for tags of
+// more attributes than it holds, the element's table); the map is given the
+// order the memo remembers, or the table's ranks, when those hold. The
+// usual tag (no more attributes than the memo, this parser's own nodes, an
+// empty map made with the element, no type information) needs none of the
+// table's bookkeeping and is built inline.
+template <bool kNamespaces>
+inline __attribute__((always_inline)) void AbstractDOMParser::addTagAttributes(
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
+    DOMAttrMapImpl* map)
+{
+    if (!map || fCreateSchemaInfo) {
+        addOtherTagAttributes<kNamespaces>(attrList, attrCount, elemImpl, map);
+        return;
+    }
+    ElemSlot* slot = fElemSlot;
+    fMemoURIsMoved = false;
+    // Nothing of the tag releases nodes.
+    const XMLSize_t valueRoom = attrValueRoom(kNamespaces);
+    bool pooled = true;
+    if (attrCount == 1) {
+        // The order of one attribute is known.
+        const XMLAttr& source = *attrList.elementAt(0);
+        map->adoptParsed(makeTagAttr<kNamespaces>(attributeNames(source, 0, kNamespaces), source,
+                                                  elemImpl, valueRoom, true, false, pooled));
+        slot->order[0] = 0;
+        slot->orderCount = 1;
+        fMemoURIsMoved = false;
+        return;
+    }
+    DOMNode* made[NameCache::kAttrMemo];
+    const DOMPooledNames* madeNames[NameCache::kAttrMemo];
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr& source = *attrList.elementAt(index);
+        madeNames[index] = attributeNames(source, index, kNamespaces);
+        made[index] = makeTagAttr<kNamespaces>(madeNames[index], source, elemImpl, valueRoom, true,
+                                               false, pooled);
+    }
+    placeInMemoOrder(made, madeNames, attrCount, kNamespaces, true, map, slot);
+}
+
+// addTagAttributes for every other tag: more attributes than the memo
+// holds, a derived parser's factories, or defaults in the map already.
+template <bool kNamespaces>
+__attribute__((noinline)) void AbstractDOMParser::addOtherTagAttributes(
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
+    DOMAttrMapImpl* map)
+{
+    if (!map)
+        map = elemImpl->parsedAttributeMap(fDocument, attrCount);
+    const bool own = fOwnFactories;
+    const bool typed = fCreateSchemaInfo;
+    const XMLSize_t valueRoom = own ? attrValueRoom(kNamespaces) : 0;
+    ElemSlot* slot = fElemSlot;
+    fMemoURIsMoved = false;
+    bool pooled = true;
+    // Tags of up to a batch of attributes into an empty map; others (and
+    // their nodes) in the slots kept for the parser's life.
+    const bool batch = attrCount <= kTagBatch && map->length() == 0;
+    DOMNode* made[kTagBatch];
+    const DOMPooledNames* madeNames[kTagBatch];
+    if (!batch)
+        manyAttrSlots(attrCount);
+    DOMNode** nodes = batch ? made : fManyAttrs;
+    DOMParserNameCache::AttrTable* table =
+        batch && slot && attrCount > NameCache::kAttrMemo ? &fNameCache->attrTable(*slot) : nullptr;
+    const DOMParserNameCache::AttrTable::Entry* entries[kTagBatch];
+    // Ranks as found; a name added to the table during the tag may move
+    // them, and they are read again at the end.
+    unsigned char ranks[kTagBatch];
+    bool ranked = table != nullptr;
+    bool tableGrown = false;
+    bool twins = false;
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr& source = *attrList.elementAt(index);
+        const DOMPooledNames* names;
+        if (!table) {
+            names = attributeNames(source, index, kNamespaces);
+        } else {
+            const unsigned int uriId = kNamespaces ? source.getURIId() : ~0u;
+            const DOMParserNameCache::AttrTable::Entry* entry = table->find(source.getQName(), uriId);
+            if (entry) {
+                names = entry->names;
+                ranks[index] = entry->rank;
+                twins |= entry->twin;
+            } else {
+                names = attributeNames(source, index, kNamespaces);
+                entry = table->add(uriId, names, kNamespaces);
+                ranked = ranked && entry;
+                tableGrown = true;
+            }
+            entries[index] = entry;
+        }
+        nodes[index] = makeTagAttr<kNamespaces>(names, source, elemImpl, valueRoom, own, typed, pooled);
+        if (batch)
+            madeNames[index] = names;
+    }
+    DOMAttrMapImpl::ParsedTag tag{nodes, attrCount, kNamespaces, own, nullptr, nullptr, nullptr,
+                                  false};
+    const bool named = batch && pooled;
+    if (named)
+        tag.names = madeNames;
+    if (named && ranked) {
+        if (tableGrown) {
+            for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
+                ranked = !entries[index]->twin;
+                ranks[index] = entries[index]->rank;
+            }
+        } else {
+            ranked = !twins;
+        }
+        if (ranked)
+            tag.ranks = ranks;
+    } else if (named && slot && attrCount <= NameCache::kAttrMemo) {
+        placeInMemoOrder(nodes, madeNames, attrCount, kNamespaces, own, map, slot);
+        return;
+    }
+    if (fMemoURIsMoved && slot)
+        slot->orderCount = 0;
+    fMemoURIsMoved = false;
+    map->adoptParsed(tag);
+}
+
+// The element's memo gives or learns the order of a tag it holds whole. Its
+// order holds for a tag of its names alone, unless a name of the memo took
+// a new namespace and two names now share one expanded name.
+inline __attribute__((always_inline)) void AbstractDOMParser::placeInMemoOrder(
+    DOMNode* const* nodes, const DOMPooledNames* const* names, const XMLSize_t count,
+    const bool namespaces, const bool attached, DOMAttrMapImpl* map, ElemSlot* slot)
+{
+    const bool urisMoved = fMemoURIsMoved;
+    fMemoURIsMoved = false;
+    const bool orderKnown =
+        slot->orderCount == count && !(urisMoved && sharedExpandedName(names, count));
+    const DOMAttrMapImpl::Placed placed = map->adoptParsed(
+        {nodes, count, namespaces, attached, names, nullptr, slot->order, orderKnown});
+    if (placed != DOMAttrMapImpl::Placed::ByKnownOrder)
+        slot->orderCount =
+            placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(count) : 0;
+}
+
+void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
+                                     const XMLCh* const elemPrefix,
+                                     const RefVectorOf<XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty,
+                                     const bool isRoot)
 {
     endText();
     const bool doNamespaces = fCore.scanner()->getDoNamespaces();
-    const bool ownFactories = fOwnFactories;
-    DOMElement* elem;
     DOMElementImpl* elemImpl;
-    if (fGeneralPathOnly) {
-        elem = makeGeneralElement(elemDecl, urlId, elemPrefix, doNamespaces);
-        elemImpl = static_cast<DOMElementImpl*>(elem);
-    } else {
+    bool hasDefs;
+    if (fOwnFactories) {
         const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
-        if (ownFactories) {
-            elemImpl = makeParsedElement(names, doNamespaces);
-            elem = elemImpl;
-        } else {
-            HintScope hint(fNameHint, names);
-            elem = doNamespaces
-                       ? createElementNS(names->uri, names->prefix, names->local, names->qname)
-                       : createElement(names->qname);
-            elemImpl = static_cast<DOMElementImpl*>(elem);
-        }
-    }
-
-    if (attrCount && fGeneralPathOnly) {
-        addGeneralAttributes(attrList, attrCount, elemImpl, doNamespaces);
-    } else if (attrCount) {
-        DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
-        // The attributes of a start tag go into the map together.
-        const XMLSize_t kBatch = 64;
-        DOMNode* made[kBatch];
-        const DOMPooledNames* madeNames[kBatch];
-        bool allPooled = true;
-        const bool batch = attrCount <= kBatch && map->length() == 0;
-        // Tags of more attributes than the memo holds find them, and their
-        // order, in the element's table.
-        DOMParserNameCache::AttrTable* table = batch && fElemSlot && attrCount > NameCache::kAttrMemo
-                               ? &fNameCache->attrTable(*fElemSlot)
-                               : nullptr;
-        const DOMParserNameCache::AttrTable::Entry* entries[kBatch];
-        bool ranked = table != nullptr;
-        // Ranks as found; a name added to the table during the tag may move
-        // them, and they are read again at the end.
-        unsigned char ranks[kBatch];
-        bool tableGrown = false;
-        bool twins = false;
-        fMemoURIsMoved = false;
-        // Other tags' attributes go into the map together at the end too.
-        if (!batch)
-            manyAttrSlots(attrCount);
-        // The loop in four forms: for the parser's own factories (nodes made
-        // here, owned and valued as made) or derived ones, with namespaces
-        // or without.
-        auto addAll = [&](auto ownTag, auto namespacesTag) {
-            constexpr bool kOwn = decltype(ownTag)::value;
-            constexpr bool kNamespaces = decltype(namespacesTag)::value;
-            // Nothing in the loop releases nodes.
-            const XMLSize_t valueRoom = kOwn ? attrValueRoom(kNamespaces) : 0;
-            for (XMLSize_t index = 0; index < attrCount; ++index) {
-                const XMLAttr* oneAttrib = attrList.elementAt(index);
-                const DOMPooledNames* names;
-                if (table) {
-                    const unsigned int uriId = kNamespaces ? oneAttrib->getURIId() : ~0u;
-                    const XMLCh* qname = oneAttrib->getQName();
-                    const DOMParserNameCache::AttrTable::Entry* entry = table->find(qname, uriId);
-                    if (entry) {
-                        names = entry->names;
-                        ranks[index] = entry->rank;
-                        twins |= entry->twin;
-                    } else {
-                        names = attributeNames(*oneAttrib, index, kNamespaces);
-                        entry = table->add(uriId, names, kNamespaces);
-                        ranked = ranked && entry;
-                        tableGrown = true;
-                    }
-                    entries[index] = entry;
-                } else {
-                    names = attributeNames(*oneAttrib, index, kNamespaces);
-                }
-                DOMAttrImpl* attr;
-                if constexpr (kOwn) {
-                    attr = makeParsedAttrValued(names, kNamespaces, *oneAttrib, elemImpl,
-                                                valueRoom);
-                } else {
-                    HintScope hint(fNameHint, names);
-                    fHintTaken = false;
-                    attr = kNamespaces
-                               ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
-                               : createAttr(names->qname);
-                }
-                if (!batch) {
-                    fManyAttrs[index] = attr;
-                } else {
-                    made[index] = attr;
-                    madeNames[index] = names;
-                    if constexpr (!kOwn)
-                        allPooled = allPooled && fHintTaken;
-                }
-                if constexpr (!kOwn) {
-                    // A node of this library's own, fresh from the factory,
-                    // takes its value as a string directly.
-                    if (fHintTaken) {
-                        if (const XMLCh* value = oneAttrib->getValue()) {
-                            const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
-                            XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
-                            std::memcpy(copy, value, bytes);
-                            DOMParsedNodes::setValue(attr, copy);
-                        }
-                    } else {
-                        attr->setValueFast(oneAttrib->getValue());
-                    }
-                }
-                const XMLAttDef::AttTypes type = oneAttrib->getType();
-                if (type == XMLAttDef::ID) {
-                    fDocument->getOrCreateNodeIDMap()->add(attr);
-                    attr->fNode.isIdAttr(true);
-                }
-                if constexpr (!kOwn) {
-                    if (fHintTaken)
-                        attr->fNode.isSpecified(oneAttrib->getSpecified());
-                    else
-                        attr->setSpecified(oneAttrib->getSpecified());
-                }
-                if (fCreateSchemaInfo)
-                    attr->setSchemaTypeInfo(dtdTypeInfo(type));
-            }
-        };
-        if (ownFactories) {
+        hasDefs = fElemSlot->hasDefs;
+        DOMAttrMapImpl* map;
+        elemImpl = makeTagElement(names, doNamespaces, attrCount, map);
+        if (attrCount) {
             if (doNamespaces)
-                addAll(std::true_type(), std::true_type());
+                addTagAttributes<true>(attrList, attrCount, elemImpl, map);
             else
-                addAll(std::true_type(), std::false_type());
-            fHintTaken = true;
-        } else if (doNamespaces) {
-            addAll(std::false_type(), std::true_type());
-        } else {
-            addAll(std::false_type(), std::false_type());
+                addTagAttributes<false>(attrList, attrCount, elemImpl, map);
         }
-        ElemSlot* slot = fElemSlot;
-        const bool urisMoved = fMemoURIsMoved;
-        fMemoURIsMoved = false;
-        // The order of the memo holds for a tag of its names alone, unless a
-        // name of the memo took a new namespace and two names now share one
-        // expanded name.
-        const bool inMemoOrder = batch && allPooled && slot && !(ranked && allPooled) &&
-                                 attrCount <= NameCache::kAttrMemo &&
-                                 slot->orderCount == attrCount &&
-                                 !(urisMoved && sharedExpandedName(madeNames, attrCount));
-        if (urisMoved && slot && !inMemoOrder)
-            slot->orderCount = 0;
-        DOMAttrMapImpl::ParsedTag tag{batch ? made : fManyAttrs, attrCount, doNamespaces,
-                                      ownFactories, nullptr, nullptr, nullptr, false};
-        if (batch && allPooled)
-            tag.names = madeNames;
-        // The element's memo gives or learns the order of tags it holds
-        // whole (the table's ranks serve larger ones).
-        const bool memoOrder = batch && allPooled && slot && attrCount <= NameCache::kAttrMemo
-                               && !(ranked && allPooled);
-        if (ranked && allPooled) {
-            if (tableGrown) {
-                for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
-                    ranked = !entries[index]->twin;
-                    ranks[index] = entries[index]->rank;
-                }
-            } else {
-                ranked = !twins;
-            }
-            if (ranked)
-                tag.ranks = ranks;
-        } else if (memoOrder) {
-            tag.order = slot->order;
-            tag.orderKnown = inMemoOrder;
-        }
-        const DOMAttrMapImpl::Placed placed = map->adoptParsed(tag);
-        if (memoOrder && placed != DOMAttrMapImpl::Placed::ByKnownOrder)
-            slot->orderCount =
-                placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
+    } else {
+        elemImpl = makeOtherTag(elemDecl, urlId, elemPrefix, attrList, attrCount, doNamespaces);
+        hasDefs = elemDecl.hasAttDefs();
     }
-
     // Defaults of the declaration come back when a defaulted attribute is removed.
-    if (elemDecl.hasAttDefs())
+    if (hasDefs)
         addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
     assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
                                  doNamespaces));
 
+    DOMElement* elem = elemImpl;
     appendParsedElement(elem, elemImpl);
-    if (isEmpty && ownFactories) {
+    if (isEmpty && fOwnFactories) {
         // What endElement (this class's own: the parser's type overrides
         // nothing) would do at once: the parent stays current.
         fCurrentNode = elem;
@@ -1697,109 +1794,6 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     enterParsedElement(elem, elemImpl);
     if (isEmpty)
         endElement(elemDecl, urlId, isRoot, elemPrefix);
-}
-
-template <bool kNamespaces>
-inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAttribute(
-    const XMLAttr& source, const XMLSize_t index, DOMElementImpl* elemImpl,
-    const XMLSize_t valueRoom, const DOMPooledNames*& names)
-{
-    names = attributeNames(source, index, kNamespaces);
-    const XMLCh* value = source.getValue();
-    DOMAttrImpl* attr =
-        makeParsedAttrSized(names, kNamespaces, source, elemImpl, valueRoom,
-                            value ? (XMLString::stringLen(value) + 1) * sizeof(XMLCh) : 0);
-    if (source.getType() == XMLAttDef::ID) {
-        fDocument->getOrCreateNodeIDMap()->add(attr);
-        attr->fNode.isIdAttr(true);
-    }
-    return attr;
-}
-
-template <bool kNamespaces>
-inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
-    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
-    DOMAttrMapImpl* map, const XMLSize_t valueRoom)
-{
-    ElemSlot* slot = fElemSlot;
-    fMemoURIsMoved = false;
-    if (attrCount == 1) {
-        // The order of one attribute is known.
-        const DOMPooledNames* names;
-        map->adoptParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
-                                                       valueRoom, names));
-        slot->order[0] = 0;
-        slot->orderCount = 1;
-        fMemoURIsMoved = false;
-        return;
-    }
-    DOMNode* made[NameCache::kAttrMemo];
-    const DOMPooledNames* madeNames[NameCache::kAttrMemo];
-    for (XMLSize_t index = 0; index < attrCount; ++index)
-        made[index] = makeOwnAttribute<kNamespaces>(*attrList.elementAt(index), index, elemImpl,
-                                                    valueRoom, madeNames[index]);
-    const bool urisMoved = fMemoURIsMoved;
-    fMemoURIsMoved = false;
-    // The memo's order, as in startOtherElement.
-    const bool inMemoOrder = slot->orderCount == attrCount &&
-                             !(urisMoved && sharedExpandedName(madeNames, attrCount));
-    if (urisMoved && !inMemoOrder)
-        slot->orderCount = 0;
-    const DOMAttrMapImpl::Placed placed = map->adoptParsed(
-        {made, attrCount, kNamespaces, true, madeNames, nullptr, slot->order, inMemoOrder});
-    if (placed != DOMAttrMapImpl::Placed::ByKnownOrder)
-        slot->orderCount =
-            placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
-}
-
-void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
-                                     const XMLCh* const elemPrefix,
-                                     const RefVectorOf<XMLAttr>& attrList,
-                                     const XMLSize_t attrCount, const bool isEmpty,
-                                     const bool isRoot)
-{
-    // Anything else than the usual tag takes the general way, which does
-    // what this does for the usual one.
-    if (!fOwnFactories || attrCount > NameCache::kAttrMemo || fCreateSchemaInfo ||
-        fDocument->hasDoctype()) {
-        startOtherElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
-        return;
-    }
-    endText();
-    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
-    const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
-    DOMElementImpl* elemImpl;
-    // The room for attribute values beside their nodes; nothing of the tag
-    // releases nodes.
-    XMLSize_t valueRoom = 0;
-    if (!attrCount) {
-        elemImpl = makeParsedElement(names, doNamespaces);
-    } else {
-        elemImpl = DOMParsedNodes::elementWithMap(fDocument, names, doNamespaces, attrCount);
-        valueRoom = attrValueRoom(doNamespaces);
-    }
-    DOMElement* elem = elemImpl;
-    if (attrCount) {
-        if (doNamespaces)
-            addOwnAttributes<true>(attrList, attrCount, elemImpl,
-                                   DOMParsedNodes::attributes(elemImpl), valueRoom);
-        else
-            addOwnAttributes<false>(attrList, attrCount, elemImpl,
-                                    DOMParsedNodes::attributes(elemImpl), valueRoom);
-        fHintTaken = true;
-    }
-    if (elemDecl.hasAttDefs())
-        addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
-    assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
-                                 doNamespaces));
-
-    appendParsedElement(elem, elemImpl);
-    if (isEmpty) {
-        fCurrentNode = elem;
-        fWithinElement = fCurrentParent != fDocument;
-        return;
-    }
-    enterParsedElement(elem, elemImpl);
 }
 
 inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()

@@ -311,7 +311,9 @@ private:
                                               unsigned int memoURI, bool doNamespaces);
     // parts, when given, are names of the same qualified name (in any
     // namespace).
-    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces,
+    // length is the qualified name's.
+    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, XMLUInt32 length,
+                                               bool doNamespaces,
                                                const DOMPooledNames* parts = nullptr);
     // Pooled qualified name, local name and prefix of an attribute, apart
     // from its namespace.
@@ -371,22 +373,34 @@ private:
     DOMNode** fManyAttrs;
     XMLSize_t fManyAttrsCapacity;
 
-    // startElement in parts: the usual tag (this class's factories, no more
-    // attributes than the element's memo holds, no document type, no type
-    // information) built inline; every other one, and the declaration's
-    // defaults, out of line.
+    // startElement in parts: the element (with its map when it can share
+    // its piece of the heap) and the tag's attributes; kTagBatch is the
+    // most attributes placed from the stack.
+    static const XMLSize_t kTagBatch = 64;
+    DOMElementImpl* makeTagElement(const DOMPooledNames* names, bool doNamespaces,
+                                   XMLSize_t attrCount, DOMAttrMapImpl*& map);
+    DOMElementImpl* makeOtherTag(const XMLElementDecl& elemDecl, unsigned int urlId,
+                                 const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
+                                 XMLSize_t attrCount, bool doNamespaces);
     template <bool kNamespaces>
-    void addOwnAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
-                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map, XMLSize_t valueRoom);
+    void addTagAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map);
+    template <bool kNamespaces>
+    void addOtherTagAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                               DOMElementImpl* elemImpl, DOMAttrMapImpl* map);
+    template <bool kNamespaces>
+    DOMAttrImpl* makeTagAttr(const DOMPooledNames* names, const XMLAttr& source,
+                             DOMElementImpl* elemImpl, XMLSize_t valueRoom, bool own, bool typed,
+                             bool& pooled);
+    void placeInMemoOrder(DOMNode* const* nodes, const DOMPooledNames* const* names,
+                          XMLSize_t count, bool namespaces, bool attached, DOMAttrMapImpl* map,
+                          ElemSlot* slot);
+    DOMAttrImpl* makeFactoryAttr(const DOMPooledNames* names, bool doNamespaces,
+                                 const XMLAttr& source, bool& pooled);
     // attrValueRoom when no nodes are released.
     static XMLSize_t sharedAttrValueRoom(bool doNamespaces);
-    template <bool kNamespaces>
-    DOMAttrImpl* makeOwnAttribute(const XMLAttr& source, XMLSize_t index,
-                                  DOMElementImpl* elemImpl, XMLSize_t valueRoom,
-                                  const DOMPooledNames*& names);
-    void startOtherElement(const XMLElementDecl& elemDecl, unsigned int urlId,
-                           const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
-                           XMLSize_t attrCount, bool isEmpty, bool isRoot);
+    // sharedAttrValueRoom without namespaces and with, for the parse.
+    XMLSize_t fSharedValueRoom[2];
     void addDeclaredDefaults(const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl,
                              bool doNamespaces);
     // The general way of setGeneralPathOnly.

@@ -101,6 +101,10 @@ std::vector<PathCase> pathCases()
     cases.push_back({"a document type with defaults",
                      "<!DOCTYPE r [<!ATTLIST e d CDATA 'dv' f CDATA #FIXED 'fv'>]>"
                      "<r><e a='1'/><e d='x'/><e/>" + tagWith("e", many) + "</r>"});
+    cases.push_back({"defaults of prefixed names and namespace declarations",
+                     "<!DOCTYPE r [<!ATTLIST e xml:lang CDATA 'en' xmlns:p CDATA 'urn:p' p:a CDATA 'x'"
+                     " b CDATA 'y'><!ATTLIST g b CDATA 'y' c CDATA 'z'>]>"
+                     "<r><e/><e b='1'/><e xmlns:p='urn:q' p:a='2'/><g/><g c='1' b='2'/><g b='3'/></r>"});
     std::string names = "<r>";
     for (int i = 0; i < 3000; ++i)
         names += "<n" + std::to_string(i) + " a" + std::to_string(i) + "='1' b='2'/>";

@@ -36,6 +36,7 @@
 #include <tarkelc/parsers/DOMParserParseGuard.hpp>
 #include <tarkelc/parsers/DOMParserTextFlush.hpp>
 #include <tarkelc/parsers/TarkelDOMParser.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/IOException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -850,17 +851,83 @@ __attribute__((noinline)) DOMAttrImpl* AbstractDOMParser::makeFactoryAttr(
 // for the tag's attributes in the same piece when the map is made fresh
 // (no document type to give it defaults) and the tag is of the usual size.
 inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeTagElement(
-    const DOMPooledNames* names, const bool doNamespaces, const XMLSize_t attrCount,
-    DOMAttrMapImpl*& map)
+    const DOMPooledNames* names, const bool doNamespaces, const RefVectorOf<XMLAttr>& attrList,
+    const XMLSize_t attrCount, DOMAttrMapImpl*& map)
 {
-    if (attrCount && attrCount <= NameCache::kAttrMemo && !fDocument->hasDoctype()) {
+    if (TARKELC_UNLIKELY(fDocument->hasDoctype()))
+        return makeDefaultedElement(names, doNamespaces, attrList, attrCount, map);
+    if (attrCount && attrCount <= NameCache::kAttrMemo) {
         DOMElementImpl* elemImpl =
             DOMParsedNodes::elementWithMap(fDocument, names, doNamespaces, attrCount);
         map = DOMParsedNodes::attributes(elemImpl);
         return elemImpl;
     }
     map = nullptr;
-    return DOMParsedNodes::element(fDocument, names, doNamespaces);
+    return DOMParsedNodes::element(fDocument, names, doNamespaces, false);
+}
+
+// makeTagElement in a document with a document type: the element keeps the
+// defaults declared for it, and its map starts with copies of them, unless
+// the tag gives every one of them itself (the scanner adds the defaulted
+// ones to the tag), which would replace them all: the map then starts
+// empty, given as map when the tag is of the usual size.
+__attribute__((noinline)) DOMElementImpl* AbstractDOMParser::makeDefaultedElement(
+    const DOMPooledNames* names, const bool doNamespaces, const RefVectorOf<XMLAttr>& attrList,
+    const XMLSize_t attrCount, DOMAttrMapImpl*& map)
+{
+    map = nullptr;
+    DOMElementImpl* elemImpl = DOMParsedNodes::element(fDocument, names, doNamespaces, false);
+    const DOMAttrMapImpl* defaults = DOMParsedNodes::defaultsOf(elemImpl);
+    if (!defaults)
+        return elemImpl;
+    if (!tagGivesEveryDefault(*defaults, attrList, attrCount, doNamespaces)) {
+        DOMParsedNodes::takeDefaults(fDocument, elemImpl);
+        return elemImpl;
+    }
+    DOMAttrMapImpl* empty = DOMParsedNodes::emptyDefaultedMap(fDocument, elemImpl, attrCount);
+    if (attrCount <= NameCache::kAttrMemo)
+        map = empty;
+    return elemImpl;
+}
+
+// Each default attribute has a namesake in the tag that would take its place
+// in the map: by name, or with namespaces by URI and local name, which only
+// an unprefixed name other than xmlns has alike in the tag and in the
+// document type (which knows no namespaces).
+bool AbstractDOMParser::tagGivesEveryDefault(const DOMAttrMapImpl& defaults,
+                                             const RefVectorOf<XMLAttr>& attrList,
+                                             const XMLSize_t attrCount, const bool doNamespaces)
+{
+    const auto same = &DOMParserNodeNames::sameName;
+    const XMLSize_t count = defaults.length();
+    if (count > attrCount)
+        return false;
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const XMLCh* name = defaults.item(i)->getNodeName();
+        if (doNamespaces) {
+            if (same(name, kXmlns))
+                return false;
+            for (const XMLCh* p = name; *p; ++p) {
+                if (*p == u':')
+                    return false;
+            }
+        }
+        XMLSize_t index = 0;
+        for (; index < attrCount; ++index) {
+            const XMLAttr& source = *attrList.elementAt(index);
+            if (!doNamespaces) {
+                if (same(name, source.getQName()))
+                    break;
+                continue;
+            }
+            const XMLCh* prefix = source.getPrefix();
+            if ((!prefix || !*prefix) && same(name, source.getName()))
+                break;
+        }
+        if (index == attrCount)
+            return false;
+    }
+    return true;
 }
 
 // The element and attributes of a start tag another way than this parser's
@@ -1065,7 +1132,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         const DOMPooledNames* names = fNames->elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
         hasDefs = fNames->elementSlot()->hasDefs;
         DOMAttrMapImpl* map;
-        elemImpl = makeTagElement(names, doNamespaces, attrCount, map);
+        elemImpl = makeTagElement(names, doNamespaces, attrList, attrCount, map);
         if (attrCount) {
             if (doNamespaces)
                 addTagAttributes<true>(attrList, attrCount, elemImpl, map);
@@ -1228,9 +1295,12 @@ void AbstractDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLS
         return;
     }
     DOMTextImpl* node =
-        new (fDocument, DOMMemoryManager::TEXT_OBJECT) DOMTextImpl(fDocument, chars, length);
+        fOwnFactories
+            ? DOMParsedNodes::chars<DOMTextImpl>(fDocument, chars, length, DOMMemoryManager::TEXT_OBJECT)
+            : new (fDocument, DOMMemoryManager::TEXT_OBJECT) DOMTextImpl(fDocument, chars, length);
     node->setIgnorableWhitespace(true);
-    appendToCurrentParent(node);
+    // Appended as text is, so that the parent's last child stays known.
+    appendParsedChild(node, node->fNode, node->fChild);
     fCurrentNode = node;
     fCurrentText = node;
 }

@@ -342,7 +342,14 @@ private:
     // most attributes placed from the stack.
     static const XMLSize_t kTagBatch = 64;
     DOMElementImpl* makeTagElement(const DOMPooledNames* names, bool doNamespaces,
-                                   XMLSize_t attrCount, DOMAttrMapImpl*& map);
+                                   const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                                   DOMAttrMapImpl*& map);
+    DOMElementImpl* makeDefaultedElement(const DOMPooledNames* names, bool doNamespaces,
+                                         const RefVectorOf<XMLAttr>& attrList,
+                                         XMLSize_t attrCount, DOMAttrMapImpl*& map);
+    static bool tagGivesEveryDefault(const DOMAttrMapImpl& defaults,
+                                     const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                                     bool doNamespaces);
     DOMElementImpl* makeOtherTag(const XMLElementDecl& elemDecl, unsigned int urlId,
                                  const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
                                  XMLSize_t attrCount, bool doNamespaces);

@@ -181,6 +181,12 @@ bool DOMParserGeneralPath::agrees(const AbstractDOMParser& parser, const DOMElem
     // whole by the fuzz target.
     if (alone != attrCount)
         return true;
+    // So too when copies of the document type's defaults stay that no
+    // attribute of the tag replaced (one of a prefixed name, which the
+    // document type puts in another namespace, stays beside the tag's
+    // attribute of that name).
+    if (held > attrCount && elemImpl->getDefaultAttributes())
+        return true;
     // Sorted by qualified name.
     if (held < attrCount || (held > attrCount && !elemDecl.hasAttDefs()))
         return false;

@@ -45,6 +45,19 @@ const XMLCh* DOMParserNodeNames::pooledURI(unsigned int uriId)
 }
 
 
+inline __attribute__((always_inline)) const XMLCh* DOMParserNodeNames::pooledMapped(const XMLCh* prefix, const XMLCh* uri,
+                                             const short nodeType)
+{
+    // The URI the node stores is the one given (pooled already) unless a
+    // reserved prefix maps it to its own.
+    // Only the reserved prefixes (both begin "xm") map; a name of another
+    // prefix keeps its (not empty) URI.
+    if (!prefix || ((prefix[0] != u'x' || prefix[1] != u'm') && uri && *uri))
+        return uri;
+    const XMLCh* mapped = DOMNodeImpl::mapPrefix(prefix, uri, nodeType);
+    return mapped == uri ? uri : fDocument->getPooledString(mapped);
+}
+
 const DOMPooledNames* DOMParserNodeNames::newElementNames(ElemSlot& slot,
                                                          const XMLElementDecl& elemDecl,
                                                          const XMLCh* const name,
@@ -149,18 +162,6 @@ const DOMPooledNames* DOMParserNodeNames::otherAttributeNames(const XMLAttr& att
     return found;
 }
 
-const XMLCh* DOMParserNodeNames::pooledMapped(const XMLCh* prefix, const XMLCh* uri,
-                                             const short nodeType)
-{
-    // The URI the node stores is the one given (pooled already) unless a
-    // reserved prefix maps it to its own.
-    // Only the reserved prefixes (both begin "xm") map; a name of another
-    // prefix keeps its (not empty) URI.
-    if (!prefix || ((prefix[0] != u'x' || prefix[1] != u'm') && uri && *uri))
-        return uri;
-    const XMLCh* mapped = DOMNodeImpl::mapPrefix(prefix, uri, nodeType);
-    return mapped == uri ? uri : fDocument->getPooledString(mapped);
-}
 
 const DOMPooledNames* DOMParserNodeNames::qualifiedNameParts(const XMLAttr& attr, const XMLCh* qname,
                                                            const XMLUInt32 length,

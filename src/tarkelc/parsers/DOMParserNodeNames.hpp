@@ -64,6 +64,19 @@ public:
         return prefix && *prefix && !uri && !XMLString::equals(prefix, u"xml")
                && !XMLString::equals(prefix, u"xmlns");
     }
+    // Equal texts, the known one not null (null text: empty).
+    static inline __attribute__((always_inline)) bool sameName(const XMLCh* known, const XMLCh* text)
+    {
+        if (!text)
+            return !*known;
+        while (*known == *text) {
+            if (!*known)
+                return true;
+            ++known;
+            ++text;
+        }
+        return false;
+    }
 
 private:
     DOMParserNodeNames(const DOMParserNodeNames&) = delete;
@@ -102,19 +115,6 @@ private:
             ++b;
         }
         return *a == *b;
-    }
-    // sameText for a known (not null) text.
-    static inline __attribute__((always_inline)) bool sameName(const XMLCh* known, const XMLCh* text)
-    {
-        if (!text)
-            return !*known;
-        while (*known == *text) {
-            if (!*known)
-                return true;
-            ++known;
-            ++text;
-        }
-        return false;
     }
 
     DOMParserNameCache fCache;

@@ -59,15 +59,45 @@ public:
     }
 
     // A new element or attribute of the given names, as the document's own
-    // factories would make it from them.
+    // factories would make it from them. The element takes the defaults of
+    // the document type when withDefaults (see also defaultsOf).
     static inline __attribute__((always_inline)) DOMElementImpl* element(
         DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces)
     {
+        return element(doc, names, namespaces, doc->hasDoctype());
+    }
+    static inline __attribute__((always_inline)) DOMElementImpl* element(
+        DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces,
+        const bool withDefaults)
+    {
         if (namespaces)
             return new (doc->heapAllocate(sizeof(DOMElementNSImpl), DOMMemoryManager::ELEMENT_NS_OBJECT))
-                DOMElementNSImpl(doc, names, doc->hasDoctype());
+                DOMElementNSImpl(doc, names, withDefaults);
         return new (doc->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
-            DOMElementImpl(doc, *names, doc->hasDoctype());
+            DOMElementImpl(doc, *names, withDefaults);
+    }
+
+    // For an element made without defaults: the defaults the document type
+    // declares for it (null: none), which it keeps, but not yet in its
+    // attribute map.
+    static const DOMAttrMapImpl* defaultsOf(DOMElementImpl* elem)
+    {
+        elem->setupDefaultAttributes();
+        return elem->fDefaultAttributes;
+    }
+    // Then either the map that would hold them, with room for n attributes
+    // and none placed: for a tag that gives every default attribute itself
+    // (each would be replaced)...
+    static DOMAttrMapImpl* emptyDefaultedMap(DOMDocumentImpl* doc, DOMElementImpl* elem,
+                                             const XMLSize_t n)
+    {
+        elem->fAttributes = DOMAttrMapImpl::makeParsed(doc, elem, n, true);
+        return elem->fAttributes;
+    }
+    // ... or the map of the defaults, as an element made with defaults has.
+    static void takeDefaults(DOMDocumentImpl* doc, DOMElementImpl* elem)
+    {
+        elem->fAttributes = new (doc) DOMAttrMapImpl(elem, elem->fDefaultAttributes);
     }
     static inline __attribute__((always_inline)) DOMAttrImpl* attr(
         DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces)

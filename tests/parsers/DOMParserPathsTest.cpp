@@ -24,6 +24,10 @@ public:
     GeneralPathParser() { setGeneralPathOnly(true); }
 };
 
+// A parser of a derived type: its node factories are called (with the
+// pooled names as hints) instead of the parser making the nodes itself.
+class DerivedParser : public TarkelDOMParser {};
+
 void parseInto(TarkelDOMParser& parser, const std::string& doc, bool namespaces)
 {
     parser.setDoNamespaces(namespaces);
@@ -90,9 +94,17 @@ std::vector<PathCase> pathCases()
                          + "</e></r>"});
     cases.push_back({"names outside ASCII",
                      "<r \xC3\xA9='1' \xE4\xB8\xAD:x='2' xmlns:\xE4\xB8\xAD='urn:z'><\xE4\xB8\xAD:e \xE4\xB8\xAD:a='\xF0\x9F\x98\x80'/></r>"});
+    cases.push_back({"ID attributes of a document type",
+                     "<!DOCTYPE r [<!ATTLIST e id ID #IMPLIED n CDATA #IMPLIED>]>"
+                     "<r><e id='a'/><e n='1' id='b'/><e id='c' n='2'/>"
+                         + tagWith("e", std::vector<int>(many.begin(), many.begin() + 10)) + "</r>"});
     cases.push_back({"a document type with defaults",
                      "<!DOCTYPE r [<!ATTLIST e d CDATA 'dv' f CDATA #FIXED 'fv'>]>"
                      "<r><e a='1'/><e d='x'/><e/>" + tagWith("e", many) + "</r>"});
+    cases.push_back({"defaults of prefixed names and namespace declarations",
+                     "<!DOCTYPE r [<!ATTLIST e xml:lang CDATA 'en' xmlns:p CDATA 'urn:p' p:a CDATA 'x'"
+                     " b CDATA 'y'><!ATTLIST g b CDATA 'y' c CDATA 'z'>]>"
+                     "<r><e/><e b='1'/><e xmlns:p='urn:q' p:a='2'/><g/><g c='1' b='2'/><g b='3'/></r>"});
     std::string names = "<r>";
     for (int i = 0; i < 3000; ++i)
         names += "<n" + std::to_string(i) + " a" + std::to_string(i) + "='1' b='2'/>";
@@ -115,6 +127,33 @@ TEST_F(DOMParserPathsTest, FastPathsBuildTheTreeOfTheGeneralPath)
             ASSERT_NE(general.getDocument(), nullptr);
             ASSERT_NE(fast.getDocument()->getDocumentElement(), nullptr);
             EXPECT_EQ(treeDifference(fast.getDocument(), general.getDocument()), "");
+        }
+    }
+}
+
+// The other ways of the one start-tag routine: a derived parser's
+// factories, and type information on the attributes, which the usual tag
+// leaves to the table's way.
+TEST_F(DOMParserPathsTest, FactoriesAndTypeInformationBuildTheTreeOfTheGeneralPath)
+{
+    for (const PathCase& c : pathCases()) {
+        for (const bool namespaces : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (namespaces ? ", namespaces" : ", no namespaces"));
+            DerivedParser derived;
+            TarkelDOMParser typed;
+            typed.setCreateSchemaInfo(true);
+            GeneralPathParser general;
+            GeneralPathParser typedGeneral;
+            typedGeneral.setCreateSchemaInfo(true);
+            parseInto(derived, c.doc, namespaces);
+            parseInto(typed, c.doc, namespaces);
+            parseInto(general, c.doc, namespaces);
+            parseInto(typedGeneral, c.doc, namespaces);
+            ASSERT_NE(derived.getDocument(), nullptr);
+            ASSERT_NE(derived.getDocument()->getDocumentElement(), nullptr);
+            ASSERT_NE(typed.getDocument(), nullptr);
+            EXPECT_EQ(treeDifference(derived.getDocument(), general.getDocument()), "");
+            EXPECT_EQ(treeDifference(typed.getDocument(), typedGeneral.getDocument()), "");
         }
     }
 }

@@ -29,8 +29,14 @@
 #include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
 #include <tarkelc/internal/XMLScannerResolver.hpp>
+#include <tarkelc/parsers/DOMParserDocumentVector.hpp>
+#include <tarkelc/parsers/DOMParserGeneralPath.hpp>
 #include <tarkelc/parsers/DOMParserNameCache.hpp>
+#include <tarkelc/parsers/DOMParserNodeNames.hpp>
+#include <tarkelc/parsers/DOMParserParseGuard.hpp>
+#include <tarkelc/parsers/DOMParserTextFlush.hpp>
 #include <tarkelc/parsers/TarkelDOMParser.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/IOException.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -44,7 +50,6 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <type_traits>
 #include <typeinfo>
 
@@ -59,53 +64,10 @@ const XMLCh kYes[] = u"yes";
 // is gathered whole before its node is made.
 const XMLSize_t kDeferredTextChars = 128;
 // Text of this parser's own nodes up to this length goes into a shared block
-// (see makeParsedText), where it can grow, and is not gathered first.
+// (see DOMParsedNodes::chars), where it can grow, and is not gathered first.
 const XMLSize_t kSharedTextChars = 2048;
-// The attribute-name key of the parts of a qualified name, apart from any
-// namespace (namespace ids are small; no scanner reaches this one).
-const unsigned int kAnyURI = ~0u - 1;
 
-// The documents of earlier parses, released with the vector.
-class DocumentVector : public BaseRefVectorOf<DOMDocumentImpl> {
-public:
-    DocumentVector(XMLSize_t slots, MemoryManager* manager)
-        : BaseRefVectorOf<DOMDocumentImpl>(slots, true, manager)
-    {
-    }
-    ~DocumentVector() override { releaseAllElements(); }
-    void releaseElement(DOMDocumentImpl* doc) override
-    {
-        doc->setOwner(nullptr);
-        doc->release();
-    }
-};
 
-// The shared DTD type information of an attribute type.
-const DOMTypeInfoImpl* dtdTypeInfo(XMLAttDef::AttTypes type)
-{
-    switch (type) {
-    case XMLAttDef::CData: return &DOMTypeInfoImpl::g_DtdValidatedCDATAAttribute;
-    case XMLAttDef::ID: return &DOMTypeInfoImpl::g_DtdValidatedIDAttribute;
-    case XMLAttDef::IDRef: return &DOMTypeInfoImpl::g_DtdValidatedIDREFAttribute;
-    case XMLAttDef::IDRefs: return &DOMTypeInfoImpl::g_DtdValidatedIDREFSAttribute;
-    case XMLAttDef::Entity: return &DOMTypeInfoImpl::g_DtdValidatedENTITYAttribute;
-    case XMLAttDef::Entities: return &DOMTypeInfoImpl::g_DtdValidatedENTITIESAttribute;
-    case XMLAttDef::NmToken: return &DOMTypeInfoImpl::g_DtdValidatedNMTOKENAttribute;
-    case XMLAttDef::NmTokens: return &DOMTypeInfoImpl::g_DtdValidatedNMTOKENSAttribute;
-    case XMLAttDef::Notation: return &DOMTypeInfoImpl::g_DtdValidatedNOTATIONAttribute;
-    case XMLAttDef::Enumeration: return &DOMTypeInfoImpl::g_DtdValidatedENUMERATIONAttribute;
-    default: return &DOMTypeInfoImpl::g_DtdNotValidatedAttribute;
-    }
-}
-
-// After a fatal error the scanner may report a prefix it could not bind.
-// The DOM has no prefixed name without a namespace: such a name is known by
-// its local part alone, as an element of no namespace is.
-bool unboundPrefix(const XMLCh* prefix, const XMLCh* uri)
-{
-    return prefix && *prefix && !uri && !XMLString::equals(prefix, u"xml")
-           && !XMLString::equals(prefix, kXmlns);
-}
 
 DOMAttrImpl* asAttrImpl(DOMNode* attr)
 {
@@ -115,86 +77,6 @@ DOMAttrImpl* asAttrImpl(DOMNode* attr)
 } // namespace
 
 
-namespace {
-// Equal texts, null standing for the empty one.
-inline __attribute__((always_inline)) bool sameText(const XMLCh* a, const XMLCh* b)
-{
-    if (a == b)
-        return true;
-    if (!a || !*a)
-        return !b || !*b;
-    if (!b)
-        return false;
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-// sameText for a known (not null) text.
-inline __attribute__((always_inline)) bool sameName(const XMLCh* known, const XMLCh* text)
-{
-    if (!text)
-        return !*known;
-    while (*known == *text) {
-        if (!*known)
-            return true;
-        ++known;
-        ++text;
-    }
-    return false;
-}
-} // namespace
-
-// Gives pending text to its node when a scanner call returns or throws, so
-// that the application always sees whole text nodes.
-class AbstractDOMParser::TextFlush {
-public:
-    explicit TextFlush(AbstractDOMParser& parser) : fParser(parser) {}
-    ~TextFlush() noexcept(false)
-    {
-        // During unwinding a failure to copy must not end the program: the
-        // node keeps the text it had.
-        if (std::uncaught_exceptions() > fUncaught) {
-            try {
-                fParser.flushText();
-            } catch (...) {
-                fParser.fTextPending = false;
-                fParser.fTextDeferred = false;
-                fParser.fPendingText.reset();
-            }
-            return;
-        }
-        fParser.flushText();
-    }
-
-private:
-    TextFlush(const TextFlush&) = delete;
-    TextFlush& operator=(const TextFlush&) = delete;
-    AbstractDOMParser& fParser;
-    const int fUncaught = std::uncaught_exceptions();
-};
-
-// Marks a parse in progress for its lifetime.
-class AbstractDOMParser::ParseGuard {
-public:
-    explicit ParseGuard(AbstractDOMParser& parser) : fParser(parser)
-    {
-        ParserCore::requireInitialized();
-        parser.refuseDuringParse();
-        parser.fParseInProgress = true;
-    }
-    ~ParseGuard()
-    {
-        fParser.fParseInProgress = false;
-        fParser.documentBuilt();
-    }
-
-private:
-    ParseGuard(const ParseGuard&) = delete;
-    ParseGuard& operator=(const ParseGuard&) = delete;
-    AbstractDOMParser& fParser;
-};
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -209,8 +91,8 @@ AbstractDOMParser::AbstractDOMParser(XMLValidator* const valToAdopt, MemoryManag
       fDocumentVector(nullptr), fMemoryManager(manager), fBufMgr(manager),
       fInternalSubset(fBufMgr.bidOnBuffer()), fPSVIHandler(nullptr), fCurrentText(nullptr),
       fPendingText(fBufMgr.bidOnBuffer()), fTextPending(false), fTextDeferred(false),
-      fNameCache(nullptr), fElemSlot(nullptr), fNameHint(nullptr), fHintTaken(false),
-      fOwnFactories(false), fMemoURIsMoved(false), fManyAttrs(nullptr), fManyAttrsCapacity(0),
+      fNames(nullptr), fNameHint(nullptr), fHintTaken(false),
+      fOwnFactories(false), fManyAttrs(nullptr), fManyAttrsCapacity(0),
       fGeneralPathOnly(false), fBuildingDocument(false)
 {
     // The core and the buffers release themselves when anything after them
@@ -230,7 +112,7 @@ AbstractDOMParser::~AbstractDOMParser()
 
 void AbstractDOMParser::initialize()
 {
-    fNameCache = new (fMemoryManager) NameCache(fMemoryManager);
+    fNames = new (fMemoryManager) DOMParserNodeNames(fMemoryManager);
     fCore.scanner()->setDocHandler(this);
     fCore.scanner()->setDocTypeHandler(this);
     reset();
@@ -246,8 +128,8 @@ void AbstractDOMParser::cleanUp()
     if (fDocument && !fDocumentAdoptedByUser)
         releaseOwned(fDocument);
     fDocument = nullptr;
-    delete fNameCache;
-    fNameCache = nullptr;
+    delete fNames;
+    fNames = nullptr;
     fMemoryManager->deallocate(fImplementationFeatures);
     fImplementationFeatures = nullptr;
     fMemoryManager->deallocate(fManyAttrs);
@@ -270,7 +152,7 @@ void AbstractDOMParser::reset()
     documentBuilt();
     if (fDocument && !fDocumentAdoptedByUser) {
         if (!fDocumentVector)
-            fDocumentVector = new (fMemoryManager) DocumentVector(10, fMemoryManager);
+            fDocumentVector = new (fMemoryManager) DOMParserDocumentVector(10, fMemoryManager);
         fDocumentVector->addElement(fDocument);
     }
     fDocument = nullptr;
@@ -366,7 +248,7 @@ void AbstractDOMParser::setDocument(DOMDocument* toSet)
     fDocument = castToDocumentImpl(toSet);
     if (fDocument)
         fDocument->setOwner(this);
-    fNameCache->newGeneration();
+    fNames->startDocument(fDocument, fCore.scanner());
 }
 
 void AbstractDOMParser::useImplementation(const XMLCh* const implementationFeatures)
@@ -615,22 +497,22 @@ XMLValidator* AbstractDOMParser::getValidator() const
 // ---------------------------------------------------------------------------
 void AbstractDOMParser::parse(const InputSource& source)
 {
-    ParseGuard guard(*this);
-    TextFlush flush(*this);
+    DOMParserParseGuard guard(*this);
+    DOMParserTextFlush flush(*this);
     fCore.scanner()->scanDocument(source);
 }
 
 void AbstractDOMParser::parse(const XMLCh* const systemId)
 {
-    ParseGuard guard(*this);
-    TextFlush flush(*this);
+    DOMParserParseGuard guard(*this);
+    DOMParserTextFlush flush(*this);
     fCore.scanner()->scanDocument(systemId);
 }
 
 void AbstractDOMParser::parse(const char* const systemId)
 {
-    ParseGuard guard(*this);
-    TextFlush flush(*this);
+    DOMParserParseGuard guard(*this);
+    DOMParserTextFlush flush(*this);
     fCore.scanner()->scanDocument(systemId);
 }
 
@@ -650,7 +532,7 @@ bool AbstractDOMParser::progressiveStep(Scan scan)
                 parser.documentBuilt();
         }
     } ends{*this, more};
-    TextFlush flush(*this);
+    DOMParserTextFlush flush(*this);
     more = scan();
     return more;
 }
@@ -700,149 +582,32 @@ bool isHint(const DOMPooledNames* hint, const XMLCh* namespaceURI, const XMLCh* 
 }
 } // namespace
 
-inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeParsedElement(const DOMPooledNames* names,
-                                                           const bool doNamespaces)
-{
-    if (doNamespaces)
-        return new (fDocument->heapAllocate(sizeof(DOMElementNSImpl),
-                                            DOMMemoryManager::ELEMENT_NS_OBJECT))
-            DOMElementNSImpl(fDocument, names, fDocument->hasDoctype());
-    return new (fDocument->heapAllocate(sizeof(DOMElementImpl), DOMMemoryManager::ELEMENT_OBJECT))
-        DOMElementImpl(fDocument, *names, fDocument->hasDoctype());
-}
 
-inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttr(const DOMPooledNames* names,
-                                                     const bool doNamespaces)
-{
-    if (doNamespaces)
-        return new (fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT))
-            DOMAttrNSImpl(fDocument, names);
-    return new (fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT))
-        DOMAttrImpl(fDocument, *names);
-}
-
-// The first and the last sizeof(Word) bytes of a copy of bytes (at least
-// sizeof(Word), at most twice that) bytes, which cover them all.
-template <class Word>
-inline void copyEnds(char* d, const char* s, XMLSize_t bytes)
-{
-    Word head, tail;
-    std::memcpy(&head, s, sizeof(Word));
-    std::memcpy(&tail, s + bytes - sizeof(Word), sizeof(Word));
-    std::memcpy(d, &head, sizeof(Word));
-    std::memcpy(d + bytes - sizeof(Word), &tail, sizeof(Word));
-}
-
-// memcpy of a few bytes, without the call.
-inline void copyShort(void* to, const void* from, XMLSize_t bytes)
-{
-    struct Word16 {
-        std::uint64_t a, b;
-    };
-    char* d = static_cast<char*>(to);
-    const char* s = static_cast<const char*>(from);
-    if (bytes > 32)
-        std::memcpy(d, s, bytes);
-    else if (bytes >= 16)
-        copyEnds<Word16>(d, s, bytes);
-    else if (bytes >= 8)
-        copyEnds<std::uint64_t>(d, s, bytes);
-    else if (bytes >= 4)
-        copyEnds<std::uint32_t>(d, s, bytes);
-    else
-        std::memcpy(d, s, bytes);
-}
-
-template <class Attr>
-inline __attribute__((always_inline)) Attr* newParsedAttr(void* mem, DOMDocumentImpl* doc,
-                                                          const DOMPooledNames* names,
-                                                          DOMNode* owner, bool specified)
-{
-    if constexpr (std::is_same<Attr, DOMAttrNSImpl>::value)
-        return new (mem) Attr(doc, names, owner, specified);
-    else
-        return new (mem) Attr(doc, *names, owner, specified);
-}
-
-template <class Attr>
-inline __attribute__((always_inline)) DOMAttrImpl* parsedAttrWithValue(
-    DOMDocumentImpl* doc, const DOMPooledNames* names, DOMNode* owner, bool specified,
-    const XMLCh* value, XMLSize_t valueBytes)
-{
-    // The value right behind the node, as the two would lie one after the
-    // other anyway: one bump of the heap for both.
-    // valueBytes is at most the room attrValueRoom gives: node and rounded
-    // value fit in a shared piece of the heap.
-    const XMLSize_t nodeBytes = (sizeof(Attr) + 7) & ~XMLSize_t(7);
-    char* mem = static_cast<char*>(
-        doc->heapAllocateShared(nodeBytes + ((valueBytes + 7) & ~XMLSize_t(7))));
-    Attr* attr = newParsedAttr<Attr>(mem, doc, names, owner, specified);
-    XMLCh* copy = reinterpret_cast<XMLCh*>(mem + nodeBytes);
-    copyShort(copy, value, valueBytes);
-    DOMParsedNodes::setValue(attr, copy);
-    return attr;
-}
 
 inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
 {
     // Released nodes are reused one by one; a value too large for a shared
     // heap block goes apart, as it always has.
-    return fDocument->hasReleasedNodes() ? 0 : sharedAttrValueRoom(doNamespaces);
+    return fDocument->hasReleasedNodes() ? 0 : fSharedValueRoom[doNamespaces];
 }
 
-inline XMLSize_t AbstractDOMParser::sharedAttrValueRoom(const bool doNamespaces)
-{
-    const XMLSize_t nodeBytes = doNamespaces ? (sizeof(DOMAttrNSImpl) + 7) & ~XMLSize_t(7)
-                                             : (sizeof(DOMAttrImpl) + 7) & ~XMLSize_t(7);
-    // A multiple of 8, so that a value within it still fits once rounded.
-    const XMLSize_t limit = XMLInitializer::fgDOMHeapMaxSubAllocSize & ~XMLSize_t(7);
-    return limit < nodeBytes ? 0 : limit - nodeBytes;
-}
 
 inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
     const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
     const XMLSize_t valueRoom)
 {
-    if (const XMLCh* value = source.getValue())
-        return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom,
-                                   (XMLString::stringLen(value) + 1) * sizeof(XMLCh));
-    return makeParsedAttrSized(names, doNamespaces, source, owner, valueRoom, 0);
-}
-
-inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrSized(
-    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
-    const XMLSize_t valueRoom, const XMLSize_t valueBytes)
-{
     const XMLCh* value = source.getValue();
-    const bool specified = source.getSpecified();
-    if (value && valueBytes <= valueRoom) {
-        if (doNamespaces)
-            return parsedAttrWithValue<DOMAttrNSImpl>(fDocument, names, owner, specified, value,
-                                                      valueBytes);
-        return parsedAttrWithValue<DOMAttrImpl>(fDocument, names, owner, specified, value,
-                                                valueBytes);
-    }
-    DOMAttrImpl* attr =
-        doNamespaces
-            ? static_cast<DOMAttrImpl*>(newParsedAttr<DOMAttrNSImpl>(
-                  fDocument->heapAllocate(sizeof(DOMAttrNSImpl), DOMMemoryManager::ATTR_NS_OBJECT),
-                  fDocument, names, owner, specified))
-            : newParsedAttr<DOMAttrImpl>(
-                  fDocument->heapAllocate(sizeof(DOMAttrImpl), DOMMemoryManager::ATTR_OBJECT),
-                  fDocument, names, owner, specified);
-    if (value) {
-        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(valueBytes));
-        std::memcpy(copy, value, valueBytes);
-        DOMParsedNodes::setValue(attr, copy);
-    }
-    return attr;
+    return DOMParsedNodes::attrWithValue(fDocument, names, doNamespaces, owner,
+                                         source.getSpecified(), value,
+                                         value ? (XMLString::stringLen(value) + 1) * sizeof(XMLCh) : 0,
+                                         valueRoom);
 }
 
 DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const XMLCh* elemPrefix,
                                                const XMLCh* localName, const XMLCh* qName)
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName))
-        return makeParsedElement(fNameHint, true);
+        return DOMParsedNodes::element(fDocument, fNameHint, true);
     return new (fDocument, DOMMemoryManager::ELEMENT_NS_OBJECT)
         DOMElementNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
 }
@@ -850,7 +615,7 @@ DOMElement* AbstractDOMParser::createElementNS(const XMLCh* namespaceURI, const 
 DOMElement* AbstractDOMParser::createElement(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name)
-        return makeParsedElement(fNameHint, false);
+        return DOMParsedNodes::element(fDocument, fNameHint, false);
     return new (fDocument, DOMMemoryManager::ELEMENT_OBJECT) DOMElementImpl(fDocument, name);
 }
 
@@ -859,7 +624,7 @@ DOMAttrImpl* AbstractDOMParser::createAttrNS(const XMLCh* namespaceURI, const XM
 {
     if (isHint(fNameHint, namespaceURI, elemPrefix, localName, qName)) {
         fHintTaken = true;
-        return makeParsedAttr(fNameHint, true);
+        return DOMParsedNodes::attr(fDocument, fNameHint, true);
     }
     return new (fDocument, DOMMemoryManager::ATTR_NS_OBJECT)
         DOMAttrNSImpl(fDocument, namespaceURI, elemPrefix, localName, qName);
@@ -869,47 +634,14 @@ DOMAttrImpl* AbstractDOMParser::createAttr(const XMLCh* name)
 {
     if (fNameHint && fNameHint->qname == name) {
         fHintTaken = true;
-        return makeParsedAttr(fNameHint, false);
+        return DOMParsedNodes::attr(fDocument, fNameHint, false);
     }
     return new (fDocument, DOMMemoryManager::ATTR_OBJECT) DOMAttrImpl(fDocument, name);
 }
 
-template <class Node>
-inline __attribute__((always_inline)) Node* AbstractDOMParser::makeParsedChars(const XMLCh* s,
-                                                                               XMLSize_t len,
-                                                                               int objectType)
-{
-    if (!fDocument->hasReleasedNodes() && !fDocument->hasReleasedBuffers() &&
-        len <= DOMBuffer::maxChars()) {
-        // Node and text in one piece of the heap, the text last. A piece
-        // larger than the heap shares is grown from the node where the
-        // current block has room, so that the text can grow there too.
-        const XMLSize_t nodeBytes = (sizeof(Node) + 7) & ~XMLSize_t(7);
-        const XMLSize_t bytes = nodeBytes + (len + 1) * sizeof(XMLCh);
-        char* mem;
-        if (bytes <= XMLInitializer::fgDOMHeapMaxSubAllocSize) {
-            mem = static_cast<char*>(fDocument->heapAllocate(bytes));
-        } else {
-            mem = static_cast<char*>(fDocument->heapAllocate(nodeBytes));
-            if (!fDocument->growInPlace(mem, nodeBytes, bytes))
-                mem = static_cast<char*>(fDocument->heapAllocate(bytes));
-        }
-        return new (mem) Node(fDocument, reinterpret_cast<XMLCh*>(mem + nodeBytes), s, len);
-    }
-    return new (fDocument->heapAllocate(
-        sizeof(Node), static_cast<DOMMemoryManager::NodeObjectType>(objectType)))
-        Node(fDocument, s, len);
-}
-
-inline __attribute__((always_inline)) DOMTextImpl* AbstractDOMParser::makeParsedText(
-    const XMLCh* s, XMLSize_t len)
-{
-    return makeParsedChars<DOMTextImpl>(s, len, DOMMemoryManager::TEXT_OBJECT);
-}
-
 DOMText* AbstractDOMParser::createText(const XMLCh* s, XMLSize_t len)
 {
-    return makeParsedText(s, len);
+    return DOMParsedNodes::chars<DOMTextImpl>(fDocument, s, len, DOMMemoryManager::TEXT_OBJECT);
 }
 
 DOMCDATASection* AbstractDOMParser::createCDATASection(const XMLCh* s, XMLSize_t len)
@@ -927,8 +659,8 @@ inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedChild(
     DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid)
 {
     DOMNode* parent = fCurrentParent;
-    NameCache::KidSlot& known = fNameCache->kidSlot(parent);
-    if (known.gen == fNameCache->generation() && known.parent == parent) {
+    NameCache::KidSlot& known = fNames->cache().kidSlot(parent);
+    if (known.gen == fNames->cache().generation() && known.parent == parent) {
         DOMParentNode* parentPart = known.parentPart;
         DOMNode* first = parentPart->fFirstChild;
         if (!first) {
@@ -962,11 +694,11 @@ inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedChild(
 void AbstractDOMParser::appendUnknownChild(DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid)
 {
     DOMNode* parent = fCurrentParent;
-    NameCache::KidSlot& known = fNameCache->kidSlot(parent);
+    NameCache::KidSlot& known = fNames->cache().kidSlot(parent);
     DOMParentNode* parentPart = castToParentImpl(parent);
     parentPart->appendChildParts(parent, child, node, kid);
     DOMNode* first = parentPart->fFirstChild;
-    known = NameCache::KidSlot{fNameCache->generation(), parent, parentPart, first,
+    known = NameCache::KidSlot{fNames->cache().generation(), parent, parentPart, first,
                                first == child ? &kid : castToChildImpl(first), child, &kid,
                                nullptr};
 }
@@ -989,8 +721,11 @@ void AbstractDOMParser::startDocument()
     fDocument = castToDocumentImpl(impl->createDocument(fMemoryManager));
     fDocument->setOwner(this);
     fBuildingDocument = true;
-    fNameCache->newGeneration();
+    fNames->startDocument(fDocument, fCore.scanner());
     fOwnFactories = !fGeneralPathOnly && typeid(*this) == typeid(TarkelDOMParser);
+    // The heap's sharing limit holds for the parse.
+    fSharedValueRoom[0] = DOMParsedNodes::valueRoom(false);
+    fSharedValueRoom[1] = DOMParsedNodes::valueRoom(true);
     // This parser's own text handling takes chunks in a row as one; a
     // subclass may look at each.
     fCore.scanner()->setCharDataMerger(fOwnFactories ? this : nullptr);
@@ -1022,250 +757,6 @@ void AbstractDOMParser::XMLDecl(const XMLCh* const versionStr, const XMLCh* cons
         fDocument->setXmlVersion(versionStr);
     fDocument->setXmlEncoding(encodingStr);
     fDocument->setInputEncoding(actualEncStr);
-}
-
-const XMLCh* AbstractDOMParser::pooledURI(unsigned int uriId)
-{
-    NameCache::UriSlot* slot = fNameCache->uriSlot(uriId);
-    if (slot && slot->gen == fNameCache->generation())
-        return slot->uri;
-    const XMLCh* uri = fDocument->getPooledString(fCore.scanner()->getURIText(uriId));
-    if (slot) {
-        slot->gen = fNameCache->generation();
-        slot->uri = uri;
-    }
-    return uri;
-}
-
-inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::elementNames(const XMLElementDecl& elemDecl,
-                                                             const unsigned int urlId,
-                                                             const XMLCh* const elemPrefix,
-                                                             const bool doNamespaces)
-{
-    // getBaseName and getFullName, without the calls.
-    const QName* declName = elemDecl.getElementName();
-    const XMLCh* name =
-        declName ? (doNamespaces ? declName->getLocalPart() : declName->getRawName()) : nullptr;
-    NameCache::ElemSlot& slot = fNameCache->elemSlot(&elemDecl);
-    fElemSlot = &slot;
-    if (fNameCache->isCurrent(slot) && slot.declName == name && slot.uriId == urlId &&
-        slot.namespaces == doNamespaces && sameText(slot.keyPrefix, elemPrefix))
-        return slot.names;
-    return newElementNames(slot, elemDecl, name, urlId, elemPrefix, doNamespaces);
-}
-
-const DOMPooledNames* AbstractDOMParser::newElementNames(ElemSlot& slot,
-                                                         const XMLElementDecl& elemDecl,
-                                                         const XMLCh* const name,
-                                                         const unsigned int urlId,
-                                                         const XMLCh* const elemPrefix,
-                                                         const bool doNamespaces)
-{
-    // The same declaration and tag prefix: at most the namespace changed.
-    const bool sameName = fNameCache->isCurrent(slot) &&
-                          (slot.declName == name || sameText(slot.keyName, name)) &&
-                          sameText(slot.keyPrefix, elemPrefix);
-    if (sameName && slot.uriId == urlId && slot.namespaces == doNamespaces)
-        return slot.names;
-
-    DOMPooledNames names;
-    const XMLCh* keyName = sameName ? slot.keyName : fDocument->getPooledString(name);
-    const XMLCh* keyPrefix = sameName ? slot.keyPrefix
-                             : elemPrefix && *elemPrefix ? fDocument->getPooledString(elemPrefix)
-                                                         : nullptr;
-    if (!doNamespaces || urlId == fCore.scanner()->getEmptyNamespaceId()) {
-        // Without a namespace the element is known by its local name alone.
-        names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
-    } else {
-        const XMLCh* text = pooledURI(urlId);
-        const XMLCh* uri = text && *text ? text : nullptr;
-        if (keyPrefix && !unboundPrefix(keyPrefix, uri)) {
-            // A prefixed name made before is prefix:local already.
-            names.qname = sameName && slot.names->prefix
-                              ? slot.names->qname
-                              : fDocument->getQualifiedName(keyPrefix, keyName);
-            names.local = keyName;
-            names.prefix = keyPrefix;
-        } else {
-            names = DOMPooledNames{keyName, keyName, nullptr, nullptr, 0};
-        }
-        names.uri = pooledMapped(names.prefix, uri, DOMNode::ELEMENT_NODE);
-    }
-    // The attributes remembered for the element's places are kept under
-    // their own namespace ids: a new namespace of the element leaves them.
-    if (!sameName || slot.namespaces != doNamespaces) {
-        fNameCache->claim(slot, &elemDecl);
-        for (XMLSize_t i = 0; i < NameCache::kAttrMemo; ++i)
-            slot.lastAttrs[i] = nullptr;
-        slot.orderCount = 0;
-        fNameCache->clearTable(slot);
-    }
-    slot.uriId = urlId;
-    slot.namespaces = doNamespaces;
-    slot.keyName = keyName;
-    slot.keyPrefix = keyPrefix;
-    slot.declName = name;
-    slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
-    return slot.names;
-}
-
-inline __attribute__((always_inline)) const DOMPooledNames* AbstractDOMParser::attributeNames(const XMLAttr& attr,
-                                                              const XMLSize_t index,
-                                                              const bool doNamespaces)
-{
-    const unsigned int memoURI = doNamespaces ? attr.getURIId() : ~0u;
-    if (index < NameCache::kAttrMemo && fElemSlot) {
-        const DOMPooledNames* last = fElemSlot->lastAttrs[index];
-        if (last && fElemSlot->lastAttrURIs[index] == memoURI && sameName(last->qname, attr.getQName()))
-            return last;
-    }
-    return otherAttributeNames(attr, index, memoURI, doNamespaces);
-}
-
-const DOMPooledNames* AbstractDOMParser::otherAttributeNames(const XMLAttr& attr,
-                                                            const XMLSize_t index,
-                                                            const unsigned int memoURI,
-                                                            const bool doNamespaces)
-{
-    const XMLCh* qname = attr.getQName();
-    ElemSlot* memo = index < NameCache::kAttrMemo ? fElemSlot : nullptr;
-    // A name met lately, in whatever place of whatever tag.
-    XMLUInt32 length = 0;
-    while (qname[length])
-        ++length;
-    // The name in this place before, in another namespace: its parts hold,
-    // and so does the order of the tag's attributes by qualified name.
-    const DOMPooledNames* parts = nullptr;
-    if (memo && doNamespaces) {
-        const DOMPooledNames* last = memo->lastAttrs[index];
-        if (last && sameText(last->qname, qname))
-            parts = last;
-    }
-    const DOMPooledNames* found = nullptr;
-    NameCache::RecentSlot* recent = length ? fNameCache->recentSlots(qname, length) : nullptr;
-    if (recent) {
-        if (fNameCache->holds(recent[0], qname, length, memoURI))
-            found = recent[0].names;
-        else if (fNameCache->holds(recent[1], qname, length, memoURI))
-            found = recent[1].names;
-    }
-    if (!found) {
-        found = lookUpAttributeNames(attr, doNamespaces, parts);
-        if (recent) {
-            recent[1] = recent[0];
-            recent[0] = NameCache::RecentSlot{fNameCache->generation(), memoURI, length, found};
-        }
-    }
-    if (memo) {
-        memo->lastAttrs[index] = found;
-        memo->lastAttrURIs[index] = memoURI;
-        // A new namespace may make two names of the tag one expanded name:
-        // the tag checks before it takes the order (see startElement).
-        if (parts)
-            fMemoURIsMoved = true;
-        else
-            memo->orderCount = 0;
-    }
-    return found;
-}
-
-const XMLCh* AbstractDOMParser::pooledMapped(const XMLCh* prefix, const XMLCh* uri,
-                                             const short nodeType)
-{
-    // The URI the node stores is the one given (pooled already) unless a
-    // reserved prefix maps it to its own.
-    const XMLCh* mapped = DOMNodeImpl::mapPrefix(prefix, uri, nodeType);
-    return mapped == uri ? uri : fDocument->getPooledString(mapped);
-}
-
-const DOMPooledNames* AbstractDOMParser::qualifiedNameParts(const XMLAttr& attr, const XMLCh* qname,
-                                                           const XMLUInt32 length,
-                                                           const XMLUInt32 hash)
-{
-    {
-        NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, kAnyURI);
-        if (fNameCache->isCurrent(slot))
-            return slot.names;
-    }
-    const XMLCh* pooledQName = fDocument->getPooledNString(qname, length);
-    const XMLCh* prefix = attr.getPrefix();
-    const DOMPooledNames* parts =
-        prefix && *prefix
-            ? fDocument->makeNames(pooledQName, fDocument->getPooledString(attr.getName()),
-                                   fDocument->getPooledString(prefix), nullptr)
-            : fDocument->makeNames(pooledQName, pooledQName, nullptr, nullptr);
-    NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, kAnyURI);
-    fNameCache->claim(slot);
-    slot.uriId = kAnyURI;
-    slot.hash = hash;
-    slot.length = length;
-    slot.names = parts;
-    return parts;
-}
-
-const DOMPooledNames* AbstractDOMParser::lookUpAttributeNames(const XMLAttr& attr,
-                                                             const bool doNamespaces,
-                                                             const DOMPooledNames* parts)
-{
-    const XMLCh* qname = attr.getQName();
-    XMLUInt32 length = 0;
-    const XMLUInt32 hash = fNameCache->hashName(qname, length);
-    // Without namespaces the qualified name is the whole key.
-    const unsigned int uriId = doNamespaces ? attr.getURIId() : ~0u;
-    const NameCache::UriSlot* keyed = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr;
-    if (!keyed || keyed->attrGen == fNameCache->generation()) {
-        NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
-        if (fNameCache->isCurrent(slot))
-            return slot.names;
-    }
-
-    DOMPooledNames names;
-    if (doNamespaces) {
-        // The parts of the qualified name, whatever its namespace, are kept
-        // under the name alone: a name seen in many namespaces splits once.
-        names = parts ? *parts : *qualifiedNameParts(attr, qname, length, hash);
-        const XMLCh* prefix = attr.getPrefix();
-        unsigned int attrURIId = uriId;
-        if ((!prefix || !*prefix) && XMLString::equals(attr.getName(), kXmlns))
-            attrURIId = fCore.scanner()->getXMLNSNamespaceId();
-        const XMLCh* text =
-            attrURIId == fCore.scanner()->getEmptyNamespaceId() ? nullptr : pooledURI(attrURIId);
-        const XMLCh* uri = text && *text ? text : nullptr;
-        if (unboundPrefix(names.prefix, uri)) {
-            names.prefix = nullptr;
-            names.qname = names.local;
-        }
-        names.uri = pooledMapped(names.prefix, uri, DOMNode::ATTRIBUTE_NODE);
-    } else {
-        names.qname = fDocument->getPooledNString(qname, length);
-        names.local = names.qname;
-        names.prefix = nullptr;
-        names.uri = nullptr;
-    }
-    // Found again: the look-ups above may have moved the table.
-    NameCache::AttrSlot& slot = fNameCache->attrSlot(qname, length, hash, uriId);
-    fNameCache->claim(slot);
-    slot.uriId = uriId;
-    slot.hash = hash;
-    slot.length = length;
-    slot.names = fDocument->makeNames(names.qname, names.local, names.prefix, names.uri);
-    // Looked up again: pooledURI may have moved the slots.
-    if (NameCache::UriSlot* marked = doNamespaces ? fNameCache->uriSlot(uriId) : nullptr)
-        marked->attrGen = fNameCache->generation();
-    return slot.names;
-}
-
-// Two of the names (with namespaces) have the same local name and URI.
-bool AbstractDOMParser::sharedExpandedName(const DOMPooledNames* const* names,
-                                           const XMLSize_t count)
-{
-    for (XMLSize_t i = 1; i < count; ++i) {
-        for (XMLSize_t j = 0; j < i; ++j) {
-            if (names[i]->local == names[j]->local && names[i]->uri == names[j]->uri)
-                return true;
-        }
-    }
-    return false;
 }
 
 // Clears the name hint whatever way the factory call ends.
@@ -1301,10 +792,13 @@ inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElemen
 inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement(
     DOMElement* elem, DOMElementImpl* elemImpl)
 {
-    // The new element has no children yet.
-    fNameCache->kidSlot(elem) = NameCache::KidSlot{fNameCache->generation(), elem,
-                                                   &elemImpl->fParent, nullptr, nullptr,
-                                                   nullptr, nullptr, nullptr};
+    // The new element has no children yet; the slot's other fields are read
+    // only once it has (see appendParsedChild).
+    NameCache::KidSlot& kids = fNames->cache().kidSlot(elem);
+    kids.gen = fNames->cache().generation();
+    kids.parent = elem;
+    kids.parentPart = &elemImpl->fParent;
+    kids.first = nullptr;
     fCurrentParent = elem;
     fCurrentNode = elem;
     fWithinElement = true;
@@ -1349,376 +843,346 @@ __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
             defAttr->setValueFast(def.getValue());
         defAttr->setSpecified(false);
         if (fCreateSchemaInfo)
-            defAttr->setSchemaTypeInfo(dtdTypeInfo(def.getType()));
+            defAttr->setSchemaTypeInfo(DOMParsedNodes::dtdTypeInfo(def.getType()));
     }
 }
 
-#ifndef NDEBUG
-bool AbstractDOMParser::agreesWithGeneralPath(const DOMElementImpl* elemImpl,
-                                              const XMLElementDecl& elemDecl,
-                                              const unsigned int urlId,
-                                              const XMLCh* const elemPrefix,
-                                              const RefVectorOf<XMLAttr>& attrList,
-                                              const XMLSize_t attrCount,
-                                              const bool doNamespaces) const
+// A node made by a derived parser's factory, from the names of the tag: with
+// its value and specified flag, as a node of this library's own when the
+// factory made it from the hint. pooled turns false when it did not.
+__attribute__((noinline)) DOMAttrImpl* AbstractDOMParser::makeFactoryAttr(
+    const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, bool& pooled)
 {
-    // The repeat check below compares each name with every other: a tag of
-    // more attributes than this is left to the tests of the many-attribute
-    // placement against one-by-one insertion, so that a debug build stays
-    // linear on tags of tens of thousands of attributes.
-    constexpr XMLSize_t kCheckedAttrs = 256;
-    if (attrCount > kCheckedAttrs)
-        return true;
-    const XMLScanner* scanner = fCore.scanner();
-    auto uriOf = [scanner](unsigned int id) -> const XMLCh* {
-        if (id == scanner->getEmptyNamespaceId())
-            return nullptr;
-        const XMLCh* text = scanner->getURIText(id);
-        return text && *text ? text : nullptr;
-    };
-    auto same = [](const XMLCh* a, const XMLCh* b) {
-        return XMLString::equals(a && *a ? a : nullptr, b && *b ? b : nullptr);
-    };
-    const DOMElement* elem = elemImpl;
-    if (!doNamespaces) {
-        if (!same(elem->getTagName(), elemDecl.getFullName()))
-            return false;
-    } else {
-        const XMLCh* uri = uriOf(urlId);
-        const XMLCh* prefix = uri && elemPrefix && *elemPrefix && !unboundPrefix(elemPrefix, uri)
-                                  ? elemPrefix
-                                  : nullptr;
-        if (!same(elem->getLocalName(), elemDecl.getBaseName()) || !same(elem->getPrefix(), prefix)
-            || !same(elem->getNamespaceURI(), DOMNodeImpl::mapPrefix(prefix, uri, DOMNode::ELEMENT_NODE)))
-            return false;
+    DOMAttrImpl* attr;
+    {
+        HintScope hint(fNameHint, names);
+        fHintTaken = false;
+        attr = doNamespaces ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
+                            : createAttr(names->qname);
     }
-    auto uriIdOf = [scanner](const XMLAttr& source) {
-        const XMLCh* prefix = source.getPrefix();
-        if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
-            return scanner->getXMLNSNamespaceId();
-        return source.getURIId();
-    };
-    // After an error the scanner may report a name twice (or, with
-    // namespaces, one expanded name under two prefixes): one of them then
-    // takes the other's place, and only the names that stand alone are
-    // checked one by one.
-    // The namespace a name has in the tree (none for a prefix left unbound).
-    auto treeURI = [&](const XMLAttr& source) {
-        const XMLCh* uri = uriOf(uriIdOf(source));
-        return unboundPrefix(source.getPrefix(), uri) ? nullptr : uri;
-    };
-    auto repeated = [&](XMLSize_t index) {
-        const XMLAttr& one = *attrList.elementAt(index);
-        for (XMLSize_t other = 0; other < attrCount; ++other) {
-            const XMLAttr& two = *attrList.elementAt(other);
-            if (other != index
-                && (XMLString::equals(one.getQName(), two.getQName())
-                    || (doNamespaces && same(treeURI(one), treeURI(two))
-                        && XMLString::equals(one.getName(), two.getName()))))
-                return true;
-        }
+    if (!fHintTaken) {
+        pooled = false;
+        attr->setValueFast(source.getValue());
+        attr->setSpecified(source.getSpecified());
+        return attr;
+    }
+    // A node of this library's own, fresh from the factory, takes its value
+    // as a string directly.
+    if (const XMLCh* value = source.getValue()) {
+        const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
+        XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
+        std::memcpy(copy, value, bytes);
+        DOMParsedNodes::setValue(attr, copy);
+    }
+    attr->fNode.isSpecified(source.getSpecified());
+    return attr;
+}
+
+// The element of a start tag of this parser's own make, with its map of room
+// for the tag's attributes in the same piece when the map is made fresh
+// (no document type to give it defaults) and the tag is of the usual size.
+inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeTagElement(
+    const DOMPooledNames* names, const bool doNamespaces, const RefVectorOf<XMLAttr>& attrList,
+    const XMLSize_t attrCount, DOMAttrMapImpl*& map)
+{
+    if (TARKELC_UNLIKELY(fDocument->hasDoctype()))
+        return makeDefaultedElement(names, doNamespaces, attrList, attrCount, map);
+    if (attrCount && attrCount <= NameCache::kAttrMemo) {
+        DOMElementImpl* elemImpl =
+            DOMParsedNodes::elementWithMap(fDocument, names, doNamespaces, attrCount);
+        map = DOMParsedNodes::attributes(elemImpl);
+        return elemImpl;
+    }
+    map = nullptr;
+    return DOMParsedNodes::element(fDocument, names, doNamespaces, false);
+}
+
+// makeTagElement in a document with a document type: the element keeps the
+// defaults declared for it, and its map starts with copies of them, unless
+// the tag gives every one of them itself (the scanner adds the defaulted
+// ones to the tag), which would replace them all: the map then starts
+// empty, given as map when the tag is of the usual size.
+__attribute__((noinline)) DOMElementImpl* AbstractDOMParser::makeDefaultedElement(
+    const DOMPooledNames* names, const bool doNamespaces, const RefVectorOf<XMLAttr>& attrList,
+    const XMLSize_t attrCount, DOMAttrMapImpl*& map)
+{
+    map = nullptr;
+    DOMElementImpl* elemImpl = DOMParsedNodes::element(fDocument, names, doNamespaces, false);
+    const DOMAttrMapImpl* defaults = DOMParsedNodes::defaultsOf(elemImpl);
+    if (!defaults)
+        return elemImpl;
+    if (!tagGivesEveryDefault(*defaults, attrList, attrCount, doNamespaces)) {
+        DOMParsedNodes::takeDefaults(fDocument, elemImpl);
+        return elemImpl;
+    }
+    DOMAttrMapImpl* empty = DOMParsedNodes::emptyDefaultedMap(fDocument, elemImpl, attrCount);
+    if (attrCount <= NameCache::kAttrMemo)
+        map = empty;
+    return elemImpl;
+}
+
+// Each default attribute has a namesake in the tag that would take its place
+// in the map: by name, or with namespaces by URI and local name, which only
+// an unprefixed name other than xmlns has alike in the tag and in the
+// document type (which knows no namespaces).
+bool AbstractDOMParser::tagGivesEveryDefault(const DOMAttrMapImpl& defaults,
+                                             const RefVectorOf<XMLAttr>& attrList,
+                                             const XMLSize_t attrCount, const bool doNamespaces)
+{
+    const auto same = &DOMParserNodeNames::sameName;
+    const XMLSize_t count = defaults.length();
+    if (count > attrCount)
         return false;
-    };
-    XMLSize_t alone = 0;
-    for (XMLSize_t index = 0; index < attrCount; ++index)
-        alone += !repeated(index);
-    const DOMAttrMapImpl* map = DOMParsedNodes::attributes(elemImpl);
-    const XMLSize_t held = map ? map->length() : 0;
-    // Each owned by the element.
-    for (XMLSize_t i = 0; i < held; ++i) {
-        if (static_cast<const DOMAttr*>(map->item(i))->getOwnerElement() != elem)
-            return false;
-    }
-    // A repeated name takes the place of the first, under its own name, so
-    // the map need not be sorted then: the trees of both paths are compared
-    // whole by the fuzz target.
-    if (alone != attrCount)
-        return true;
-    // Sorted by qualified name.
-    if (held < attrCount || (held > attrCount && !elemDecl.hasAttDefs()))
-        return false;
-    for (XMLSize_t i = 1; i < held; ++i) {
-        if (XMLString::compareString(map->item(i - 1)->getNodeName(), map->item(i)->getNodeName()) >= 0)
-            return false;
-    }
-    for (XMLSize_t index = 0; index < attrCount; ++index) {
-        if (repeated(index))
-            continue;
-        const XMLAttr& source = *attrList.elementAt(index);
-        const XMLCh* written = source.getPrefix();
-        const bool unbound = doNamespaces && unboundPrefix(written, uriOf(uriIdOf(source)));
-        const DOMNode* attr = map->getNamedItem(unbound ? source.getName() : source.getQName());
-        if (!attr || !same(attr->getNodeValue(), source.getValue())
-            || static_cast<const DOMAttr*>(attr)->getSpecified() != source.getSpecified())
-            return false;
+    for (XMLSize_t i = 0; i < count; ++i) {
+        const XMLCh* name = defaults.item(i)->getNodeName();
         if (doNamespaces) {
-            const XMLCh* prefix = unbound ? nullptr : source.getPrefix();
-            if (!same(attr->getLocalName(), source.getName())
-                || !same(attr->getNamespaceURI(),
-                         DOMNodeImpl::mapPrefix(prefix && *prefix ? prefix : nullptr,
-                                                uriOf(uriIdOf(source)), DOMNode::ATTRIBUTE_NODE)))
+            if (same(name, kXmlns))
                 return false;
+            for (const XMLCh* p = name; *p; ++p) {
+                if (*p == u':')
+                    return false;
+            }
         }
+        XMLSize_t index = 0;
+        for (; index < attrCount; ++index) {
+            const XMLAttr& source = *attrList.elementAt(index);
+            if (!doNamespaces) {
+                if (same(name, source.getQName()))
+                    break;
+                continue;
+            }
+            const XMLCh* prefix = source.getPrefix();
+            if ((!prefix || !*prefix) && same(name, source.getName()))
+                break;
+        }
+        if (index == attrCount)
+            return false;
     }
     return true;
 }
-#endif
 
-// The element as the scanner names it, through the factories.
-DOMElement* AbstractDOMParser::makeGeneralElement(const XMLElementDecl& elemDecl,
-                                                  const unsigned int urlId,
-                                                  const XMLCh* const elemPrefix,
-                                                  const bool doNamespaces)
+// The element and attributes of a start tag another way than this parser's
+// own: the general way (setGeneralPathOnly), or through a derived parser's
+// factories, given the pooled names as hints.
+__attribute__((noinline)) DOMElementImpl* AbstractDOMParser::makeOtherTag(
+    const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool doNamespaces)
 {
-    if (!doNamespaces)
-        return createElement(elemDecl.getFullName());
-    const XMLCh* local = elemDecl.getBaseName();
-    if (urlId == fCore.scanner()->getEmptyNamespaceId())
-        return createElementNS(nullptr, nullptr, local, local);
-    const XMLCh* text = fCore.scanner()->getURIText(urlId);
-    const XMLCh* uri = text && *text ? text : nullptr;
-    if (!elemPrefix || !*elemPrefix || unboundPrefix(elemPrefix, uri))
-        return createElementNS(uri, nullptr, local, local);
-    XMLBufBid qname(&fBufMgr);
-    qname.set(elemPrefix);
-    qname.append(u':');
-    qname.append(local);
-    return createElementNS(uri, elemPrefix, local, qname.getRawBuffer());
+    DOMElementImpl* elemImpl;
+    if (fGeneralPathOnly)
+        return DOMParserGeneralPath::makeTag(*this, elemDecl, urlId, elemPrefix, attrList,
+                                             attrCount, doNamespaces);
+    const DOMPooledNames* names = fNames->elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
+    {
+        HintScope hint(fNameHint, names);
+        DOMElement* elem = doNamespaces
+                               ? createElementNS(names->uri, names->prefix, names->local, names->qname)
+                               : createElement(names->qname);
+        elemImpl = static_cast<DOMElementImpl*>(elem);
+    }
+    if (attrCount) {
+        if (doNamespaces)
+            addOtherTagAttributes<true>(attrList, attrCount, elemImpl, nullptr);
+        else
+            addOtherTagAttributes<false>(attrList, attrCount, elemImpl, nullptr);
+    }
+    return elemImpl;
 }
 
-// Each attribute through the factories and into the map on its own, as the
-// map's unchecked setters place it.
-void AbstractDOMParser::addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList,
-                                             const XMLSize_t attrCount,
-                                             DOMElementImpl* elemImpl, const bool doNamespaces)
+// The node of a tag's attribute with the given names: made here (own) or by
+// the derived parser's factory (pooled turns false when it did not take the
+// names), entered as an ID, typed when asked.
+template <bool kNamespaces>
+inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeTagAttr(
+    const DOMPooledNames* names, const XMLAttr& source, DOMElementImpl* elemImpl,
+    const XMLSize_t valueRoom, const bool own, const bool typed, bool& pooled)
 {
-    DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
-    XMLScanner* scanner = fCore.scanner();
+    DOMAttrImpl* attr = own ? makeParsedAttrValued(names, kNamespaces, source, elemImpl, valueRoom)
+                            : makeFactoryAttr(names, kNamespaces, source, pooled);
+    const XMLAttDef::AttTypes type = source.getType();
+    if (type == XMLAttDef::ID) {
+        fDocument->getOrCreateNodeIDMap()->add(attr);
+        attr->fNode.isIdAttr(true);
+    }
+    if (typed)
+        attr->setSchemaTypeInfo(DOMParsedNodes::dtdTypeInfo(type));
+    return attr;
+}
+
+// The attributes of a start tag, made in the order of the tag and placed in
+// the map together. Names come from the element's memo (or, for tags of
+// more attributes than it holds, the element's table); the map is given the
+// order the memo remembers, or the table's ranks, when those hold. The
+// usual tag (no more attributes than the memo, this parser's own nodes, an
+// empty map made with the element, no type information) needs none of the
+// table's bookkeeping and is built inline.
+template <bool kNamespaces>
+inline __attribute__((always_inline)) void AbstractDOMParser::addTagAttributes(
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
+    DOMAttrMapImpl* map)
+{
+    if (!map || fCreateSchemaInfo) {
+        addOtherTagAttributes<kNamespaces>(attrList, attrCount, elemImpl, map);
+        return;
+    }
+    ElemSlot* slot = fNames->elementSlot();
+    fNames->clearMemoURIsMoved();
+    // Nothing of the tag releases nodes.
+    const XMLSize_t valueRoom = attrValueRoom(kNamespaces);
+    bool pooled = true;
+    if (attrCount == 1) {
+        // The order of one attribute is known.
+        const XMLAttr& source = *attrList.elementAt(0);
+        map->adoptParsed(makeTagAttr<kNamespaces>(fNames->attributeNames(source, 0, kNamespaces), source,
+                                                  elemImpl, valueRoom, true, false, pooled));
+        slot->order[0] = 0;
+        slot->orderCount = 1;
+        fNames->clearMemoURIsMoved();
+        return;
+    }
+    DOMNode* made[NameCache::kAttrMemo];
+    const DOMPooledNames* madeNames[NameCache::kAttrMemo];
     for (XMLSize_t index = 0; index < attrCount; ++index) {
         const XMLAttr& source = *attrList.elementAt(index);
-        DOMAttrImpl* attr;
-        if (doNamespaces) {
-            const XMLCh* prefix = source.getPrefix();
-            unsigned int uriId = source.getURIId();
-            if ((!prefix || !*prefix) && XMLString::equals(source.getName(), kXmlns))
-                uriId = scanner->getXMLNSNamespaceId();
-            const XMLCh* text =
-                uriId == scanner->getEmptyNamespaceId() ? nullptr : scanner->getURIText(uriId);
-            const XMLCh* uri = text && *text ? text : nullptr;
-            if (unboundPrefix(prefix, uri))
-                attr = createAttrNS(nullptr, nullptr, source.getName(), source.getName());
-            else
-                attr = createAttrNS(uri, prefix && *prefix ? prefix : nullptr, source.getName(),
-                                    source.getQName());
-        } else {
-            attr = createAttr(source.getQName());
-        }
-        attr->setValueFast(source.getValue());
-        attr->setSpecified(source.getSpecified());
-        const XMLAttDef::AttTypes type = source.getType();
-        if (type == XMLAttDef::ID) {
-            fDocument->getOrCreateNodeIDMap()->add(attr);
-            attr->fNode.isIdAttr(true);
-        }
-        if (fCreateSchemaInfo)
-            attr->setSchemaTypeInfo(dtdTypeInfo(type));
-        if (doNamespaces)
-            map->setNamedItemNSFast(attr);
-        else
-            map->setNamedItemFast(attr);
+        madeNames[index] = fNames->attributeNames(source, index, kNamespaces);
+        made[index] = makeTagAttr<kNamespaces>(madeNames[index], source, elemImpl, valueRoom, true,
+                                               false, pooled);
     }
+    placeInMemoOrder(made, madeNames, attrCount, kNamespaces, true, map, slot);
 }
 
-__attribute__((noinline)) void AbstractDOMParser::startOtherElement(
-    const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
-    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool isEmpty,
-    const bool isRoot)
+// addTagAttributes for every other tag: more attributes than the memo
+// holds, a derived parser's factories, or defaults in the map already.
+template <bool kNamespaces>
+__attribute__((noinline)) void AbstractDOMParser::addOtherTagAttributes(
+    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
+    DOMAttrMapImpl* map)
+{
+    if (!map)
+        map = elemImpl->parsedAttributeMap(fDocument, attrCount);
+    const bool own = fOwnFactories;
+    const bool typed = fCreateSchemaInfo;
+    const XMLSize_t valueRoom = own ? attrValueRoom(kNamespaces) : 0;
+    ElemSlot* slot = fNames->elementSlot();
+    fNames->clearMemoURIsMoved();
+    bool pooled = true;
+    // Tags of up to a batch of attributes into an empty map; others (and
+    // their nodes) in the slots kept for the parser's life.
+    const bool batch = attrCount <= kTagBatch && map->length() == 0;
+    DOMNode* made[kTagBatch];
+    const DOMPooledNames* madeNames[kTagBatch];
+    if (!batch)
+        manyAttrSlots(attrCount);
+    DOMNode** nodes = batch ? made : fManyAttrs;
+    DOMParserNameCache::AttrTable* table =
+        batch && slot && attrCount > NameCache::kAttrMemo ? &fNames->cache().attrTable(*slot) : nullptr;
+    const DOMParserNameCache::AttrTable::Entry* entries[kTagBatch];
+    // Ranks as found; a name added to the table during the tag may move
+    // them, and they are read again at the end.
+    unsigned char ranks[kTagBatch];
+    bool ranked = table != nullptr;
+    bool tableGrown = false;
+    bool twins = false;
+    for (XMLSize_t index = 0; index < attrCount; ++index) {
+        const XMLAttr& source = *attrList.elementAt(index);
+        const DOMPooledNames* names;
+        if (!table) {
+            names = fNames->attributeNames(source, index, kNamespaces);
+        } else {
+            const unsigned int uriId = kNamespaces ? source.getURIId() : ~0u;
+            const DOMParserNameCache::AttrTable::Entry* entry = table->find(source.getQName(), uriId);
+            if (entry) {
+                names = entry->names;
+                ranks[index] = entry->rank;
+                twins |= entry->twin;
+            } else {
+                names = fNames->attributeNames(source, index, kNamespaces);
+                entry = table->add(uriId, names, kNamespaces);
+                ranked = ranked && entry;
+                tableGrown = true;
+            }
+            entries[index] = entry;
+        }
+        nodes[index] = makeTagAttr<kNamespaces>(names, source, elemImpl, valueRoom, own, typed, pooled);
+        if (batch)
+            madeNames[index] = names;
+    }
+    DOMAttrMapImpl::ParsedTag tag{nodes, attrCount, kNamespaces, own, nullptr, nullptr, nullptr,
+                                  false};
+    const bool named = batch && pooled;
+    if (named)
+        tag.names = madeNames;
+    if (named && ranked) {
+        if (tableGrown) {
+            for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
+                ranked = !entries[index]->twin;
+                ranks[index] = entries[index]->rank;
+            }
+        } else {
+            ranked = !twins;
+        }
+        if (ranked)
+            tag.ranks = ranks;
+    } else if (named && slot && attrCount <= NameCache::kAttrMemo) {
+        placeInMemoOrder(nodes, madeNames, attrCount, kNamespaces, own, map, slot);
+        return;
+    }
+    if (fNames->takeMemoURIsMoved() && slot)
+        slot->orderCount = 0;
+    map->adoptParsed(tag);
+}
+
+// The element's memo gives or learns the order of a tag it holds whole. Its
+// order holds for a tag of its names alone, unless a name of the memo took
+// a new namespace and two names now share one expanded name.
+inline __attribute__((always_inline)) void AbstractDOMParser::placeInMemoOrder(
+    DOMNode* const* nodes, const DOMPooledNames* const* names, const XMLSize_t count,
+    const bool namespaces, const bool attached, DOMAttrMapImpl* map, ElemSlot* slot)
+{
+    const bool urisMoved = fNames->takeMemoURIsMoved();
+    const bool orderKnown =
+        slot->orderCount == count && !(urisMoved && DOMParserNodeNames::sharedExpandedName(names, count));
+    const DOMAttrMapImpl::Placed placed = map->adoptParsed(
+        {nodes, count, namespaces, attached, names, nullptr, slot->order, orderKnown});
+    if (placed != DOMAttrMapImpl::Placed::ByKnownOrder)
+        slot->orderCount =
+            placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(count) : 0;
+}
+
+void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
+                                     const XMLCh* const elemPrefix,
+                                     const RefVectorOf<XMLAttr>& attrList,
+                                     const XMLSize_t attrCount, const bool isEmpty,
+                                     const bool isRoot)
 {
     endText();
     const bool doNamespaces = fCore.scanner()->getDoNamespaces();
-    const bool ownFactories = fOwnFactories;
-    DOMElement* elem;
     DOMElementImpl* elemImpl;
-    if (fGeneralPathOnly) {
-        elem = makeGeneralElement(elemDecl, urlId, elemPrefix, doNamespaces);
-        elemImpl = static_cast<DOMElementImpl*>(elem);
-    } else {
-        const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
-        if (ownFactories) {
-            elemImpl = makeParsedElement(names, doNamespaces);
-            elem = elemImpl;
-        } else {
-            HintScope hint(fNameHint, names);
-            elem = doNamespaces
-                       ? createElementNS(names->uri, names->prefix, names->local, names->qname)
-                       : createElement(names->qname);
-            elemImpl = static_cast<DOMElementImpl*>(elem);
-        }
-    }
-
-    if (attrCount && fGeneralPathOnly) {
-        addGeneralAttributes(attrList, attrCount, elemImpl, doNamespaces);
-    } else if (attrCount) {
-        DOMAttrMapImpl* map = elemImpl->parsedAttributeMap(fDocument, attrCount);
-        // The attributes of a start tag go into the map together.
-        const XMLSize_t kBatch = 64;
-        DOMNode* made[kBatch];
-        const DOMPooledNames* madeNames[kBatch];
-        bool allPooled = true;
-        const bool batch = attrCount <= kBatch && map->length() == 0;
-        // Tags of more attributes than the memo holds find them, and their
-        // order, in the element's table.
-        DOMParserNameCache::AttrTable* table = batch && fElemSlot && attrCount > NameCache::kAttrMemo
-                               ? &fNameCache->attrTable(*fElemSlot)
-                               : nullptr;
-        const DOMParserNameCache::AttrTable::Entry* entries[kBatch];
-        bool ranked = table != nullptr;
-        // Ranks as found; a name added to the table during the tag may move
-        // them, and they are read again at the end.
-        unsigned char ranks[kBatch];
-        bool tableGrown = false;
-        bool twins = false;
-        fMemoURIsMoved = false;
-        // Other tags' attributes go into the map together at the end too.
-        if (!batch)
-            manyAttrSlots(attrCount);
-        // The loop in four forms: for the parser's own factories (nodes made
-        // here, owned and valued as made) or derived ones, with namespaces
-        // or without.
-        auto addAll = [&](auto ownTag, auto namespacesTag) {
-            constexpr bool kOwn = decltype(ownTag)::value;
-            constexpr bool kNamespaces = decltype(namespacesTag)::value;
-            // Nothing in the loop releases nodes.
-            const XMLSize_t valueRoom = kOwn ? attrValueRoom(kNamespaces) : 0;
-            for (XMLSize_t index = 0; index < attrCount; ++index) {
-                const XMLAttr* oneAttrib = attrList.elementAt(index);
-                const DOMPooledNames* names;
-                if (table) {
-                    const unsigned int uriId = kNamespaces ? oneAttrib->getURIId() : ~0u;
-                    const XMLCh* qname = oneAttrib->getQName();
-                    const DOMParserNameCache::AttrTable::Entry* entry = table->find(qname, uriId);
-                    if (entry) {
-                        names = entry->names;
-                        ranks[index] = entry->rank;
-                        twins |= entry->twin;
-                    } else {
-                        names = attributeNames(*oneAttrib, index, kNamespaces);
-                        entry = table->add(uriId, names, kNamespaces);
-                        ranked = ranked && entry;
-                        tableGrown = true;
-                    }
-                    entries[index] = entry;
-                } else {
-                    names = attributeNames(*oneAttrib, index, kNamespaces);
-                }
-                DOMAttrImpl* attr;
-                if constexpr (kOwn) {
-                    attr = makeParsedAttrValued(names, kNamespaces, *oneAttrib, elemImpl,
-                                                valueRoom);
-                } else {
-                    HintScope hint(fNameHint, names);
-                    fHintTaken = false;
-                    attr = kNamespaces
-                               ? createAttrNS(names->uri, names->prefix, names->local, names->qname)
-                               : createAttr(names->qname);
-                }
-                if (!batch) {
-                    fManyAttrs[index] = attr;
-                } else {
-                    made[index] = attr;
-                    madeNames[index] = names;
-                    if constexpr (!kOwn)
-                        allPooled = allPooled && fHintTaken;
-                }
-                if constexpr (!kOwn) {
-                    // A node of this library's own, fresh from the factory,
-                    // takes its value as a string directly.
-                    if (fHintTaken) {
-                        if (const XMLCh* value = oneAttrib->getValue()) {
-                            const XMLSize_t bytes = (XMLString::stringLen(value) + 1) * sizeof(XMLCh);
-                            XMLCh* copy = static_cast<XMLCh*>(fDocument->heapAllocate(bytes));
-                            std::memcpy(copy, value, bytes);
-                            DOMParsedNodes::setValue(attr, copy);
-                        }
-                    } else {
-                        attr->setValueFast(oneAttrib->getValue());
-                    }
-                }
-                const XMLAttDef::AttTypes type = oneAttrib->getType();
-                if (type == XMLAttDef::ID) {
-                    fDocument->getOrCreateNodeIDMap()->add(attr);
-                    attr->fNode.isIdAttr(true);
-                }
-                if constexpr (!kOwn) {
-                    if (fHintTaken)
-                        attr->fNode.isSpecified(oneAttrib->getSpecified());
-                    else
-                        attr->setSpecified(oneAttrib->getSpecified());
-                }
-                if (fCreateSchemaInfo)
-                    attr->setSchemaTypeInfo(dtdTypeInfo(type));
-            }
-        };
-        if (ownFactories) {
+    bool hasDefs;
+    if (fOwnFactories) {
+        const DOMPooledNames* names = fNames->elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
+        hasDefs = fNames->elementSlot()->hasDefs;
+        DOMAttrMapImpl* map;
+        elemImpl = makeTagElement(names, doNamespaces, attrList, attrCount, map);
+        if (attrCount) {
             if (doNamespaces)
-                addAll(std::true_type(), std::true_type());
+                addTagAttributes<true>(attrList, attrCount, elemImpl, map);
             else
-                addAll(std::true_type(), std::false_type());
-            fHintTaken = true;
-        } else if (doNamespaces) {
-            addAll(std::false_type(), std::true_type());
-        } else {
-            addAll(std::false_type(), std::false_type());
+                addTagAttributes<false>(attrList, attrCount, elemImpl, map);
         }
-        ElemSlot* slot = fElemSlot;
-        const bool urisMoved = fMemoURIsMoved;
-        fMemoURIsMoved = false;
-        // The order of the memo holds for a tag of its names alone, unless a
-        // name of the memo took a new namespace and two names now share one
-        // expanded name.
-        const bool inMemoOrder = batch && allPooled && slot && !(ranked && allPooled) &&
-                                 attrCount <= NameCache::kAttrMemo &&
-                                 slot->orderCount == attrCount &&
-                                 !(urisMoved && sharedExpandedName(madeNames, attrCount));
-        if (urisMoved && slot && !inMemoOrder)
-            slot->orderCount = 0;
-        DOMAttrMapImpl::ParsedTag tag{batch ? made : fManyAttrs, attrCount, doNamespaces,
-                                      ownFactories, nullptr, nullptr, nullptr, false};
-        if (batch && allPooled)
-            tag.names = madeNames;
-        // The element's memo gives or learns the order of tags it holds
-        // whole (the table's ranks serve larger ones).
-        const bool memoOrder = batch && allPooled && slot && attrCount <= NameCache::kAttrMemo
-                               && !(ranked && allPooled);
-        if (ranked && allPooled) {
-            if (tableGrown) {
-                for (XMLSize_t index = 0; index < attrCount && ranked; ++index) {
-                    ranked = !entries[index]->twin;
-                    ranks[index] = entries[index]->rank;
-                }
-            } else {
-                ranked = !twins;
-            }
-            if (ranked)
-                tag.ranks = ranks;
-        } else if (memoOrder) {
-            tag.order = slot->order;
-            tag.orderKnown = inMemoOrder;
-        }
-        const DOMAttrMapImpl::Placed placed = map->adoptParsed(tag);
-        if (memoOrder && placed != DOMAttrMapImpl::Placed::ByKnownOrder)
-            slot->orderCount =
-                placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
+    } else {
+        elemImpl = makeOtherTag(elemDecl, urlId, elemPrefix, attrList, attrCount, doNamespaces);
+        hasDefs = elemDecl.hasAttDefs();
     }
-
     // Defaults of the declaration come back when a defaulted attribute is removed.
-    if (elemDecl.hasAttDefs())
+    if (hasDefs)
         addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
-    assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
-                                 doNamespaces));
+    assert(DOMParserGeneralPath::agrees(*this, elemImpl, elemDecl, urlId, elemPrefix, attrList,
+                                        attrCount, doNamespaces));
 
+    DOMElement* elem = elemImpl;
     appendParsedElement(elem, elemImpl);
-    if (isEmpty && ownFactories) {
+    if (isEmpty && fOwnFactories) {
         // What endElement (this class's own: the parser's type overrides
         // nothing) would do at once: the parent stays current.
         fCurrentNode = elem;
@@ -1728,109 +1192,6 @@ __attribute__((noinline)) void AbstractDOMParser::startOtherElement(
     enterParsedElement(elem, elemImpl);
     if (isEmpty)
         endElement(elemDecl, urlId, isRoot, elemPrefix);
-}
-
-template <bool kNamespaces>
-inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeOwnAttribute(
-    const XMLAttr& source, const XMLSize_t index, DOMElementImpl* elemImpl,
-    const XMLSize_t valueRoom, const DOMPooledNames*& names)
-{
-    names = attributeNames(source, index, kNamespaces);
-    const XMLCh* value = source.getValue();
-    DOMAttrImpl* attr =
-        makeParsedAttrSized(names, kNamespaces, source, elemImpl, valueRoom,
-                            value ? (XMLString::stringLen(value) + 1) * sizeof(XMLCh) : 0);
-    if (source.getType() == XMLAttDef::ID) {
-        fDocument->getOrCreateNodeIDMap()->add(attr);
-        attr->fNode.isIdAttr(true);
-    }
-    return attr;
-}
-
-template <bool kNamespaces>
-inline __attribute__((always_inline)) void AbstractDOMParser::addOwnAttributes(
-    const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
-    DOMAttrMapImpl* map, const XMLSize_t valueRoom)
-{
-    ElemSlot* slot = fElemSlot;
-    fMemoURIsMoved = false;
-    if (attrCount == 1) {
-        // The order of one attribute is known.
-        const DOMPooledNames* names;
-        map->adoptParsed(makeOwnAttribute<kNamespaces>(*attrList.elementAt(0), 0, elemImpl,
-                                                       valueRoom, names));
-        slot->order[0] = 0;
-        slot->orderCount = 1;
-        fMemoURIsMoved = false;
-        return;
-    }
-    DOMNode* made[NameCache::kAttrMemo];
-    const DOMPooledNames* madeNames[NameCache::kAttrMemo];
-    for (XMLSize_t index = 0; index < attrCount; ++index)
-        made[index] = makeOwnAttribute<kNamespaces>(*attrList.elementAt(index), index, elemImpl,
-                                                    valueRoom, madeNames[index]);
-    const bool urisMoved = fMemoURIsMoved;
-    fMemoURIsMoved = false;
-    // The memo's order, as in startOtherElement.
-    const bool inMemoOrder = slot->orderCount == attrCount &&
-                             !(urisMoved && sharedExpandedName(madeNames, attrCount));
-    if (urisMoved && !inMemoOrder)
-        slot->orderCount = 0;
-    const DOMAttrMapImpl::Placed placed = map->adoptParsed(
-        {made, attrCount, kNamespaces, true, madeNames, nullptr, slot->order, inMemoOrder});
-    if (placed != DOMAttrMapImpl::Placed::ByKnownOrder)
-        slot->orderCount =
-            placed == DOMAttrMapImpl::Placed::OrderLearnt ? static_cast<XMLUInt32>(attrCount) : 0;
-}
-
-void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsigned int urlId,
-                                     const XMLCh* const elemPrefix,
-                                     const RefVectorOf<XMLAttr>& attrList,
-                                     const XMLSize_t attrCount, const bool isEmpty,
-                                     const bool isRoot)
-{
-    // Anything else than the usual tag takes the general way, which does
-    // what this does for the usual one.
-    if (!fOwnFactories || attrCount > NameCache::kAttrMemo || fCreateSchemaInfo ||
-        fDocument->hasDoctype()) {
-        startOtherElement(elemDecl, urlId, elemPrefix, attrList, attrCount, isEmpty, isRoot);
-        return;
-    }
-    endText();
-    const bool doNamespaces = fCore.scanner()->getDoNamespaces();
-    const DOMPooledNames* names = elementNames(elemDecl, urlId, elemPrefix, doNamespaces);
-    DOMElementImpl* elemImpl;
-    // The room for attribute values beside their nodes; nothing of the tag
-    // releases nodes.
-    XMLSize_t valueRoom = 0;
-    if (!attrCount) {
-        elemImpl = makeParsedElement(names, doNamespaces);
-    } else {
-        elemImpl = DOMParsedNodes::elementWithMap(fDocument, names, doNamespaces, attrCount);
-        valueRoom = attrValueRoom(doNamespaces);
-    }
-    DOMElement* elem = elemImpl;
-    if (attrCount) {
-        if (doNamespaces)
-            addOwnAttributes<true>(attrList, attrCount, elemImpl,
-                                   DOMParsedNodes::attributes(elemImpl), valueRoom);
-        else
-            addOwnAttributes<false>(attrList, attrCount, elemImpl,
-                                    DOMParsedNodes::attributes(elemImpl), valueRoom);
-        fHintTaken = true;
-    }
-    if (elemDecl.hasAttDefs())
-        addDeclaredDefaults(elemDecl, elemImpl, doNamespaces);
-    assert(agreesWithGeneralPath(elemImpl, elemDecl, urlId, elemPrefix, attrList, attrCount,
-                                 doNamespaces));
-
-    appendParsedElement(elem, elemImpl);
-    if (isEmpty) {
-        fCurrentNode = elem;
-        fWithinElement = fCurrentParent != fDocument;
-        return;
-    }
-    enterParsedElement(elem, elemImpl);
 }
 
 inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()
@@ -1870,8 +1231,8 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
     if (cdataSection) {
         endText();
         if (fOwnFactories) {
-            DOMCDATASectionImpl* node = makeParsedChars<DOMCDATASectionImpl>(
-                chars, length, DOMMemoryManager::CDATA_SECTION_OBJECT);
+            DOMCDATASectionImpl* node = DOMParsedNodes::chars<DOMCDATASectionImpl>(
+                fDocument, chars, length, DOMMemoryManager::CDATA_SECTION_OBJECT);
             appendParsedChild(node, node->fNode, node->fChild);
             fCurrentNode = node;
             return;
@@ -1898,7 +1259,9 @@ void AbstractDOMParser::docCharacters(const XMLCh* const chars, const XMLSize_t 
         fTextDeferred = true;
         return;
     }
-    DOMText* node = fOwnFactories ? makeParsedText(chars, length) : createText(chars, length);
+    DOMText* node = fOwnFactories ? DOMParsedNodes::chars<DOMTextImpl>(fDocument, chars, length,
+                                                                      DOMMemoryManager::TEXT_OBJECT)
+                                  : createText(chars, length);
     fCurrentNode = node;
     if (fOwnFactories || node->getNodeType() == DOMNode::TEXT_NODE) {
         DOMTextImpl* text = static_cast<DOMTextImpl*>(node);
@@ -1923,6 +1286,13 @@ void AbstractDOMParser::appendToText(const XMLCh* const chars, const XMLSize_t l
     fPendingText.set(fCurrentText->getData(), fCurrentText->getLength());
     fPendingText.append(chars, length);
     fTextPending = true;
+}
+
+void AbstractDOMParser::dropPendingText()
+{
+    fTextPending = false;
+    fTextDeferred = false;
+    fPendingText.reset();
 }
 
 void AbstractDOMParser::flushPendingText()
@@ -1956,9 +1326,12 @@ void AbstractDOMParser::ignorableWhitespace(const XMLCh* const chars, const XMLS
         return;
     }
     DOMTextImpl* node =
-        new (fDocument, DOMMemoryManager::TEXT_OBJECT) DOMTextImpl(fDocument, chars, length);
+        fOwnFactories
+            ? DOMParsedNodes::chars<DOMTextImpl>(fDocument, chars, length, DOMMemoryManager::TEXT_OBJECT)
+            : new (fDocument, DOMMemoryManager::TEXT_OBJECT) DOMTextImpl(fDocument, chars, length);
     node->setIgnorableWhitespace(true);
-    appendToCurrentParent(node);
+    // Appended as text is, so that the parent's last child stays known.
+    appendParsedChild(node, node->fNode, node->fChild);
     fCurrentNode = node;
     fCurrentText = node;
 }

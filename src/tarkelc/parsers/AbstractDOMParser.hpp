@@ -16,6 +16,7 @@
 #include <tarkelc/framework/XMLEntityHandler.hpp>
 #include <tarkelc/framework/XMLErrorReporter.hpp>
 #include <tarkelc/parsers/DOMParserNameCache.hpp>
+#include <tarkelc/parsers/DOMParserNodeNames.hpp>
 #include <tarkelc/parsers/ParserCore.hpp>
 #include <tarkelc/util/BaseRefVectorOf.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
@@ -290,10 +291,11 @@ private:
     AbstractDOMParser(const AbstractDOMParser&) = delete;
     AbstractDOMParser& operator=(const AbstractDOMParser&) = delete;
 
-    class ParseGuard;
+    friend class DOMParserGeneralPath;
+    friend class DOMParserParseGuard;
+    friend class DOMParserTextFlush;
     using NameCache = DOMParserNameCache;
     using ElemSlot = DOMParserNameCache::ElemSlot;
-    class TextFlush;
 
     void initialize();
     void endCurrentParent();
@@ -302,6 +304,8 @@ private:
     void appendExternalIds(const XMLCh* publicId, const XMLCh* systemId);
     void updatePSVIHandler();
     void flushPendingText();
+    // Forgets the pending text (its copy failed while unwinding).
+    void dropPendingText();
     // The run of text ends: the next text makes a new node.
     void endText()
     {
@@ -309,39 +313,6 @@ private:
         fCurrentText = nullptr;
     }
     void appendToText(const XMLCh* chars, XMLSize_t length);
-    // The pooled names of an element or attribute the scanner reported,
-    // computed on the first sight of each in the current document.
-    const DOMPooledNames* elementNames(const XMLElementDecl& elemDecl, unsigned int urlId,
-                                       const XMLCh* elemPrefix, bool doNamespaces);
-    // index is the attribute's place in its start tag.
-    const DOMPooledNames* attributeNames(const XMLAttr& attr, XMLSize_t index, bool doNamespaces);
-    // elementNames and attributeNames when the slot or place memo does not
-    // give the names.
-    const DOMPooledNames* newElementNames(ElemSlot& slot, const XMLElementDecl& elemDecl,
-                                          const XMLCh* name, unsigned int urlId,
-                                          const XMLCh* elemPrefix, bool doNamespaces);
-    const DOMPooledNames* otherAttributeNames(const XMLAttr& attr, XMLSize_t index,
-                                              unsigned int memoURI, bool doNamespaces);
-    // parts, when given, are names of the same qualified name (in any
-    // namespace).
-    const DOMPooledNames* lookUpAttributeNames(const XMLAttr& attr, bool doNamespaces,
-                                               const DOMPooledNames* parts = nullptr);
-    // Pooled qualified name, local name and prefix of an attribute, apart
-    // from its namespace.
-    const DOMPooledNames* qualifiedNameParts(const XMLAttr& attr, const XMLCh* qname,
-                                             XMLUInt32 length, XMLUInt32 hash);
-    // The pooled URI a node of these names stores (see DOMNodeImpl::mapPrefix).
-    const XMLCh* pooledMapped(const XMLCh* prefix, const XMLCh* uri, short nodeType);
-    const XMLCh* pooledURI(unsigned int uriId);
-    // What createElementNS / createElement and createAttrNS / createAttr
-    // make from the names startElement hands them.
-    DOMElementImpl* makeParsedElement(const DOMPooledNames* names, bool doNamespaces);
-    DOMAttrImpl* makeParsedAttr(const DOMPooledNames* names, bool doNamespaces);
-    // What createText makes.
-    DOMTextImpl* makeParsedText(const XMLCh* chars, XMLSize_t length);
-    // makeParsedText for text and CDATA section nodes.
-    template <class Node>
-    Node* makeParsedChars(const XMLCh* chars, XMLSize_t length, int objectType);
     // Appends a child, whose node and child parts are given, to the current
     // parent (not the document), with the parent's first and last children
     // remembered from the appends before.
@@ -355,9 +326,8 @@ private:
     bool fTextPending;
     // The pending text has no node yet (it is made when the run ends).
     bool fTextDeferred;
-    NameCache* fNameCache;
-    // The cache entry of the element whose start tag is being built.
-    ElemSlot* fElemSlot;
+    // The names of the document being built (and the parser's cache).
+    DOMParserNodeNames* fNames;
     // The names startElement hands to a node factory, so that the factory
     // knows them pooled when it gets exactly these.
     const DOMPooledNames* fNameHint;
@@ -373,10 +343,6 @@ private:
     DOMAttrImpl* makeParsedAttrValued(const DOMPooledNames* names, bool doNamespaces,
                                       const XMLAttr& source, DOMNode* owner, XMLSize_t valueRoom);
     XMLSize_t attrValueRoom(bool doNamespaces) const;
-    static bool sharedExpandedName(const DOMPooledNames* const* names, XMLSize_t count);
-    // A name of the element's place memo was replaced, during the current
-    // start tag, by the same qualified name in another namespace.
-    bool fMemoURIsMoved;
 
     // Start tags of more attributes than a batch: their nodes, gathered for
     // the map, in slots kept for the parser's life.
@@ -384,29 +350,41 @@ private:
     DOMNode** fManyAttrs;
     XMLSize_t fManyAttrsCapacity;
 
-    // startElement in parts: the usual tag (this class's factories, no more
-    // attributes than the element's memo holds, no document type, no type
-    // information) built inline; every other one, and the declaration's
-    // defaults, out of line.
+    // startElement in parts: the element (with its map when it can share
+    // its piece of the heap) and the tag's attributes; kTagBatch is the
+    // most attributes placed from the stack.
+    static const XMLSize_t kTagBatch = 64;
+    DOMElementImpl* makeTagElement(const DOMPooledNames* names, bool doNamespaces,
+                                   const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                                   DOMAttrMapImpl*& map);
+    DOMElementImpl* makeDefaultedElement(const DOMPooledNames* names, bool doNamespaces,
+                                         const RefVectorOf<XMLAttr>& attrList,
+                                         XMLSize_t attrCount, DOMAttrMapImpl*& map);
+    static bool tagGivesEveryDefault(const DOMAttrMapImpl& defaults,
+                                     const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                                     bool doNamespaces);
+    DOMElementImpl* makeOtherTag(const XMLElementDecl& elemDecl, unsigned int urlId,
+                                 const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
+                                 XMLSize_t attrCount, bool doNamespaces);
     template <bool kNamespaces>
-    void addOwnAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
-                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map, XMLSize_t valueRoom);
-    // attrValueRoom when no nodes are released.
-    static XMLSize_t sharedAttrValueRoom(bool doNamespaces);
+    void addTagAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                          DOMElementImpl* elemImpl, DOMAttrMapImpl* map);
     template <bool kNamespaces>
-    DOMAttrImpl* makeOwnAttribute(const XMLAttr& source, XMLSize_t index,
-                                  DOMElementImpl* elemImpl, XMLSize_t valueRoom,
-                                  const DOMPooledNames*& names);
-    void startOtherElement(const XMLElementDecl& elemDecl, unsigned int urlId,
-                           const XMLCh* elemPrefix, const RefVectorOf<XMLAttr>& attrList,
-                           XMLSize_t attrCount, bool isEmpty, bool isRoot);
+    void addOtherTagAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
+                               DOMElementImpl* elemImpl, DOMAttrMapImpl* map);
+    template <bool kNamespaces>
+    DOMAttrImpl* makeTagAttr(const DOMPooledNames* names, const XMLAttr& source,
+                             DOMElementImpl* elemImpl, XMLSize_t valueRoom, bool own, bool typed,
+                             bool& pooled);
+    void placeInMemoOrder(DOMNode* const* nodes, const DOMPooledNames* const* names,
+                          XMLSize_t count, bool namespaces, bool attached, DOMAttrMapImpl* map,
+                          ElemSlot* slot);
+    DOMAttrImpl* makeFactoryAttr(const DOMPooledNames* names, bool doNamespaces,
+                                 const XMLAttr& source, bool& pooled);
+    // DOMParsedNodes::valueRoom without namespaces and with, for the parse.
+    XMLSize_t fSharedValueRoom[2];
     void addDeclaredDefaults(const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl,
                              bool doNamespaces);
-    // The general way of setGeneralPathOnly.
-    DOMElement* makeGeneralElement(const XMLElementDecl& elemDecl, unsigned int urlId,
-                                   const XMLCh* elemPrefix, bool doNamespaces);
-    void addGeneralAttributes(const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
-                              DOMElementImpl* elemImpl, bool doNamespaces);
     bool fGeneralPathOnly;
     // The current document is being built: from its start until the parse
     // ends, however it ends. Released by someone else meanwhile is refused.
@@ -419,23 +397,10 @@ private:
     bool releasingDocument(DOMDocumentImpl* doc) override;
     // Releases a document this parser owns.
     static void releaseOwned(DOMDocumentImpl* doc);
-#ifndef NDEBUG
-    // The element's names and attributes are those the general path would
-    // give it (checked after each start tag in debug builds).
-    bool agreesWithGeneralPath(const DOMElementImpl* elemImpl, const XMLElementDecl& elemDecl,
-                               unsigned int urlId, const XMLCh* elemPrefix,
-                               const RefVectorOf<XMLAttr>& attrList, XMLSize_t attrCount,
-                               bool doNamespaces) const;
-#endif
     // A new element appended to the current parent, and made the current
     // parent.
     void appendParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
     void enterParsedElement(DOMElement* elem, DOMElementImpl* elemImpl);
-    // makeParsedAttrValued for a value (if any) of valueBytes bytes with its
-    // terminator.
-    DOMAttrImpl* makeParsedAttrSized(const DOMPooledNames* names, bool doNamespaces,
-                                     const XMLAttr& source, DOMNode* owner, XMLSize_t valueRoom,
-                                     XMLSize_t valueBytes);
 };
 
 } // namespace tarkelc_3_1

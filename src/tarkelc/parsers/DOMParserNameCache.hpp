@@ -129,6 +129,9 @@ public:
         // table->ticket is tableTicket (see NameCache::attrTable).
         AttrTable* table;
         XMLUInt32 tableTicket;
+        // The declaration has attribute definitions (they are all read
+        // before the first element: a slot's answer holds for its document).
+        bool hasDefs;
     };
 
     struct AttrSlot {
@@ -319,12 +322,9 @@ public:
     }
 
     // Seeded per process: the names come from documents.
-    XMLUInt32 hashName(const XMLCh* s, XMLUInt32& length) const
+    XMLUInt32 hashName(const XMLCh* s, const XMLUInt32 length) const
     {
-        XMLSize_t units;
-        const XMLUInt32 h = static_cast<XMLUInt32>(SeededStringHasher::hashText(s, units, fSeed));
-        length = static_cast<XMLUInt32>(units);
-        return h;
+        return static_cast<XMLUInt32>(SeededStringHasher::hashUnits(s, length, fSeed));
     }
 
 private:

@@ -108,7 +108,7 @@ TEST_F(ScannerFaultsTest, ValidationAskedForWarnsOncePerParse)
             ASSERT_EQ(c.warnings, rec.errors.size());
             for (const RecordedError& e : rec.errors) {
                 EXPECT_EQ(XMLErrorReporter::ErrWarning, e.type);
-                EXPECT_NE(std::string::npos, e.text.find("validation is not available"));
+                EXPECT_NE(std::string::npos, e.text.find("scanner does not validate"));
             }
             EXPECT_EQ("<r/>", rec.events[1]);
         }

@@ -44,8 +44,8 @@ void WFXMLScanner::scanDocTypeDecl()
     if (fValScheme != ValNever && !fValidationWarned) {
         fValidationWarned = true;
         emitError(XMLErrs::Message,
-                  u"validation is not available yet: the document is checked for "
-                  u"well-formedness only");
+                  u"the well-formedness scanner does not validate: the document is "
+                  u"checked for well-formedness only");
     }
     // Skipped unread: up to '[' or '>', over the internal subset to its ']',
     // then past the closing '>'.

@@ -31,6 +31,11 @@ TEST_F(ScannerFaultsTest, DecodingErrorIsReportedAtTheBadByteInHex)
         { longDoc, lines, 3 },
         { "<r>\n<e/>\n  x\xFF</r>", 3, 4 },
         { "<r>\n<e a='\xC3\xA9\xE2\x28\xA1'/></r>", 2, 8 },
+        // Just after a declaration, while the scanner looks ahead for a
+        // DOCTYPE or a comment: still the bad byte, not the look-ahead.
+        { "<?xml version='1.0' encoding='UTF-8'?>\n<r>\xFF</r>", 2, 4 },
+        { "<?xml version='1.0' encoding='UTF-8'?><r>ab\xFF</r>", 1, 44 },
+        { "<?xml version='1.0'?>\n\xFF<r/>", 2, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc.substr(c.doc.size() - 12));

@@ -6,6 +6,7 @@
 #include <tarkelc/util/TransService.hpp>
 #include <tarkelc/util/XMLEBCDICTranscoder.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
+#include <tarkelc/util/UTFDataFormatException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
@@ -453,6 +454,12 @@ bool XMLReader::refreshCharBuffer()
     try {
         fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft, fCharSizeBuf + charsLeft,
                                       kCharBufSize - charsLeft);
+    } catch (const TranscodingException&) {
+        if (!keepLookAheadOnDecodingError(charsLeft))
+            throw;
+    } catch (const UTFDataFormatException&) {
+        if (!keepLookAheadOnDecodingError(charsLeft))
+            throw;
     } catch (...) {
         if (fCalculateSrcOfs)
             rebuildCharOfsBuf();
@@ -473,6 +480,16 @@ bool XMLReader::refreshCharBuffer()
     if (fCalculateSrcOfs)
         rebuildCharOfsBuf();
     return fCharsAvail != 0;
+}
+
+// Bad bytes met while a scanner looks ahead wait until it has taken the
+// characters before them: the next refresh decodes them again, and the
+// error then carries their line and column. True when characters are left.
+bool XMLReader::keepLookAheadOnDecodingError(const XMLSize_t charsLeft)
+{
+    if (fCalculateSrcOfs)
+        rebuildCharOfsBuf();
+    return charsLeft != 0;
 }
 
 XMLSize_t XMLReader::xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,

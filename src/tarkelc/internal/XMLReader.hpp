@@ -317,6 +317,7 @@ private:
     void doInitDecode();
     bool haveFirstLineBytes(const XMLSize_t count);
     void fillRawAtLeast(const XMLSize_t wanted);
+    bool keepLookAheadOnDecodingError(const XMLSize_t charsLeft);
     XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();

@@ -444,7 +444,8 @@ bool XMLReader::refreshCharBuffer()
 
     if (charsLeft && fCharIndex) {
         std::memmove(fCharBuf, fCharBuf + fCharIndex, charsLeft * sizeof(XMLCh));
-        std::memmove(fCharSizeBuf, fCharSizeBuf + fCharIndex, charsLeft);
+        if (fCalculateSrcOfs)
+            std::memmove(fCharSizeBuf, fCharSizeBuf + fCharIndex, charsLeft);
     }
 
     // Consistent before decoding, so that a decoding error leaves a reader
@@ -452,7 +453,10 @@ bool XMLReader::refreshCharBuffer()
     fCharIndex = 0;
     fCharsAvail = charsLeft;
     try {
-        fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft, fCharSizeBuf + charsLeft,
+        // The sizes of the characters serve only the source offsets: without
+        // them the transcoder is spared a store per character.
+        fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft,
+                                      fCalculateSrcOfs ? fCharSizeBuf + charsLeft : nullptr,
                                       kCharBufSize - charsLeft);
     } catch (const TranscodingException&) {
         if (!keepLookAheadOnDecodingError(charsLeft))

@@ -13,6 +13,7 @@
 
 #include <tarkelc/util/HotPath.hpp>
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -1017,10 +1018,25 @@ constexpr XMLUInt64 kRefApos = refWord(u'&', u'a', u'p', u'o');
 
 } // namespace
 
+#if TARKELC_SSE2
+// Debug check of the block test: every unit it takes is plain content in
+// the table in force, or a line feed of feeds.
+bool XMLReader::blockTakesOnlyPlain(const XMLCh* const units, const unsigned int lanes,
+                                    const unsigned int feeds) const
+{
+    for (unsigned int i = 0; i < lanes; ++i) {
+        if (!(fgCharCharsTable[units[i]] & kPlainContent) && !((feeds >> i) & 1))
+            return false;
+    }
+    return true;
+}
+#endif
+
 // One pass that takes and copies: printable ASCII other than '&', '<' and
 // ']', and line feeds, sixteen characters at a time (narrowed to bytes,
-// where anything above 0xFF becomes 0 or 0xFF, neither of them printable);
-// other plain characters one by one; references as takeReferenceAtIndex
+// where anything above 0xFF becomes 0 or 0xFF, neither of them printable),
+// with the units above 0x9F that are plain in every table; other plain
+// characters one by one; references as takeReferenceAtIndex
 // takes them. The blocks are stored whole before they are looked at, so
 // out needs sixteen characters of room beyond the count taken.
 XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs,
@@ -1058,8 +1074,13 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
                 continue;
             }
             const unsigned int feeds = HotPath::laneMask(HotPath::equalBytes(bytes, lineFeed));
-            const unsigned int taken = plain | feeds;
+            unsigned int taken = plain | feeds;
+            // Text of other scripts, where one stops the block: units that
+            // are plain in every table.
+            if (taken != 0xFFFF && buf[index + HotPath::lowestBit(~taken)] >= 0xA0)
+                taken |= HotPath::plainWideUnits(low, high);
             const unsigned int lanes = taken == 0xFFFF ? 16 : HotPath::lowestBit(~taken);
+            assert(blockTakesOnlyPlain(buf + index, lanes, feeds));
             const unsigned int feedBits = feeds & ((1u << lanes) - 1);
             if (feedBits)
                 takeBlockLineFeeds(feedBits, 0, index, lineStart, sawLineFeed);

@@ -318,6 +318,10 @@ private:
     bool haveFirstLineBytes(const XMLSize_t count);
     void fillRawAtLeast(const XMLSize_t wanted);
     bool keepLookAheadOnDecodingError(const XMLSize_t charsLeft);
+#if TARKELC_SSE2
+    bool blockTakesOnlyPlain(const XMLCh* const units, const unsigned int lanes,
+                             const unsigned int feeds) const;
+#endif
     XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();

@@ -103,6 +103,14 @@ XMLSize_t UTF8Length::of(const XMLCh* const text, const XMLSize_t length)
     // (or the only) block overlaps the one before it and counts only its new
     // lanes, so no loop runs for a ragged end.
     if (length >= 8) {
+        // Most runs of up to sixteen units are ASCII: two loads settle them.
+        if (length <= 16) {
+            const HotPath::Block both = _mm_or_si128(HotPath::load(text), HotPath::load(text + length - 8));
+            if (HotPath::laneMask(_mm_cmpeq_epi16(_mm_and_si128(both, HotPath::units(0xFF80)),
+                                                  _mm_setzero_si128()))
+                == 0xFFFF)
+                return length;
+        }
         BlockCounter counter;
         XMLSize_t extra = 0;
         // Units added since the last take of the sums.
@@ -127,7 +135,13 @@ XMLSize_t UTF8Length::of(const XMLCh* const text, const XMLSize_t length)
     }
     if (length >= 4) {
         // Units 0-3 and the last four, whose lanes before the fifth unit
-        // repeat the first ones.
+        // repeat the first ones; mostly ASCII.
+        XMLUInt64 head;
+        XMLUInt64 tail;
+        __builtin_memcpy(&head, text, sizeof(head));
+        __builtin_memcpy(&tail, text + length - 4, sizeof(tail));
+        if (!((head | tail) & 0xFF80FF80FF80FF80ull))
+            return length;
         BlockCounter counter;
         counter.add(_mm_unpacklo_epi64(loadFour(text), loadFour(text + length - 4)),
                     _mm_or_si128(lanesFrom(12 - static_cast<unsigned int>(length)),

@@ -53,6 +53,26 @@ TEST_F(ScannerFaultsTest, DecodingErrorIsReportedAtTheBadByteInHex)
     }
 }
 
+TEST_F(ScannerFaultsTest, TextAfterADeclarationHoldingAGtIsInTheDeclaredEncoding)
+{
+    // The first line ends at the first '>', inside the declaration: what
+    // comes after the declaration is decoded as it names (ISO-8859-1), not
+    // in the encoding the first bytes suggested, however many bytes the
+    // source hands over at once.
+    for (const char* doc : {"<?xml version='1.0' x='>' encoding='iso-8859-1'?><r a='\xC3\xA9'/>",
+                            "<?xml version='1.0' x='>' y='>>' encoding='iso-8859-1'?><r>\xC3\xA9</r>"}) {
+        SCOPED_TRACE(doc);
+        scanner->setExitOnFirstFatal(false);
+        parse(doc);
+        EXPECT_FALSE(rec.errors.empty());
+        std::string all;
+        for (const std::string& e : rec.events)
+            all += e + "\n";
+        EXPECT_NE(std::string::npos, all.find("\\u00C3\\u00A9")) << all;
+        EXPECT_EQ(std::string::npos, all.find("\\u00E9")) << all;
+    }
+}
+
 TEST_F(ScannerFaultsTest, ProgressiveScanAfterItsEndAddsNothing)
 {
     // Ended by an error (with and without exit on the first fatal error),

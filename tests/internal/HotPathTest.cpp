@@ -2,7 +2,9 @@
 // definition on every code unit, and the string length reads nothing past
 // the terminator (each string sits in a block of exactly its size, which
 // AddressSanitizer guards).
+#include <tarkelc/internal/XMLReader.hpp>
 #include <tarkelc/util/HotPath.hpp>
+#include <tarkelc/util/XMLChar.hpp>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,27 @@ TEST(HotPath, BlockClassifiersAgreeWithTheirDefinitionOnEveryUnit)
                 ++n;
             return n;
         }());
+    }
+}
+
+TEST(HotPath, PlainWideUnitsArePlainContentInBothCharacterTables)
+{
+    const XMLByte* const tables[] = {XMLChar1_0::fgCharCharsTable1_0, XMLChar1_1::fgCharCharsTable1_1};
+    for (unsigned int first = 0; first < 0x10000; first += 16) {
+        XMLCh units[16];
+        for (unsigned int i = 0; i < 16; ++i)
+            units[i] = static_cast<XMLCh>(first + i);
+        const unsigned int wide = HotPath::plainWideUnits(HotPath::load(units), HotPath::load(units + 8));
+        for (unsigned int i = 0; i < 16; ++i) {
+            const unsigned int ch = units[i];
+            const bool expected = (ch >= 0xA0 && ch < 0xD800 && ch != 0x2028) || (ch >= 0xE000 && ch <= 0xFFFD);
+            ASSERT_EQ(expected, ((wide >> i) & 1) != 0) << std::hex << ch;
+            // Taken in blocks, so never anything the tables do not call plain.
+            if (expected) {
+                for (const XMLByte* table : tables)
+                    ASSERT_TRUE(table[ch] & XMLReader::kPlainContent) << std::hex << ch;
+            }
+        }
     }
 }
 #endif

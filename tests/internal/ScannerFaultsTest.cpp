@@ -31,6 +31,11 @@ TEST_F(ScannerFaultsTest, DecodingErrorIsReportedAtTheBadByteInHex)
         { longDoc, lines, 3 },
         { "<r>\n<e/>\n  x\xFF</r>", 3, 4 },
         { "<r>\n<e a='\xC3\xA9\xE2\x28\xA1'/></r>", 2, 8 },
+        // Just after a declaration, while the scanner looks ahead for a
+        // DOCTYPE or a comment: still the bad byte, not the look-ahead.
+        { "<?xml version='1.0' encoding='UTF-8'?>\n<r>\xFF</r>", 2, 4 },
+        { "<?xml version='1.0' encoding='UTF-8'?><r>ab\xFF</r>", 1, 44 },
+        { "<?xml version='1.0'?>\n\xFF<r/>", 2, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.doc.substr(c.doc.size() - 12));
@@ -45,6 +50,26 @@ TEST_F(ScannerFaultsTest, DecodingErrorIsReportedAtTheBadByteInHex)
             << e.text;
         for (unsigned char ch : e.text)
             EXPECT_LT(ch, 0x80u) << e.text;
+    }
+}
+
+TEST_F(ScannerFaultsTest, TextAfterADeclarationHoldingAGtIsInTheDeclaredEncoding)
+{
+    // The first line ends at the first '>', inside the declaration: what
+    // comes after the declaration is decoded as it names (ISO-8859-1), not
+    // in the encoding the first bytes suggested, however many bytes the
+    // source hands over at once.
+    for (const char* doc : {"<?xml version='1.0' x='>' encoding='iso-8859-1'?><r a='\xC3\xA9'/>",
+                            "<?xml version='1.0' x='>' y='>>' encoding='iso-8859-1'?><r>\xC3\xA9</r>"}) {
+        SCOPED_TRACE(doc);
+        scanner->setExitOnFirstFatal(false);
+        parse(doc);
+        EXPECT_FALSE(rec.errors.empty());
+        std::string all;
+        for (const std::string& e : rec.events)
+            all += e + "\n";
+        EXPECT_NE(std::string::npos, all.find("\\u00C3\\u00A9")) << all;
+        EXPECT_EQ(std::string::npos, all.find("\\u00E9")) << all;
     }
 }
 

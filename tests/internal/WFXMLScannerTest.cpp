@@ -117,9 +117,9 @@ const MalformedCase kMalformed[] = {
     { "<a><!x></a>", XMLErrs::ExpectedCommentOrCDATASection, 1, 5 },
     { "<!DOCTYPE a><!DOCTYPE a><a/>", XMLErrs::DOCTYPEDeclarationAlreadySeen, 1, 22 },
     { "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>", XMLErrs::EntityNotFound, 1, 37 },
-    // Bytes the encoding cannot decode.
-    { "<a>\xED\xA0\x80</a>", XMLExcepts::IrregularBytesAndOfA3, 1, 1 },
-    { "<a>\xC3", XMLExcepts::InvalidMultiByteSequence, 1, 1 },
+    // Bytes the encoding cannot decode, at the bad bytes.
+    { "<a>\xED\xA0\x80</a>", XMLExcepts::IrregularBytesAndOfA3, 1, 4 },
+    { "<a>\xC3", XMLExcepts::InvalidMultiByteSequence, 1, 4 },
     { "<?xml version='1.0' encoding='US-ASCII'?><a>\xE9</a>",
       XMLExcepts::Char0xIsNotRepresentableIn, 1, 42 },
 };

@@ -145,6 +145,19 @@ TEST_F(TranscodeToUTF8, ALoneSurrogateStillThrows)
         EXPECT_THROW(TranscodeToStr(s.c_str(), "UTF-8"), TranscodingException);
 }
 
+TEST(UTF8Length, LongTextKeepsItsCountPastTheBlockSums)
+{
+    // The block sums are taken every 128,000 units; ASCII moves them most.
+    for (const std::size_t len : {std::size_t(127999), std::size_t(128000), std::size_t(128003),
+                                  std::size_t(300001)}) {
+        std::u16string s(len, u'a');
+        s[len / 2] = u'\u00E9';
+        s.back() = u'\u4E2D';
+        EXPECT_EQ(UTF8Length::of(s.data(), s.size()), len + 3) << len;
+        EXPECT_EQ(UTF8Length::of(s.c_str()), len + 3) << len;
+    }
+}
+
 TEST(UTF8Length, NullAndEmpty)
 {
     EXPECT_EQ(UTF8Length::of(nullptr), 0u);

@@ -6,12 +6,14 @@
 #include <tarkelc/util/TransService.hpp>
 #include <tarkelc/util/XMLEBCDICTranscoder.hpp>
 #include <tarkelc/util/TranscodingException.hpp>
+#include <tarkelc/util/UTFDataFormatException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/util/XMLUni.hpp>
 
 #include <tarkelc/util/HotPath.hpp>
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -84,7 +86,7 @@ const XMLByte kUCS4LBOM[] = {0xFF, 0xFE, 0x00, 0x00};
     fCharIndex(0), fCharsAvail(0), fCurCol(1), fCurLine(1), fEncoding(XMLRecognizer::UTF_8),  \
         fEncodingStr(nullptr), fForcedEncoding(false), fUTF8BOM(false), fNoMore(false), fPublicId(nullptr),    \
         fRawBufIndex(0), fRawBytesAvail(0), fLowWaterMark(lowWaterMark),                      \
-        fReaderNum(~XMLSize_t(0)), fRefFrom(from), fSentTrailingSpace(false), fSource(source), \
+        fReaderNum(~XMLSize_t(0)), fRefFrom(from), fSentTrailingSpace(false), fOpenFirstLineRefills(0), fSource(source), \
         fSrcOfsBase(0), fBytesRead(0), fSrcOfsSupported(false), fCalculateSrcOfs(calculateSrcOfs),           \
         fSystemId(nullptr), fStream(streamToAdopt), fSwapped(false), fThrowAtEnd(throwAtEnd), \
         fTranscoder(nullptr), fType(type), fgCharCharsTable(nullptr), fNEL(false),            \
@@ -374,6 +376,11 @@ void XMLReader::doInitDecode()
                 if (byte == '>')
                     break;
             }
+            // A '>' inside a (malformed) declaration: the refills that go on
+            // with it stop at the next '>' too, so that what follows the
+            // declaration waits for the encoding it may name.
+            if (fCharsAvail >= 2 && fCharBuf[fCharsAvail - 1] == u'>' && fCharBuf[fCharsAvail - 2] != u'?')
+                fOpenFirstLineRefills = kOpenFirstLineRefills;
         }
         break;
 
@@ -443,7 +450,8 @@ bool XMLReader::refreshCharBuffer()
 
     if (charsLeft && fCharIndex) {
         std::memmove(fCharBuf, fCharBuf + fCharIndex, charsLeft * sizeof(XMLCh));
-        std::memmove(fCharSizeBuf, fCharSizeBuf + fCharIndex, charsLeft);
+        if (fCalculateSrcOfs)
+            std::memmove(fCharSizeBuf, fCharSizeBuf + fCharIndex, charsLeft);
     }
 
     // Consistent before decoding, so that a decoding error leaves a reader
@@ -451,8 +459,17 @@ bool XMLReader::refreshCharBuffer()
     fCharIndex = 0;
     fCharsAvail = charsLeft;
     try {
-        fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft, fCharSizeBuf + charsLeft,
+        // The sizes of the characters serve only the source offsets: without
+        // them the transcoder is spared a store per character.
+        fCharsAvail += xcodeMoreChars(fCharBuf + charsLeft,
+                                      fCalculateSrcOfs ? fCharSizeBuf + charsLeft : nullptr,
                                       kCharBufSize - charsLeft);
+    } catch (const TranscodingException&) {
+        if (!keepLookAheadOnDecodingError(charsLeft))
+            throw;
+    } catch (const UTFDataFormatException&) {
+        if (!keepLookAheadOnDecodingError(charsLeft))
+            throw;
     } catch (...) {
         if (fCalculateSrcOfs)
             rebuildCharOfsBuf();
@@ -469,10 +486,26 @@ bool XMLReader::refreshCharBuffer()
 
     if (!fCharsAvail)
         fNoMore = true;
+    // The declaration's "?>" ends the refills that stop at a '>'.
+    if (TARKELC_UNLIKELY(fOpenFirstLineRefills != 0)) {
+        --fOpenFirstLineRefills;
+        if (fCharsAvail >= 2 && fCharBuf[fCharsAvail - 1] == u'>' && fCharBuf[fCharsAvail - 2] == u'?')
+            fOpenFirstLineRefills = 0;
+    }
 
     if (fCalculateSrcOfs)
         rebuildCharOfsBuf();
     return fCharsAvail != 0;
+}
+
+// Bad bytes met while a scanner looks ahead wait until it has taken the
+// characters before them: the next refresh decodes them again, and the
+// error then carries their line and column. True when characters are left.
+bool XMLReader::keepLookAheadOnDecodingError(const XMLSize_t charsLeft)
+{
+    if (fCalculateSrcOfs)
+        rebuildCharOfsBuf();
+    return charsLeft != 0;
 }
 
 XMLSize_t XMLReader::xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
@@ -500,9 +533,13 @@ XMLSize_t XMLReader::xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const
         }
 
         XMLSize_t bytesEaten = 0;
+        XMLSize_t srcCount = fRawBytesAvail - fRawBufIndex;
+        if (TARKELC_UNLIKELY(fOpenFirstLineRefills != 0)) {
+            if (const void* const gt = std::memchr(fRawByteBuf + fRawBufIndex, '>', srcCount))
+                srcCount = static_cast<XMLSize_t>(static_cast<const XMLByte*>(gt) - (fRawByteBuf + fRawBufIndex)) + 1;
+        }
         const XMLSize_t produced = fTranscoder->transcodeFrom(
-            fRawByteBuf + fRawBufIndex, fRawBytesAvail - fRawBufIndex, bufToFill, maxChars,
-            bytesEaten, charSizes);
+            fRawByteBuf + fRawBufIndex, srcCount, bufToFill, maxChars, bytesEaten, charSizes);
         fRawBufIndex += bytesEaten;
         if (produced)
             return produced;
@@ -587,6 +624,7 @@ bool XMLReader::setEncoding(const XMLCh* const newEncoding)
     fTranscoder = nullptr;
     makeTranscoder(newBase);
     fEncoding = newBase;
+    fOpenFirstLineRefills = 0;
     return true;
 }
 
@@ -996,10 +1034,25 @@ constexpr XMLUInt64 kRefApos = refWord(u'&', u'a', u'p', u'o');
 
 } // namespace
 
+#if TARKELC_SSE2
+// Debug check of the block test: every unit it takes is plain content in
+// the table in force, or a line feed of feeds.
+bool XMLReader::blockTakesOnlyPlain(const XMLCh* const units, const unsigned int lanes,
+                                    const unsigned int feeds) const
+{
+    for (unsigned int i = 0; i < lanes; ++i) {
+        if (!(fgCharCharsTable[units[i]] & kPlainContent) && !((feeds >> i) & 1))
+            return false;
+    }
+    return true;
+}
+#endif
+
 // One pass that takes and copies: printable ASCII other than '&', '<' and
 // ']', and line feeds, sixteen characters at a time (narrowed to bytes,
-// where anything above 0xFF becomes 0 or 0xFF, neither of them printable);
-// other plain characters one by one; references as takeReferenceAtIndex
+// where anything above 0xFF becomes 0 or 0xFF, neither of them printable),
+// with the units above 0x9F that are plain in every table; other plain
+// characters one by one; references as takeReferenceAtIndex
 // takes them. The blocks are stored whole before they are looked at, so
 // out needs sixteen characters of room beyond the count taken.
 XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs,
@@ -1037,8 +1090,13 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
                 continue;
             }
             const unsigned int feeds = HotPath::laneMask(HotPath::equalBytes(bytes, lineFeed));
-            const unsigned int taken = plain | feeds;
+            unsigned int taken = plain | feeds;
+            // Text of other scripts, where one stops the block: units that
+            // are plain in every table.
+            if (taken != 0xFFFF && buf[index + HotPath::lowestBit(~taken)] >= 0xA0)
+                taken |= HotPath::plainWideUnits(low, high);
             const unsigned int lanes = taken == 0xFFFF ? 16 : HotPath::lowestBit(~taken);
+            assert(blockTakesOnlyPlain(buf + index, lanes, feeds));
             const unsigned int feedBits = feeds & ((1u << lanes) - 1);
             if (feedBits)
                 takeBlockLineFeeds(feedBits, 0, index, lineStart, sawLineFeed);

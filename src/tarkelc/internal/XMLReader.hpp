@@ -304,6 +304,10 @@ private:
     XMLReader& operator=(const XMLReader&) = delete;
 
 
+    // At most this many refills after a first line that ended inside the
+    // declaration stop at the next '>' (a declaration holds few).
+    static constexpr unsigned int kOpenFirstLineRefills = 16;
+
     // A character with any of these bits set is none of CR, LF, NEL, LSEP.
     static constexpr XMLCh kNotLineEndMask = 0xDF50;
 
@@ -317,6 +321,11 @@ private:
     void doInitDecode();
     bool haveFirstLineBytes(const XMLSize_t count);
     void fillRawAtLeast(const XMLSize_t wanted);
+    bool keepLookAheadOnDecodingError(const XMLSize_t charsLeft);
+#if TARKELC_SSE2
+    bool blockTakesOnlyPlain(const XMLCh* const units, const unsigned int lanes,
+                             const unsigned int feeds) const;
+#endif
     XMLSize_t xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const charSizes,
                              const XMLSize_t maxChars);
     void rebuildCharOfsBuf();
@@ -388,6 +397,9 @@ private:
     XMLSize_t fReaderNum;
     RefFrom fRefFrom;
     bool fSentTrailingSpace;
+    // Refills left that stop at the next '>': the first line ended at a
+    // '>' that did not close the declaration (see doInitDecode).
+    unsigned int fOpenFirstLineRefills;
     Sources fSource;
     XMLFilePos fSrcOfsBase;
     // Bytes taken from the stream so far.

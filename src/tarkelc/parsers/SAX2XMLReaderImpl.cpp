@@ -334,6 +334,9 @@ void SAX2XMLReaderImpl::updateDocHandler()
 {
     const bool wanted = fDocHandler || fLexicalHandler || fAdvDHCount;
     fCore.scanner()->setDocHandler(wanted ? this : nullptr);
+    // Text and the references that need no report between its runs reach
+    // the content handler as one chunk; an advanced handler sees each.
+    fCore.scanner()->setCharDataMerger(wanted && !fAdvDHCount ? this : nullptr);
 }
 
 // DocType callbacks are wanted while any of the three handlers they feed is

@@ -163,6 +163,25 @@ TARKELC_ALWAYS_INLINE unsigned int highBytes(const Block v)
 {
     return laneMask(v);
 }
+// All ones in the lanes of the units from 0xA0 on that are plain text in
+// every character table: 0xA0-0xD7FF but LSEP (0x2028, a line end where NEL
+// and LSEP are), and 0xE000-0xFFFD. Not surrogates, not 0x80-0x9F
+// (restricted in XML 1.1, NEL among them).
+TARKELC_ALWAYS_INLINE Block plainWide(const Block v)
+{
+    // Moved by 0x8000, the unsigned order of the units is the signed one.
+    const Block x = _mm_xor_si128(v, _mm_set1_epi16(static_cast<short>(0x8000)));
+    const Block bmp = _mm_and_si128(_mm_cmpgt_epi16(x, _mm_set1_epi16(static_cast<short>(0x009F ^ 0x8000))),
+                                    _mm_cmplt_epi16(x, _mm_set1_epi16(static_cast<short>(0xD800 ^ 0x8000))));
+    const Block upper = _mm_and_si128(_mm_cmpgt_epi16(x, _mm_set1_epi16(static_cast<short>(0xDFFF ^ 0x8000))),
+                                      _mm_cmplt_epi16(x, _mm_set1_epi16(static_cast<short>(0xFFFE ^ 0x8000))));
+    return _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0x2028)), _mm_or_si128(bmp, upper));
+}
+// plainWide of sixteen units: one bit per unit.
+TARKELC_ALWAYS_INLINE unsigned int plainWideUnits(const Block low, const Block high)
+{
+    return laneMask(_mm_packs_epi16(plainWide(low), plainWide(high)));
+}
 // One bit per unit of low and high (sixteen units) that has a bit of
 // above set.
 TARKELC_ALWAYS_INLINE unsigned int unitsWith(const Block low, const Block high, const Block above)

@@ -1,0 +1,135 @@
+// How the SAX 2 reader hands text to the content handler: text and the
+// references between its runs that need no report come as one chunk (the
+// scanner's merged text path), and what arrives equals what the general
+// path delivers in its smaller chunks.
+#include <tarkelc/framework/XMLDocumentHandler.hpp>
+#include <tarkelc/parsers/SAX2XMLReaderImpl.hpp>
+
+#include "SAXRecorder.hpp"
+#include "support/PlatformTest.hpp"
+
+#include <string>
+#include <vector>
+
+using namespace tarkelc;
+
+namespace {
+
+// The text between two element events as the chunks it came in, with the
+// code units kept whole.
+class TextNodes : public DefaultHandler {
+public:
+    std::vector<std::vector<std::u16string>> nodes;
+
+    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const, const Attributes&) override
+    {
+        endNode();
+    }
+    void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override { endNode(); }
+    void characters(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        fOpen.emplace_back(chars, length);
+    }
+    void fatalError(const SAXParseException&) override { ++fatalErrors; }
+    int fatalErrors = 0;
+
+private:
+    void endNode()
+    {
+        if (!fOpen.empty())
+            nodes.push_back(fOpen);
+        fOpen.clear();
+    }
+    std::vector<std::u16string> fOpen;
+};
+
+// Installed as an advanced handler, it makes the scanner take the general
+// text path (each chunk is reported to it as well).
+class GeneralPathOnly : public XMLDocumentHandler {
+public:
+    void docCharacters(const XMLCh* const, const XMLSize_t, const bool) override {}
+    void docComment(const XMLCh* const) override {}
+    void docPI(const XMLCh* const, const XMLCh* const) override {}
+    void endDocument() override {}
+    void endElement(const XMLElementDecl&, const unsigned int, const bool, const XMLCh* const) override {}
+    void endEntityReference(const XMLEntityDecl&) override {}
+    void ignorableWhitespace(const XMLCh* const, const XMLSize_t, const bool) override {}
+    void resetDocument() override {}
+    void startDocument() override {}
+    void startElement(const XMLElementDecl&, const unsigned int, const XMLCh* const,
+                      const RefVectorOf<XMLAttr>&, const XMLSize_t, const bool, const bool) override
+    {
+    }
+    void startEntityReference(const XMLEntityDecl&) override {}
+    void XMLDecl(const XMLCh* const, const XMLCh* const, const XMLCh* const, const XMLCh* const) override {}
+};
+
+using Nodes = std::vector<std::vector<std::u16string>>;
+
+std::vector<std::u16string> joined(const Nodes& nodes)
+{
+    std::vector<std::u16string> out;
+    for (const auto& node : nodes) {
+        std::u16string text;
+        for (const std::u16string& chunk : node)
+            text += chunk;
+        out.push_back(text);
+    }
+    return out;
+}
+
+class SAX2TextChunksTest : public tarkelc_tests::PlatformTest {
+protected:
+    Nodes parse(const std::string& doc, const bool generalPath)
+    {
+        SAX2XMLReaderImpl reader;
+        TextNodes nodes;
+        GeneralPathOnly general;
+        reader.setContentHandler(&nodes);
+        reader.setErrorHandler(&nodes);
+        if (generalPath)
+            reader.installAdvDocHandler(&general);
+        tarkelc_tests::parseText(reader, doc);
+        EXPECT_EQ(0, nodes.fatalErrors);
+        return nodes.nodes;
+    }
+};
+
+TEST_F(SAX2TextChunksTest, TextWithPlainReferencesIsOneChunkAndEqualsTheGeneralPath)
+{
+    // Past the reader's buffer of 16,384 characters, so that runs and
+    // references meet its end.
+    std::string longText;
+    for (int i = 0; i < 3000; ++i)
+        longText += "ab &lt; &#x4E2D;\n";
+    const struct {
+        std::string doc;
+        // The chunks of the first text node on the merged path; 0 for
+        // text the merged path hands back to the general one.
+        std::size_t firstNodeChunks;
+    } cases[] = {
+        {"<r>a &lt; b &amp;&gt;&quot;&apos; &#65;&#x42; c</r>", 1},
+        {"<r>&#x1F600;x&#128512;</r>", 1},
+        {"<r>one\r\ntwo\rthree\n</r>", 0},
+        {"<r>x &gt;<e/>y &gt; z<e/>\xC3\xA9t\xC3\xA9 &amp; \xE4\xB8\xAD</r>", 1},
+        {"<r>a]b &lt; c ]]&gt; d</r>", 0},
+        {"<!DOCTYPE r [<!ENTITY e 'ent'>]><r>a &e; b &lt; c</r>", 0},
+        {"<r>a<![CDATA[ <b> ]]>c &lt;</r>", 3},
+        {"<r>" + longText + "</r>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc.substr(0, 60));
+        const Nodes merged = parse(c.doc, false);
+        const Nodes general = parse(c.doc, true);
+        ASSERT_FALSE(merged.empty());
+        ASSERT_FALSE(general.empty());
+        EXPECT_EQ(joined(general), joined(merged));
+        if (c.firstNodeChunks) {
+            EXPECT_EQ(c.firstNodeChunks, merged[0].size());
+            // The general path reports the text before each reference apart.
+            EXPECT_LT(merged[0].size(), general[0].size());
+        }
+    }
+}
+
+} // namespace

@@ -857,9 +857,13 @@ XMLScanner::XMLTokens XMLScanner::senseNextTokenSlow(XMLSize_t& orgReader)
     if (curReader && curReader->charsLeftInBuffer()) {
         nextCh = fReaderMgr.peekNextChar();
     } else {
-        // The end of an entity can only surface on a refill.
+        // The end of an entity can only surface on a refill: each one that
+        // ends before the token is reported here, without an exception.
         ThrowEOEJanitor janEOE(&fReaderMgr, true);
-        nextCh = fReaderMgr.peekNextChar();
+        while (XMLEntityDecl* ended = fReaderMgr.peekNextCharOrEnd(nextCh)) {
+            if (fDocHandler)
+                fDocHandler->endEntityReference(*ended);
+        }
     }
 
     if (nextCh != u'<')

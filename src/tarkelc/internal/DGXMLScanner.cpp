@@ -1,4 +1,5 @@
 #include <tarkelc/internal/DGXMLScanner.hpp>
+
 #include <tarkelc/util/XMLUni.hpp>
 
 namespace tarkelc_3_1 {

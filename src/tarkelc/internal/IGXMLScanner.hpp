@@ -1,156 +1,58 @@
 // The integrated scanner: everything the well-formedness scanner does, plus
 // the document type declaration. It reads the internal subset and, when the
 // external DTD is to be loaded or the document validated, the external
-// subset, into the document's DTD grammar, and expands the general entities
-// declared there in content and attribute values.
+// subset, into the document's DTD grammar, expands the general entities
+// declared there in content and attribute values, and defaults, normalises
+// and (when asked) validates against it.
 //
-// Its content loop and start tags are the well-formedness scanner's; the
-// DTD-specific steps are the overrides below.
+// Its content loop, tags and text are the scanner core's (XMLScanner); the
+// DTD steps are those of DTDScanSteps, which it holds.
 #ifndef TARKELC_IGXMLSCANNER_HPP
 #define TARKELC_IGXMLSCANNER_HPP
 
-#include <tarkelc/framework/XMLDocumentHandler.hpp>
-#include <tarkelc/framework/XMLRefInfo.hpp>
-#include <tarkelc/internal/EntityExpansionGuard.hpp>
-#include <tarkelc/internal/ExternalEntityResolver.hpp>
-#include <tarkelc/internal/WFXMLScanner.hpp>
-#include <tarkelc/util/RefHashTableOf.hpp>
-#include <tarkelc/util/ValueVectorOf.hpp>
-#include <tarkelc/validators/DTD/DTDValidator.hpp>
+#include <tarkelc/internal/DTDScanSteps.hpp>
+#include <tarkelc/internal/XMLScanner.hpp>
 
 namespace tarkelc_3_1 {
 
-class DTDGrammar;
-class DTDElementDecl;
-class DTDEntityDecl;
-class DTDScanner;
-class DTDValidator;
-
-class TARKELC_EXPORT IGXMLScanner : public WFXMLScanner, private StartTagHook {
+class TARKELC_EXPORT IGXMLScanner : public XMLScanner {
 public:
-    IGXMLScanner(XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
-                 MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
-    IGXMLScanner(XMLDocumentHandler* docHandler, DocTypeHandler* docTypeHandler,
-                 XMLEntityHandler* entityHandler, XMLErrorReporter* errReporter,
-                 XMLValidator* valToAdopt, GrammarResolver* grammarResolver,
-                 MemoryManager* manager = XMLPlatformUtils::fgMemoryManager);
-    ~IGXMLScanner() override;
+    // The core's constructors; the DTD steps are made after the core.
+    using XMLScanner::XMLScanner;
+
+    using XMLScanner::loadGrammar;
+    using XMLScanner::scanDocument;
+    using XMLScanner::scanReset;
 
     Grammar::GrammarType getCurrentGrammarType() const override { return Grammar::DTDGrammarType; }
     const XMLCh* getName() const override;
-    NameIdPool<DTDEntityDecl>* getEntityDeclPool() override;
-    const NameIdPool<DTDEntityDecl>* getEntityDeclPool() const override;
+    NameIdPool<DTDEntityDecl>* getEntityDeclPool() override { return fDTD.getEntityDeclPool(); }
+    const NameIdPool<DTDEntityDecl>* getEntityDeclPool() const override
+    {
+        return fDTD.getEntityDeclPool();
+    }
+    void scanDocument(const InputSource& src) override { fDTD.scanDocument(src); }
+    // No grammar is loaded on its own yet.
+    Grammar* loadGrammar(const InputSource&, short, bool = false) override { return nullptr; }
 
-    // The grammar of the document being (or last) parsed.
-    DTDGrammar* getDTDGrammar() const { return fDTDGrammar; }
-    // The ID values of the document: declared by ID attributes, used by
-    // IDREF and IDREFS ones.
-    DTDValidator::IDRefTable* getIDRefList() const { return fIDRefList; }
-    // The bound on entity amplification (on by default); its limits apply
-    // from the next parse on.
-    EntityExpansionGuard& getExpansionGuard() { return fExpansionGuard; }
-    // What external entities and DTDs may be read: regular files only
-    // unless the application's entity handler hands the stream in, and in
-    // untrusted mode only files under the allowed roots.
-    ExternalEntityResolver& getExternalEntityResolver() { return fResolver; }
-
-    void scanDocument(const InputSource& src) override;
-    using WFXMLScanner::scanDocument;
+    // The DTD, its ID values, the entity amplification bound and the
+    // external entity checks of the document being (or last) parsed.
+    DTDScanSteps& getDTDSteps() { return fDTD; }
 
 protected:
-    void scanReset(const InputSource& src) override;
+    void scanReset(const InputSource& src) override { fDTD.scanReset(src); }
+    void scanDocTypeDecl() override { fDTD.scanDocTypeDecl(); }
     EntityExpRes scanEntityRef(bool inAttVal, XMLCh& firstCh, XMLCh& secondCh,
-                               bool& escaped) override;
-    void scanDocTypeDecl() override;
+                               bool& escaped) override
+    {
+        return fDTD.scanEntityRef(inAttVal, firstCh, secondCh, escaped);
+    }
 
 private:
-    // Around each start tag once the DTD declares attributes or the
-    // document is validated: values normalised by their declared type,
-    // defaults added, and, when validating, the element and its attributes
-    // checked against their declarations.
-    bool acceptsPlainTag(const XMLElementDecl& elemDecl) override;
-    void attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLSize_t index) override;
-    void tagEnd(const XMLElementDecl& elemDecl, const RefVectorOf<XMLAttr>& attrs,
-                XMLSize_t attCount, bool isEmpty, StartTagAttrs& more) override;
-    // The grammar's declaration for the tag's element (null when none).
-    DTDElementDecl* declFor(const XMLElementDecl& elemDecl);
-
-    // Stands between the scanner and the application's document handler
-    // while a document is validated: element content is judged at each end
-    // tag, character data by the element's content model (white space in
-    // element content goes on as ignorable), and ID references at the end.
-    class ContentChecker : public XMLDocumentHandler {
-    public:
-        explicit ContentChecker(IGXMLScanner& scanner);
-        ~ContentChecker() override;
-        void reset(XMLDocumentHandler* target);
-        XMLDocumentHandler* target() const { return fTarget; }
-
-        void docCharacters(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
-        void docComment(const XMLCh* comment) override;
-        void docPI(const XMLCh* target, const XMLCh* data) override;
-        void endDocument() override;
-        void endElement(const XMLElementDecl& elemDecl, unsigned int uriId, bool isRoot,
-                        const XMLCh* prefixName) override;
-        void endEntityReference(const XMLEntityDecl& entDecl) override;
-        void ignorableWhitespace(const XMLCh* chars, XMLSize_t length, bool cdataSection) override;
-        void resetDocument() override;
-        void startDocument() override;
-        void startElement(const XMLElementDecl& elemDecl, unsigned int uriId,
-                          const XMLCh* prefixName, const RefVectorOf<XMLAttr>& attrList,
-                          XMLSize_t attrCount, bool isEmpty, bool isRoot) override;
-        void startEntityReference(const XMLEntityDecl& entDecl) override;
-        void XMLDecl(const XMLCh* versionStr, const XMLCh* encodingStr,
-                     const XMLCh* standaloneStr, const XMLCh* actualEncodingStr) override;
-
-    private:
-        struct Level {
-            DTDElementDecl* decl;
-            XMLSize_t firstChild;
-        };
-        void checkEnd();
-        // A comment, PI or entity reference in the current element, which
-        // an EMPTY element may not hold.
-        void checkNotEmpty();
-
-        IGXMLScanner& fScanner;
-        XMLDocumentHandler* fTarget = nullptr;
-        ValueVectorOf<Level> fLevels;
-        ValueVectorOf<QName*> fChildren;
-    };
-
-    // Validation of start tags and content from here on.
-    void startChecking();
-    // The document handler again, once the checker is no longer needed.
-    void restoreDocHandler();
-
     IGXMLScanner(const IGXMLScanner&) = delete;
     IGXMLScanner& operator=(const IGXMLScanner&) = delete;
 
-    void commonInit();
-    // The grammar under "[dtd]" in the grammar resolver, made there (or, with
-    // no resolver, here) on first need and reset for each parse.
-    void resetDTDGrammar();
-    // Reads the external subset named by the DOCTYPE.
-    void scanExternalSubset(DTDScanner& dtdScanner, const XMLCh* sysId, const XMLCh* pubId);
-
-    DTDGrammar* fDTDGrammar;
-    bool fOwnsDTDGrammar;
-    DTDValidator* fDTDValidator;
-    DTDValidator::IDRefTable* fIDRefList;
-    // The entity the external subset's reader is pushed under.
-    DTDEntityDecl* fExtSubsetEntity;
-    EntityExpansionGuard fExpansionGuard;
-    ExternalEntityResolver fResolver;
-    // The tag the hook is working on: its carrier, its declaration and the
-    // definitions its written attributes matched.
-    const XMLElementDecl* fHookTag = nullptr;
-    DTDElementDecl* fHookDecl = nullptr;
-    ValueVectorOf<const XMLAttDef*>* fSeenDefs = nullptr;
-    XMLBuffer fNormBuf;
-    ContentChecker fChecker;
-    // The parameter entities of the document's DTD, for the whole parse.
-    NameIdPool<DTDEntityDecl>* fPEntityDeclPool = nullptr;
+    DTDScanSteps fDTD{ *this, fMemoryManager };
 };
 
 } // namespace tarkelc_3_1

@@ -9,8 +9,10 @@
 //    there in one pass and described by a PlainStartTag that points into
 //    the buffer; plainTagAccepted then says whether the general reading
 //    would report anything, in which case the tag goes that way instead;
-//  - by the general code of the scanner, through the reader manager, which
-//    reports every error where it finds it.
+//  - by the general reading (scanGeneralStartTag), through the reader
+//    manager, which reports every error where it finds it.
+// scanStartTag is the one entry: it tries the in-place reading first and
+// falls back on the general one.
 // The in-place reading is the general reading's fast path: it never takes a
 // tag whose events or errors would differ (tests/internal compare them on
 // the same documents, and the fuzz target fuzz_starttag does so on any).
@@ -21,9 +23,13 @@
 #ifndef TARKELC_STARTTAGSCANNER_HPP
 #define TARKELC_STARTTAGSCANNER_HPP
 
+#include <tarkelc/internal/AttrRecords.hpp>
 #include <tarkelc/internal/XMLReader.hpp>
 #include <tarkelc/util/HotPath.hpp>
+#include <tarkelc/util/RefHashTableOf.hpp>
 #include <tarkelc/util/RefVectorOf.hpp>
+#include <tarkelc/util/SeededStringHasher.hpp>
+#include <tarkelc/util/ValueVectorOf.hpp>
 #include <tarkelc/util/UnitCompare.hpp>
 #include <tarkelc/util/XMLErrorCodes.hpp>
 #include <tarkelc/util/XMLUni.hpp>
@@ -31,7 +37,9 @@
 namespace tarkelc_3_1 {
 
 class XMLAttr;
+class XMLBuffer;
 class XMLElementDecl;
+class XMLScanner;
 
 // What a validating scanner plugs in around the start-tag scan. The
 // scanner calls the hook, when one is set, at these points of every start
@@ -70,8 +78,59 @@ public:
                         XMLSize_t attCount, bool isEmpty, StartTagAttrs& more) = 0;
 };
 
+// The start-tag scanner of a scanner (XMLScanner holds one): the tables it
+// keeps from tag to tag (element declarations by name, attribute records,
+// the names of the open elements) and the scan itself. Its steps take the
+// scanner they read for, whose reader manager, element stack, buffers and
+// error reports they use.
 class TARKELC_EXPORT StartTagScanner {
 public:
+    StartTagScanner() = default;
+    ~StartTagScanner();
+    // Makes the tables; on failure the destructor frees what was made.
+    void init(MemoryManager* manager);
+    // Before each parse: no declaration handed out, no element known.
+    void reset();
+
+    // The hook a validating scanner works through on every tag; null for
+    // none (not adopted).
+    void setHook(StartTagHook* const hook) { fStartTagHook = hook; }
+    StartTagHook* getHook() const { return fStartTagHook; }
+
+    // A start tag, after the '<': in place when it can be, else by the
+    // general reading. False when the tag was given up (its level stays
+    // pushed, nothing went to the handler). gotData turns false when an
+    // empty root element ended the document.
+    template <bool Namespaces, bool Hooked>
+    bool scanStartTag(XMLScanner& s, bool& gotData);
+    // The same for the scanner's settings (inline in the content loop).
+    bool scanStartTag(XMLScanner& s, const bool namespaces, bool& gotData)
+    {
+        if (TARKELC_UNLIKELY(fStartTagHook != nullptr))
+            return namespaces ? scanStartTag<true, true>(s, gotData)
+                              : scanStartTag<false, true>(s, gotData);
+        return namespaces ? scanStartTag<true, false>(s, gotData)
+                          : scanStartTag<false, false>(s, gotData);
+    }
+
+    // An attribute value after white space: the quoted value with
+    // references replaced and white space made spaces, into toFill; false
+    // when no quote came or the entity of the value ended inside it.
+    bool scanAttValue(XMLScanner& s, const XMLCh* attrName, XMLBuffer& toFill);
+
+    // The name of the open element at a depth, as its start tag noted it,
+    // so that the end tag compares it in place.
+    struct OpenName {
+        const XMLElementDecl* decl;
+        const XMLCh* name;
+        XMLSize_t len;
+    };
+    // Null when no tag at that depth was noted.
+    const OpenName* openNameAt(const XMLSize_t depth) const
+    {
+        return depth < fOpenNameCapacity ? &fOpenNames[depth] : nullptr;
+    }
+
     // An attribute of a tag read in place; its texts point into the
     // reader's buffer and stay valid until the reader next reads.
     struct PlainTagAttr {
@@ -154,7 +213,7 @@ public:
     // The name hash of the element and attribute names of tags: FNV-1a over
     // the code units. The tables it feeds are small per-tag or per-element
     // caches that compare names in full; the element table keys it with its
-    // own seed (see WFXMLScanner).
+    // own seed (see elementFor).
     static unsigned int hashNameChar(const unsigned int hash, const XMLCh ch)
     {
         return (hash ^ ch) * 16777619u;
@@ -187,6 +246,126 @@ public:
     private:
         XMLUInt64 fSeen[4];
     };
+
+private:
+    StartTagScanner(const StartTagScanner&) = delete;
+    StartTagScanner& operator=(const StartTagScanner&) = delete;
+
+    struct ElementSlot;
+    void clearElementSlots();
+    void growElementSlots();
+
+    // The start tag in one piece from the reader's buffer, when it is plain
+    // and the general reading would report nothing while reading it; false,
+    // with nothing consumed, otherwise.
+    template <bool Namespaces, bool Hooked>
+    bool scanPlainStartTag(XMLScanner& s, bool& gotData);
+    // The start tag read through the reader manager, after the '<'.
+    template <bool Namespaces, bool Hooked>
+    bool scanGeneralStartTag(XMLScanner& s, bool& gotData);
+    // One attribute of a plain start tag into its record.
+    template <bool Namespaces>
+    void setPlainAttr(XMLScanner& s, const PlainTagAttr& att, XMLAttr* curAtt);
+    // What both readings do once the '>' is read: resolves the prefixes,
+    // checks expanded names and hands the tag on.
+    template <bool Namespaces, bool Hooked>
+    bool finishStartTag(XMLScanner& s, ElementSlot& element, XMLSize_t attCount,
+                        bool expandedCheckNeeded, bool isEmpty, bool isRoot, bool& gotData);
+    unsigned int elementPrefixURI(XMLScanner& s, const XMLCh* prefix, unsigned int& prefixId);
+    // The attribute record at index of the element's list for a name,
+    // reused from earlier tags when there is one; the general reading keeps
+    // the name's hash (attHash) with it.
+    XMLAttr* attrAt(ElementSlot& element, XMLSize_t index, unsigned int attHash);
+    // Namespace work on an attribute just set: binds declarations (with
+    // their checks) and sets the URI ids of the reserved prefixes.
+    void bindAttribute(XMLScanner& s, XMLAttr* curAtt);
+    // The errors of a namespace declaration (declarationErrors).
+    void reportDeclarationErrors(XMLScanner& s, bool prefixed, const XMLCh* local,
+                                 const XMLCh* value, const XMLCh* qName);
+    // Attributes the hook appended at the end of the current tag, bound
+    // as written ones (namespaces only).
+    void bindAppended(XMLScanner& s, RefVectorOf<XMLAttr>& attrList, XMLSize_t from,
+                      XMLSize_t to);
+
+    // The declaration that carries an element name in this parse, with
+    // what the tags of that element keep; hash is hashName of the name.
+    // Valid until the next call.
+    ElementSlot& elementFor(XMLScanner& s, const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                            bool namespaces);
+    // elementFor by the seeded hash, which keys the table from the first
+    // call on (seedElementSlots rekeys the slots then).
+    ElementSlot& seededElementFor(XMLScanner& s, const XMLCh* qName, XMLSize_t len,
+                                  bool namespaces);
+    void seedElementSlots();
+    unsigned int seededNameHash(const XMLCh* name, XMLSize_t len) const;
+    // A name elementFor did not find, whose free slot is at index.
+    ElementSlot& addElement(XMLScanner& s, const XMLCh* qName, XMLSize_t len, unsigned int hash,
+                            bool namespaces, XMLSize_t index);
+    // Reports a repeated qualified name among the first attCount attributes;
+    // true when it did.
+    bool checkRepeatedQName(XMLScanner& s, RefVectorOf<XMLAttr>& attrList, const XMLCh* attName,
+                            unsigned int attHash, XMLSize_t attCount, const XMLCh* elemName,
+                            RepeatFilter& repeats);
+    // Reports attributes whose URI id and local name repeat.
+    void checkExpandedNames(XMLScanner& s, RefVectorOf<XMLAttr>& attrList, XMLSize_t attCount,
+                            const XMLElementDecl& elemDecl);
+    // Attribute prefixes: the URI of a prefixed attribute's name, found by
+    // the prefix's id in the element stack where a short prefix has been
+    // met before (cleared with the element slots), else by its text.
+    unsigned int attributePrefixURI(XMLScanner& s, const XMLCh* prefix);
+
+    MemoryManager* fMemoryManager = nullptr;
+    StartTagHook* fStartTagHook = nullptr;
+    // The table is keyed by seededNameHash (see elementFor).
+    bool fElementSlotsSeeded = false;
+    std::uint64_t fElementSeed = 0;
+    XMLSize_t fElementIndex = 0;
+    RefVectorOf<XMLElementDecl>* fElements = nullptr;
+    ValueVectorOf<unsigned int>* fAttrNameHashList = nullptr;
+    ValueVectorOf<XMLAttr*>* fAttrNSList = nullptr;
+    // Qualified names of the current tag once it has many attributes.
+    RefHashTableOf<XMLAttr, SeededStringHasher>* fAttrQNameRegistry = nullptr;
+    // The declarations of this parse by name: open addressing, a power of
+    // two of slots, at most half of them used.
+    struct ElementSlot {
+        const XMLCh* name;
+        XMLSize_t len;
+        unsigned int hash;
+        // The id of the name's prefix in the element stack, 0 until known.
+        unsigned int prefixId;
+        XMLElementDecl* decl;
+        // The attribute records the tags of this element use.
+        RefVectorOf<XMLAttr>* attrs;
+        // The same list when it is the element's own (kept by name), else
+        // null: the shared list is kept by position.
+        AttrRecords* records;
+    };
+    ElementSlot* fElementSlots = nullptr;
+    XMLSize_t fElementSlotCapacity = 0;
+    XMLSize_t fElementSlotCount = 0;
+    PlainStartTag* fPlainTag = nullptr;
+    // Attribute records of the first declarations, one list each: tags of
+    // one element mostly repeat their attribute names, which then stay in
+    // place from tag to tag. Later declarations share the general list.
+    RefVectorOf<RefVectorOf<XMLAttr>>* fElementAttrLists = nullptr;
+
+    struct PrefixCacheEntry {
+        // Up to four characters, one a 16-bit lane; 0 for none.
+        XMLUInt64 key;
+        unsigned int prefixId;
+    };
+    enum { kPrefixCacheBits = 6 };
+    PrefixCacheEntry fPrefixCache[1 << kPrefixCacheBits] = {};
+
+    void noteOpen(XMLSize_t depth, const ElementSlot& element)
+    {
+        if (depth >= fOpenNameCapacity)
+            growOpenNames(depth);
+        fOpenNames[depth] = OpenName{ element.decl, element.name, element.len };
+    }
+    void growOpenNames(XMLSize_t depth);
+    OpenName* fOpenNames = nullptr;
+    XMLSize_t fOpenNameCapacity = 0;
 };
 
 // Inline in the scanners' start-tag code, where it runs on every tag.

@@ -1,11 +1,14 @@
-// The base of every scanner. It holds the parse settings, the handlers the
-// scan reports to, the reader manager, the element stack and the pooled
-// buffers, and implements what all variants share: starting a parse, the
-// progressive protocol, the prolog and what follows the root element, the
-// XML and text declarations, comments, processing instructions, character
-// references, prefix resolution and error emission. The variants supply the
-// content loop, tags, character data, CDATA sections, entity references and
-// the DOCTYPE.
+// The scanner core, base of every scanner. It holds the parse settings, the
+// handlers the scan reports to, the reader manager, the element stack, the
+// start-tag scanner and the pooled buffers, and implements what all
+// variants share: starting a parse, the full and progressive parses, the
+// prolog and what follows the root element, the XML and text declarations,
+// the content loop, start tags (through StartTagScanner and the variant's
+// StartTagHook), end tags, character data, CDATA sections, comments,
+// processing instructions, character references and the five predefined
+// entities, prefix resolution and error emission. A variant supplies what
+// differs: its name and grammar, the DOCTYPE, the other entity references
+// and what it adds to the reset.
 #ifndef TARKELC_XMLSCANNER_HPP
 #define TARKELC_XMLSCANNER_HPP
 
@@ -15,10 +18,12 @@
 #include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/internal/ElemStack.hpp>
 #include <tarkelc/internal/ReaderMgr.hpp>
+#include <tarkelc/internal/StartTagScanner.hpp>
 #include <tarkelc/util/NameIdPool.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/RefHash2KeysTableOf.hpp>
 #include <tarkelc/util/RefVectorOf.hpp>
+#include <tarkelc/util/ValueHashTableOf.hpp>
 #include <tarkelc/util/XMLErrorCodes.hpp>
 #include <tarkelc/util/XMLException.hpp>
 #include <tarkelc/util/XMLValidityCodes.hpp>
@@ -86,8 +91,10 @@ public:
     virtual const XMLCh* getName() const = 0;
     virtual NameIdPool<DTDEntityDecl>* getEntityDeclPool() = 0;
     virtual const NameIdPool<DTDEntityDecl>* getEntityDeclPool() const = 0;
-    virtual void scanDocument(const InputSource& src) = 0;
-    virtual bool scanNext(XMLPScanToken& toFill) = 0;
+    // A full parse: the prolog, the root element and what follows it.
+    virtual void scanDocument(const InputSource& src);
+    // One step of a progressive parse.
+    virtual bool scanNext(XMLPScanToken& toFill);
     virtual Grammar* loadGrammar(const InputSource& src, short grammarType,
                                  bool toCache = false) = 0;
     virtual void resetCachedGrammar() {}
@@ -275,18 +282,51 @@ public:
     void recreateUIntPool();
 
 protected:
-    // Variant steps.
-    virtual void scanReset(const InputSource& src) = 0;
-    virtual void scanCDSection() = 0;
-    virtual void scanCharData(XMLBuffer& toToUse) = 0;
+    // The start tags, and the DTD steps of the scanners that read the DTD,
+    // work on the scanner's state.
+    friend class StartTagScanner;
+    friend class DTDScanSteps;
+
+    // The hook a validating scanner works through on every start tag (see
+    // StartTagHook); null, the default, for none. Not adopted.
+    void setStartTagHook(StartTagHook* const hook) { fStartTags.setHook(hook); }
+    StartTagHook* getStartTagHook() const { return fStartTags.getHook(); }
+
+    // Variant steps; the core's serve every variant that adds nothing.
+    // The reset before a parse, which pushes the primary reader.
+    virtual void scanReset(const InputSource& src);
+    virtual void scanCDSection();
+    virtual void scanCharData(XMLBuffer& toToUse);
+    // Character references and the five predefined entities; any other
+    // name is not found.
     virtual EntityExpRes scanEntityRef(bool inAttVal, XMLCh& firstCh, XMLCh& secondCh,
-                                       bool& escaped) = 0;
+                                       bool& escaped);
     virtual void scanDocTypeDecl() = 0;
-    virtual void sendCharData(XMLBuffer& toSend) = 0;
+    virtual void sendCharData(XMLBuffer& toSend);
     // The base resolves nothing.
     virtual InputSource* resolveSystemId(const XMLCh* sysId, const XMLCh* pubId);
 
     // Shared steps.
+    // The content of the root element; the loop ends when it closes or
+    // the input does.
+    bool scanContent();
+    // One markup construct after senseNextToken; gotData turns false when
+    // the root element closed.
+    void scanMarkup(XMLTokens curToken, bool& gotData);
+    void scanEndTag(bool& gotData);
+    // The end tag of the open element that binds no prefix when its name
+    // and '>' follow in the buffer of its start tag's entity; false, with
+    // nothing done, otherwise.
+    bool scanPlainEndTag(bool& gotData);
+    // The rest of scanCharData, after the run that toUse holds.
+    void scanCharDataOn(XMLBuffer& toUse);
+    // Text content for a handler that merges character chunks: a run of
+    // text and references from one reader buffer is gathered in fTextRun
+    // (room for a whole buffer, made on first use) and handed on in one call.
+    bool scanMergedCharData(XMLBuffer& toUse, XMLReader& reader);
+    // References to the predefined entities may be taken in place: they
+    // are known, and no security manager counts them.
+    bool plainEntityRefs() const { return fPredefinedEntities && !fSecurityManager; }
     void scanProlog();
     void scanMiscellaneous();
     // White space before or after the root element, reported as ignorable.
@@ -483,6 +523,18 @@ protected:
     XMLBuffer fWSNormalizeBuf;
     ElemStack fElemStack;
     ReaderMgr fReaderMgr;
+    // The start-tag scanner, with the tables it keeps from tag to tag.
+    StartTagScanner fStartTags;
+    // plainEntityRefs() for the document being read (text runs and plain
+    // start tags).
+    bool fTextRunRefs = false;
+    // The five predefined entities by name.
+    ValueHashTableOf<XMLCh>* fEntityTable = nullptr;
+    // The table holds them.
+    bool fPredefinedEntities = false;
+    XMLCh* fTextRun = nullptr;
+    // endDocument went out in this progressive parse.
+    bool fDocumentEnded = false;
 
     // Not owned.
     GrammarResolver* fGrammarResolver;

@@ -1,12 +1,17 @@
 // Fuzzes the built-in datatypes: the first byte picks a type, the rest is the
 // lexical value. Besides memory safety it checks that every accepted value's
 // canonical form is accepted again, compares equal to the value, and is its
-// own canonical form; and that the typed-value interface never throws.
+// own canonical form; that the verdict of a built-in, which decides from the
+// text when it can, is the verdict of a restriction that computes the value
+// (or of the plain definition); and that the typed-value interface never
+// throws.
 #include "FuzzSupport.hpp"
 
 #include <tarkelc/psvi/XSValue.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/XMLException.hpp>
+#include <tarkelc/util/XMLDouble.hpp>
+#include <tarkelc/util/XMLFloat.hpp>
 #include <tarkelc/util/XMLString.hpp>
 #include <tarkelc/validators/datatype/DatatypeValidatorFactory.hpp>
 
@@ -53,11 +58,76 @@ std::u16string take(const XMLCh* text, MemoryManager* mm)
     return s;
 }
 
+// Restrictions whose facet makes validate compute what the built-in only
+// checks: the value for double and float, the digit counts for decimal and
+// integer. Made once; they live as long as the process.
+struct GeneralPath {
+    const char16_t* builtIn;
+    const char16_t* facet;
+    const char16_t* facetValue;
+    DatatypeValidator* restricted;
+};
+
+GeneralPath gGeneralPaths[] = {
+    {u"double", u"maxInclusive", u"INF", nullptr},
+    {u"float", u"maxInclusive", u"INF", nullptr},
+    {u"decimal", u"totalDigits", u"2147483647", nullptr},
+    {u"integer", u"totalDigits", u"2147483647", nullptr},
+};
+
+void makeGeneralPaths()
+{
+    static DatatypeValidatorFactory* factory = new DatatypeValidatorFactory();
+    for (GeneralPath& g : gGeneralPaths) {
+        auto* facets = new RefHashTableOf<KVStringPair>(3, true);
+        auto* pair = new KVStringPair(g.facet, g.facetValue);
+        facets->put(pair->getKey(), pair);
+        const std::u16string name = std::u16string(u"urn:fuzz,") + g.builtIn;
+        g.restricted = factory->createDatatypeValidator(
+            name.c_str(), DatatypeValidatorFactory::getBuiltInRegistry()->get(g.builtIn), facets,
+            nullptr, false, 0, true);
+    }
+}
+
+bool isNaN(const std::u16string& value, const char16_t* type, MemoryManager* mm)
+{
+    bool nan = false;
+    quietly([&] {
+        if (XMLString::equals(type, u"double"))
+            nan = XMLDouble(value.c_str(), mm).getType() == XMLAbstractDoubleFloat::NaN;
+        else
+            nan = XMLFloat(value.c_str(), mm).getType() == XMLAbstractDoubleFloat::NaN;
+    });
+    return nan;
+}
+
+// The verdict of the built-in against the general path's.
+void checkAgainstGeneralPath(const char16_t* type, const std::u16string& value, bool valid,
+                             MemoryManager* mm)
+{
+    const XMLCh* text = value.c_str();
+    if (XMLString::equals(type, u"token"))
+        FUZZ_CHECK(valid == XMLString::isWSCollapsed(text));
+    if (XMLString::equals(type, u"normalizedString"))
+        FUZZ_CHECK(valid == XMLString::isWSReplaced(text));
+    if (XMLString::equals(type, u"boolean"))
+        FUZZ_CHECK(valid == (value == u"true" || value == u"false" || value == u"1" ||
+                             value == u"0"));
+    for (const GeneralPath& g : gGeneralPaths) {
+        if (!XMLString::equals(type, g.builtIn))
+            continue;
+        const bool general = quietly([&] { g.restricted->validate(text, nullptr, mm); });
+        // NaN is a value, but none within a bound.
+        FUZZ_CHECK(general == valid || (valid && isNaN(value, type, mm)));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     tarkelc_fuzz::initOnce();
+    makeGeneralPaths();
     return 0;
 }
 
@@ -72,6 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DatatypeValidator* dv = DatatypeValidatorFactory::getBuiltInRegistry()->get(kTypes[pick]);
     FUZZ_CHECK(dv != nullptr);
     const bool valid = quietly([&] { dv->validate(value.c_str(), nullptr, mm); });
+    checkAgainstGeneralPath(kTypes[pick], value, valid, mm);
     const XMLCh* canonicalText = dv->getCanonicalRepresentation(value.c_str(), mm, true);
     FUZZ_CHECK(valid == (canonicalText != nullptr));
     if (valid) {

@@ -1,6 +1,7 @@
 // Datatype validation against libxml2's built-in type validation, in one run:
 // 10^6 generated values of each type, every one validated by both libraries
-// (best of three passes each). Prints ns per value and the speed ratio.
+// (the median of five passes each, the two libraries' passes alternating).
+// Prints ns per value and the speed ratio.
 //   tarkelc-bench-datatypes [VALUES [TYPE]]
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/XMLException.hpp>
@@ -8,11 +9,13 @@
 
 #include <libxml/xmlschemastypes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tarkelc;
@@ -84,19 +87,24 @@ const Family kFamilies[] = {
      }},
 };
 
-template <typename F>
-double bestSeconds(F&& f)
+// The median time of five passes of each of two pieces of work, run in
+// alternation so that a change in the machine's load falls on both.
+template <typename A, typename B>
+std::pair<double, double> medianSeconds(A&& a, B&& b)
 {
-    double best = 1e30;
-    for (int pass = 0; pass < 3; ++pass) {
+    const auto timed = [](auto& f) {
         const auto start = std::chrono::steady_clock::now();
         f();
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (s < best)
-            best = s;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> as, bs;
+    for (int pass = 0; pass < 5; ++pass) {
+        as.push_back(timed(a));
+        bs.push_back(timed(b));
     }
-    return best;
+    std::sort(as.begin(), as.end());
+    std::sort(bs.begin(), bs.end());
+    return {as[2], bs[2]};
 }
 
 } // namespace
@@ -130,25 +138,26 @@ int main(int argc, char** argv)
         xmlSchemaTypePtr theirs = xmlSchemaGetBuiltInType(f.theirType);
 
         std::size_t ourValid = 0, theirValid = 0;
-        const double ourTime = bestSeconds([&] {
-            ourValid = 0;
-            for (std::size_t off : offsets) {
-                try {
-                    ours->validate(widePool.data() + off, nullptr, mm);
-                    ++ourValid;
-                } catch (const XMLException&) {
+        const auto [ourTime, theirTime] = medianSeconds(
+            [&] {
+                ourValid = 0;
+                for (std::size_t off : offsets) {
+                    try {
+                        ours->validate(widePool.data() + off, nullptr, mm);
+                        ++ourValid;
+                    } catch (const XMLException&) {
+                    }
                 }
-            }
-        });
-        const double theirTime = bestSeconds([&] {
-            theirValid = 0;
-            for (std::size_t off : offsets) {
-                if (xmlSchemaValidatePredefinedType(
-                        theirs, reinterpret_cast<const xmlChar*>(narrowPool.data() + off),
-                        nullptr) == 0)
-                    ++theirValid;
-            }
-        });
+            },
+            [&] {
+                theirValid = 0;
+                for (std::size_t off : offsets) {
+                    if (xmlSchemaValidatePredefinedType(
+                            theirs, reinterpret_cast<const xmlChar*>(narrowPool.data() + off),
+                            nullptr) == 0)
+                        ++theirValid;
+                }
+            });
         std::printf("%-10s %10zu %14.1f %14.1f %7.2fx\n", f.name, count, ourTime * 1e9 / count,
                     theirTime * 1e9 / count, theirTime / ourTime);
         if (ourValid != count || theirValid != count) {

@@ -131,8 +131,61 @@ void canonicalText(std::u16string& out, const XMLCh* s)
     }
 }
 
+// Public ids are compared, and so written, with their white space runs as
+// one space and none at either end.
+std::u16string normalizedPublicId(const XMLCh* id)
+{
+    std::u16string out;
+    bool pendingSpace = false;
+    for (const XMLCh* p = id; *p; ++p) {
+        if (*p == 0x20 || *p == 0x09 || *p == 0x0A || *p == 0x0D) {
+            pendingSpace = !out.empty();
+            continue;
+        }
+        if (pendingSpace)
+            out += u' ';
+        pendingSpace = false;
+        out += *p;
+    }
+    return out;
+}
+
+// The suite's canonical form reports processing instructions of the DTD as
+// they are read, before the DOCTYPE it writes at the root element. The DOM
+// keeps those of the internal subset in its text only: they are taken from
+// there (declarations' literals and comments skipped).
+void canonicalSubsetPIs(std::u16string& out, const DOMDocumentType* dt)
+{
+    const std::u16string subset = dt->getInternalSubset() ? dt->getInternalSubset() : u"";
+    std::size_t i = 0;
+    bool inDecl = false;
+    while (i < subset.size()) {
+        if (!inDecl && subset.compare(i, 4, u"<!--") == 0) {
+            const std::size_t end = subset.find(u"-->", i + 4);
+            i = end == std::u16string::npos ? subset.size() : end + 3;
+        } else if (!inDecl && subset.compare(i, 2, u"<?") == 0) {
+            const std::size_t end = subset.find(u"?>", i + 2);
+            if (end == std::u16string::npos)
+                break;
+            out += subset.substr(i, end + 2 - i);
+            i = end + 2;
+        } else if (!inDecl && subset.compare(i, 2, u"<!") == 0) {
+            inDecl = true;
+            i += 2;
+        } else if (inDecl && (subset[i] == u'"' || subset[i] == u'\'')) {
+            const std::size_t end = subset.find(subset[i], i + 1);
+            i = end == std::u16string::npos ? subset.size() : end + 1;
+        } else {
+            if (subset[i] == u'>')
+                inDecl = false;
+            ++i;
+        }
+    }
+}
+
 void canonicalNotations(std::u16string& out, const DOMDocumentType* dt)
 {
+    canonicalSubsetPIs(out, dt);
     const DOMNamedNodeMap* notations = dt->getNotations();
     if (!notations || !notations->getLength())
         return;
@@ -152,7 +205,7 @@ void canonicalNotations(std::u16string& out, const DOMDocumentType* dt)
         const XMLCh* sys = n->getSystemId();
         if (pub && *pub) {
             out += u" PUBLIC '";
-            out += pub;
+            out += normalizedPublicId(pub);
             out += u"'";
             if (sys && *sys) {
                 out += u" '";

@@ -66,6 +66,10 @@ const SettingRow kRows[] = {
      &XMLScanner::isCachingGrammarFromParse},
     {XMLUni::fgTarkelUseCachedGrammarInParse, false, &TarkelDOMParser::useCachedGrammarInParse,
      &XMLScanner::isUsingCachedGrammarInParse},
+    {XMLUni::fgTarkelUntrustedInput, false, &TarkelDOMParser::setUntrustedInput,
+     &XMLScanner::getUntrustedInput},
+    {XMLUni::fgTarkelEntityAmplificationLimit, false, &TarkelDOMParser::setEntityAmplificationLimit,
+     &XMLScanner::getEntityAmplificationLimit},
 };
 
 class ParserSettingsTest : public PlatformTest {};

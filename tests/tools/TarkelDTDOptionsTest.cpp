@@ -1,5 +1,6 @@
 // The tool's DTD options: what a document's DTD and external entities give
 // without options, with --load-dtd and --valid, and under --untrusted.
+#include "support/ExpandingDocument.hpp"
 #include "tools/TarkelTestSupport.hpp"
 
 #include <sys/stat.h>
@@ -78,10 +79,33 @@ TEST_F(TarkelDTDTest, UntrustedInputReadsOnlyUnderItsRoots)
         << r.err;
 }
 
+TEST_F(TarkelDTDTest, AmplificationLimitsAreOptions)
+{
+    dir.write("expands.xml", expandingDocument());
+    for (const char* command : {"check", "print", "count"}) {
+        SCOPED_TRACE(command);
+        ToolRun r = tarkel(std::string(command) + " expands.xml");
+        EXPECT_EQ(r.status, 0) << r.err;
+        r = tarkel(std::string(command) +
+                   " --no-source --amplification-factor 10 --amplification-allowance=1000 expands.xml");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("more than the amplification limit allows"), std::string::npos) << r.err;
+        r = tarkel(std::string(command) + " --amplification-factor 200 --amplification-allowance 1000 expands.xml");
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    for (const char* bad : {"--amplification-factor x", "--amplification-allowance -5",
+                            "--amplification-factor 99999999999999999999"}) {
+        const ToolRun r = tarkel(std::string("check ") + bad + " expands.xml");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("needs a whole number"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(TarkelDTDTest, HelpListsTheOptions)
 {
     const ToolRun r = tarkel("check --help");
-    for (const char* option : {"--load-dtd", "--valid", "--untrusted", "--allow DIR", "--net"})
+    for (const char* option : {"--load-dtd", "--valid", "--untrusted", "--allow DIR", "--net",
+                               "--amplification-factor N", "--amplification-allowance N"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 

@@ -1,6 +1,10 @@
 // What the DTD does to start tags through the default SAX 2 reader:
 // defaulted attributes, values normalised by their declared type, and,
-// with validation on, the checks on elements and attributes.
+// with validation on, the checks on elements and attributes. Also what
+// character references put into values and entity texts: a referenced tab
+// or line end is not white space to normalise, XML 1.1's restricted
+// characters are allowed where only a reference can have put them, and NEL
+// or LSEP are not white space at all.
 #include "support/PlatformTest.hpp"
 #include "support/TextHelpers.hpp"
 
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,30 +32,60 @@ class DTDAttributeTest : public PlatformTest {};
 
 using Lines = std::vector<std::string>;
 
-// Each element as "name a=v b=v*", '*' marking a defaulted attribute; and
-// each error or fatal error as its message.
+// Printable ASCII as it is, every other character as #HEX.
+std::string shown(const XMLCh* s, XMLSize_t len)
+{
+    std::string out;
+    for (XMLSize_t i = 0; i < len; ++i) {
+        if (s[i] >= 0x20 && s[i] < 0x7F) {
+            out += static_cast<char>(s[i]);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "#%X", static_cast<unsigned>(s[i]));
+            out += hex;
+        }
+    }
+    return out;
+}
+
+std::string shown(const XMLCh* s)
+{
+    XMLSize_t len = 0;
+    while (s && s[len])
+        ++len;
+    return shown(s, len);
+}
+
+// Each element as "name a=v b=v*" ("{uri}name" in a namespace); the
+// text of the document; and each error or fatal error as its message.
 class Recorder : public DefaultHandler {
 public:
-    void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+    void startElement(const XMLCh* const uri, const XMLCh* const, const XMLCh* const qname,
                       const Attributes& attrs) override
     {
-        std::string line = ascii(qname);
+        std::string line = uri && *uri ? "{" + shown(uri) + "}" + shown(qname) : shown(qname);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
-            line += " " + ascii(attrs.getQName(i)) + "=" + ascii(attrs.getValue(i));
+            line += " " + shown(attrs.getQName(i)) + "=" + shown(attrs.getValue(i));
         elements.push_back(line);
     }
-    void error(const SAXParseException& e) override { errors.push_back(ascii(e.getMessage())); }
+    void characters(const XMLCh* const chars, const XMLSize_t length) override
+    {
+        text += shown(chars, length);
+    }
+    void error(const SAXParseException& e) override { errors.push_back(shown(e.getMessage())); }
     void fatalError(const SAXParseException& e) override
     {
-        errors.push_back("fatal: " + ascii(e.getMessage()));
+        errors.push_back("fatal: " + shown(e.getMessage()));
     }
     Lines elements;
     Lines errors;
+    std::string text;
 };
 
 struct Seen {
     Lines elements;
     Lines errors;
+    std::string text;
 };
 
 Seen parse(const std::string& doc, bool validate)
@@ -62,7 +97,7 @@ Seen parse(const std::string& doc, bool validate)
     reader->setErrorHandler(&rec);
     MemBufInputSource src(reinterpret_cast<const XMLByte*>(doc.data()), doc.size(), "mem");
     reader->parse(src);
-    return { rec.elements, rec.errors };
+    return { rec.elements, rec.errors, rec.text };
 }
 
 } // namespace
@@ -152,5 +187,61 @@ TEST_F(DTDAttributeTest, ValidationOfElementsAndAttributes)
         EXPECT_EQ(rec.errors, c.errors) << c.what;
         // Without validation none of these is reported.
         EXPECT_EQ(parse(c.doc, false).errors, Lines{}) << c.what;
+    }
+}
+
+TEST_F(DTDAttributeTest, CharactersFromReferences)
+{
+    const std::string v11 = "<?xml version='1.1'?>";
+    const std::string docs[] = {
+        "<!DOCTYPE d [<!ATTLIST d a NMTOKEN 'x&#10;' b NMTOKENS ' p&#32;&#32;q&#9;' c CDATA"
+        " 'x&#9;y z'>]><d/>",
+        "<!DOCTYPE d [<!ENTITY cr '&#13;'><!ATTLIST d a CDATA 'a&cr;b' b NMTOKENS 'p&cr;&cr;q'>]><d/>",
+        v11 + "<!DOCTYPE d [<!ENTITY c '&#x1;&#x85;&#x2028;'><!ATTLIST d a CDATA 'v&c;' b CDATA"
+              " '&#x7F;'>]><d/>",
+        v11 + "<!DOCTYPE d [<!ENTITY c '&#x1;&#x85;&#x2028;&#13;'>]><d a='v&c;w'>&c;</d>",
+        v11 + "<!DOCTYPE d [<!ELEMENT d ANY><!ATTLIST d a NMTOKENS #IMPLIED>"
+              "<!ENTITY n 'x&#x85;y'>]><d a='&n;'/>",
+        "<!DOCTYPE r [<!ELEMENT r (r*)><!ENTITY sp '&#38;#32;'>]><r><r/>&#32;<r/></r>",
+        "<!DOCTYPE r [<!ELEMENT r (r*)><!ENTITY sp '&#38;#32;'>]><r><r/>&sp;<r/></r>",
+        "<!DOCTYPE r [<!ELEMENT r (r*)><!ENTITY sp ' '>]><r>\n<r/>&sp;<r/></r>",
+        "<!DOCTYPE f [<!ATTLIST f xmlns:a CDATA #IMPLIED xmlns:b NMTOKEN #IMPLIED>]>"
+        "<f xmlns:a='urn:u' xmlns:b=' urn:u '><g a:x='1' b:x='2'/></f>",
+        "<!DOCTYPE f [<!ATTLIST f xmlns NMTOKEN #IMPLIED>]><f xmlns='&#32;urn:u &#32;'><g/></f>",
+    };
+    const struct {
+        const char* what;
+        const std::string& doc;
+        bool validate;
+        Lines elements;
+        Lines errors;
+        std::string text;
+    } cases[] = {
+        { "defaults: a referenced tab or line feed stays, also in tokenised values", docs[0], false,
+          { "d a=x#A b=p q#9 c=x#9y z" }, {}, "" },
+        { "defaults: a carriage return from an entity's text is white space", docs[1], false,
+          { "d a=a b b=p q" }, {}, "" },
+        { "defaults, XML 1.1: controls, NEL and LSEP from references in an entity's text", docs[2],
+          false, { "d a=v#1#85#2028 b=#7F" }, {}, "" },
+        { "XML 1.1: the same in an attribute value and in content; only the CR is white space",
+          docs[3], false, { "d a=v#1#85#2028 w" }, {}, "#1#85#2028#D" },
+        { "a NEL from an entity's text is not a separator of tokens", docs[4], true, { "d a=x#85y" },
+          { "value '#85y' for attribute 'a' is invalid Name or NMTOKEN value" }, "" },
+        { "element content: white space from a character reference", docs[5], true,
+          { "r", "r", "r" }, { "content model of element 'r' does not allow escaped whitespaces" }, "" },
+        { "element content: the same through an entity", docs[6], true, { "r", "r", "r" },
+          { "content model of element 'r' does not allow escaped whitespaces" }, "" },
+        { "element content: white space as written, also from an entity", docs[7], true,
+          { "r", "r", "r" }, {}, "" },
+        { "namespace names equal once the declared type normalises them", docs[8], false, { "f" },
+          { "fatal: attribute 'x' is already specified for element 'g'" }, "" },
+        { "the default namespace names the normalised value", docs[9], false,
+          { "{urn:u}f", "{urn:u}g" }, {}, "" },
+    };
+    for (const auto& c : cases) {
+        const Seen seen = parse(c.doc, c.validate);
+        EXPECT_EQ(c.elements, seen.elements) << c.what;
+        EXPECT_EQ(c.errors, seen.errors) << c.what;
+        EXPECT_EQ(c.text, seen.text) << c.what;
     }
 }

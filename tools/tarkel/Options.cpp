@@ -2,7 +2,10 @@
 
 #include "Input.hpp"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tarkel {
@@ -24,6 +27,22 @@ Option text(const char* name, const char* shortName, const char* valueName, cons
 }
 
 namespace {
+
+// An option whose value is a decimal count.
+Option count(const char* name, const char* valueName, const char* help, long long& target)
+{
+    return Option{name, nullptr, valueName, help, [&target, name](const std::string& v, std::string& error) {
+                      char* end = nullptr;
+                      errno = 0;
+                      const unsigned long long n = v.empty() || v[0] == '-' ? 0 : std::strtoull(v.c_str(), &end, 10);
+                      if (!end || *end || errno || n > static_cast<unsigned long long>(LLONG_MAX)) {
+                          error = std::string(name) + " needs a whole number, not '" + v + "'";
+                          return false;
+                      }
+                      target = static_cast<long long>(n);
+                      return true;
+                  }};
+}
 
 Option tristate(const char* name, const char* help, int& target, int value)
 {
@@ -75,6 +94,13 @@ void addInputOptions(OptionTable& table, InputSettings& s)
                                s.allow.push_back(v);
                                return true;
                            }});
+    table.push_back(count("--amplification-factor", "N",
+                          "entity expansion may produce at most N times the bytes read, past the allowance"
+                          " (default 100)",
+                          s.amplificationFactor));
+    table.push_back(count("--amplification-allowance", "N",
+                          "characters entity expansion may produce before the factor applies (default 8388608)",
+                          s.amplificationAllowance));
 }
 
 void addDiagnosticOptions(OptionTable& table, DiagnosticSettings& s)

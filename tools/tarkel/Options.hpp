@@ -37,6 +37,9 @@ struct InputSettings {
     bool validate = false;  // validate against the DTD (reads it)
     bool untrusted = false; // regular files under the allowed roots only, no network
     std::vector<std::string> allow;  // more roots for untrusted input
+    // The entity amplification bound; -1 keeps the library's default.
+    long long amplificationFactor = -1;
+    long long amplificationAllowance = -1;
     // Whether external resources (subset, entities) are read at all.
     bool readsExternal() const { return loadDTD || validate; }
 };

@@ -44,13 +44,25 @@ void applyReading(SAX2XMLReader& reader, const InputSettings& settings)
     reader.setFeature(XMLUni::fgSAX2CoreValidation, settings.validate);
     reader.setFeature(XMLUni::fgTarkelDynamic, false);
     reader.setFeature(XMLUni::fgTarkelUntrustedInput, settings.untrusted);
+    if (settings.amplificationFactor >= 0) {
+        XMLUInt64 factor = static_cast<XMLUInt64>(settings.amplificationFactor);
+        reader.setProperty(XMLUni::fgTarkelEntityAmplificationFactor, &factor);
+    }
+    if (settings.amplificationAllowance >= 0) {
+        XMLUInt64 allowance = static_cast<XMLUInt64>(settings.amplificationAllowance);
+        reader.setProperty(XMLUni::fgTarkelEntityAmplificationAllowance, &allowance);
+    }
 }
 
 void applyReading(AbstractDOMParser& parser, const InputSettings& settings)
 {
     parser.setLoadExternalDTD(settings.readsExternal());
     parser.setValidationScheme(settings.validate ? AbstractDOMParser::ValAlways : AbstractDOMParser::ValNever);
-    parser.getScanner()->setUntrustedInput(settings.untrusted);
+    parser.setUntrustedInput(settings.untrusted);
+    if (settings.amplificationFactor >= 0)
+        parser.setEntityAmplificationFactor(static_cast<XMLUInt64>(settings.amplificationFactor));
+    if (settings.amplificationAllowance >= 0)
+        parser.setEntityAmplificationAllowance(static_cast<XMLUInt64>(settings.amplificationAllowance));
 }
 
 void applyRoots(SAX2XMLReader& reader, const InputSettings& settings, const std::string& document)
@@ -66,7 +78,7 @@ void applyRoots(AbstractDOMParser& parser, const InputSettings& settings, const 
     if (!settings.untrusted)
         return;
     const std::u16string roots = rootsText(settings, document);
-    parser.getScanner()->setAllowedRoots(roots.c_str());
+    parser.setAllowedRoots(roots.c_str());
 }
 
 } // namespace tarkel

@@ -166,7 +166,10 @@ void DTDScanSteps::scanReset(const InputSource& src)
                 break;
         }
     }
-    fExpansionGuard.setEnabled(fScanner.fEntityAmplificationLimit);
+    // Untrusted input keeps the guard on whatever the feature says.
+    fExpansionGuard.setEnabled(fScanner.fEntityAmplificationLimit || fScanner.fUntrustedInput);
+    fExpansionGuard.setLimits(fScanner.fEntityAmplificationFactor,
+                              fScanner.fEntityAmplificationAllowance);
     fScanner.fReaderMgr.setEntityHandler(&fResolver);
 
     // Validating from the start: a document without a DOCTYPE has no
@@ -339,7 +342,7 @@ void DTDScanSteps::ContentChecker::startElement(const XMLElementDecl& elemDecl, 
                            : const_cast<QName*>(elemDecl.getElementName());
         fChildren.addElement(name);
     }
-    fLevels.addElement(Level{ decl && decl->isDeclared() ? decl : nullptr, fChildren.size() });
+    fLevels.addElement(Level{ decl && decl->isDeclared() ? decl : nullptr, fChildren.size(), false });
     if (fTarget)
         fTarget->startElement(elemDecl, uriId, prefixName, attrList, attrCount, isEmpty, isRoot);
     if (isEmpty)
@@ -361,6 +364,9 @@ void DTDScanSteps::ContentChecker::checkEnd()
     const Level level = fLevels.elementAt(fLevels.size() - 1);
     fLevels.removeElementAt(fLevels.size() - 1);
     const XMLSize_t count = fChildren.size() - level.firstChild;
+    if (level.decl && fSteps.fScanner.fValidator && level.escapedSpaces)
+        fSteps.fScanner.fValidator->emitError(XMLValid::ContentModelOfElementDoesNot,
+                                              level.decl->getFullName());
     if (level.decl && fSteps.fScanner.fValidator) {
         QName** children = count ? &fChildren.elementAt(level.firstChild) : nullptr;
         XMLSize_t failed = 0;
@@ -397,6 +403,8 @@ void DTDScanSteps::ContentChecker::docCharacters(const XMLCh* chars, XMLSize_t l
                     spaces = chars[i] == u' ' || chars[i] == u'\t' || chars[i] == u'\n'
                              || chars[i] == u'\r';
                 if (spaces) {
+                    if (fSteps.fScanner.fElemStack.getReferenceEscaped())
+                        fLevels.elementAt(fLevels.size() - 1).escapedSpaces = true;
                     if (fSteps.fScanner.fStandalone && decl->isExternal())
                         fSteps.fScanner.fValidator->emitError(
                             XMLValid::WhitespaceMustNotOccurBetweenExternally);
@@ -541,6 +549,14 @@ void DTDScanSteps::attribute(const XMLElementDecl& elemDecl, XMLAttr& attr, XMLS
             if (fScanner.fValidate && fScanner.fStandalone && attDef->isExternal() && fScanner.fValidator)
                 fScanner.fValidator->emitError(XMLValid::AttributeMustNotBeChangedBy, attr.getQName());
             attr.setValue(fNormBuf.getRawBuffer(), fNormBuf.getLen());
+            // A namespace declaration names the normalised value.
+            if (fScanner.fDoNamespaces) {
+                const bool prefixed = XMLString::equals(attr.getPrefix(), XMLUni::fgXMLNSString);
+                if (prefixed
+                    || (!*attr.getPrefix() && XMLString::equals(attr.getName(), XMLUni::fgXMLNSString)))
+                    fScanner.fElemStack.rebindPrefix(prefixed ? attr.getName() : u"",
+                                                     fScanner.fURIStringPool->addOrFind(attr.getValue()));
+            }
         }
     }
     if (fScanner.fValidate && fScanner.fValidator)

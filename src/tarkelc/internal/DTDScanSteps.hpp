@@ -104,6 +104,8 @@ private:
         struct Level {
             DTDElementDecl* decl;
             XMLSize_t firstChild;
+            // Its element content held white space from a reference.
+            bool escapedSpaces;
         };
         void checkEnd();
         // A comment, PI or entity reference in the current element, which

@@ -263,6 +263,24 @@ void ElemStack::addPrefix(const XMLCh* prefixToAdd, unsigned int uriId)
     current.fLevel = level;
 }
 
+void ElemStack::rebindPrefix(const XMLCh* prefix, unsigned int uriId)
+{
+    StackElem* entry = top();
+    const unsigned int prefId = (prefix && *prefix) ? fPrefixPool.getId(prefix) : fGlobalPoolId;
+    if (!prefId || prefId >= fBindingCapacity)
+        return;
+    // The first declaration of the prefix on the element made the binding.
+    for (XMLSize_t index = 0; index < entry->fMapCount; ++index) {
+        if (entry->fMap[index].fPrefId == prefId) {
+            entry->fMap[index].fURIId = uriId;
+            break;
+        }
+    }
+    Binding& current = fBindings[prefId];
+    if (current.fLevel == static_cast<unsigned int>(fStackTop))
+        current.fURIId = uriId;
+}
+
 void ElemStack::unbindAll()
 {
     if (fBindingCapacity)

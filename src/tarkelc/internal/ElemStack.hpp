@@ -91,6 +91,10 @@ public:
     XMLSize_t addChild(QName* child, bool toParent);
 
     void addPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
+    // The binding the top element made for the prefix (empty: the default
+    // namespace) maps to uriId from now on: for a declaration whose value
+    // its declared type normalised after it was bound.
+    void rebindPrefix(const XMLCh* prefix, unsigned int uriId);
     // Binds beneath every element.
     void addGlobalPrefix(const XMLCh* prefixToAdd, unsigned int uriId);
     // Sets `unknown` when the prefix is bound nowhere.

@@ -1352,10 +1352,12 @@ bool StartTagScanner::scanAttValue(XMLScanner& s, const XMLCh* attrName, XMLBuff
                     s.checkDataChar(nextCh, gotLeadingSurrogate, attrName);
                 }
 
+                // Only the four white space characters become spaces: a NEL
+                // or LSEP here came from a reference in an entity's text.
                 if (!escaped) {
                     if (nextCh == u'<')
                         s.emitError(XMLErrs::CharacterCannotBeUsedInAttribute, attrName);
-                    else if (s.fReaderMgr.getCurrentReader()->isWhitespace(nextCh))
+                    else if (nextCh == 0x20 || nextCh == 0x09 || nextCh == 0x0A || nextCh == 0x0D)
                         nextCh = u' ';
                 }
 

@@ -359,6 +359,8 @@ void XMLScanner::setParseSettings(XMLScanner* refScanner)
     setUntrustedInput(refScanner->getUntrustedInput());
     setAllowedRoots(refScanner->getAllowedRoots());
     setEntityAmplificationLimit(refScanner->getEntityAmplificationLimit());
+    setEntityAmplificationFactor(refScanner->getEntityAmplificationFactor());
+    setEntityAmplificationAllowance(refScanner->getEntityAmplificationAllowance());
 }
 
 void XMLScanner::setAllowedRoots(const XMLCh* roots)
@@ -645,7 +647,11 @@ bool XMLScanner::checkDataChar(XMLCh toCheck, bool& gotLeadingSurrogate, const X
         emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
         clean = false;
     }
-    if (!fReaderMgr.getCurrentReader()->isXMLChar(toCheck)) {
+    // XML 1.1's restricted characters are in an internal entity's text only
+    // where character references put them: allowed there.
+    const XMLReader* reader = fReaderMgr.getCurrentReader();
+    if (!reader->isXMLChar(toCheck)
+        && !(reader->getSource() == XMLReader::Internal && reader->isControlChar(toCheck))) {
         XMLCh hex[16];
         formatHex(toCheck, hex, 15);
         if (attrName)
@@ -1716,6 +1722,10 @@ void XMLScanner::scanCharDataOn(XMLBuffer& toUse)
                 XMLReader* reader = fReaderMgr.getCurrentReader();
                 if (reader && reader->takePlainReference(plainEntityRefs(), refFirst, refSecond)) {
                     sendCharData(toUse);
+                    // White space from a reference, which element content
+                    // may not hold (the validators ask).
+                    if (refFirst <= 0x20)
+                        fElemStack.setReferenceEscaped();
                     bracketRun = 0;
                     toUse.append(refFirst);
                     if (refSecond)
@@ -1741,6 +1751,8 @@ void XMLScanner::scanCharDataOn(XMLBuffer& toUse)
                 }
 
                 if (escaped) {
+                    if (nextCh <= 0x20)
+                        fElemStack.setReferenceEscaped();
                     bracketRun = 0;
                 } else if (nextCh == u']') {
                     if (bracketRun < 2)

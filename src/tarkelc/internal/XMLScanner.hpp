@@ -17,6 +17,7 @@
 #include <tarkelc/framework/XMLErrorReporter.hpp>
 #include <tarkelc/framework/XMLPScanToken.hpp>
 #include <tarkelc/internal/ElemStack.hpp>
+#include <tarkelc/internal/EntityExpansionGuard.hpp>
 #include <tarkelc/internal/ReaderMgr.hpp>
 #include <tarkelc/internal/StartTagScanner.hpp>
 #include <tarkelc/util/NameIdPool.hpp>
@@ -213,6 +214,12 @@ public:
     // The bound on the text entity expansion produces (on by default).
     void setEntityAmplificationLimit(bool newValue) { fEntityAmplificationLimit = newValue; }
     bool getEntityAmplificationLimit() const { return fEntityAmplificationLimit; }
+    // Past the allowance (characters), the text produced may not exceed the
+    // factor times the bytes read.
+    void setEntityAmplificationFactor(XMLUInt64 factor) { fEntityAmplificationFactor = factor; }
+    XMLUInt64 getEntityAmplificationFactor() const { return fEntityAmplificationFactor; }
+    void setEntityAmplificationAllowance(XMLUInt64 chars) { fEntityAmplificationAllowance = chars; }
+    XMLUInt64 getEntityAmplificationAllowance() const { return fEntityAmplificationAllowance; }
     // Owned copies; the narrow forms transcode.
     void setExternalSchemaLocation(const XMLCh* schemaLocation);
     void setExternalSchemaLocation(const char* schemaLocation);
@@ -472,6 +479,8 @@ protected:
     bool fHandleMultipleImports;
     bool fUntrustedInput = false;
     bool fEntityAmplificationLimit = true;
+    XMLUInt64 fEntityAmplificationFactor = EntityExpansionGuard::kDefaultFactor;
+    XMLUInt64 fEntityAmplificationAllowance = EntityExpansionGuard::kDefaultAllowance;
     XMLCh* fAllowedRoots = nullptr;
     XMLCh* fExternalSchemaLocation;
     XMLCh* fExternalNoNamespaceSchemaLocation;

@@ -570,6 +570,37 @@ void AbstractDOMParser::setSecurityManager(SecurityManager* const securityManage
 }
 XMLSize_t AbstractDOMParser::getLowWaterMark() const { return fCore.scanner()->getLowWaterMark(); }
 void AbstractDOMParser::setLowWaterMark(XMLSize_t lwm) { fCore.scanner()->setLowWaterMark(lwm); }
+bool AbstractDOMParser::getUntrustedInput() const { return fCore.get(ParserCore::Setting::UntrustedInput); }
+void AbstractDOMParser::setUntrustedInput(const bool newState)
+{
+    fCore.set(ParserCore::Setting::UntrustedInput, newState);
+}
+const XMLCh* AbstractDOMParser::getAllowedRoots() const { return fCore.scanner()->getAllowedRoots(); }
+void AbstractDOMParser::setAllowedRoots(const XMLCh* const roots) { fCore.scanner()->setAllowedRoots(roots); }
+bool AbstractDOMParser::getEntityAmplificationLimit() const
+{
+    return fCore.get(ParserCore::Setting::EntityAmplificationLimit);
+}
+void AbstractDOMParser::setEntityAmplificationLimit(const bool newState)
+{
+    fCore.set(ParserCore::Setting::EntityAmplificationLimit, newState);
+}
+XMLUInt64 AbstractDOMParser::getEntityAmplificationFactor() const
+{
+    return fCore.scanner()->getEntityAmplificationFactor();
+}
+void AbstractDOMParser::setEntityAmplificationFactor(const XMLUInt64 factor)
+{
+    fCore.scanner()->setEntityAmplificationFactor(factor);
+}
+XMLUInt64 AbstractDOMParser::getEntityAmplificationAllowance() const
+{
+    return fCore.scanner()->getEntityAmplificationAllowance();
+}
+void AbstractDOMParser::setEntityAmplificationAllowance(const XMLUInt64 chars)
+{
+    fCore.scanner()->setEntityAmplificationAllowance(chars);
+}
 XMLSize_t AbstractDOMParser::getErrorCount() const
 {
     return static_cast<XMLSize_t>(fCore.scanner()->getErrorCount());
@@ -2001,21 +2032,28 @@ void AbstractDOMParser::startInputSource(const InputSource&) {}
 // ---------------------------------------------------------------------------
 // DTD callbacks
 // ---------------------------------------------------------------------------
-// Literals of the rebuilt internal subset. A value is quoted with the quote
-// it does not contain; an entity value has '&', '%' and both quotes as
-// character references, so that reading the subset again gives the same
-// value (and the same text).
-void AbstractDOMParser::appendQuoted(const XMLCh* text, bool escapeEntityValue)
+// Literals of the rebuilt internal subset. An id is quoted with the quote it
+// does not contain. An entity value or attribute default is written so that
+// reading the subset again gives the same value: markup characters, white
+// space other than a space, and the characters line-end handling or the
+// XML 1.1 rules would change or refuse raw, as character references.
+void AbstractDOMParser::appendQuoted(const XMLCh* text, bool escapeValue)
 {
-    if (escapeEntityValue) {
+    if (escapeValue) {
         fInternalSubset.append(u'"');
         for (const XMLCh* p = text; p && *p; ++p) {
-            switch (*p) {
-            case u'&': fInternalSubset.append(u"&#38;"); break;
-            case u'%': fInternalSubset.append(u"&#37;"); break;
-            case u'"': fInternalSubset.append(u"&#34;"); break;
-            default: fInternalSubset.append(*p); break;
+            const XMLCh c = *p;
+            const bool asRef = c == u'&' || c == u'%' || c == u'<' || c == u'"' || c < 0x20 ||
+                               (c >= 0x7F && c <= 0x9F) || c == 0x2028;
+            if (!asRef) {
+                fInternalSubset.append(c);
+                continue;
             }
+            XMLCh digits[8];
+            XMLString::binToText(static_cast<unsigned int>(c), digits, 7, 10, fMemoryManager);
+            fInternalSubset.append(u"&#");
+            fInternalSubset.append(digits);
+            fInternalSubset.append(u';');
         }
         fInternalSubset.append(u'"');
         return;
@@ -2027,16 +2065,18 @@ void AbstractDOMParser::appendQuoted(const XMLCh* text, bool escapeEntityValue)
     fInternalSubset.append(quote);
 }
 
+// A null system id has no literal; an empty one (external entity, or a
+// notation without public id) is written as "".
 void AbstractDOMParser::appendExternalIds(const XMLCh* publicId, const XMLCh* systemId)
 {
     if (publicId && *publicId) {
         fInternalSubset.append(u" PUBLIC ");
         appendQuoted(publicId, false);
-        if (systemId && *systemId) {
+        if (systemId) {
             fInternalSubset.append(u' ');
             appendQuoted(systemId, false);
         }
-    } else if (systemId && *systemId) {
+    } else if (systemId) {
         fInternalSubset.append(u" SYSTEM ");
         appendQuoted(systemId, false);
     }
@@ -2147,7 +2187,7 @@ void AbstractDOMParser::attDef(const DTDElementDecl& elemDecl, const DTDAttDef& 
     }
     if (attDef.getValue()) {
         fInternalSubset.append(u' ');
-        appendQuoted(attDef.getValue(), false);
+        appendQuoted(attDef.getValue(), true);
     }
 }
 
@@ -2218,7 +2258,9 @@ void AbstractDOMParser::entityDecl(const DTDEntityDecl& entityDecl, const bool i
     if (isPEDecl)
         fInternalSubset.append(u"% ");
     fInternalSubset.append(entityDecl.getName());
-    appendExternalIds(entityDecl.getPublicId(), entityDecl.getSystemId());
+    const XMLCh* entitySystemId = entityDecl.getSystemId();
+    appendExternalIds(entityDecl.getPublicId(),
+                      entitySystemId || !entityDecl.isExternal() ? entitySystemId : u"");
     if (entityDecl.getNotationName()) {
         fInternalSubset.append(u" NDATA ");
         fInternalSubset.append(entityDecl.getNotationName());
@@ -2247,7 +2289,11 @@ void AbstractDOMParser::notationDecl(const XMLNotationDecl& notDecl, const bool)
         return;
     fInternalSubset.append(u"<!NOTATION ");
     fInternalSubset.append(notDecl.getName());
-    appendExternalIds(notDecl.getPublicId(), notDecl.getSystemId());
+    const XMLCh* notationPublicId = notDecl.getPublicId();
+    const XMLCh* notationSystemId = notDecl.getSystemId();
+    appendExternalIds(notationPublicId, notationSystemId || (notationPublicId && *notationPublicId)
+                                            ? notationSystemId
+                                            : u"");
     fInternalSubset.append(u'>');
 }
 

@@ -131,6 +131,19 @@ public:
     void setSecurityManager(SecurityManager* const securityManager);
     XMLSize_t getLowWaterMark() const;
     void setLowWaterMark(XMLSize_t lwm);
+    // Untrusted input, its allowed roots (directories, one per line) and
+    // the entity amplification bound, as the SAX 2 reader's features and
+    // properties of the same names set them.
+    bool getUntrustedInput() const;
+    void setUntrustedInput(const bool newState);
+    const XMLCh* getAllowedRoots() const;
+    void setAllowedRoots(const XMLCh* const roots);
+    bool getEntityAmplificationLimit() const;
+    void setEntityAmplificationLimit(const bool newState);
+    XMLUInt64 getEntityAmplificationFactor() const;
+    void setEntityAmplificationFactor(const XMLUInt64 factor);
+    XMLUInt64 getEntityAmplificationAllowance() const;
+    void setEntityAmplificationAllowance(const XMLUInt64 chars);
     bool getLoadExternalDTD() const;
     void setLoadExternalDTD(const bool newState);
     bool getLoadSchema() const;

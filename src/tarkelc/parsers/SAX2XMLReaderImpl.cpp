@@ -67,6 +67,8 @@ enum class Property {
     LowWaterMark,
     ScannerName,
     AllowedRoots,
+    EntityAmplificationFactor,
+    EntityAmplificationAllowance,
     Unknown
 };
 
@@ -87,6 +89,10 @@ Property findProperty(const XMLCh* name)
         return Property::LowWaterMark;
     if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelAllowedRoots) == 0)
         return Property::AllowedRoots;
+    if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelEntityAmplificationFactor) == 0)
+        return Property::EntityAmplificationFactor;
+    if (XMLString::compareIStringASCII(name, XMLUni::fgTarkelEntityAmplificationAllowance) == 0)
+        return Property::EntityAmplificationAllowance;
     return Property::Unknown;
 }
 
@@ -127,7 +133,7 @@ SAX2XMLReaderImpl::SAX2XMLReaderImpl(MemoryManager* const manager, XMLGrammarPoo
       fEntityResolver(nullptr), fXMLEntityResolver(nullptr), fErrorHandler(nullptr),
       fPSVIHandler(nullptr), fLexicalHandler(nullptr), fDeclHandler(nullptr),
       fAdvDHList(nullptr), fMemoryManager(manager),
-      fLowWaterMarkCopy(0)
+      fLowWaterMarkCopy(0), fAmplificationCopy(0)
 {
     try {
         initialize();
@@ -252,6 +258,15 @@ void SAX2XMLReaderImpl::setProperty(const XMLCh* const name, void* value)
     case Property::AllowedRoots:
         fCore.scanner()->setAllowedRoots(static_cast<const XMLCh*>(value));
         break;
+    // XMLUInt64 values; a null pointer changes nothing.
+    case Property::EntityAmplificationFactor:
+        if (value)
+            fCore.scanner()->setEntityAmplificationFactor(*static_cast<const XMLUInt64*>(value));
+        break;
+    case Property::EntityAmplificationAllowance:
+        if (value)
+            fCore.scanner()->setEntityAmplificationAllowance(*static_cast<const XMLUInt64*>(value));
+        break;
     case Property::Unknown: throw SAXNotRecognizedException("Unknown Property", fMemoryManager);
     }
 }
@@ -271,6 +286,12 @@ void* SAX2XMLReaderImpl::getProperty(const XMLCh* const name) const
         return &fLowWaterMarkCopy;
     case Property::ScannerName: return const_cast<XMLCh*>(fCore.scanner()->getName());
     case Property::AllowedRoots: return const_cast<XMLCh*>(fCore.scanner()->getAllowedRoots());
+    case Property::EntityAmplificationFactor:
+        fAmplificationCopy = fCore.scanner()->getEntityAmplificationFactor();
+        return &fAmplificationCopy;
+    case Property::EntityAmplificationAllowance:
+        fAmplificationCopy = fCore.scanner()->getEntityAmplificationAllowance();
+        return &fAmplificationCopy;
     case Property::Unknown: break;
     }
     throw SAXNotRecognizedException("Unknown Property", fMemoryManager);

@@ -219,6 +219,8 @@ private:
     MemoryManager* fMemoryManager;
     // What the low-water-mark property hands out.
     mutable XMLSize_t fLowWaterMarkCopy;
+    // What the two entity-amplification properties hand out (one at a time).
+    mutable XMLUInt64 fAmplificationCopy;
 };
 
 } // namespace tarkelc_3_1

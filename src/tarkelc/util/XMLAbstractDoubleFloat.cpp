@@ -1,10 +1,12 @@
 #include <tarkelc/util/XMLAbstractDoubleFloat.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 namespace tarkelc_3_1 {
@@ -19,6 +21,63 @@ bool sameText(const XMLCh* text, XMLSize_t len, const XMLCh* literal)
 {
     const XMLSize_t litLen = XMLString::stringLen(literal);
     return len == litLen && std::memcmp(text, literal, len * sizeof(XMLCh)) == 0;
+}
+
+// The one scan of scanNumber; Write says whether `narrow` is filled (the
+// check alone stores nothing).
+template <bool Write>
+const XMLCh* scanMantissaAndExponent(const XMLCh* const start, char* const narrow, XMLSize_t& n)
+{
+    // The mantissa is a decimal (digits with at most one point, at least one
+    // digit), the exponent an optionally signed integer. The conversion
+    // takes no leading '+'. The loops end at the first character that does
+    // not belong; the signs are taken without branches, as they come at
+    // random.
+    const XMLCh* p = start;
+    if (Write)
+        narrow[0] = '-';
+    n = *p == u'-';
+    p += (*p == u'+') | (*p == u'-');
+    XMLSize_t digits = 0;
+    XMLSize_t points = 0;
+    // '.' to '9' is one range, so that the point costs no branch of its
+    // own ('/' inside it never comes in a number).
+    for (;; ++p) {
+        const XMLSize_t ch = *p;
+        if (ch - u'.' > 11u || ch == u'/')
+            break;
+        const XMLSize_t isPoint = ch == u'.';
+        digits += isPoint ^ 1;
+        points += isPoint;
+        if (Write)
+            narrow[n] = static_cast<char>(ch);
+        ++n;
+    }
+    if (digits == 0 || points > 1)
+        return nullptr;
+    if ((*p | 0x20) == u'e') {
+        if (Write)
+            narrow[n] = 'e';
+        ++n;
+        ++p;
+        const XMLCh sign = *p;
+        if (Write)
+            narrow[n] = static_cast<char>(sign);
+        const XMLSize_t isSign = (sign == u'+') | (sign == u'-');
+        n += isSign;
+        p += isSign;
+        const XMLCh* const exponent = p;
+        for (; static_cast<XMLSize_t>(*p) - u'0' < 10u; ++p) {
+            if (Write)
+                narrow[n] = static_cast<char>(*p);
+            ++n;
+        }
+        if (p == exponent)
+            return nullptr;
+    }
+    if (Write)
+        narrow[n] = 0;
+    return p;
 }
 
 } // namespace
@@ -37,6 +96,120 @@ XMLAbstractDoubleFloat::~XMLAbstractDoubleFloat()
         fMemoryManager->deallocate(fFormattedString);
 }
 
+const XMLCh* XMLAbstractDoubleFloat::trimmed(const XMLCh* const text, XMLSize_t& len,
+                                             MemoryManager* const manager)
+{
+    const XMLCh* start = text;
+    while (*start && XMLChar1_0::isWhitespace(*start))
+        ++start;
+    const XMLCh* end = start + XMLString::stringLen(start);
+    while (end > start && XMLChar1_0::isWhitespace(end[-1]))
+        --end;
+    if (start == end)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
+    len = static_cast<XMLSize_t>(end - start);
+    return start;
+}
+
+XMLAbstractDoubleFloat::LiteralType XMLAbstractDoubleFloat::specialOf(const XMLCh* const start,
+                                                                      const XMLSize_t len)
+{
+    // The special values start with a letter or with "-I".
+    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
+        if (sameText(start, len, gNegINF))
+            return NegINF;
+        if (sameText(start, len, gPosINF))
+            return PosINF;
+        if (sameText(start, len, gNaN))
+            return NaN;
+    }
+    return Normal;
+}
+
+const XMLCh* XMLAbstractDoubleFloat::scanNumber(const XMLCh* const start, char* const narrow,
+                                               XMLSize_t& n)
+{
+    return narrow ? scanMantissaAndExponent<true>(start, narrow, n)
+                  : scanMantissaAndExponent<false>(start, narrow, n);
+}
+
+namespace {
+
+#if TARKELC_SSE2
+// Whether the `len` units (8 to 16) at `text` are a number, judged at once
+// from masks of their classes, with no branch on where the point, the signs
+// and the exponent fall. It says yes only where the scan would: anything
+// else (white space, errors) is left to the scan, which gives the error.
+bool isPlainNumber(const XMLCh* const text, const XMLSize_t len)
+{
+    using namespace HotPath;
+    // Units 0-7, then units len-8 to len-1, as bytes (units above 0xFF
+    // become 0xFF, which is in no class).
+    const Block v = narrowPair(load(text), load(text + len - 8));
+    const auto mask = [&](const Block hits) {
+        const unsigned m = laneMask(hits);
+        return (m & 0xFFu) | ((m >> 8) << (len - 8));
+    };
+    Block digitHits = equalBytes(v, bytes('0'));
+    for (char d = '1'; d <= '9'; ++d)
+        digitHits = either(digitHits, equalBytes(v, bytes(d)));
+    const unsigned all = (1u << len) - 1;
+    const unsigned digits = mask(digitHits);
+    const unsigned points = mask(equalBytes(v, bytes('.')));
+    const unsigned signs = mask(either(equalBytes(v, bytes('+')), equalBytes(v, bytes('-'))));
+    const unsigned marks = mask(either(equalBytes(v, bytes('e')), equalBytes(v, bytes('E'))));
+    // At most one mark; the mantissa before it, the exponent after it.
+    const unsigned mark = marks & (0u - marks);
+    const unsigned mantissa = (marks ? mark - 1 : all);
+    const unsigned exponent = all & ~mantissa & ~mark;
+    const bool ok = ((digits | points | signs | marks) == all) & (marks == mark) &
+                    ((signs & ~(1u | (mark << 1))) == 0) & ((points & ~mantissa) == 0) &
+                    ((points & (points - 1)) == 0) & ((digits & mantissa) != 0) &
+                    ((mark == 0) | ((digits & exponent) != 0));
+    return ok;
+}
+#endif
+
+} // namespace
+
+void XMLAbstractDoubleFloat::checkLexical(const XMLCh* const text, MemoryManager* const manager)
+{
+    if (!text || !*text)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
+#if TARKELC_SSE2
+    {
+        const XMLSize_t len = HotPath::stringLength(text);
+        if (len >= 8 && len <= 16 && isPlainNumber(text, len))
+            return;
+    }
+#endif
+    // The constructors' checks without the length: white space around the
+    // number or special value, and nothing else.
+    const XMLCh* start = text;
+    while (*start && XMLChar1_0::isWhitespace(*start))
+        ++start;
+    if (!*start)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
+    const XMLCh* end = nullptr;
+    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
+        for (const XMLCh* special : {gNegINF, gPosINF, gNaN}) {
+            const XMLSize_t len = XMLString::stringLen(special);
+            if (XMLString::equalsN(start, special, len))
+                end = start + len;
+        }
+    }
+    XMLSize_t n;
+    if (!end)
+        end = scanNumber(start, nullptr, n);
+    if (end) {
+        while (*end && XMLChar1_0::isWhitespace(*end))
+            ++end;
+    }
+    if (!end || *end)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                           manager);
+}
+
 void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
 {
     if (!strValue || !*strValue)
@@ -49,42 +222,26 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
         ++copied;
     fRawData = copied < room ? fInline : XMLString::replicate(strValue, fMemoryManager);
 
-    const XMLCh* start = strValue;
-    while (*start && XMLChar1_0::isWhitespace(*start))
-        ++start;
-    const XMLCh* end = start + XMLString::stringLen(start);
-    while (end > start && XMLChar1_0::isWhitespace(end[-1]))
-        --end;
-    if (start == end)
-        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered,
-                           fMemoryManager);
-    const XMLSize_t len = static_cast<XMLSize_t>(end - start);
-
-    // The special values start with a letter or with "-I".
-    if (start[0] == u'I' || start[0] == u'N' || (start[0] == u'-' && start[1] == u'I')) {
-        if (sameText(start, len, gNegINF)) {
-            fType = NegINF;
-            fSign = -1;
-            fValue = -std::numeric_limits<double>::infinity();
-            return;
-        }
-        if (sameText(start, len, gPosINF)) {
-            fType = PosINF;
-            fSign = 1;
-            fValue = std::numeric_limits<double>::infinity();
-            return;
-        }
-        if (sameText(start, len, gNaN)) {
-            fType = NaN;
-            fSign = 1;
-            fValue = std::numeric_limits<double>::quiet_NaN();
-            return;
-        }
+    XMLSize_t len;
+    const XMLCh* const start = trimmed(strValue, len, fMemoryManager);
+    fType = specialOf(start, len);
+    switch (fType) {
+    case NegINF:
+        fSign = -1;
+        fValue = -std::numeric_limits<double>::infinity();
+        return;
+    case PosINF:
+        fSign = 1;
+        fValue = std::numeric_limits<double>::infinity();
+        return;
+    case NaN:
+        fSign = 1;
+        fValue = std::numeric_limits<double>::quiet_NaN();
+        return;
+    default:
+        break;
     }
 
-    // The mantissa is a decimal (digits with at most one point, at least one
-    // digit), the exponent an optionally signed integer. The text is checked
-    // and narrowed in the same pass; the conversion takes no leading '+'.
     char stackBuf[128];
     char* narrow = len < sizeof(stackBuf)
                        ? stackBuf
@@ -100,44 +257,10 @@ void XMLAbstractDoubleFloat::init(const XMLCh* const strValue)
         }
     } release{narrow, stackBuf, fMemoryManager};
 
-    XMLSize_t i = 0;
-    XMLSize_t n = 0;
-    bool ok = true;
-    if (start[0] == u'-')
-        narrow[n++] = '-';
-    if (start[0] == u'+' || start[0] == u'-')
-        ++i;
-    XMLSize_t mantissaDigits = 0;
-    bool point = false;
-    for (; i < len && start[i] != u'e' && start[i] != u'E'; ++i) {
-        const XMLCh ch = start[i];
-        if (ch >= u'0' && ch <= u'9')
-            ++mantissaDigits;
-        else if (ch == u'.' && !point)
-            point = true;
-        else
-            ok = false;
-        narrow[n++] = static_cast<char>(ch);
-    }
-    if (mantissaDigits == 0)
-        ok = false;
-    if (i < len) {
-        narrow[n++] = 'e';
-        ++i;
-        if (i < len && (start[i] == u'+' || start[i] == u'-'))
-            narrow[n++] = static_cast<char>(start[i++]);
-        if (i == len)
-            ok = false;
-        for (; i < len; ++i) {
-            if (start[i] < u'0' || start[i] > u'9')
-                ok = false;
-            narrow[n++] = static_cast<char>(start[i]);
-        }
-    }
-    if (!ok)
+    XMLSize_t n;
+    if (scanNumber(start, narrow, n) != start + len)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
                            fMemoryManager);
-    narrow[n] = 0;
     checkBoundary(narrow, n);
 
     if (fValue == 0)

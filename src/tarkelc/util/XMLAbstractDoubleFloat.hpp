@@ -27,6 +27,10 @@ public:
                                              MemoryManager* const memMgr =
                                                  XMLPlatformUtils::fgMemoryManager);
 
+    // Raises NumberFormatException, as the constructors do, when `text` is
+    // not a float or double; converts nothing (every such text has a value).
+    static void checkLexical(const XMLCh* const text, MemoryManager* const manager);
+
     const XMLCh* getRawData() const override { return fRawData; }
     // The canonical text of the value (built on first use).
     const XMLCh* getFormattedString() const override;
@@ -62,6 +66,17 @@ protected:
     // Whether an out-of-range text is too small (true) or too large.
     static bool isTiny(const char* text, XMLSize_t len);
     [[noreturn]] void throwInvalidCharacter() const;
+    // The text without its surrounding white space, `len` units; raises
+    // NumberFormatException when nothing is left.
+    static const XMLCh* trimmed(const XMLCh* const text, XMLSize_t& len,
+                                MemoryManager* const manager);
+    // The special value `start` is, or Normal.
+    static LiteralType specialOf(const XMLCh* const start, const XMLSize_t len);
+    // Where the mantissa and optional exponent at `start` end, or null when
+    // there is none. Unless `narrow` is null (room for the whole text),
+    // writes the number there as the conversion takes it, `n` characters
+    // and a terminator.
+    static const XMLCh* scanNumber(const XMLCh* const start, char* const narrow, XMLSize_t& n);
 
     double fValue;
     LiteralType fType;

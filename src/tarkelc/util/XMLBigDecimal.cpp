@@ -13,10 +13,11 @@ namespace {
 
 inline bool isDigit(XMLCh ch) { return ch >= u'0' && ch <= u'9'; }
 
-// One pass over a decimal text. Writes the kept digits to `out` when it is not
-// null; the counts come back in the references.
+// Checks a decimal text. With `wantDigits`, the significant digits are
+// written to `out` (when it is not null) and counted in the references.
 void scanDecimal(const XMLCh* const toParse, XMLCh* const out, XMLSize_t& outLen, int& sign,
-                 int& totalDigits, int& scale, MemoryManager* const manager)
+                 int& totalDigits, int& scale, const bool wantDigits,
+                 MemoryManager* const manager)
 {
     outLen = 0;
     sign = 0;
@@ -32,51 +33,52 @@ void scanDecimal(const XMLCh* const toParse, XMLCh* const out, XMLSize_t& outLen
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::StringContainsOnlyWhitespaces,
                            manager);
 
-    int theSign = 1;
-    if (*cur == u'-') {
-        theSign = -1;
-        ++cur;
-    } else if (*cur == u'+') {
-        ++cur;
-    }
+    // The sign, without a branch on it: half the texts have one.
+    const XMLCh first = *cur;
+    const int theSign = first == u'-' ? -1 : 1;
+    cur += (first == u'-') | (first == u'+');
 
-    // Integer part: leading zeros carry nothing.
+    // The run of digits and points, in one loop: '.' to '9' is one range,
+    // so that the point, wherever it falls, costs no branch of its own ('/'
+    // inside the range never comes in a number). A second point is an
+    // error of its own.
     const XMLCh* const numberStart = cur;
-    while (*cur == u'0')
-        ++cur;
-    const XMLCh* const intStart = cur;
-    while (isDigit(*cur))
-        ++cur;
-    const XMLCh* const intEnd = cur;
-
-    // Fraction: trailing zeros carry nothing.
-    const XMLCh* fracStart = cur;
-    const XMLCh* fracEnd = cur;
-    if (*cur == u'.') {
-        fracStart = ++cur;
-        while (isDigit(*cur))
-            ++cur;
-        fracEnd = cur;
-        while (fracEnd > fracStart && fracEnd[-1] == u'0')
-            --fracEnd;
+    XMLSize_t at = 0;
+    XMLSize_t points = 0;
+    for (;; ++at) {
+        const XMLSize_t ch = numberStart[at];
+        if (ch - u'.' > 11u || ch == u'/')
+            break;
+        points += ch == u'.';
     }
-    // A sign or a point alone is not a number.
-    const bool anyDigit = intEnd > numberStart || cur > fracStart;
+    if (points > 1)
+        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::MoreThanOneDecimalPointEncountered,
+                           manager);
+    cur = numberStart + at;
 
     // Only white space may follow.
     const XMLCh* rest = cur;
     while (*rest && XMLChar1_0::isWhitespace(*rest))
         ++rest;
-    if (*rest) {
-        if (*cur == u'.')
-            ThrowXMLwithMemMgr(NumberFormatException,
-                               XMLExcepts::MoreThanOneDecimalPointEncountered, manager);
+    // A sign or a point alone is not a number.
+    if (*rest || at == points)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
                            manager);
-    }
-    if (!anyDigit)
-        ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
-                           manager);
+    if (!wantDigits)
+        return;
+
+    // Leading zeros of the integer part and trailing zeros of the fraction
+    // carry nothing.
+    const XMLCh* intEnd = numberStart;
+    while (intEnd < cur && *intEnd != u'.')
+        ++intEnd;
+    const XMLCh* intStart = numberStart;
+    while (intStart < intEnd && *intStart == u'0')
+        ++intStart;
+    const XMLCh* const fracStart = points ? intEnd + 1 : intEnd;
+    const XMLCh* fracEnd = cur;
+    while (fracEnd > fracStart && fracEnd[-1] == u'0')
+        --fracEnd;
 
     const XMLSize_t intDigits = static_cast<XMLSize_t>(intEnd - intStart);
     const XMLSize_t fracDigits = static_cast<XMLSize_t>(fracEnd - fracStart);
@@ -133,7 +135,7 @@ void XMLBigDecimal::setDecimalValue(const XMLCh* const strValue)
     int sign, total, scale;
     XMLSize_t digitLen;
     try {
-        scanDecimal(strValue, digits, digitLen, sign, total, scale, fMemoryManager);
+        scanDecimal(strValue, digits, digitLen, sign, total, scale, true, fMemoryManager);
     } catch (...) {
         if (block != fInline)
             fMemoryManager->deallocate(block);
@@ -153,13 +155,14 @@ void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, XMLCh* const retBuf
                                  int& totalDigits, int& fractDigits, MemoryManager* const manager)
 {
     XMLSize_t len;
-    scanDecimal(toParse, retBuffer, len, sign, totalDigits, fractDigits, manager);
+    scanDecimal(toParse, retBuffer, len, sign, totalDigits, fractDigits, true, manager);
 }
 
 void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, MemoryManager* const manager)
 {
-    int total, scale;
-    parseDecimal(toParse, total, scale, manager);
+    XMLSize_t len;
+    int sign, total, scale;
+    scanDecimal(toParse, nullptr, len, sign, total, scale, false, manager);
 }
 
 void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, int& totalDigits, int& fractDigits,
@@ -167,7 +170,7 @@ void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, int& totalDigits, i
 {
     XMLSize_t len;
     int sign;
-    scanDecimal(toParse, nullptr, len, sign, totalDigits, fractDigits, manager);
+    scanDecimal(toParse, nullptr, len, sign, totalDigits, fractDigits, true, manager);
 }
 
 int XMLBigDecimal::compareMagnitudes(const XMLCh* lDigits, XMLSize_t lLen, int lIntLen,
@@ -211,7 +214,7 @@ XMLCh* XMLBigDecimal::getCanonicalRepresentation(const XMLCh* const rawData,
     int sign, total, scale;
     XMLSize_t digitLen;
     try {
-        scanDecimal(rawData, digits, digitLen, sign, total, scale, memMgr);
+        scanDecimal(rawData, digits, digitLen, sign, total, scale, true, memMgr);
     } catch (const NumberFormatException&) {
         return nullptr;
     }

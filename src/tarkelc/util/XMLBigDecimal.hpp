@@ -22,8 +22,9 @@ public:
     // Raises NumberFormatException for a text that is not a decimal.
     static void parseDecimal(const XMLCh* const toParse, XMLCh* const retBuffer, int& sign,
                              int& totalDigits, int& fractDigits, MemoryManager* const manager);
-    // The same without the digits: only checks the text and counts.
+    // Only checks the text.
     static void parseDecimal(const XMLCh* const toParse, MemoryManager* const manager);
+    // Checks the text and counts its significant digits.
     static void parseDecimal(const XMLCh* const toParse, int& totalDigits, int& fractDigits,
                              MemoryManager* const manager);
 

@@ -1,4 +1,5 @@
 #include <tarkelc/util/XMLDateTime.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
 #include <tarkelc/util/SchemaDateTimeException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
@@ -39,18 +40,22 @@ long long modulo(long long a, long long low, long long high)
 
 bool isLeapYear(long long year)
 {
-    return (year % 4 == 0) && ((year % 100 != 0) || (year % 400 == 0));
+    return (year % 4 == 0) & ((year % 100 != 0) | (year % 400 == 0));
 }
 
+// The days of a month from 1 to 12. Months and years come in any order,
+// so the days are looked up and the leap day added, with no branch on
+// either.
+int daysInMonth(long long year, long long month)
+{
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return kDays[month - 1] + ((month == 2) & isLeapYear(year));
+}
+
+// The same for any month number, counted on from the year's months.
 int maxDayInMonthFor(long long year, long long month)
 {
-    const long long m = modulo(month, 1, 13);
-    const long long y = year + fQuotient(month, 1, 13);
-    if (m == 4 || m == 6 || m == 9 || m == 11)
-        return 30;
-    if (m == 2)
-        return isLeapYear(y) ? 29 : 28;
-    return 31;
+    return daysInMonth(year + fQuotient(month, 1, 13), modulo(month, 1, 13));
 }
 
 // Year arithmetic that steps over the year 0, which the lexical space does
@@ -96,22 +101,40 @@ const int gRefInstants[4][3] = {{1696, 9, 1}, {1697, 2, 1}, {1903, 3, 1}, {1903,
 
 XMLDateTime::XMLDateTime(MemoryManager* const manager)
     : fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false), fBuffer(nullptr),
-      fMemoryManager(manager), fFracStart(0), fFracLen(0), fFracComplement(false)
+      fBorrowed(false), fCheckOnly(false), fMemoryManager(manager), fFracStart(0), fFracLen(0),
+      fFracComplement(false)
 {
     reset();
 }
 
 XMLDateTime::XMLDateTime(const XMLCh* const aString, MemoryManager* const manager)
     : fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false), fBuffer(nullptr),
-      fMemoryManager(manager), fFracStart(0), fFracLen(0), fFracComplement(false)
+      fBorrowed(false), fCheckOnly(false), fMemoryManager(manager), fFracStart(0), fFracLen(0),
+      fFracComplement(false)
 {
+    setBuffer(aString);
+}
+
+XMLDateTime::XMLDateTime(const XMLCh* const aString, TextUse use, MemoryManager* const manager)
+    : fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false), fBuffer(nullptr),
+      fBorrowed(false), fCheckOnly(use == CheckText), fMemoryManager(manager), fFracStart(0),
+      fFracLen(0), fFracComplement(false)
+{
+    const XMLSize_t len = aString ? HotPath::stringLength(aString) : 0;
+    if (len && !XMLChar1_0::isWhitespace(aString[len - 1])) {
+        reset();
+        fBuffer = const_cast<XMLCh*>(aString);
+        fBorrowed = true;
+        fEnd = len;
+        return;
+    }
     setBuffer(aString);
 }
 
 XMLDateTime::XMLDateTime(const XMLDateTime& toCopy)
     : XMLNumber(toCopy), fStart(0), fEnd(0), fBufferMaxLen(0), fMiliSecond(0), fHasTime(false),
-      fBuffer(nullptr), fMemoryManager(toCopy.fMemoryManager), fFracStart(0), fFracLen(0),
-      fFracComplement(false)
+      fBuffer(nullptr), fBorrowed(false), fCheckOnly(false), fMemoryManager(toCopy.fMemoryManager),
+      fFracStart(0), fFracLen(0), fFracComplement(false)
 {
     copy(toCopy);
 }
@@ -125,20 +148,21 @@ XMLDateTime& XMLDateTime::operator=(const XMLDateTime& rhs)
 
 XMLDateTime::~XMLDateTime()
 {
-    if (fBuffer && fBuffer != fInline)
+    if (fBuffer && fBuffer != fInline && !fBorrowed)
         fMemoryManager->deallocate(fBuffer);
 }
 
 void XMLDateTime::reserve(XMLSize_t len)
 {
-    if (fBuffer && fBufferMaxLen >= len)
+    if (fBuffer && !fBorrowed && fBufferMaxLen >= len)
         return;
     XMLCh* fresh = len < sizeof(fInline) / sizeof(XMLCh)
                        ? fInline
                        : static_cast<XMLCh*>(fMemoryManager->allocate((len + 1) * sizeof(XMLCh)));
-    if (fBuffer && fBuffer != fInline)
+    if (fBuffer && fBuffer != fInline && !fBorrowed)
         fMemoryManager->deallocate(fBuffer);
     fBuffer = fresh;
+    fBorrowed = false;
     fBufferMaxLen = fresh == fInline ? sizeof(fInline) / sizeof(XMLCh) - 1 : len;
 }
 
@@ -152,7 +176,7 @@ void XMLDateTime::reset()
     fStart = fEnd = 0;
     fFracStart = fFracLen = 0;
     fFracComplement = false;
-    if (fBuffer)
+    if (fBuffer && !fBorrowed)
         *fBuffer = 0;
 }
 
@@ -173,6 +197,9 @@ void XMLDateTime::copy(const XMLDateTime& rhs)
         const XMLSize_t len = XMLString::stringLen(rhs.fBuffer);
         reserve(len);
         std::memcpy(fBuffer, rhs.fBuffer, (len + 1) * sizeof(XMLCh));
+    } else if (fBorrowed) {
+        fBuffer = nullptr;
+        fBorrowed = false;
     } else if (fBuffer) {
         *fBuffer = 0;
     }
@@ -220,6 +247,12 @@ int XMLDateTime::parseInt(XMLSize_t start, XMLSize_t end) const
     return static_cast<int>(value);
 }
 
+void XMLDateTime::failDigit() const
+{
+    ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::InvalidCharacterEncountered,
+                       fMemoryManager);
+}
+
 int XMLDateTime::parseIntYear(XMLSize_t end) const
 {
     XMLSize_t start = fStart;
@@ -244,13 +277,29 @@ void XMLDateTime::getDate(XMLExcepts::Codes invalid)
     ++fStart;
     if (fStart + 2 > fEnd)
         fail(invalid);
-    fValue[Day] = parseInt(fStart, fStart + 2);
+    fValue[Day] = parseTwoDigits(fStart);
     fStart += 2;
 }
 
 // [-]CCYY-MM at fStart.
 void XMLDateTime::getYearMonth(XMLExcepts::Codes invalid)
 {
+    // Most years are four digits: read them in place. What follows gives
+    // the same fields as the scan below would.
+    if (fStart + 7 <= fEnd && fBuffer[fStart + 4] == u'-') {
+        const XMLCh* const y = fBuffer + fStart;
+        const unsigned d0 = static_cast<unsigned>(y[0]) - u'0';
+        const unsigned d1 = static_cast<unsigned>(y[1]) - u'0';
+        const unsigned d2 = static_cast<unsigned>(y[2]) - u'0';
+        const unsigned d3 = static_cast<unsigned>(y[3]) - u'0';
+        if ((d0 < 10) & (d1 < 10) & (d2 < 10) & (d3 < 10)) {
+            fValue[CentYear] = static_cast<int>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+            fStart += 5;
+            fValue[Month] = parseTwoDigits(fStart);
+            fStart += 2;
+            return;
+        }
+    }
     XMLSize_t yearEnd = fStart + (at(fStart) == u'-' ? 1 : 0);
     while (yearEnd < fEnd && fBuffer[yearEnd] != u'-')
         ++yearEnd;
@@ -262,7 +311,7 @@ void XMLDateTime::getYearMonth(XMLExcepts::Codes invalid)
     fStart = yearEnd + 1;
     if (fStart + 2 > fEnd)
         fail(invalid);
-    fValue[Month] = parseInt(fStart, fStart + 2);
+    fValue[Month] = parseTwoDigits(fStart);
     fStart += 2;
 }
 
@@ -270,18 +319,31 @@ void XMLDateTime::readFraction(XMLExcepts::Codes noDigit)
 {
     // fStart is on the '.'.
     XMLSize_t pos = ++fStart;
-    double fraction = 0;
-    double scale = 0.1;
     XMLSize_t lastNonZero = pos;
+    // Up to 18 digits are an exact integer, divided once by their power of
+    // ten; longer fractions are summed digit by digit.
+    XMLUInt64 digits = 0;
     while (pos < fEnd && fBuffer[pos] >= u'0' && fBuffer[pos] <= u'9') {
-        fraction += (fBuffer[pos] - u'0') * scale;
+        digits = digits * 10 + (fBuffer[pos] - u'0');
+        // Zeros come at random: no branch on them.
+        lastNonZero = fBuffer[pos] != u'0' ? pos + 1 : lastNonZero;
+        ++pos;
+        if (pos - fStart == 18)
+            break;
+    }
+    if (pos == fStart)
+        fail(noDigit);
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    double fraction = static_cast<double>(digits) / kPowers[pos - fStart];
+    double scale = 1e-18;
+    while (pos < fEnd && fBuffer[pos] >= u'0' && fBuffer[pos] <= u'9') {
         scale /= 10;
+        fraction += (fBuffer[pos] - u'0') * scale;
         if (fBuffer[pos] != u'0')
             lastNonZero = pos + 1;
         ++pos;
     }
-    if (pos == fStart)
-        fail(noDigit);
     fMiliSecond = fraction;
     fFracStart = fStart;
     fFracLen = lastNonZero - fStart;
@@ -295,9 +357,9 @@ void XMLDateTime::getTime(XMLExcepts::Codes invalid)
         fail(invalid);
     if (fBuffer[fStart + 2] != u':' || fBuffer[fStart + 5] != u':')
         fail(invalid);
-    fValue[Hour] = parseInt(fStart, fStart + 2);
-    fValue[Minute] = parseInt(fStart + 3, fStart + 5);
-    fValue[Second] = parseInt(fStart + 6, fStart + 8);
+    fValue[Hour] = parseTwoDigits(fStart);
+    fValue[Minute] = parseTwoDigits(fStart + 3);
+    fValue[Second] = parseTwoDigits(fStart + 6);
     fStart += 8;
     if (fStart == fEnd)
         return;
@@ -328,8 +390,8 @@ void XMLDateTime::getTimeZone(XMLExcepts::Codes)
         fail(XMLExcepts::TimeZoneExpectedIn);
     if (fStart + 6 != fEnd || fBuffer[fStart + 3] != u':')
         fail(XMLExcepts::InvalidTimeZoneValue);
-    fTimeZone[hh] = parseInt(fStart + 1, fStart + 3);
-    fTimeZone[mm] = parseInt(fStart + 4, fStart + 6);
+    fTimeZone[hh] = parseTwoDigits(fStart + 1);
+    fTimeZone[mm] = parseTwoDigits(fStart + 4);
     fValue[utc] = sign == u'+' ? UTC_POS : UTC_NEG;
     fStart = fEnd;
 }
@@ -387,7 +449,7 @@ void XMLDateTime::parseDay()
         fail(XMLExcepts::InvalidGDayValue);
     fValue[CentYear] = 2000;
     fValue[Month] = 1;
-    fValue[Day] = parseInt(3, 5);
+    fValue[Day] = parseTwoDigits(3);
     fStart = 5;
     getTimeZone(XMLExcepts::InvalidGDayValue);
     validateDateTime();
@@ -400,7 +462,7 @@ void XMLDateTime::parseMonth()
         fail(XMLExcepts::InvalidGMonthValue);
     fValue[CentYear] = 2000;
     fValue[Day] = 15;
-    fValue[Month] = parseInt(2, 4);
+    fValue[Month] = parseTwoDigits(2);
     fStart = 4;
     // The form --MM-- is accepted as well.
     if (at(4) == u'-' && at(5) == u'-') {
@@ -435,8 +497,8 @@ void XMLDateTime::parseMonthDay()
         fBuffer[4] != u'-')
         fail(XMLExcepts::InvalidGMonthDayValue);
     fValue[CentYear] = 2000;
-    fValue[Month] = parseInt(2, 4);
-    fValue[Day] = parseInt(5, 7);
+    fValue[Month] = parseTwoDigits(2);
+    fValue[Day] = parseTwoDigits(5);
     fStart = 7;
     getTimeZone(XMLExcepts::InvalidGMonthDayValue);
     validateDateTime();
@@ -557,7 +619,7 @@ void XMLDateTime::validateDateTime() const
         fail(XMLExcepts::IllegalYearValue);
     if (fValue[Month] < 1 || fValue[Month] > 12)
         fail(XMLExcepts::MonthValueMustBeBetween1);
-    const int maxDay = maxDayInMonthFor(fValue[CentYear], fValue[Month]);
+    const int maxDay = daysInMonth(fValue[CentYear], fValue[Month]);
     if (fValue[Day] < 1 || fValue[Day] > maxDay) {
         XMLCh maxText[4];
         XMLString::binToText(maxDay, maxText, 3, 10, fMemoryManager);
@@ -616,6 +678,8 @@ void XMLDateTime::addDays(long long days)
 
 void XMLDateTime::normalize()
 {
+    if (fCheckOnly)
+        return;
     long long carryDays = 0;
     if (fValue[Hour] == 24) {
         fValue[Hour] = 0;

@@ -35,6 +35,14 @@ public:
     // Keeps the text (trailing white space removed); parses nothing yet.
     XMLDateTime(const XMLCh* const aString,
                 MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
+    // Parses from `aString` in place (no copy) when it has no trailing white
+    // space; the text must then outlive the value. For short-lived values,
+    // such as a validator's. With CheckText the value is only checked: the
+    // parse leaves the fields as written instead of normalizing them to UTC
+    // (which no text can fail), so it is not for comparing.
+    enum TextUse { BorrowText, CheckText };
+    XMLDateTime(const XMLCh* const aString, TextUse use,
+                MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
     XMLDateTime(const XMLDateTime& toCopy);
     XMLDateTime& operator=(const XMLDateTime& toAssign);
     ~XMLDateTime() override;
@@ -89,6 +97,16 @@ private:
     int parseIntYear(XMLSize_t end) const;
     // Decimal digits between start and end, else NumberFormatException.
     int parseInt(XMLSize_t start, XMLSize_t end) const;
+    // parseInt(start, start + 2), inline: most fields are two digits.
+    int parseTwoDigits(XMLSize_t start) const
+    {
+        const unsigned tens = static_cast<unsigned>(fBuffer[start]) - u'0';
+        const unsigned ones = static_cast<unsigned>(fBuffer[start + 1]) - u'0';
+        if ((tens > 9) | (ones > 9))
+            failDigit();
+        return static_cast<int>(tens * 10 + ones);
+    }
+    [[noreturn]] void failDigit() const;
     void getDate(XMLExcepts::Codes invalid);
     void getTime(XMLExcepts::Codes invalid);
     void getYearMonth(XMLExcepts::Codes invalid);
@@ -118,6 +136,10 @@ private:
     double fMiliSecond;
     bool fHasTime;
     XMLCh* fBuffer;
+    // fBuffer is the caller's text: never written, never freed.
+    bool fBorrowed;
+    // Parses skip the normalization (CheckText).
+    bool fCheckOnly;
     MemoryManager* fMemoryManager;
     // The fraction of a second as written, trailing zeros dropped: positions
     // in fBuffer. Kept as digits so that no precision is lost in comparisons.

@@ -167,6 +167,8 @@ public:
     static const XMLCh fgTarkelUntrustedInput[];
     static const XMLCh fgTarkelEntityAmplificationLimit[];
     static const XMLCh fgTarkelAllowedRoots[];
+    static const XMLCh fgTarkelEntityAmplificationFactor[];
+    static const XMLCh fgTarkelEntityAmplificationAllowance[];
     static const XMLCh fgTarkelSchemaExternalSchemaLocation[];
     static const XMLCh fgTarkelSchemaExternalNoNameSpaceSchemaLocation[];
     static const XMLCh fgTarkelSecurityManager[];

@@ -155,6 +155,103 @@ const XMLCh* findCDATAEnd(const XMLCh* from, const XMLCh* end)
     return end;
 }
 
+bool startsWith(const XMLCh* p, const char16_t* prefix)
+{
+    for (; *prefix; ++p, ++prefix) {
+        if (*p != *prefix)
+            return false;
+    }
+    return true;
+}
+
+bool isSubsetSpace(XMLCh c)
+{
+    return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
+}
+
+// The next entity value or attribute default in an internal subset at or
+// after from: sets [start, end) to the characters between its quotes and
+// returns true; false when no further one is found. These literals are the
+// only places of a subset where a character reference stands for the
+// character itself (ids, names, comments and processing instructions take
+// none). Text that does not scan as declarations finds nothing further.
+bool nextValueLiteral(const XMLCh* from, const XMLCh*& start, const XMLCh*& end)
+{
+    enum Decl { NoDecl, EntityDecl, AttListDecl, OtherDecl } decl = NoDecl;
+    bool nameSeen = false;
+    int idLiterals = 0;  // literals still to come that are ids
+    const XMLCh* p = from;
+    while (*p) {
+        if (decl == NoDecl) {
+            const char16_t* close = nullptr;
+            if (startsWith(p, u"<!--"))
+                close = u"-->";
+            else if (startsWith(p, u"<?"))
+                close = u"?>";
+            if (close) {
+                for (p += 2; *p && !startsWith(p, close); ++p) {
+                }
+                if (*p)
+                    p += close[2] ? 3 : 2;
+                continue;
+            }
+            if (startsWith(p, u"<!ENTITY")) {
+                decl = EntityDecl;
+                nameSeen = false;
+                idLiterals = 0;
+                p += 8;
+            } else if (startsWith(p, u"<!ATTLIST")) {
+                decl = AttListDecl;
+                p += 9;
+            } else if (startsWith(p, u"<!")) {
+                decl = OtherDecl;
+                p += 2;
+            } else {
+                ++p;
+            }
+            continue;
+        }
+        const XMLCh c = *p;
+        if (c == u'>') {
+            decl = NoDecl;
+            ++p;
+        } else if (c == u'"' || c == u'\'') {
+            const XMLCh* q = p + 1;
+            while (*q && *q != c)
+                ++q;
+            if (!*q)
+                return false;
+            const bool isValue =
+                decl == AttListDecl || (decl == EntityDecl && nameSeen && !idLiterals);
+            if (idLiterals)
+                --idLiterals;
+            if (isValue) {
+                start = p + 1;
+                end = q;
+                return true;
+            }
+            p = q + 1;
+        } else if (isSubsetSpace(c) || decl != EntityDecl) {
+            ++p;
+        } else {
+            // A word of an entity declaration: '%', the name, or a keyword.
+            const XMLCh* w = p;
+            while (*p && !isSubsetSpace(*p) && *p != u'"' && *p != u'\'' && *p != u'>')
+                ++p;
+            const XMLSize_t len = static_cast<XMLSize_t>(p - w);
+            if (len == 1 && *w == u'%')
+                continue;
+            if (!nameSeen)
+                nameSeen = true;
+            else if (len == 6 && startsWith(w, u"SYSTEM"))
+                idLiterals = 1;
+            else if (len == 6 && startsWith(w, u"PUBLIC"))
+                idLiterals = 2;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -1108,7 +1205,18 @@ void DOMLSSerializerImpl::writeDocType(const DOMNode* node, int level)
     const XMLCh* subset = doctype->getInternalSubset();
     if (isNonEmpty(subset)) {
         markup(u" [", 2);
-        markup(subset);
+        // Characters the encoding cannot hold become references where the
+        // subset allows them; elsewhere they fail the write.
+        const XMLCh* from = subset;
+        const XMLCh* valueStart = nullptr;
+        const XMLCh* valueEnd = nullptr;
+        while (nextValueLiteral(from, valueStart, valueEnd)) {
+            markup(from, static_cast<XMLSize_t>(valueStart - from));
+            fFormatter->formatContent(valueStart, static_cast<XMLSize_t>(valueEnd - valueStart),
+                                      XMLFormatter::EscapeNone);
+            from = valueEnd;
+        }
+        markup(from);
         markup(u"]", 1);
     }
     markup(u">", 1);

@@ -216,7 +216,11 @@ void DTDScanner::checkChar(XMLCh ch, bool& gotLeadingSurrogate, XMLErrs::Codes i
     if (gotLeadingSurrogate)
         fScanner->emitError(XMLErrs::LeadingSurrogateCharacterIsNotFollowed);
     gotLeadingSurrogate = false;
-    if (!fReaderMgr->getCurrentReader()->isXMLChar(ch))
+    // The text of an internal entity holds XML 1.1's restricted characters
+    // only where character references put them: they are allowed there.
+    const XMLReader* reader = fReaderMgr->getCurrentReader();
+    if (!reader->isXMLChar(ch)
+        && !(reader->getSource() == XMLReader::Internal && reader->isControlChar(ch)))
         emitCharError(invalidCode, ch, valueText);
 }
 
@@ -1276,7 +1280,10 @@ bool DTDScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill, XMLAttDe
             checkChar(nextCh, gotLeadingSurrogate, XMLErrs::InvalidCharacter0xInAttributeValue,
                       toFill.getRawBuffer());
 
-        const bool isSpace = nextCh == u' ' || nextCh == u'\t' || nextCh == u'\n' || nextCh == u'\r';
+        // White space written as such becomes a space; a referenced tab or
+        // line end stays what it is, also for the tokenised types.
+        const bool isSpace =
+            nextCh == u' ' || (!escaped && (nextCh == u'\t' || nextCh == u'\n' || nextCh == u'\r'));
         if (collapse) {
             if (isSpace) {
                 if (seenNonSpace)
@@ -1287,7 +1294,7 @@ bool DTDScanner::scanAttValue(const XMLCh* attrName, XMLBuffer& toFill, XMLAttDe
                 toFill.append(u' ');
             pendingSpace = false;
             seenNonSpace = true;
-        } else if (isSpace && !escaped) {
+        } else if (isSpace) {
             nextCh = u' ';
         }
         toFill.append(nextCh);

@@ -375,16 +375,6 @@ void AbstractNumericFacetValidator::checkEnumerationTexts(MemoryManager* const m
     }
 }
 
-void AbstractNumericFacetValidator::checkPatternAndBase(const XMLCh* const content,
-                                                        ValidationContext* const context,
-                                                        MemoryManager* const manager)
-{
-    if (fBaseValidator)
-        static_cast<AbstractNumericFacetValidator*>(fBaseValidator)
-            ->checkContent(content, context, true, manager);
-    checkPattern(content, manager);
-}
-
 void AbstractNumericFacetValidator::checkEnumerationAndBounds(const XMLNumber* const value,
                                                               const XMLCh* const content,
                                                               MemoryManager* const manager) const

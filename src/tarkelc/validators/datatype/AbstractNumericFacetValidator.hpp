@@ -61,8 +61,15 @@ protected:
     // in the errors.
     void checkEnumerationAndBounds(const XMLNumber* const value, const XMLCh* const content,
                                    MemoryManager* const manager) const;
+    // The checks up the base chain (when any can fail), then the pattern.
     void checkPatternAndBase(const XMLCh* const content, ValidationContext* const context,
-                             MemoryManager* const manager);
+                             MemoryManager* const manager)
+    {
+        if (fBaseChecks)
+            static_cast<AbstractNumericFacetValidator*>(fBaseValidator)
+                ->checkContent(content, context, true, manager);
+        checkPattern(content, manager);
+    }
 
     bool fMaxInclusiveInherited;
     bool fMaxExclusiveInherited;

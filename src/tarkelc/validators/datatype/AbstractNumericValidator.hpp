@@ -2,6 +2,7 @@
 #ifndef TARKELC_ABSTRACTNUMERICVALIDATOR_HPP
 #define TARKELC_ABSTRACTNUMERICVALIDATOR_HPP
 
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/validators/datatype/AbstractNumericFacetValidator.hpp>
 
 namespace tarkelc_3_1 {
@@ -15,10 +16,15 @@ protected:
                              RefHashTableOf<KVStringPair>* const facets, const int finalSet,
                              const ValidatorType type, MemoryManager* const manager);
 
-    // The enumeration and bound checks of a parsed value.
-    void boundsCheck(const XMLNumber* const value, MemoryManager* const manager) const
+    // The enumeration and bound checks of the value of `content`, made
+    // here: out of line, so that the callers that mostly check the text
+    // alone keep a small frame.
+    template <class Value>
+    TARKELC_NOINLINE void checkValueOf(const XMLCh* const content,
+                                       MemoryManager* const manager) const
     {
-        checkEnumerationAndBounds(value, value->getRawData(), manager);
+        Value value(content, manager);
+        checkEnumerationAndBounds(&value, content, manager);
     }
 };
 

@@ -276,15 +276,19 @@ void AbstractStringValidator::checkContent(const XMLCh* const content,
                                            ValidationContext* const context, bool asBase,
                                            MemoryManager* const manager)
 {
-    if (fBaseValidator)
+    if (fBaseChecks)
         static_cast<AbstractStringValidator*>(fBaseValidator)
             ->checkContent(content, context, true, manager);
     checkPattern(content, manager);
     if (asBase)
         return;
     checkValueSpace(content, manager);
-    checkLengthFacets(content, manager);
-    checkEnumeration(content, manager);
+    // Most types have neither: no call for them.
+    const int defined = getFacetsDefined();
+    if (defined & (FACET_LENGTH | FACET_MINLENGTH | FACET_MAXLENGTH))
+        checkLengthFacets(content, manager);
+    if (defined & FACET_ENUMERATION)
+        checkEnumeration(content, manager);
     checkAdditionalFacet(content, manager);
 }
 

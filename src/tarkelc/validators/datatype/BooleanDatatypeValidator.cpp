@@ -9,17 +9,36 @@ namespace {
 
 const XMLCh gFalse[] = u"false";
 const XMLCh gTrue[] = u"true";
-const XMLCh gZero[] = u"0";
-const XMLCh gOne[] = u"1";
 
-// 0 for false, 1 for true, -1 for anything else.
+// The first four units of a text as one number, low unit first.
+constexpr XMLUInt64 headOf(const char (&text)[5])
+{
+    return XMLUInt64(XMLUInt64(text[0]) | XMLUInt64(text[1]) << 16 | XMLUInt64(text[2]) << 32 |
+                     XMLUInt64(text[3]) << 48);
+}
+
+// 0 for false, 1 for true, -1 for anything else. The first six units are
+// read with no branch on them (the reading stops at the terminator and
+// reads it again), then held against the four literals at once: the
+// literals come in any order, so branches on them would be guesses.
 int truthOf(const XMLCh* text)
 {
-    if (XMLString::equals(text, gFalse) || XMLString::equals(text, gZero))
-        return 0;
-    if (XMLString::equals(text, gTrue) || XMLString::equals(text, gOne))
-        return 1;
-    return -1;
+    if (!text)
+        return -1;
+    const XMLCh* p = text;
+    XMLUInt64 head = 0;
+    for (int i = 0; i < 4; ++i) {
+        const XMLCh ch = *p;
+        head |= XMLUInt64(ch) << (16 * i);
+        p += ch != 0;
+    }
+    const XMLCh fifth = *p;
+    p += fifth != 0;
+    const XMLCh sixth = *p;
+    const int isFalse = ((head == headOf("fals")) & (fifth == u'e') & (sixth == 0)) |
+                        ((head == u'0') & (fifth == 0));
+    const int isTrue = ((head == headOf("true")) | (head == u'1')) & (fifth == 0);
+    return isFalse + 2 * isTrue - 1;
 }
 
 } // namespace
@@ -71,7 +90,7 @@ void BooleanDatatypeValidator::checkContent(const XMLCh* const content,
                                             ValidationContext* const context, bool asBase,
                                             MemoryManager* const manager)
 {
-    if (fBaseValidator)
+    if (fBaseChecks)
         static_cast<BooleanDatatypeValidator*>(fBaseValidator)
             ->checkContent(content, context, true, manager);
     checkPattern(content, manager);

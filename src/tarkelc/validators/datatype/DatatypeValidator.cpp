@@ -35,9 +35,7 @@ namespace {
 
 const XMLCh gEmpty[] = u"";
 
-// The patterns of the built-in types, matched by hand: they run on every
-// integer, NMTOKEN and language value.
-enum OwnPattern { NoOwnPattern = 0, NmtokenPattern, LanguagePattern, IntegerPattern };
+// The texts of the patterns matched by hand.
 const XMLCh gNmtokenPattern[] = u"\\c+";
 const XMLCh gLanguagePattern[] = u"([a-zA-Z]{1,8})(-[a-zA-Z0-9]{1,8})*";
 const XMLCh gIntegerPattern[] = u"[+\\-]?[0-9]+";
@@ -45,7 +43,9 @@ const XMLCh gIntegerPattern[] = u"[+\\-]?[0-9]+";
 bool isAsciiLetter(XMLCh ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z'); }
 bool isAsciiDigit(XMLCh ch) { return ch >= u'0' && ch <= u'9'; }
 
-bool matchOwnPattern(int which, const XMLCh* text)
+} // namespace
+
+bool DatatypeValidator::matchOwnPattern(int which, const XMLCh* text)
 {
     switch (which) {
     case NmtokenPattern: {
@@ -73,22 +73,12 @@ bool matchOwnPattern(int which, const XMLCh* text)
         }
         return *p == 0;
     }
-    case IntegerPattern: {
-        const XMLCh* p = text;
-        if (*p == u'+' || *p == u'-')
-            ++p;
-        if (!isAsciiDigit(*p))
-            return false;
-        while (isAsciiDigit(*p))
-            ++p;
-        return *p == 0;
-    }
+    case IntegerPattern:
+        return matchesInteger(text);
     default:
         return false;
     }
 }
-
-} // namespace
 
 namespace {
 // The adoption under way on this thread, innermost first.
@@ -129,7 +119,7 @@ DatatypeValidator::DatatypeValidator(DatatypeValidator* const baseValidator,
       fWhiteSpace(COLLAPSE), fFinalSet(finalSet), fFacetsDefined(0), fFixed(0), fType(type),
       fOrdered(ORDERED_FALSE), fBaseValidator(baseValidator), fFacets(facets), fPattern(nullptr),
       fRegex(nullptr), fTypeName(nullptr), fTypeLocalName(gEmpty), fTypeUri(gEmpty),
-      fMemoryManager(manager), fOwnPattern(NoOwnPattern)
+      fMemoryManager(manager), fOwnPattern(NoOwnPattern), fBaseChecks(baseChecksOf(baseValidator))
 {
     // From here on the validator owns what it was handed.
     PendingAdoption::currentAdopted();
@@ -183,13 +173,12 @@ bool DatatypeValidator::matchesPattern(const XMLCh* const content,
     return fRegex->matches(content, manager);
 }
 
-void DatatypeValidator::checkPattern(const XMLCh* const content,
-                                     MemoryManager* const manager) const
+void DatatypeValidator::failPattern(const XMLCh* const content,
+                                    MemoryManager* const manager) const
 {
-    if ((fFacetsDefined & FACET_PATTERN) && fPattern && !matchesPattern(content, manager))
-        ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
-                            XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
-                            manager);
+    ThrowXMLwithMemMgr2(InvalidDatatypeValueException,
+                        XMLExcepts::ValueDoesNotMatchRegularExpression, content, fPattern,
+                        manager);
 }
 
 bool DatatypeValidator::isValidQuietly(const XMLCh* const rawData,

@@ -161,7 +161,15 @@ public:
     bool matchesPattern(const XMLCh* const content, MemoryManager* const manager) const;
     // Raises InvalidDatatypeValueException when the type has a pattern that
     // `content` does not match.
-    void checkPattern(const XMLCh* const content, MemoryManager* const manager) const;
+    void checkPattern(const XMLCh* const content, MemoryManager* const manager) const
+    {
+        if (!(fFacetsDefined & FACET_PATTERN) || !fPattern)
+            return;
+        // The integers' pattern runs on every integer value: inline.
+        if (fOwnPattern == IntegerPattern ? !matchesInteger(content)
+                                          : !matchesPattern(content, manager))
+            failPattern(content, manager);
+    }
 
     static const XMLCh* getWSstring(const short theType);
     // Whether `text` is a language tag: letters 1 to 8, then any number of
@@ -194,7 +202,18 @@ protected:
                       MemoryManager* const manager = XMLPlatformUtils::fgMemoryManager);
 
     void setType(ValidatorType theType) { fType = theType; }
-    void setBaseValidator(DatatypeValidator* const validator) { fBaseValidator = validator; }
+    void setBaseValidator(DatatypeValidator* const validator)
+    {
+        fBaseValidator = validator;
+        fBaseChecks = baseChecksOf(validator);
+    }
+    // Whether the value checks of `base` and its own bases can reject a text.
+    static bool baseChecksOf(const DatatypeValidator* const base)
+    {
+        return base && (base->fBaseChecks ||
+                        ((base->fFacetsDefined & FACET_PATTERN) && base->fPattern) ||
+                        base->fType == List || base->fType == Union);
+    }
     // Deletes the facet table (the destructor does it too).
     void cleanUp();
     // The value of the "fixed" key of a facet table, as facet bits.
@@ -204,6 +223,19 @@ protected:
     // against every real length or digit count.
     static XMLSize_t parseFacetSize(const XMLCh* value, XMLExcepts::Codes invalid,
                                     XMLExcepts::Codes negative, MemoryManager* const manager);
+    // The error of a text the pattern does not match.
+    [[noreturn]] void failPattern(const XMLCh* const content, MemoryManager* const manager) const;
+    // Whether `text` matches [+\-]?[0-9]+. The sign, there or not at random,
+    // is skipped without a branch.
+    static bool matchesInteger(const XMLCh* const text)
+    {
+        const XMLCh* p = text;
+        p += (*p == u'+') | (*p == u'-');
+        const XMLCh* const digits = p;
+        while (static_cast<unsigned>(*p) - u'0' < 10u)
+            ++p;
+        return p != digits && *p == 0;
+    }
     // Whether validate accepts `rawData` (for the canonical forms asked to
     // validate first, which return null rather than throw).
     bool isValidQuietly(const XMLCh* const rawData, MemoryManager* const manager) const;
@@ -228,9 +260,25 @@ protected:
     const XMLCh* fTypeLocalName;
     const XMLCh* fTypeUri;
     MemoryManager* fMemoryManager;
+    // The patterns of the built-in types, matched by hand: they run on every
+    // integer, NMTOKEN and language value.
+    enum OwnPattern { NoOwnPattern = 0, NmtokenPattern, LanguagePattern, IntegerPattern };
+    static bool matchOwnPattern(int which, const XMLCh* text);
+    // Whether this type's own pattern is the integers' one, so that a text
+    // it accepted is digits with at most a sign.
+    bool hasIntegerPattern() const
+    {
+        return fOwnPattern == IntegerPattern && (fFacetsDefined & FACET_PATTERN);
+    }
+
     // Which of the library's own patterns fPattern is (0: none of them);
     // those are matched by hand instead of by the expression engine.
     int fOwnPattern;
+    // Whether checking a value against the base chain can fail at all: some
+    // ancestor has a pattern, or is a list or a union. When not, validate
+    // skips the walk up the chain (the facets of a validator never change
+    // once it is made, and its base is complete before it).
+    bool fBaseChecks;
 
 private:
     DatatypeValidator(const DatatypeValidator&) = delete;

@@ -129,15 +129,19 @@ void DatatypeValidatorFactory::registerValidator(const XMLCh* const typeName,
                                                  const bool isUserDefined)
 {
     if (isUserDefined) {
-        if (!fUserDefinedRegistry) {
+        // Each step that can fail comes before the registry owns the
+        // validator, so that a failure leaves it to the caller alone.
+        if (!fUserDefinedRegistry)
             fUserDefinedRegistry = new (fMemoryManager) UserRegistry(29, true, fMemoryManager);
+        if (!fUserDefinedKeys)
             fUserDefinedKeys = new (fMemoryManager) RefArrayVectorOf<XMLCh>(16, true,
                                                                              fMemoryManager);
-        }
-        XMLCh* key = XMLString::replicate(typeName, fMemoryManager);
-        fUserDefinedKeys->addElement(key);
-        fUserDefinedRegistry->put(key, validator);
         validator->setTypeName(typeName);
+        XMLCh* key = XMLString::replicate(typeName, fMemoryManager);
+        ArrayJanitor<XMLCh> janKey(key, fMemoryManager);
+        fUserDefinedKeys->addElement(key);
+        janKey.release();
+        fUserDefinedRegistry->put(key, validator);
     } else {
         // The key is the validator's own name, which lives as long as it.
         validator->setTypeName(typeName);
@@ -413,8 +417,14 @@ DatatypeValidator* DatatypeValidatorFactory::createDatatypeValidator(
     if (!validators)
         return nullptr;
     MemoryManager* const manager = isUserDefined ? userManager : XMLPlatformUtils::fgMemoryManager;
-    UnionDatatypeValidator* created =
-        new (manager) UnionDatatypeValidator(validators, finalSet, manager);
+    UnionDatatypeValidator* created = nullptr;
+    try {
+        created = new (manager) UnionDatatypeValidator(validators, finalSet, manager);
+    } catch (...) {
+        // The union never came to own the members.
+        delete validators;
+        throw;
+    }
     {
         Janitor<DatatypeValidator> janCreated(created);
         registerValidator(typeName, created, isUserDefined);

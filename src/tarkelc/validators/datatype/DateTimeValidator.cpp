@@ -47,9 +47,14 @@ void DateTimeValidator::checkContent(const XMLCh* const content, ValidationConte
     checkPatternAndBase(content, context, manager);
     if (asBase)
         return;
-    XMLDateTime value(content, manager);
+    const bool compared = getFacetsDefined() & (FACET_ENUMERATION | FACET_MAXINCLUSIVE |
+                                                FACET_MAXEXCLUSIVE | FACET_MININCLUSIVE |
+                                                FACET_MINEXCLUSIVE);
+    XMLDateTime value(content, compared ? XMLDateTime::BorrowText : XMLDateTime::CheckText,
+                      manager);
     parse(&value);
-    checkEnumerationAndBounds(&value, content, manager);
+    if (compared)
+        checkEnumerationAndBounds(&value, content, manager);
 }
 
 int DateTimeValidator::compare(const XMLCh* const value1, const XMLCh* const value2,

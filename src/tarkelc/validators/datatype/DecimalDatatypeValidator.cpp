@@ -153,6 +153,26 @@ void DecimalDatatypeValidator::checkContent(const XMLCh* const content,
     checkPatternAndBase(content, context, manager);
     if (asBase)
         return;
+    // The common cases stay here, with a small frame; the facets that need
+    // the value or its digits are checked out of line.
+    const int defined = getFacetsDefined();
+    const int valueFacets = FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
+                            FACET_MININCLUSIVE | FACET_MINEXCLUSIVE;
+    if (!(defined & (valueFacets | FACET_TOTALDIGITS | FACET_FRACTIONDIGITS))) {
+        XMLBigDecimal::parseDecimal(content, manager);
+        return;
+    }
+    if (!(defined & (valueFacets | FACET_TOTALDIGITS)) && hasIntegerPattern()) {
+        // The pattern let only digits with a sign through: a valid number
+        // with no fraction digits, and no facet needs more of it.
+        return;
+    }
+    checkValueFacets(content, manager);
+}
+
+void DecimalDatatypeValidator::checkValueFacets(const XMLCh* const content,
+                                                MemoryManager* const manager) const
+{
     const int defined = getFacetsDefined();
     int totalDigits = 0;
     int fractDigits = 0;

@@ -42,6 +42,9 @@ protected:
     XMLNumber* parseValue(const XMLCh* const text, MemoryManager* const manager) override;
 
 private:
+    // The bounds, the enumeration and the digit counts of a text.
+    void checkValueFacets(const XMLCh* const content, MemoryManager* const manager) const;
+
     XMLSize_t fTotalDigits;
     XMLSize_t fFractionDigits;
 };

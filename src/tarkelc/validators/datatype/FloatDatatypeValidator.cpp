@@ -52,8 +52,14 @@ void FloatDatatypeValidator::checkContent(const XMLCh* const content, Validation
     checkPatternAndBase(content, context, manager);
     if (asBase)
         return;
-    XMLFloat value(content, manager);
-    checkEnumerationAndBounds(&value, content, manager);
+    if (!(getFacetsDefined() & (FACET_ENUMERATION | FACET_MAXINCLUSIVE | FACET_MAXEXCLUSIVE |
+                                FACET_MININCLUSIVE | FACET_MINEXCLUSIVE))) {
+        // Every lexical value has a value: with nothing to compare it with,
+        // the text is all there is to check.
+        XMLAbstractDoubleFloat::checkLexical(content, manager);
+        return;
+    }
+    checkValueOf<XMLFloat>(content, manager);
 }
 
 int FloatDatatypeValidator::compare(const XMLCh* const value1, const XMLCh* const value2,

@@ -38,7 +38,7 @@ void NOTATIONDatatypeValidator::checkContent(const XMLCh* const content,
                                              ValidationContext* const context, bool asBase,
                                              MemoryManager* const manager)
 {
-    if (fBaseValidator)
+    if (fBaseChecks)
         static_cast<AbstractStringValidator*>(fBaseValidator)
             ->checkContent(content, context, true, manager);
     checkPattern(content, manager);

@@ -1,4 +1,5 @@
 #include <tarkelc/validators/datatype/StringDatatypeValidator.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/InvalidDatatypeFacetException.hpp>
 #include <tarkelc/util/InvalidDatatypeValueException.hpp>
 #include <tarkelc/util/XMLString.hpp>
@@ -91,17 +92,72 @@ void StringDatatypeValidator::checkAdditionalFacetConstraints(MemoryManager* con
                             getWSstring(baseWS), manager);
 }
 
+namespace {
+
+// Whether `text` holds no tab, line feed or carriage return, and when
+// `collapsed` also no leading, trailing or doubled space. Words and spaces
+// alternate at random, so the tests have no branch on the characters:
+// eight units at once once the length is known, the last block
+// overlapping the one before it, and one unit at a time for short texts.
+bool isWhiteSpaceNormal(const XMLCh* const text, const bool collapsed)
+{
+    if (!text)
+        return true;
+    const XMLSize_t len = HotPath::stringLength(text);
+    if (len == 0)
+        return true;
+    unsigned bad = collapsed && (text[0] == u' ' || text[len - 1] == u' ');
+#if TARKELC_SSE2
+    if (len >= 8) {
+        using namespace HotPath;
+        const Block space = units(u' ');
+        const Block tab = units(0x09);
+        const Block lineFeed = units(0x0A);
+        const Block carriageReturn = units(0x0D);
+        // laneMask gives two bits per unit; doubled spaces are a space bit
+        // with the same bit of the unit before it set.
+        const unsigned spaceBits = collapsed ? 0xFFFFu : 0u;
+        for (XMLSize_t at = 0;; at += 8) {
+            if (at + 8 > len)
+                at = len - 8;
+            const Block v = load(text + at);
+            const unsigned spaces = laneMask(equal(v, space)) & spaceBits;
+            const unsigned before = at && text[at - 1] == u' ' ? 3u : 0u;
+            bad |= laneMask(either(either(equal(v, tab), equal(v, lineFeed)),
+                                   equal(v, carriageReturn)));
+            bad |= spaces & ((spaces << 2) | before);
+            if (at + 8 >= len)
+                break;
+        }
+        return !bad;
+    }
+#endif
+    unsigned prevSpace = 0;
+    const unsigned spaceCounts = collapsed;
+    for (XMLSize_t i = 0; i < len; ++i) {
+        const unsigned ch = text[i];
+        const unsigned isSpace = ch == u' ';
+        bad |= (ch - 0x09u < 2u) | (ch == 0x0Du) | (isSpace & prevSpace);
+        prevSpace = isSpace & spaceCounts;
+    }
+    return !bad;
+}
+
+} // namespace
+
 void StringDatatypeValidator::checkAdditionalFacet(const XMLCh* const content,
                                                    MemoryManager* const manager) const
 {
-    if (!(getFacetsDefined() & FACET_WHITESPACE))
+    if (!(getFacetsDefined() & FACET_WHITESPACE) || getWSFacet() == PRESERVE)
         return;
-    if (getWSFacet() == REPLACE && !XMLString::isWSReplaced(content))
+    const bool collapse = getWSFacet() == COLLAPSE;
+    if (isWhiteSpaceNormal(content, collapse))
+        return;
+    if (!collapse)
         ThrowXMLwithMemMgr1(InvalidDatatypeValueException,
                             XMLExcepts::ValueIsNotWhitespaceReplaced, content, manager);
-    if (getWSFacet() == COLLAPSE && !XMLString::isWSCollapsed(content))
-        ThrowXMLwithMemMgr1(InvalidDatatypeValueException,
-                            XMLExcepts::ValueIsNotWhitespaceCollapsed, content, manager);
+    ThrowXMLwithMemMgr1(InvalidDatatypeValueException, XMLExcepts::ValueIsNotWhitespaceCollapsed,
+                        content, manager);
 }
 
 void StringDatatypeValidator::checkValueSpace(const XMLCh* const, MemoryManager* const) {}

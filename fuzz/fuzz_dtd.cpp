@@ -187,18 +187,6 @@ std::unique_ptr<SAX2XMLReader> makeReader(const Settings& s, DTDEventLog& log)
     return reader;
 }
 
-const bool gCheckKnownFaults = std::getenv("TARKELC_FUZZ_KNOWN_FAULTS") != nullptr;
-
-// Known fault, not fixed yet (fuzz/known-faults/fuzz_dtd/): when parseFirst
-// reports a fatal error in the prolog (an empty document, a broken
-// comment), it still returns true, and the first parseNext throws "call to
-// scanNext is illegal at this point". Unless TARKELC_FUZZ_KNOWN_FAULTS is
-// set, that exception is let through (the logs are compared as usual).
-bool knownFaultAfterProlog(const DTDEventLog& log, std::size_t nextCalls)
-{
-    return !gCheckKnownFaults && log.stopped() && nextCalls == 0;
-}
-
 void parseOnce(SAX2XMLReader& reader, bool progressive, const std::string& doc, DTDEventLog& log)
 {
     log.reset();
@@ -226,8 +214,8 @@ void parseOnce(SAX2XMLReader& reader, bool progressive, const std::string& doc, 
             broken("an XMLException escaped parse()");
         if (log.documentsStarted() == 0)
             log.noteThrown();
-        else if (!knownFaultAfterProlog(log, calls))
-            broken("an XMLException escaped parseNext()");
+        else
+            broken("an XMLException escaped parseNext() or parseReset()");
     }
     if (!progressive) {
         if (log.documentsStarted() > 1 || (log.documentsStarted() == 0 && log.fatals() == 0))
@@ -257,23 +245,6 @@ std::string wellFormedUTF8(const std::string& bytes)
             out += chars[c & 7];
     }
     return out;
-}
-
-// Known fault, not fixed yet (fuzz/known-faults/fuzz_dtd/): after a fatal
-// error with continue-after-fatal on, a progressive parse that reaches the
-// end of input with no root element, or with elements still open, stops
-// there, where parse() goes on to the end of the document: the ID
-// references are checked (validity errors) and endDocument comes. Unless
-// TARKELC_FUZZ_KNOWN_FAULTS is set, a progressive log that is a prefix of
-// the whole one, the rest ending in endDocument, is let through.
-bool missesOnlyTheEnd(const DTDEventLog& whole, const DTDEventLog& stepwise)
-{
-    if (gCheckKnownFaults || !whole.stopped() || stepwise.documentsEnded() != 0
-        || whole.documentsEnded() != 1)
-        return false;
-    const std::string& a = whole.log();
-    const std::string& b = stepwise.log();
-    return a.size() > b.size() && a.compare(0, b.size(), b) == 0 && a.back() == 'd';
 }
 
 // With FUZZ_DTD_DUMP=PREFIX set, a failed comparison writes both logs to
@@ -336,7 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             : true;
     if (!sameStart)
         broken("parseFirst threw where parse() went on");
-    if (!stepwise.threw() && stepwise.log() != whole.log() && !missesOnlyTheEnd(whole, stepwise)) {
+    if (!stepwise.threw() && stepwise.log() != whole.log()) {
         dumpIfAsked(whole, stepwise);
         broken("a progressive parse gave other events, errors or positions");
     }

@@ -719,8 +719,11 @@ void XMLScanner::scanDocument(const char* systemId)
 bool XMLScanner::scanFirst(const XMLCh* systemId, XMLPScanToken& toFill)
 {
     InputSource* srcToUse = makeSourceFromSystemId(systemId);
-    if (!srcToUse)
+    if (!srcToUse) {
+        // A parse that ended before it began: its token is legal and ended.
+        toFill.set(fScannerId, ++fSequenceId);
         return false;
+    }
     Janitor<InputSource> janSrc(srcToUse);
     return scanFirst(*srcToUse, toFill);
 }
@@ -734,7 +737,10 @@ bool XMLScanner::scanFirst(const char* systemId, XMLPScanToken& toFill)
 
 bool XMLScanner::scanFirst(const InputSource& src, XMLPScanToken& toFill)
 {
-    ++fSequenceId;
+    // The token is this parse's from the start, also when it fails here:
+    // the caller may end it with scanReset(token) whatever scanFirst gave,
+    // and scanNext on it then returns false, as after any ended parse.
+    toFill.set(fScannerId, ++fSequenceId);
 
     // A failure before the prolog propagates, with the readers cleaned up.
     try {
@@ -765,7 +771,6 @@ bool XMLScanner::scanFirst(const InputSource& src, XMLPScanToken& toFill)
         fReaderMgr.reset();
         return false;
     }
-    toFill.set(fScannerId, fSequenceId);
     return true;
 }
 

@@ -99,19 +99,20 @@ TEST_F(EntityEndEventsTest, ContentEventsAroundEntityEnds)
 TEST_F(EntityEndEventsTest, InternalSubsetKeepsItsSpacesAroundParameterEntityEnds)
 {
     // The subset as the DOM parser rebuilds it: declarations as they were
-    // read, each entity's text in place of its reference, and every run of
-    // spaces, the ones cut by an entity's end included.
+    // read (entity values escaped), each entity's text in place of its
+    // reference, and every run of spaces, the ones cut by an entity's end
+    // included.
     const struct {
         const char* what;
         const char* subset;
         const char* rebuilt;
     } cases[] = {
         { "spaces after each reference", "<!ENTITY % p ' <!ENTITY e \"v\">  '> %p;  %p;\n",
-          "<!ENTITY % p \" <!ENTITY e &#34;v&#34;>  \">   <!ENTITY e \"v\">       <!ENTITY e \"v\">   \n" },
+          "<!ENTITY % p \" &#60;!ENTITY e &#34;v&#34;>  \">   <!ENTITY e \"v\">       <!ENTITY e \"v\">   \n" },
         { "a reference right before the end", "<!ENTITY % p '<!ENTITY e \"v\">'>%p;",
-          "<!ENTITY % p \"<!ENTITY e &#34;v&#34;>\"> <!ENTITY e \"v\"> " },
+          "<!ENTITY % p \"&#60;!ENTITY e &#34;v&#34;>\"> <!ENTITY e \"v\"> " },
         { "nested references", "<!ENTITY % q ' <!ENTITY e \"v\"> '><!ENTITY % p ' &#37;q; &#37;q; '> %p; ",
-          "<!ENTITY % q \" <!ENTITY e &#34;v&#34;> \"><!ENTITY % p \" &#37;q; &#37;q; \">     "
+          "<!ENTITY % q \" &#60;!ENTITY e &#34;v&#34;> \"><!ENTITY % p \" &#37;q; &#37;q; \">     "
           "<!ENTITY e \"v\">     <!ENTITY e \"v\">     " },
     };
     for (const auto& c : cases) {

@@ -1453,8 +1453,15 @@ bool XMLScanner::scanNext(XMLPScanToken& token)
                 }
             }
 
+            // An entity that ends inside the token's scan is taken as the
+            // content loop of a full parse takes it.
             if (curToken == CharDataToken) {
-                scanCharData(fCDataBuf);
+                try {
+                    scanCharData(fCDataBuf);
+                } catch (const EndOfEntityException& toCatch) {
+                    if (fDocHandler)
+                        fDocHandler->endEntityReference(*toCatch.getEntity());
+                }
                 return;
             }
             if (curToken == EOFToken) {
@@ -1475,9 +1482,15 @@ bool XMLScanner::scanNext(XMLPScanToken& token)
             }
 
             bool gotData = true;
-            scanMarkup(curToken, gotData);
-            if (orgReader != fReaderMgr.getCurrentReaderNum())
+            try {
+                scanMarkup(curToken, gotData);
+                if (orgReader != fReaderMgr.getCurrentReaderNum())
+                    emitError(XMLErrs::PartialMarkupInEntityValue);
+            } catch (const EndOfEntityException& toCatch) {
                 emitError(XMLErrs::PartialMarkupInEntityValue);
+                if (fDocHandler)
+                    fDocHandler->endEntityReference(*toCatch.getEntity());
+            }
 
             // The root element closed: finish the document in this call; the
             // next one reports the end of input.

@@ -30,10 +30,12 @@ namespace {
 
 const int kDeadlineSeconds = 60;
 // The time bounds hold for an optimized build. Under the sanitizers the
-// expansion cases, each of which makes hundreds of thousands of readers of
-// 160 KB (the allocator's checks on every one), run 30 to 40 times slower.
+// expansion cases, each of which makes hundreds of thousands of readers
+// (the allocator records a stack for each of their allocations), run about
+// twelve times slower and take about as long as their bound: the factor
+// leaves room for a slower, loaded machine.
 #if defined(__SANITIZE_ADDRESS__)
-const double kSlowdown = 40;
+const double kSlowdown = 4;
 #else
 const double kSlowdown = 1;
 #endif

@@ -1,6 +1,8 @@
 // Thrown by the reader manager when the text of an entity runs out and the
 // end of the entity must be signalled; the scanner catches it where it can
-// act on the end. Deliberately not an XMLException.
+// act on the end. Deliberately not an XMLException. The loops where most
+// entities end (content tokens, DTD subsets) take the end without it,
+// under the manager's return-at-entity-end.
 #ifndef TARKELC_ENDOFENTITYEXCEPTION_HPP
 #define TARKELC_ENDOFENTITYEXCEPTION_HPP
 

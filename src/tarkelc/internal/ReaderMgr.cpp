@@ -16,6 +16,18 @@
 #include <tarkelc/util/XMLURL.hpp>
 #include <tarkelc/util/XMLUri.hpp>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARKELC_READERMGR_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TARKELC_READERMGR_ASAN)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -38,8 +50,9 @@ inline bool inList(const XMLCh* list, const XMLCh ch)
 
 ReaderMgr::ReaderMgr(MemoryManager* const manager)
     : fCurEntity(nullptr), fCurReader(nullptr), fEntityHandler(nullptr), fEntityStack(nullptr),
-      fNextReaderNum(1), fReaderStack(nullptr), fThrowEOE(false), fXMLVersion(XMLReader::V1_0),
-      fStandardUriConformant(false), fMemoryManager(manager)
+      fNextReaderNum(1), fReaderStack(nullptr), fThrowEOE(false), fReturnAtEnd(false),
+      fEndedEntity(nullptr), fEndedReaderNum(0), fXMLVersion(XMLReader::V1_0),
+      fStandardUriConformant(false), fSpareReaders(), fSpareCount(0), fMemoryManager(manager)
 {
 }
 
@@ -48,6 +61,39 @@ ReaderMgr::~ReaderMgr()
     delete fCurReader;
     delete fReaderStack;
     delete fEntityStack;
+    freeSpareReaders();
+}
+
+// ---------------------------------------------------------------------------
+//  Spare readers
+// ---------------------------------------------------------------------------
+void ReaderMgr::releaseReader(XMLReader* const reader)
+{
+    if (!reader)
+        return;
+    if (fSpareCount == kSpareReaders) {
+        delete reader;
+        return;
+    }
+    reader->~XMLReader();
+    keepSpare(reader);
+}
+
+void ReaderMgr::keepSpare(void* const storage)
+{
+    // A stale pointer into a spare is caught under the address sanitizer
+    // as one into a freed reader would be.
+    ASAN_POISON_MEMORY_REGION(storage, sizeof(XMLReader));
+    fSpareReaders[fSpareCount++] = storage;
+}
+
+void ReaderMgr::freeSpareReaders()
+{
+    while (fSpareCount) {
+        void* const storage = fSpareReaders[--fSpareCount];
+        ASAN_UNPOISON_MEMORY_REGION(storage, sizeof(XMLReader));
+        XMLReader::operator delete(storage);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -63,18 +109,36 @@ bool ReaderMgr::popReader()
         const bool readerThrowsAtEnd = fCurReader->getThrowAtEnd();
         const XMLSize_t readerNum = fCurReader->getReaderNum();
 
-        delete fCurReader;
+        releaseReader(fCurReader);
         fCurReader = fReaderStack->orphanElementAt(fReaderStack->size() - 1);
         fCurEntity = fEntityStack->orphanElementAt(fEntityStack->size() - 1);
 
-        if (endedEntity && (fThrowEOE || readerThrowsAtEnd))
-            throw EndOfEntityException(endedEntity, readerNum);
+        if (endedEntity && (fThrowEOE || readerThrowsAtEnd)) {
+            if (!fReturnAtEnd)
+                throw EndOfEntityException(endedEntity, readerNum);
+            fEndedEntity = endedEntity;
+            fEndedReaderNum = readerNum;
+            return false;
+        }
 
         // A reader that ended right at the reference just finished has
         // nothing left either: pop on through it.
         if (fCurReader->charsLeftInBuffer() || fCurReader->refreshCharBuffer())
             return true;
     }
+}
+
+XMLEntityDecl* ReaderMgr::peekNextCharOrEnd(XMLCh& ch, XMLSize_t* const readerNum)
+{
+    {
+        ReturnAtEndJanitor returnAtEnd(*this);
+        ch = peekNextChar();
+    }
+    XMLSize_t endedNum;
+    XMLEntityDecl* const ended = takeEndedEntity(endedNum);
+    if (ended && readerNum)
+        *readerNum = endedNum;
+    return ended;
 }
 
 // The three shapes every entity-crossing operation takes: ask the current
@@ -367,13 +431,25 @@ XMLReader* ReaderMgr::createIntEntReader(const XMLCh* const entityName,
         copyBuf ? BinMemInputStream::BufOpt_Copy : BinMemInputStream::BufOpt_Reference,
         fMemoryManager);
 
+    // A spare's storage, or new storage as operator new of XMemory gives it.
+    void* storage = nullptr;
     XMLReader* retVal = nullptr;
     try {
-        retVal = new (fMemoryManager)
+        if (fSpareCount) {
+            storage = fSpareReaders[--fSpareCount];
+            ASAN_UNPOISON_MEMORY_REGION(storage, sizeof(XMLReader));
+        } else {
+            storage = XMLReader::operator new(sizeof(XMLReader), fMemoryManager);
+        }
+        retVal = new (storage)
             XMLReader(entityName, nullptr, newStream, XMLRecognizer::TARKEL_XMLCH, refFrom, type,
                       XMLReader::Internal, false, calcSrcOfs, lowWaterMark, fXMLVersion,
                       fMemoryManager);
     } catch (...) {
+        // The storage becomes a spare (there is room: it was one, or there
+        // were none).
+        if (storage)
+            keepSpare(storage);
         delete newStream;
         throw;
     }
@@ -392,7 +468,7 @@ bool ReaderMgr::pushReader(XMLReader* const reader, XMLEntityDecl* const entity)
         for (XMLSize_t index = 0; index < count; ++index) {
             const XMLEntityDecl* const curEntity = fEntityStack->elementAt(index);
             if (curEntity && XMLString::equals(curEntity->getName(), entity->getName())) {
-                delete reader;
+                releaseReader(reader);
                 return false;
             }
         }
@@ -424,7 +500,7 @@ void ReaderMgr::cleanStackBackTo(const XMLSize_t readerNum)
     while (!fCurReader || fCurReader->getReaderNum() != readerNum) {
         if (!fReaderStack || !fReaderStack->size())
             ThrowXMLwithMemMgr(RuntimeException, XMLExcepts::ReaderIdNotFound, fMemoryManager);
-        delete fCurReader;
+        releaseReader(fCurReader);
         fCurReader = fReaderStack->orphanElementAt(fReaderStack->size() - 1);
         fCurEntity = fEntityStack->orphanElementAt(fEntityStack->size() - 1);
     }
@@ -433,6 +509,8 @@ void ReaderMgr::cleanStackBackTo(const XMLSize_t readerNum)
 void ReaderMgr::reset()
 {
     fThrowEOE = false;
+    fReturnAtEnd = false;
+    fEndedEntity = nullptr;
     delete fCurReader;
     fCurReader = nullptr;
     fCurEntity = nullptr;
@@ -440,6 +518,7 @@ void ReaderMgr::reset()
         fReaderStack->removeAllElements();
     if (fEntityStack)
         fEntityStack->removeAllElements();
+    freeSpareReaders();
 }
 
 XMLSize_t ReaderMgr::getReaderDepth() const

@@ -109,6 +109,41 @@ public:
     void setEntityHandler(XMLEntityHandler* const newHandler) { fEntityHandler = newHandler; }
     void setThrowEOE(const bool newValue) { fThrowEOE = newValue; }
     bool getThrowEOE() const { return fThrowEOE; }
+
+    // Entity ends without an exception. While return-at-entity-end is on,
+    // an end that would throw EndOfEntityException ends the operation as
+    // the end of all input would (0, false, or nothing more taken), the
+    // reader already popped; takeEndedEntity then gives the entity (and the
+    // number of its reader) once, and null when no end stopped anything.
+    void setReturnAtEntityEnd(const bool newValue) { fReturnAtEnd = newValue; }
+    bool getReturnAtEntityEnd() const { return fReturnAtEnd; }
+    XMLEntityDecl* takeEndedEntity(XMLSize_t& readerNum)
+    {
+        XMLEntityDecl* const ended = fEndedEntity;
+        readerNum = fEndedReaderNum;
+        fEndedEntity = nullptr;
+        return ended;
+    }
+    // peekNextChar under return-at-entity-end: the entity whose end stopped
+    // it (ch 0, its reader number in readerNum when given), or null.
+    XMLEntityDecl* peekNextCharOrEnd(XMLCh& ch, XMLSize_t* const readerNum = nullptr);
+
+    // Sets return-at-entity-end for a scope.
+    class ReturnAtEndJanitor {
+    public:
+        explicit ReturnAtEndJanitor(ReaderMgr& mgr) : fMgr(mgr), fOld(mgr.fReturnAtEnd)
+        {
+            fMgr.fReturnAtEnd = true;
+        }
+        ~ReturnAtEndJanitor() { fMgr.fReturnAtEnd = fOld; }
+
+    private:
+        ReturnAtEndJanitor(const ReturnAtEndJanitor&) = delete;
+        ReturnAtEndJanitor& operator=(const ReturnAtEndJanitor&) = delete;
+        ReaderMgr& fMgr;
+        bool fOld;
+    };
+
     void setXMLVersion(const XMLReader::XMLVersion version);
     void setStandardUriConformant(const bool newValue) { fStandardUriConformant = newValue; }
 
@@ -127,6 +162,12 @@ private:
     ReaderMgr& operator=(const ReaderMgr&) = delete;
 
     bool popReader();
+    // Readers leave through here: the storage of a few is kept for the next
+    // internal entities, so that an expansion costs no reader allocation
+    // (and its buffers stay mapped). The spares never outlive a parse.
+    void releaseReader(XMLReader* const reader);
+    void keepSpare(void* const storage);
+    void freeSpareReaders();
     template <class Op> XMLCh charAcrossEntities(Op op);
     template <class Op> bool matchAcrossEntities(Op op);
     template <class Op> void runAcrossEntities(Op op);
@@ -150,8 +191,17 @@ private:
     XMLSize_t fNextReaderNum;
     RefVectorOf<XMLReader>* fReaderStack;
     bool fThrowEOE;
+    bool fReturnAtEnd;
+    // The end that stopped an operation under fReturnAtEnd.
+    XMLEntityDecl* fEndedEntity;
+    XMLSize_t fEndedReaderNum;
     XMLReader::XMLVersion fXMLVersion;
     bool fStandardUriConformant;
+    // Storage of readers gone, as operator new of XMemory gave it; enough
+    // for the nesting of ordinary documents.
+    static constexpr XMLSize_t kSpareReaders = 16;
+    void* fSpareReaders[kSpareReaders];
+    XMLSize_t fSpareCount;
     MemoryManager* fMemoryManager;
 };
 

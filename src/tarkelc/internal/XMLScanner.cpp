@@ -885,9 +885,13 @@ XMLScanner::XMLTokens XMLScanner::senseNextTokenSlow(XMLSize_t& orgReader)
     if (curReader && curReader->charsLeftInBuffer()) {
         nextCh = fReaderMgr.peekNextChar();
     } else {
-        // The end of an entity can only surface on a refill.
+        // The end of an entity can only surface on a refill: each one that
+        // ends before the token is reported here, without an exception.
         ThrowEOEJanitor janEOE(&fReaderMgr, true);
-        nextCh = fReaderMgr.peekNextChar();
+        while (XMLEntityDecl* ended = fReaderMgr.peekNextCharOrEnd(nextCh)) {
+            if (fDocHandler)
+                fDocHandler->endEntityReference(*ended);
+        }
     }
 
     if (nextCh != u'<')
@@ -1449,8 +1453,15 @@ bool XMLScanner::scanNext(XMLPScanToken& token)
                 }
             }
 
+            // An entity that ends inside the token's scan is taken as the
+            // content loop of a full parse takes it.
             if (curToken == CharDataToken) {
-                scanCharData(fCDataBuf);
+                try {
+                    scanCharData(fCDataBuf);
+                } catch (const EndOfEntityException& toCatch) {
+                    if (fDocHandler)
+                        fDocHandler->endEntityReference(*toCatch.getEntity());
+                }
                 return;
             }
             if (curToken == EOFToken) {
@@ -1471,9 +1482,15 @@ bool XMLScanner::scanNext(XMLPScanToken& token)
             }
 
             bool gotData = true;
-            scanMarkup(curToken, gotData);
-            if (orgReader != fReaderMgr.getCurrentReaderNum())
+            try {
+                scanMarkup(curToken, gotData);
+                if (orgReader != fReaderMgr.getCurrentReaderNum())
+                    emitError(XMLErrs::PartialMarkupInEntityValue);
+            } catch (const EndOfEntityException& toCatch) {
                 emitError(XMLErrs::PartialMarkupInEntityValue);
+                if (fDocHandler)
+                    fDocHandler->endEntityReference(*toCatch.getEntity());
+            }
 
             // The root element closed: finish the document in this call; the
             // next one reports the end of input.

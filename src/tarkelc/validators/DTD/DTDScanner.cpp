@@ -416,6 +416,9 @@ bool DTDScanner::scanCommonSubsetItem(XMLCh nextCh, bool parseTextDecl, SubsetSt
         return true;
     }
     if (nextCh && fReaderMgr->getCurrentReader()->isWhitespace(nextCh)) {
+        // An entity that ends in the spaces ends them; the subset loop
+        // takes its end.
+        ReaderMgr::ReturnAtEndJanitor returnAtEnd(*fReaderMgr);
         if (fDocTypeHandler) {
             state.inSpaces = true;
             fReaderMgr->getSpaces(*state.spaces);
@@ -428,6 +431,21 @@ bool DTDScanner::scanCommonSubsetItem(XMLCh nextCh, bool parseTextDecl, SubsetSt
         return true;
     }
     return false;
+}
+
+// The next character of a subset loop, or true when an entity ended first,
+// in the spaces just read or at this peek (the ends an EndOfEntityException
+// would signal, without one).
+bool DTDScanner::endedEntityHere(XMLCh& nextCh, XMLSize_t* const readerNum)
+{
+    XMLSize_t endedReader;
+    if (fReaderMgr->takeEndedEntity(endedReader)) {
+        if (readerNum)
+            *readerNum = endedReader;
+        nextCh = 0;
+        return true;
+    }
+    return fReaderMgr->peekNextCharOrEnd(nextCh, readerNum) != nullptr;
 }
 
 void DTDScanner::endOfEntityInSubset(SubsetState& state)
@@ -454,7 +472,11 @@ bool DTDScanner::scanInternalSubset()
     while (!done) {
         try {
             while (true) {
-                const XMLCh nextCh = fReaderMgr->peekNextChar();
+                XMLCh nextCh;
+                if (endedEntityHere(nextCh)) {
+                    endOfEntityInSubset(state);
+                    continue;
+                }
                 if (!nextCh && fReaderMgr->atEOF())
                     return false;
                 if (nextCh == u']') {
@@ -520,7 +542,18 @@ void DTDScanner::scanSubsetLoop(bool inIncludeSect, bool parseTextDecl)
     while (true) {
         try {
             while (true) {
-                const XMLCh nextCh = fReaderMgr->peekNextChar();
+                XMLCh nextCh;
+                XMLSize_t endedReader;
+                if (endedEntityHere(nextCh, &endedReader)) {
+                    endOfEntityInSubset(state);
+                    parseTextDecl = false;
+                    if (endedReader == ownReader) {
+                        if (includes.size())
+                            fScanner->emitError(XMLErrs::ExpectedSequenceToEndConditionalSection);
+                        return;
+                    }
+                    continue;
+                }
                 if (!nextCh && fReaderMgr->atEOF()) {
                     if (includes.size())
                         fScanner->emitError(XMLErrs::ExpectedSequenceToEndConditionalSection);

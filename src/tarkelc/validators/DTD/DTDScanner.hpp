@@ -109,6 +109,7 @@ private:
 
     bool scanCommonSubsetItem(XMLCh nextCh, bool parseTextDecl, SubsetState& state);
     void endOfEntityInSubset(SubsetState& state);
+    bool endedEntityHere(XMLCh& nextCh, XMLSize_t* const readerNum = nullptr);
     MarkupResult scanMarkupDecl(bool parseTextDecl);
     void scanSubsetLoop(bool inIncludeSect, bool parseTextDecl);
     void skipIgnoredSection();

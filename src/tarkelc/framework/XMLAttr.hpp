@@ -6,6 +6,7 @@
 #define TARKELC_XMLATTR_HPP
 
 #include <tarkelc/framework/XMLAttDef.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/QName.hpp>
 #include <tarkelc/util/UnitCompare.hpp>
 
@@ -50,7 +51,7 @@ public:
     // The scanner's form: the qualified name with its length and the
     // position of its colon (-1 for none: the whole name is the local part),
     // and the value with its length.
-    __attribute__((always_inline)) void set(unsigned int uriId, const XMLCh* qName,
+    TARKELC_ALWAYS_INLINE void set(unsigned int uriId, const XMLCh* qName,
                                             XMLSize_t qNameLen, int colonPos,
                                             const XMLCh* attrValue, XMLSize_t valueLen,
                                             XMLAttDef::AttTypes type = XMLAttDef::CData)

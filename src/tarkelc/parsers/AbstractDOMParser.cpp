@@ -592,7 +592,7 @@ inline XMLSize_t AbstractDOMParser::attrValueRoom(const bool doNamespaces) const
 }
 
 
-inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
+TARKELC_ALWAYS_INLINE DOMAttrImpl* AbstractDOMParser::makeParsedAttrValued(
     const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, DOMNode* owner,
     const XMLSize_t valueRoom)
 {
@@ -655,7 +655,7 @@ void AbstractDOMParser::appendToCurrentParent(DOMNode* node)
     castToParentImpl(fCurrentParent)->appendChildFast(fCurrentParent, node);
 }
 
-inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedChild(
+TARKELC_ALWAYS_INLINE void AbstractDOMParser::appendParsedChild(
     DOMNode* child, DOMNodeImpl& node, DOMChildNode& kid)
 {
     DOMNode* parent = fCurrentParent;
@@ -776,7 +776,7 @@ private:
 };
 } // namespace
 
-inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElement(
+TARKELC_ALWAYS_INLINE void AbstractDOMParser::appendParsedElement(
     DOMElement* elem, DOMElementImpl* elemImpl)
 {
     // At document level the document's child rules apply (one root element).
@@ -789,7 +789,7 @@ inline __attribute__((always_inline)) void AbstractDOMParser::appendParsedElemen
         appendParsedChild(elem, elemImpl->fNode, elemImpl->fChild);
 }
 
-inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement(
+TARKELC_ALWAYS_INLINE void AbstractDOMParser::enterParsedElement(
     DOMElement* elem, DOMElementImpl* elemImpl)
 {
     // The new element has no children yet; the slot's other fields are read
@@ -806,7 +806,7 @@ inline __attribute__((always_inline)) void AbstractDOMParser::enterParsedElement
 
 // Attributes of the declaration with a default value, kept as the
 // element's defaults.
-__attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
+TARKELC_NOINLINE void AbstractDOMParser::addDeclaredDefaults(
     const XMLElementDecl& elemDecl, DOMElementImpl* elemImpl, const bool doNamespaces)
 {
     const unsigned int emptyId = fCore.scanner()->getEmptyNamespaceId();
@@ -850,7 +850,7 @@ __attribute__((noinline)) void AbstractDOMParser::addDeclaredDefaults(
 // A node made by a derived parser's factory, from the names of the tag: with
 // its value and specified flag, as a node of this library's own when the
 // factory made it from the hint. pooled turns false when it did not.
-__attribute__((noinline)) DOMAttrImpl* AbstractDOMParser::makeFactoryAttr(
+TARKELC_NOINLINE DOMAttrImpl* AbstractDOMParser::makeFactoryAttr(
     const DOMPooledNames* names, const bool doNamespaces, const XMLAttr& source, bool& pooled)
 {
     DOMAttrImpl* attr;
@@ -881,7 +881,7 @@ __attribute__((noinline)) DOMAttrImpl* AbstractDOMParser::makeFactoryAttr(
 // The element of a start tag of this parser's own make, with its map of room
 // for the tag's attributes in the same piece when the map is made fresh
 // (no document type to give it defaults) and the tag is of the usual size.
-inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeTagElement(
+TARKELC_ALWAYS_INLINE DOMElementImpl* AbstractDOMParser::makeTagElement(
     const DOMPooledNames* names, const bool doNamespaces, const RefVectorOf<XMLAttr>& attrList,
     const XMLSize_t attrCount, DOMAttrMapImpl*& map)
 {
@@ -902,7 +902,7 @@ inline __attribute__((always_inline)) DOMElementImpl* AbstractDOMParser::makeTag
 // the tag gives every one of them itself (the scanner adds the defaulted
 // ones to the tag), which would replace them all: the map then starts
 // empty, given as map when the tag is of the usual size.
-__attribute__((noinline)) DOMElementImpl* AbstractDOMParser::makeDefaultedElement(
+TARKELC_NOINLINE DOMElementImpl* AbstractDOMParser::makeDefaultedElement(
     const DOMPooledNames* names, const bool doNamespaces, const RefVectorOf<XMLAttr>& attrList,
     const XMLSize_t attrCount, DOMAttrMapImpl*& map)
 {
@@ -964,7 +964,7 @@ bool AbstractDOMParser::tagGivesEveryDefault(const DOMAttrMapImpl& defaults,
 // The element and attributes of a start tag another way than this parser's
 // own: the general way (setGeneralPathOnly), or through a derived parser's
 // factories, given the pooled names as hints.
-__attribute__((noinline)) DOMElementImpl* AbstractDOMParser::makeOtherTag(
+TARKELC_NOINLINE DOMElementImpl* AbstractDOMParser::makeOtherTag(
     const XMLElementDecl& elemDecl, const unsigned int urlId, const XMLCh* const elemPrefix,
     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, const bool doNamespaces)
 {
@@ -993,7 +993,7 @@ __attribute__((noinline)) DOMElementImpl* AbstractDOMParser::makeOtherTag(
 // the derived parser's factory (pooled turns false when it did not take the
 // names), entered as an ID, typed when asked.
 template <bool kNamespaces>
-inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeTagAttr(
+TARKELC_ALWAYS_INLINE DOMAttrImpl* AbstractDOMParser::makeTagAttr(
     const DOMPooledNames* names, const XMLAttr& source, DOMElementImpl* elemImpl,
     const XMLSize_t valueRoom, const bool own, const bool typed, bool& pooled)
 {
@@ -1017,7 +1017,7 @@ inline __attribute__((always_inline)) DOMAttrImpl* AbstractDOMParser::makeTagAtt
 // empty map made with the element, no type information) needs none of the
 // table's bookkeeping and is built inline.
 template <bool kNamespaces>
-inline __attribute__((always_inline)) void AbstractDOMParser::addTagAttributes(
+TARKELC_ALWAYS_INLINE void AbstractDOMParser::addTagAttributes(
     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
     DOMAttrMapImpl* map)
 {
@@ -1054,7 +1054,7 @@ inline __attribute__((always_inline)) void AbstractDOMParser::addTagAttributes(
 // addTagAttributes for every other tag: more attributes than the memo
 // holds, a derived parser's factories, or defaults in the map already.
 template <bool kNamespaces>
-__attribute__((noinline)) void AbstractDOMParser::addOtherTagAttributes(
+TARKELC_NOINLINE void AbstractDOMParser::addOtherTagAttributes(
     const RefVectorOf<XMLAttr>& attrList, const XMLSize_t attrCount, DOMElementImpl* elemImpl,
     DOMAttrMapImpl* map)
 {
@@ -1135,7 +1135,7 @@ __attribute__((noinline)) void AbstractDOMParser::addOtherTagAttributes(
 // The element's memo gives or learns the order of a tag it holds whole. Its
 // order holds for a tag of its names alone, unless a name of the memo took
 // a new namespace and two names now share one expanded name.
-inline __attribute__((always_inline)) void AbstractDOMParser::placeInMemoOrder(
+TARKELC_ALWAYS_INLINE void AbstractDOMParser::placeInMemoOrder(
     DOMNode* const* nodes, const DOMPooledNames* const* names, const XMLSize_t count,
     const bool namespaces, const bool attached, DOMAttrMapImpl* map, ElemSlot* slot)
 {
@@ -1194,7 +1194,7 @@ void AbstractDOMParser::startElement(const XMLElementDecl& elemDecl, const unsig
         endElement(elemDecl, urlId, isRoot, elemPrefix);
 }
 
-inline __attribute__((always_inline)) void AbstractDOMParser::endCurrentParent()
+TARKELC_ALWAYS_INLINE void AbstractDOMParser::endCurrentParent()
 {
     endText();
     fCurrentNode = fCurrentParent;

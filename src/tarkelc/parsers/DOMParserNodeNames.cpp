@@ -3,6 +3,7 @@
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
 #include <tarkelc/dom/impl/DOMNodeImpl.hpp>
 #include <tarkelc/internal/XMLScanner.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/XMLString.hpp>
 
 namespace tarkelc_3_1 {
@@ -45,7 +46,7 @@ const XMLCh* DOMParserNodeNames::pooledURI(unsigned int uriId)
 }
 
 
-inline __attribute__((always_inline)) const XMLCh* DOMParserNodeNames::pooledMapped(const XMLCh* prefix, const XMLCh* uri,
+TARKELC_ALWAYS_INLINE const XMLCh* DOMParserNodeNames::pooledMapped(const XMLCh* prefix, const XMLCh* uri,
                                              const short nodeType)
 {
     // The URI the node stores is the one given (pooled already) unless a

@@ -10,6 +10,7 @@
 #include <tarkelc/framework/XMLAttr.hpp>
 #include <tarkelc/framework/XMLElementDecl.hpp>
 #include <tarkelc/parsers/DOMParserNameCache.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/QName.hpp>
 #include <tarkelc/util/XMemory.hpp>
 
@@ -65,7 +66,7 @@ public:
                && !XMLString::equals(prefix, u"xmlns");
     }
     // Equal texts, the known one not null (null text: empty).
-    static inline __attribute__((always_inline)) bool sameName(const XMLCh* known, const XMLCh* text)
+    static TARKELC_ALWAYS_INLINE bool sameName(const XMLCh* known, const XMLCh* text)
     {
         if (!text)
             return !*known;
@@ -102,7 +103,7 @@ private:
     const XMLCh* pooledMapped(const XMLCh* prefix, const XMLCh* uri, short nodeType);
 
     // Equal texts, null standing for the empty one.
-    static inline __attribute__((always_inline)) bool sameText(const XMLCh* a, const XMLCh* b)
+    static TARKELC_ALWAYS_INLINE bool sameText(const XMLCh* a, const XMLCh* b)
     {
         if (a == b)
             return true;
@@ -125,7 +126,7 @@ private:
     bool fMemoURIsMoved;
 };
 
-inline __attribute__((always_inline)) const DOMPooledNames* DOMParserNodeNames::elementNames(const XMLElementDecl& elemDecl,
+TARKELC_ALWAYS_INLINE const DOMPooledNames* DOMParserNodeNames::elementNames(const XMLElementDecl& elemDecl,
                                                              const unsigned int urlId,
                                                              const XMLCh* const elemPrefix,
                                                              const bool doNamespaces)
@@ -142,7 +143,7 @@ inline __attribute__((always_inline)) const DOMPooledNames* DOMParserNodeNames::
     return newElementNames(slot, elemDecl, name, urlId, elemPrefix, doNamespaces);
 }
 
-inline __attribute__((always_inline)) const DOMPooledNames* DOMParserNodeNames::attributeNames(const XMLAttr& attr,
+TARKELC_ALWAYS_INLINE const DOMPooledNames* DOMParserNodeNames::attributeNames(const XMLAttr& attr,
                                                               const XMLSize_t index,
                                                               const bool doNamespaces)
 {

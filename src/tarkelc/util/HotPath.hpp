@@ -200,6 +200,73 @@ TARKELC_ALWAYS_INLINE unsigned int unitsMatching(const Block low, const Block hi
     const Block hitHigh = _mm_cmpeq_epi16(_mm_and_si128(high, mask), value);
     return laneMask(_mm_packs_epi16(hitLow, hitHigh));
 }
+// UTF-8 length counting in blocks. The extra bytes of text without surrogates: each lane adds -1 for a unit
+// below 0x80 and -1 for one below 0x800 to a running block, so the extra
+// bytes are 2 per unit plus the (negative) sum of the lanes. The lanes of
+// the blocks that overlap the ones before are masked out. No branch
+// depends on the text but the one that sends surrogates to countExact.
+class UTF8ExtraCounter {
+public:
+    UTF8ExtraCounter()
+        : fSums(_mm_setzero_si128()), fSurrogates(_mm_setzero_si128()), fBelow80(units(0xFF80)),
+          fBelow800(units(0xF800)), fSurrogate(units(0xD800))
+    {
+    }
+    // Eight units; keep is all ones in the lanes that count.
+    TARKELC_ALWAYS_INLINE void add(const Block v, const Block keep)
+    {
+        const Block zero = _mm_setzero_si128();
+        const Block high = _mm_and_si128(v, fBelow800);
+        const Block small =
+            _mm_add_epi16(_mm_cmpeq_epi16(_mm_and_si128(v, fBelow80), zero), _mm_cmpeq_epi16(high, zero));
+        fSums = _mm_add_epi16(fSums, _mm_and_si128(small, keep));
+        fSurrogates = _mm_or_si128(fSurrogates, _mm_and_si128(_mm_cmpeq_epi16(high, fSurrogate), keep));
+    }
+    void add(const Block v) { add(v, _mm_cmpeq_epi16(v, v)); }
+    bool sawSurrogate() const { return laneMask(fSurrogates) != 0; }
+    // The sum of the lanes (each at least -2 per block added since the last
+    // take, so 16,000 blocks fit the 16 bits of a lane), and a fresh start.
+    XMLSize_t takeExtra(const XMLSize_t units)
+    {
+        const Block pairs = _mm_madd_epi16(fSums, _mm_set1_epi16(1));
+        const Block halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0x4E));
+        const Block sum = _mm_add_epi32(halves, _mm_shuffle_epi32(halves, 0xB1));
+        fSums = _mm_setzero_si128();
+        return 2 * units + static_cast<XMLSize_t>(static_cast<XMLSSize_t>(_mm_cvtsi128_si32(sum)));
+    }
+
+private:
+    Block fSums;
+    Block fSurrogates;
+    const Block fBelow80;
+    const Block fBelow800;
+    const Block fSurrogate;
+};
+
+// All ones in the lanes from first on.
+TARKELC_ALWAYS_INLINE Block lanesFrom(const unsigned int first)
+{
+    return _mm_cmpgt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7),
+                           _mm_set1_epi16(static_cast<short>(first) - 1));
+}
+
+// Four units from first in the low half, four from second in the high
+// half.
+TARKELC_ALWAYS_INLINE Block loadFourAndFour(const XMLCh* const first, const XMLCh* const second)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)));
+}
+// All ones in the four low lanes.
+TARKELC_ALWAYS_INLINE Block lowLanes()
+{
+    return _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0);
+}
+// Whether all eight units are below 0x80.
+TARKELC_ALWAYS_INLINE bool allASCII(const Block v)
+{
+    return laneMask(_mm_cmpeq_epi16(_mm_and_si128(v, units(0xFF80)), _mm_setzero_si128())) == 0xFFFF;
+}
 #endif
 
 } // namespace HotPath

@@ -2,6 +2,8 @@
 
 #include <tarkelc/util/HotPath.hpp>
 
+#include <cstring>
+
 namespace tarkelc_3_1 {
 
 namespace {
@@ -34,63 +36,6 @@ XMLSize_t countExact(const XMLCh* const text, const XMLSize_t length)
     return total;
 }
 
-#if TARKELC_SSE2
-// The extra bytes of text without surrogates: each lane adds -1 for a unit
-// below 0x80 and -1 for one below 0x800 to a running block, so the extra
-// bytes are 2 per unit plus the (negative) sum of the lanes. The lanes of
-// the blocks that overlap the ones before are masked out. No branch
-// depends on the text but the one that sends surrogates to countExact.
-class BlockCounter {
-public:
-    BlockCounter()
-        : fSums(_mm_setzero_si128()), fSurrogates(_mm_setzero_si128()), fBelow80(HotPath::units(0xFF80)),
-          fBelow800(HotPath::units(0xF800)), fSurrogate(HotPath::units(0xD800))
-    {
-    }
-    // Eight units; keep is all ones in the lanes that count.
-    TARKELC_ALWAYS_INLINE void add(const HotPath::Block v, const HotPath::Block keep)
-    {
-        const HotPath::Block zero = _mm_setzero_si128();
-        const HotPath::Block high = _mm_and_si128(v, fBelow800);
-        const HotPath::Block small =
-            _mm_add_epi16(_mm_cmpeq_epi16(_mm_and_si128(v, fBelow80), zero), _mm_cmpeq_epi16(high, zero));
-        fSums = _mm_add_epi16(fSums, _mm_and_si128(small, keep));
-        fSurrogates = _mm_or_si128(fSurrogates, _mm_and_si128(_mm_cmpeq_epi16(high, fSurrogate), keep));
-    }
-    void add(const HotPath::Block v) { add(v, _mm_cmpeq_epi16(v, v)); }
-    bool sawSurrogate() const { return HotPath::laneMask(fSurrogates) != 0; }
-    // The sum of the lanes (each at least -2 per block added since the last
-    // take, so 16,000 blocks fit the 16 bits of a lane), and a fresh start.
-    XMLSize_t takeExtra(const XMLSize_t units)
-    {
-        const HotPath::Block pairs = _mm_madd_epi16(fSums, _mm_set1_epi16(1));
-        const HotPath::Block halves = _mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 0x4E));
-        const HotPath::Block sum = _mm_add_epi32(halves, _mm_shuffle_epi32(halves, 0xB1));
-        fSums = _mm_setzero_si128();
-        return 2 * units + static_cast<XMLSize_t>(static_cast<XMLSSize_t>(_mm_cvtsi128_si32(sum)));
-    }
-
-private:
-    HotPath::Block fSums;
-    HotPath::Block fSurrogates;
-    const HotPath::Block fBelow80;
-    const HotPath::Block fBelow800;
-    const HotPath::Block fSurrogate;
-};
-
-// All ones in the lanes from first on.
-TARKELC_ALWAYS_INLINE HotPath::Block lanesFrom(const unsigned int first)
-{
-    return _mm_cmpgt_epi16(_mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7),
-                           _mm_set1_epi16(static_cast<short>(first) - 1));
-}
-
-// Four units, in the low half of a block.
-TARKELC_ALWAYS_INLINE HotPath::Block loadFour(const XMLCh* const at)
-{
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
-}
-#endif
 
 } // namespace
 
@@ -105,13 +50,10 @@ XMLSize_t UTF8Length::of(const XMLCh* const text, const XMLSize_t length)
     if (length >= 8) {
         // Most runs of up to sixteen units are ASCII: two loads settle them.
         if (length <= 16) {
-            const HotPath::Block both = _mm_or_si128(HotPath::load(text), HotPath::load(text + length - 8));
-            if (HotPath::laneMask(_mm_cmpeq_epi16(_mm_and_si128(both, HotPath::units(0xFF80)),
-                                                  _mm_setzero_si128()))
-                == 0xFFFF)
+            if (HotPath::allASCII(HotPath::either(HotPath::load(text), HotPath::load(text + length - 8))))
                 return length;
         }
-        BlockCounter counter;
+        HotPath::UTF8ExtraCounter counter;
         XMLSize_t extra = 0;
         // Units added since the last take of the sums.
         XMLSize_t pending = 0;
@@ -126,7 +68,7 @@ XMLSize_t UTF8Length::of(const XMLCh* const text, const XMLSize_t length)
         }
         if (at < length) {
             counter.add(HotPath::load(text + length - 8),
-                        lanesFrom(static_cast<unsigned int>(8 - (length - at))));
+                        HotPath::lanesFrom(static_cast<unsigned int>(8 - (length - at))));
             pending += length - at;
         }
         if (TARKELC_UNLIKELY(counter.sawSurrogate()))
@@ -138,14 +80,14 @@ XMLSize_t UTF8Length::of(const XMLCh* const text, const XMLSize_t length)
         // repeat the first ones; mostly ASCII.
         XMLUInt64 head;
         XMLUInt64 tail;
-        __builtin_memcpy(&head, text, sizeof(head));
-        __builtin_memcpy(&tail, text + length - 4, sizeof(tail));
+        std::memcpy(&head, text, sizeof(head));
+        std::memcpy(&tail, text + length - 4, sizeof(tail));
         if (!((head | tail) & 0xFF80FF80FF80FF80ull))
             return length;
-        BlockCounter counter;
-        counter.add(_mm_unpacklo_epi64(loadFour(text), loadFour(text + length - 4)),
-                    _mm_or_si128(lanesFrom(12 - static_cast<unsigned int>(length)),
-                                 _mm_setr_epi16(-1, -1, -1, -1, 0, 0, 0, 0)));
+        HotPath::UTF8ExtraCounter counter;
+        counter.add(HotPath::loadFourAndFour(text, text + length - 4),
+                    HotPath::either(HotPath::lanesFrom(12 - static_cast<unsigned int>(length)),
+                                    HotPath::lowLanes()));
         if (TARKELC_UNLIKELY(counter.sawSurrogate()))
             return countExact(text, length);
         return length + counter.takeExtra(length);

@@ -6,6 +6,7 @@
 #include <tarkelc/dom/DOMNamedNodeMap.hpp>
 #include <tarkelc/dom/impl/DOMAttrImpl.hpp>
 #include <tarkelc/dom/impl/DOMDocumentImpl.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/OutOfMemoryException.hpp>
 #include <tarkelc/util/TarkelDefs.hpp>
 
@@ -91,7 +92,7 @@ public:
         fData[0] = attached;
         fSize = 1;
     }
-    inline __attribute__((always_inline)) Placed adoptParsed(const ParsedTag& tag)
+    TARKELC_ALWAYS_INLINE Placed adoptParsed(const ParsedTag& tag)
     {
         if (tag.count == 1 && tag.attached && fSize == 0 && fCapacity) {
             fData[0] = tag.attrs[0];

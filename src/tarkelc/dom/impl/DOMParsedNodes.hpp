@@ -15,6 +15,7 @@
 #include <tarkelc/dom/impl/DOMElementNSImpl.hpp>
 #include <tarkelc/dom/impl/DOMTypeInfoImpl.hpp>
 #include <tarkelc/framework/XMLAttDef.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/PlatformUtils.hpp>
 #include <tarkelc/util/XMLInitializer.hpp>
 
@@ -31,7 +32,7 @@ public:
     // least one). The two lie one after the other in one piece of the heap,
     // unless released nodes are being reused (one by one): the map then
     // goes apart.
-    static inline __attribute__((always_inline)) DOMElementImpl* elementWithMap(
+    static TARKELC_ALWAYS_INLINE DOMElementImpl* elementWithMap(
         DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces, const XMLSize_t n)
     {
         DOMElementImpl* elem;
@@ -61,12 +62,12 @@ public:
     // A new element or attribute of the given names, as the document's own
     // factories would make it from them. The element takes the defaults of
     // the document type when withDefaults (see also defaultsOf).
-    static inline __attribute__((always_inline)) DOMElementImpl* element(
+    static TARKELC_ALWAYS_INLINE DOMElementImpl* element(
         DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces)
     {
         return element(doc, names, namespaces, doc->hasDoctype());
     }
-    static inline __attribute__((always_inline)) DOMElementImpl* element(
+    static TARKELC_ALWAYS_INLINE DOMElementImpl* element(
         DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces,
         const bool withDefaults)
     {
@@ -99,7 +100,7 @@ public:
     {
         elem->fAttributes = new (doc) DOMAttrMapImpl(elem, elem->fDefaultAttributes);
     }
-    static inline __attribute__((always_inline)) DOMAttrImpl* attr(
+    static TARKELC_ALWAYS_INLINE DOMAttrImpl* attr(
         DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces)
     {
         if (namespaces)
@@ -123,7 +124,7 @@ public:
     // A new attribute owned by owner (its element) with its value (null:
     // none) of valueBytes bytes with the terminator. A value of up to room
     // bytes (at most valueRoom) lies behind the node, in the same piece.
-    static inline __attribute__((always_inline)) DOMAttrImpl* attrWithValue(
+    static TARKELC_ALWAYS_INLINE DOMAttrImpl* attrWithValue(
         DOMDocumentImpl* doc, const DOMPooledNames* names, const bool namespaces, DOMNode* owner,
         const bool specified, const XMLCh* value, const XMLSize_t valueBytes, const XMLSize_t room)
     {
@@ -155,7 +156,7 @@ public:
     // the node where the current block has room, so that the text can grow
     // there too.
     template <class Node>
-    static inline __attribute__((always_inline)) Node* chars(DOMDocumentImpl* doc, const XMLCh* s,
+    static TARKELC_ALWAYS_INLINE Node* chars(DOMDocumentImpl* doc, const XMLCh* s,
                                                              const XMLSize_t len,
                                                              const int objectType)
     {
@@ -206,7 +207,7 @@ private:
     DOMParsedNodes() = delete;
 
     template <class Attr>
-    static inline __attribute__((always_inline)) Attr* newAttr(void* mem, DOMDocumentImpl* doc,
+    static TARKELC_ALWAYS_INLINE Attr* newAttr(void* mem, DOMDocumentImpl* doc,
                                                                const DOMPooledNames* names,
                                                                DOMNode* owner, bool specified)
     {
@@ -220,7 +221,7 @@ private:
     // other anyway: one bump of the heap for both. valueBytes is at most
     // valueRoom: node and rounded value fit in a shared piece of the heap.
     template <class Attr>
-    static inline __attribute__((always_inline)) DOMAttrImpl* attrWithValueBehind(
+    static TARKELC_ALWAYS_INLINE DOMAttrImpl* attrWithValueBehind(
         DOMDocumentImpl* doc, const DOMPooledNames* names, DOMNode* owner, bool specified,
         const XMLCh* value, XMLSize_t valueBytes)
     {

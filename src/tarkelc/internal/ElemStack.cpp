@@ -412,7 +412,10 @@ bool ElemStack::getReferenceEscaped() const
 
 void ElemStack::setReferenceEscaped()
 {
-    top()->fReferenceEscaped = true;
+    // Text after the root element (kept going after a fatal error) has no
+    // element to mark.
+    if (fStackTop)
+        top()->fReferenceEscaped = true;
 }
 
 const XMLCh* ElemStack::getCurrentSchemaElemName() const

@@ -59,8 +59,12 @@ TEST_F(ScannerFaultsTest, TextAfterADeclarationHoldingAGtIsInTheDeclaredEncoding
     // comes after the declaration is decoded as it names (ISO-8859-1), not
     // in the encoding the first bytes suggested, however many bytes the
     // source hands over at once.
+    // Neither a '?>' inside a quoted value nor one inside a broken name
+    // ends the declaration.
     for (const char* doc : {"<?xml version='1.0' x='>' encoding='iso-8859-1'?><r a='\xC3\xA9'/>",
-                            "<?xml version='1.0' x='>' y='>>' encoding='iso-8859-1'?><r>\xC3\xA9</r>"}) {
+                            "<?xml version='1.0' x='>' y='>>' encoding='iso-8859-1'?><r>\xC3\xA9</r>",
+                            "<?xml version='1.0' encoding='x?>' encoding='iso-8859-1'?><r a='\xC3\xA9'/>",
+                            "<?xml version='1.0' a?>='>' encoding='iso-8859-1'?><r>\xC3\xA9</r>"}) {
         SCOPED_TRACE(doc);
         scanner->setExitOnFirstFatal(false);
         parse(doc);
@@ -71,6 +75,21 @@ TEST_F(ScannerFaultsTest, TextAfterADeclarationHoldingAGtIsInTheDeclaredEncoding
         EXPECT_NE(std::string::npos, all.find("\\u00C3\\u00A9")) << all;
         EXPECT_EQ(std::string::npos, all.find("\\u00E9")) << all;
     }
+}
+
+TEST_F(ScannerFaultsTest, ColumnsAfterABrokenDeclarationCountTheDeclaredEncoding)
+{
+    // The first line ends at a '?>' inside the quoted value; the text after
+    // the declaration is ISO-2022-JP, where an escape sequence takes no
+    // column: line 2 reads "<r>" U+65E5 U+672C "</s>", and the end tag
+    // that does not match is reported at its name, the eighth character.
+    scanner->setExitOnFirstFatal(false);
+    parse("<?xml version='1.0' encoding='x?>' encoding='iso-2022-jp'?>\n"
+          "<r>\x1B$BF|K\\\x1B(B</s>");
+    ASSERT_FALSE(rec.errors.empty());
+    const RecordedError& last = rec.errors.back();
+    EXPECT_EQ(2u, last.line) << last.text;
+    EXPECT_EQ(8u, last.column) << last.text;
 }
 
 TEST_F(ScannerFaultsTest, ProgressiveScanAfterItsEndAddsNothing)

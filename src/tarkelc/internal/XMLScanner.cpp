@@ -1098,6 +1098,7 @@ void XMLScanner::scanXMLDecl(DeclTypes type)
         if (!getQuotedString(valueBuf)) {
             emitError(XMLErrs::QuotedStringExpected);
             fReaderMgr.skipPastChar(u'>');
+            fReaderMgr.declarationScanned();
             return;
         }
 
@@ -1174,6 +1175,7 @@ void XMLScanner::scanXMLDecl(DeclTypes type)
             emitError(XMLErrs::EncodingFromXMLDeclarationOrManually, declared);
         }
     }
+    fReaderMgr.declarationScanned();
 
     if (type == TextDeclType) {
         if (fDocTypeHandler)

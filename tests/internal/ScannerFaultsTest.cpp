@@ -6,6 +6,8 @@
 #include <tarkelc/framework/MemBufInputSource.hpp>
 #include <tarkelc/framework/XMLPScanToken.hpp>
 
+#include <algorithm>
+
 using namespace tarkelc;
 using namespace tarkelc_tests;
 
@@ -90,6 +92,24 @@ TEST_F(ScannerFaultsTest, ColumnsAfterABrokenDeclarationCountTheDeclaredEncoding
     const RecordedError& last = rec.errors.back();
     EXPECT_EQ(2u, last.line) << last.text;
     EXPECT_EQ(8u, last.column) << last.text;
+}
+
+TEST_F(ScannerFaultsTest, ADeclarationAwayFromTheStartNamesNoEncoding)
+{
+    // Reported, and the text after it stays in the encoding the entity
+    // began in, however far the reader had decoded when the declaration
+    // was met (the text here is past the first decoded block).
+    scanner->setExitOnFirstFatal(false);
+    parse("<?xml version='1.0'?><?xml version='1.0' encoding='iso-8859-1'?>" + std::string(20000, ' ')
+          + "<r>\xC3\xA9</r>");
+    const std::vector<unsigned int> codes = rec.codes();
+    EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(),
+                                     unsigned(XMLErrs::XMLOrTEXTDeclarationMustStart_254)));
+    std::string all;
+    for (const std::string& e : rec.events)
+        all += e + "\n";
+    EXPECT_NE(std::string::npos, all.find("\\u00E9")) << all.substr(all.size() - 200);
+    EXPECT_EQ(std::string::npos, all.find("\\u00C3")) << all.substr(all.size() - 200);
 }
 
 TEST_F(ScannerFaultsTest, ProgressiveScanAfterItsEndAddsNothing)

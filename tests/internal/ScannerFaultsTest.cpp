@@ -6,6 +6,8 @@
 #include <tarkelc/framework/MemBufInputSource.hpp>
 #include <tarkelc/framework/XMLPScanToken.hpp>
 
+#include <algorithm>
+
 using namespace tarkelc;
 using namespace tarkelc_tests;
 
@@ -59,8 +61,12 @@ TEST_F(ScannerFaultsTest, TextAfterADeclarationHoldingAGtIsInTheDeclaredEncoding
     // comes after the declaration is decoded as it names (ISO-8859-1), not
     // in the encoding the first bytes suggested, however many bytes the
     // source hands over at once.
+    // Neither a '?>' inside a quoted value nor one inside a broken name
+    // ends the declaration.
     for (const char* doc : {"<?xml version='1.0' x='>' encoding='iso-8859-1'?><r a='\xC3\xA9'/>",
-                            "<?xml version='1.0' x='>' y='>>' encoding='iso-8859-1'?><r>\xC3\xA9</r>"}) {
+                            "<?xml version='1.0' x='>' y='>>' encoding='iso-8859-1'?><r>\xC3\xA9</r>",
+                            "<?xml version='1.0' encoding='x?>' encoding='iso-8859-1'?><r a='\xC3\xA9'/>",
+                            "<?xml version='1.0' a?>='>' encoding='iso-8859-1'?><r>\xC3\xA9</r>"}) {
         SCOPED_TRACE(doc);
         scanner->setExitOnFirstFatal(false);
         parse(doc);
@@ -71,6 +77,39 @@ TEST_F(ScannerFaultsTest, TextAfterADeclarationHoldingAGtIsInTheDeclaredEncoding
         EXPECT_NE(std::string::npos, all.find("\\u00C3\\u00A9")) << all;
         EXPECT_EQ(std::string::npos, all.find("\\u00E9")) << all;
     }
+}
+
+TEST_F(ScannerFaultsTest, ColumnsAfterABrokenDeclarationCountTheDeclaredEncoding)
+{
+    // The first line ends at a '?>' inside the quoted value; the text after
+    // the declaration is ISO-2022-JP, where an escape sequence takes no
+    // column: line 2 reads "<r>" U+65E5 U+672C "</s>", and the end tag
+    // that does not match is reported at its name, the eighth character.
+    scanner->setExitOnFirstFatal(false);
+    parse("<?xml version='1.0' encoding='x?>' encoding='iso-2022-jp'?>\n"
+          "<r>\x1B$BF|K\\\x1B(B</s>");
+    ASSERT_FALSE(rec.errors.empty());
+    const RecordedError& last = rec.errors.back();
+    EXPECT_EQ(2u, last.line) << last.text;
+    EXPECT_EQ(8u, last.column) << last.text;
+}
+
+TEST_F(ScannerFaultsTest, ADeclarationAwayFromTheStartNamesNoEncoding)
+{
+    // Reported, and the text after it stays in the encoding the entity
+    // began in, however far the reader had decoded when the declaration
+    // was met (the text here is past the first decoded block).
+    scanner->setExitOnFirstFatal(false);
+    parse("<?xml version='1.0'?><?xml version='1.0' encoding='iso-8859-1'?>" + std::string(20000, ' ')
+          + "<r>\xC3\xA9</r>");
+    const std::vector<unsigned int> codes = rec.codes();
+    EXPECT_NE(codes.end(), std::find(codes.begin(), codes.end(),
+                                     unsigned(XMLErrs::XMLOrTEXTDeclarationMustStart_254)));
+    std::string all;
+    for (const std::string& e : rec.events)
+        all += e + "\n";
+    EXPECT_NE(std::string::npos, all.find("\\u00E9")) << all.substr(all.size() - 200);
+    EXPECT_EQ(std::string::npos, all.find("\\u00C3")) << all.substr(all.size() - 200);
 }
 
 TEST_F(ScannerFaultsTest, ProgressiveScanAfterItsEndAddsNothing)

@@ -97,6 +97,13 @@ public:
     XMLEntityDecl* getCurrentEntity() { return fCurEntity; }
     const XMLEntityDecl* getCurrentEntity() const { return fCurEntity; }
     const XMLCh* getCurrentEncodingStr() const;
+    // The current entity's leading declaration is scanned (see
+    // XMLReader::declarationScanned).
+    void declarationScanned()
+    {
+        if (fCurReader)
+            fCurReader->declarationScanned();
+    }
     // No readers below the current one.
     bool isEmpty() const;
     bool atEOF() const;

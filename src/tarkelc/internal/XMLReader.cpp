@@ -86,7 +86,7 @@ const XMLByte kUCS4LBOM[] = {0xFF, 0xFE, 0x00, 0x00};
     fCharIndex(0), fCharsAvail(0), fCurCol(1), fCurLine(1), fEncoding(XMLRecognizer::UTF_8),  \
         fEncodingStr(nullptr), fForcedEncoding(false), fUTF8BOM(false), fNoMore(false), fPublicId(nullptr),    \
         fRawBufIndex(0), fRawBytesAvail(0), fLowWaterMark(lowWaterMark),                      \
-        fReaderNum(~XMLSize_t(0)), fRefFrom(from), fSentTrailingSpace(false), fOpenFirstLineRefills(0), fSource(source), \
+        fReaderNum(~XMLSize_t(0)), fRefFrom(from), fSentTrailingSpace(false), fDeclarationOpen(false), fSource(source), \
         fSrcOfsBase(0), fBytesRead(0), fSrcOfsSupported(false), fCalculateSrcOfs(calculateSrcOfs),           \
         fSystemId(nullptr), fStream(streamToAdopt), fSwapped(false), fThrowAtEnd(throwAtEnd), \
         fTranscoder(nullptr), fType(type), fgCharCharsTable(nullptr), fNEL(false),            \
@@ -376,11 +376,11 @@ void XMLReader::doInitDecode()
                 if (byte == '>')
                     break;
             }
-            // A '>' inside a (malformed) declaration: the refills that go on
-            // with it stop at the next '>' too, so that what follows the
-            // declaration waits for the encoding it may name.
-            if (fCharsAvail >= 2 && fCharBuf[fCharsAvail - 1] == u'>' && fCharBuf[fCharsAvail - 2] != u'?')
-                fOpenFirstLineRefills = kOpenFirstLineRefills;
+            // Until the scanner is done with the declaration, refills stop
+            // at each '>', so that what follows it waits for the encoding it
+            // may name. Only the scanner knows where a malformed declaration
+            // ends: a '?>' may sit inside a quoted value or a broken name.
+            fDeclarationOpen = true;
         }
         break;
 
@@ -486,13 +486,6 @@ bool XMLReader::refreshCharBuffer()
 
     if (!fCharsAvail)
         fNoMore = true;
-    // The declaration's "?>" ends the refills that stop at a '>'.
-    if (TARKELC_UNLIKELY(fOpenFirstLineRefills != 0)) {
-        --fOpenFirstLineRefills;
-        if (fCharsAvail >= 2 && fCharBuf[fCharsAvail - 1] == u'>' && fCharBuf[fCharsAvail - 2] == u'?')
-            fOpenFirstLineRefills = 0;
-    }
-
     if (fCalculateSrcOfs)
         rebuildCharOfsBuf();
     return fCharsAvail != 0;
@@ -534,7 +527,7 @@ XMLSize_t XMLReader::xcodeMoreChars(XMLCh* const bufToFill, unsigned char* const
 
         XMLSize_t bytesEaten = 0;
         XMLSize_t srcCount = fRawBytesAvail - fRawBufIndex;
-        if (TARKELC_UNLIKELY(fOpenFirstLineRefills != 0)) {
+        if (TARKELC_UNLIKELY(fDeclarationOpen)) {
             if (const void* const gt = std::memchr(fRawByteBuf + fRawBufIndex, '>', srcCount))
                 srcCount = static_cast<XMLSize_t>(static_cast<const XMLByte*>(gt) - (fRawByteBuf + fRawBufIndex)) + 1;
         }
@@ -624,7 +617,7 @@ bool XMLReader::setEncoding(const XMLCh* const newEncoding)
     fTranscoder = nullptr;
     makeTranscoder(newBase);
     fEncoding = newBase;
-    fOpenFirstLineRefills = 0;
+    fDeclarationOpen = false;
     return true;
 }
 

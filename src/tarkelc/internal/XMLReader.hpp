@@ -294,6 +294,10 @@ public:
 
     void setXMLVersion(const XMLVersion version);
     bool setEncoding(const XMLCh* const newEncoding);
+    // The scanner is done with the declaration the entity began with (it
+    // named no encoding, or was too broken to): refills go back to whole
+    // blocks. setEncoding does this too.
+    void declarationScanned() { fDeclarationOpen = false; }
     // Whether the entity began with the UTF-8 byte order mark, after which no
     // declaration may name another encoding.
     bool startedWithUTF8BOM() const { return fUTF8BOM && !fForcedEncoding; }
@@ -303,10 +307,6 @@ private:
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
 
-
-    // At most this many refills after a first line that ended inside the
-    // declaration stop at the next '>' (a declaration holds few).
-    static constexpr unsigned int kOpenFirstLineRefills = 16;
 
     // A character with any of these bits set is none of CR, LF, NEL, LSEP.
     static constexpr XMLCh kNotLineEndMask = 0xDF50;
@@ -397,9 +397,9 @@ private:
     XMLSize_t fReaderNum;
     RefFrom fRefFrom;
     bool fSentTrailingSpace;
-    // Refills left that stop at the next '>': the first line ended at a
-    // '>' that did not close the declaration (see doInitDecode).
-    unsigned int fOpenFirstLineRefills;
+    // The entity began with a declaration the scanner has not finished:
+    // refills stop at the next '>' (see doInitDecode).
+    bool fDeclarationOpen;
     Sources fSource;
     XMLFilePos fSrcOfsBase;
     // Bytes taken from the stream so far.

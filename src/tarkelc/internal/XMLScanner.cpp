@@ -934,7 +934,7 @@ void XMLScanner::scanProlog()
                 if (checkXMLDecl(true)) {
                     if (!atStart)
                         emitError(XMLErrs::XMLOrTEXTDeclarationMustStart_254);
-                    scanXMLDecl(XMLDeclType);
+                    scanXMLDecl(XMLDeclType, atStart);
                 } else if (fReaderMgr.skippedString(u"<?")) {
                     scanPI();
                 } else if (fReaderMgr.skippedString(u"<!--")) {
@@ -1042,7 +1042,7 @@ bool XMLScanner::checkXMLDecl(bool startWithAngle)
     return false;
 }
 
-void XMLScanner::scanXMLDecl(DeclTypes type)
+void XMLScanner::scanXMLDecl(DeclTypes type, bool atEntityStart)
 {
     enum Strings { VersionString, EncodingString, StandaloneString, UnknownString, StringCount };
 
@@ -1098,6 +1098,7 @@ void XMLScanner::scanXMLDecl(DeclTypes type)
         if (!getQuotedString(valueBuf)) {
             emitError(XMLErrs::QuotedStringExpected);
             fReaderMgr.skipPastChar(u'>');
+            fReaderMgr.declarationScanned();
             return;
         }
 
@@ -1161,7 +1162,7 @@ void XMLScanner::scanXMLDecl(DeclTypes type)
     }
 
     const XMLCh* actualEncoding = fReaderMgr.getCurrentEncodingStr();
-    if (positions[EncodingString]) {
+    if (positions[EncodingString] && atEntityStart) {
         const XMLCh* declared = buffers[EncodingString]->getRawBuffer();
         XMLReader* reader = fReaderMgr.getCurrentReader();
         if (reader->startedWithUTF8BOM() && !declaresUTF8(declared)) {
@@ -1174,6 +1175,7 @@ void XMLScanner::scanXMLDecl(DeclTypes type)
             emitError(XMLErrs::EncodingFromXMLDeclarationOrManually, declared);
         }
     }
+    fReaderMgr.declarationScanned();
 
     if (type == TextDeclType) {
         if (fDocTypeHandler)

@@ -339,7 +339,9 @@ protected:
     // White space before or after the root element, reported as ignorable.
     void scanOutsideSpaces();
     bool checkXMLDecl(bool startWithAngle);
-    void scanXMLDecl(DeclTypes type);
+    // A declaration away from the start of its entity is an error and names
+    // no encoding: the reader may have decoded what follows it already.
+    void scanXMLDecl(DeclTypes type, bool atEntityStart = true);
     void scanPI();
     void scanComment();
     bool scanCharRef(XMLCh& toFill, XMLCh& second);

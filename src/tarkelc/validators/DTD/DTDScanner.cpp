@@ -1733,7 +1733,14 @@ void DTDScanner::scanNotationDecl()
     }
 }
 
+// However the text declaration ends, the reader then decodes whole blocks.
 void DTDScanner::scanTextDecl()
+{
+    scanTextDeclParts();
+    fReaderMgr->declarationScanned();
+}
+
+void DTDScanner::scanTextDeclParts()
 {
     XMLBufBid bbVersion(fBufMgr);
     XMLBufBid bbEncoding(fBufMgr);

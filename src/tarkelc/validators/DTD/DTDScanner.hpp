@@ -137,6 +137,7 @@ private:
 
     void scanNotationDecl();
     void scanTextDecl();
+    void scanTextDeclParts();
     void scanPI();
     void scanComment();
 

@@ -96,6 +96,18 @@ TEST_F(DatatypeFastPathTest, NumbersWithoutFacetsAgreeWithTheirValues)
         accepted += validate(u"integer", text) == kValid;
     });
     EXPECT_GT(accepted, 100) << "the texts hardly reach the integer path";
+    // Decimals of 8 to 16 units are judged in blocks first: mostly numbers
+    // or nearly, a sign or a second point anywhere.
+    int blockDecimals = 0;
+    forRandomTexts(
+        u"01234567890123456789.+- ",
+        [&](const XMLCh* text) {
+            const int asDecimal = codeOf([&] { XMLBigDecimal value(text, mm); });
+            EXPECT_EQ(validate(u"decimal", text), asDecimal);
+            blockDecimals += asDecimal == kValid && XMLString::stringLen(text) >= 8;
+        },
+        20);
+    EXPECT_GT(blockDecimals, 1000) << "the texts hardly reach the block check";
 }
 
 TEST_F(DatatypeFastPathTest, WhiteSpaceAndBooleanAgreeWithTheirDefinitions)

@@ -133,54 +133,30 @@ const XMLCh* XMLAbstractDoubleFloat::scanNumber(const XMLCh* const start, char* 
                   : scanMantissaAndExponent<false>(start, narrow, n);
 }
 
-namespace {
-
-#if TARKELC_SSE2
-// Whether the `len` units (8 to 16) at `text` are a number, judged at once
-// from masks of their classes, with no branch on where the point, the signs
-// and the exponent fall. It says yes only where the scan would: anything
-// else (white space, errors) is left to the scan, which gives the error.
-bool isPlainNumber(const XMLCh* const text, const XMLSize_t len)
-{
-    using namespace HotPath;
-    // Units 0-7, then units len-8 to len-1, as bytes (units above 0xFF
-    // become 0xFF, which is in no class).
-    const Block v = narrowPair(load(text), load(text + len - 8));
-    const auto mask = [&](const Block hits) {
-        const unsigned m = laneMask(hits);
-        return (m & 0xFFu) | ((m >> 8) << (len - 8));
-    };
-    Block digitHits = equalBytes(v, bytes('0'));
-    for (char d = '1'; d <= '9'; ++d)
-        digitHits = either(digitHits, equalBytes(v, bytes(d)));
-    const unsigned all = (1u << len) - 1;
-    const unsigned digits = mask(digitHits);
-    const unsigned points = mask(equalBytes(v, bytes('.')));
-    const unsigned signs = mask(either(equalBytes(v, bytes('+')), equalBytes(v, bytes('-'))));
-    const unsigned marks = mask(either(equalBytes(v, bytes('e')), equalBytes(v, bytes('E'))));
-    // At most one mark; the mantissa before it, the exponent after it.
-    const unsigned mark = marks & (0u - marks);
-    const unsigned mantissa = (marks ? mark - 1 : all);
-    const unsigned exponent = all & ~mantissa & ~mark;
-    const bool ok = ((digits | points | signs | marks) == all) & (marks == mark) &
-                    ((signs & ~(1u | (mark << 1))) == 0) & ((points & ~mantissa) == 0) &
-                    ((points & (points - 1)) == 0) & ((digits & mantissa) != 0) &
-                    ((mark == 0) | ((digits & exponent) != 0));
-    return ok;
-}
-#endif
-
-} // namespace
-
 void XMLAbstractDoubleFloat::checkLexical(const XMLCh* const text, MemoryManager* const manager)
 {
     if (!text || !*text)
         ThrowXMLwithMemMgr(NumberFormatException, XMLExcepts::EmptyStringEncountered, manager);
 #if TARKELC_SSE2
     {
+        // Texts of 8 to 16 units are judged at once first, with no branch
+        // on where the point, the signs and the exponent fall: at most one
+        // mark, the mantissa before it with at most one point and at least
+        // one digit, the exponent after it with at least one digit, signs
+        // only first and right after the mark. Anything else (white space,
+        // errors) is left to the scan, which gives the error.
         const XMLSize_t len = HotPath::stringLength(text);
-        if (len >= 8 && len <= 16 && isPlainNumber(text, len))
-            return;
+        if (len >= 8 && len <= 16) {
+            const UnitClasses c = classifyUnits<true>(text, len);
+            const unsigned mark = c.marks & (0u - c.marks);
+            const unsigned mantissa = c.marks ? mark - 1 : c.all;
+            const unsigned exponent = c.all & ~mantissa & ~mark;
+            if (((c.digits | c.points | c.signs | c.marks) == c.all) & (c.marks == mark) &
+                ((c.signs & ~(1u | (mark << 1))) == 0) &
+                ((c.points & ~mantissa) == 0) & ((c.points & (c.points - 1)) == 0) &
+                ((c.digits & mantissa) != 0) & ((mark == 0) | ((c.digits & exponent) != 0)))
+                return;
+        }
     }
 #endif
     // The constructors' checks without the length: white space around the

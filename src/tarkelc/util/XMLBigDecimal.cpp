@@ -1,4 +1,5 @@
 #include <tarkelc/util/XMLBigDecimal.hpp>
+#include <tarkelc/util/HotPath.hpp>
 #include <tarkelc/util/Janitor.hpp>
 #include <tarkelc/util/NumberFormatException.hpp>
 #include <tarkelc/util/XMLChar.hpp>
@@ -12,6 +13,7 @@ namespace tarkelc_3_1 {
 namespace {
 
 inline bool isDigit(XMLCh ch) { return ch >= u'0' && ch <= u'9'; }
+
 
 // Checks a decimal text. With `wantDigits`, the significant digits are
 // written to `out` (when it is not null) and counted in the references.
@@ -160,6 +162,20 @@ void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, XMLCh* const retBuf
 
 void XMLBigDecimal::parseDecimal(const XMLCh* const toParse, MemoryManager* const manager)
 {
+#if TARKELC_SSE2
+    // Texts of 8 to 16 units are judged at once first: digits with at most
+    // one point and a leading sign, at least one digit. Anything else (white
+    // space, errors) is left to the scan, which gives the error.
+    if (toParse) {
+        const XMLSize_t units = HotPath::stringLength(toParse);
+        if (units >= 8 && units <= 16) {
+            const UnitClasses c = classifyUnits<false>(toParse, units);
+            if (((c.digits | c.points | (c.signs & 1u)) == c.all) &
+                ((c.points & (c.points - 1)) == 0) & (c.digits != 0))
+                return;
+        }
+    }
+#endif
     XMLSize_t len;
     int sign, total, scale;
     scanDecimal(toParse, nullptr, len, sign, total, scale, false, manager);

@@ -97,8 +97,9 @@ namespace {
 // Whether `text` holds no tab, line feed or carriage return, and when
 // `collapsed` also no leading, trailing or doubled space. Words and spaces
 // alternate at random, so the tests have no branch on the characters:
-// eight units at once once the length is known, the last block
-// overlapping the one before it, and one unit at a time for short texts.
+// texts of 4 to 16 units in one step, longer ones eight units at once
+// once the length is known, the last block overlapping the one before it,
+// and one unit at a time for the shortest.
 bool isWhiteSpaceNormal(const XMLCh* const text, const bool collapsed)
 {
     if (!text)
@@ -106,6 +107,28 @@ bool isWhiteSpaceNormal(const XMLCh* const text, const bool collapsed)
     const XMLSize_t len = HotPath::stringLength(text);
     if (len == 0)
         return true;
+#if TARKELC_SSE2
+    if (len >= 4 && len <= 16) {
+        using namespace HotPath;
+        // Four runs of four units, as bytes: 0-3, q to q+3, len-4-q to
+        // len-1-q and len-4 to len-1, which cover the text with no branch on
+        // its length (q is 4 from eight units on). Units above 0xFF become
+        // bytes that are no white space.
+        const XMLSize_t q = len >= 8 ? 4 : len - 4;
+        const Block v = narrowPair(loadFourAndFour(text, text + q),
+                                   loadFourAndFour(text + len - 4 - q, text + len - 4));
+        const auto unitBits = [&](const Block hits) {
+            const unsigned m = laneMask(hits);
+            return (m & 0xFu) | ((m >> 4 & 0xFu) << q) | ((m >> 8 & 0xFu) << (len - 4 - q)) |
+                   ((m >> 12 & 0xFu) << (len - 4));
+        };
+        const unsigned spaces = unitBits(equalBytes(v, bytes(' ')));
+        const unsigned controls = unitBits(either(
+            either(equalBytes(v, bytes(0x09)), equalBytes(v, bytes(0x0A))), equalBytes(v, bytes(0x0D))));
+        const unsigned misplaced = (spaces & (spaces << 1)) | (spaces & 1u) | (spaces >> (len - 1));
+        return !(controls | (collapsed ? misplaced : 0u));
+    }
+#endif
     unsigned bad = collapsed && (text[0] == u' ' || text[len - 1] == u' ');
 #if TARKELC_SSE2
     if (len >= 8) {

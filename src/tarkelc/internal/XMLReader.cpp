@@ -1035,8 +1035,8 @@ TARKELC_ALWAYS_INLINE XMLSize_t XMLReader::takePlainRun(XMLSize_t index, XMLCh*&
                 break;
         }
 #endif
-        // Markup ends most runs.
-        if (index >= avail || buf[index] == u'<')
+        // Markup ends most runs, and references most of the copied ones.
+        if (index >= avail || buf[index] == u'<' || (Copy && buf[index] == u'&'))
             return index;
         // Up to sixteen characters one by one: what stopped the blocks and
         // the plain ones they do not take, or the buffer's last ones.
@@ -1069,33 +1069,21 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
     return index - start;
 }
 
-XMLSize_t XMLReader::takeContentWithRefs(const XMLCh*& run, XMLCh* const out,
-                                          const bool entityRefs, XMLSize_t& lastRef)
-{
-    lastRef = 0;
-    const XMLSize_t start = fCharIndex;
-    XMLSize_t lineStart = 0;
-    bool sawLineFeed = false;
-    XMLCh* none = nullptr;
-    const XMLSize_t index = takePlainRun<false>(start, none, lineStart, sawLineFeed);
-    // Text without a reference stays in the buffer.
-    if (index < fCharsAvail && fCharBuf[index] == u'&')
-        return takeRunWithRefs(run, out, entityRefs, lastRef, index, lineStart, sawLineFeed);
-    run = fCharBuf + start;
-    endRunAt(index, lineStart, sawLineFeed);
-    return index - start;
-}
-
-// The rest of takeContentWithRefs from the first reference, at index: the
-// run so far, the references and the text after them copied to out.
-XMLSize_t XMLReader::takeRunWithRefs(const XMLCh*& run, XMLCh* const out, const bool entityRefs,
-                                     XMLSize_t& lastRef, XMLSize_t index, XMLSize_t lineStart,
-                                     bool sawLineFeed)
+// The run copied to out, then each reference and the text after it.
+XMLSize_t XMLReader::takeContentWithRefs(const XMLCh*& run, const XMLSize_t taken,
+                                          XMLCh* const out, const bool entityRefs,
+                                          XMLSize_t& lastRef)
 {
     const XMLCh* const buf = fCharBuf;
     const XMLSize_t avail = fCharsAvail;
-    std::memcpy(out, buf + fCharIndex, (index - fCharIndex) * sizeof(XMLCh));
-    XMLCh* to = out + (index - fCharIndex);
+    XMLSize_t index = fCharIndex;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    std::memcpy(out, run, taken * sizeof(XMLCh));
+    XMLCh* to = out + taken;
+    // Kept here, not in lastRef, which the compiler must assume may be one
+    // of this reader's fields.
+    XMLSize_t last = 0;
     while (index < avail && buf[index] == u'&') {
         XMLCh first;
         XMLCh second = 0;
@@ -1126,7 +1114,7 @@ XMLSize_t XMLReader::takeRunWithRefs(const XMLCh*& run, XMLCh* const out, const 
         // References hold no line ends and are never shorter than what they
         // stand for.
         index += static_cast<XMLSize_t>(end - at);
-        lastRef = static_cast<XMLSize_t>(to - out);
+        last = static_cast<XMLSize_t>(to - out);
         *to++ = first;
         if (second)
             *to++ = second;
@@ -1134,6 +1122,7 @@ XMLSize_t XMLReader::takeRunWithRefs(const XMLCh*& run, XMLCh* const out, const 
     }
     endRunAt(index, lineStart, sawLineFeed);
     run = out;
+    lastRef = last;
     return static_cast<XMLSize_t>(to - out);
 }
 

@@ -1675,38 +1675,35 @@ void XMLScanner::sendCharData(XMLBuffer& toSend)
 
 // A run that ends at markup in the buffer goes to the handler from there.
 // Otherwise the general code goes on from where the handler and toUse
-// stand as they would after it had read the same characters: what came
-// before the last reference sent, the rest in toUse (an error report may
-// look at the tree).
+// stand as they would after it had read the same characters: for the
+// merger, what came before the last reference sent, the rest in toUse (an
+// error report may look at the tree).
 void XMLScanner::scanCharData(XMLBuffer& toUse)
 {
     toUse.reset();
     if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
         const XMLCh* run;
-        if (mergesCharData()) {
-            // The merger takes plain references inline.
+        XMLSize_t len = reader->takePlainContentChars(run);
+        if (reader->nextInBufferIs(u'<')) {
+            if (len && fDocHandler)
+                fDocHandler->docCharacters(run, len, false);
+            return;
+        }
+        // The merger takes plain references inline.
+        XMLSize_t lastRef = 0;
+        if (mergesCharData() && reader->nextInBufferIs(u'&')) {
             if (!fTextRun)
                 fTextRun = static_cast<XMLCh*>(
                     fMemoryManager->allocate((XMLReader::kCharBufSize + 16) * sizeof(XMLCh)));
-            XMLSize_t lastRef;
-            const XMLSize_t len = reader->takeContentWithRefs(run, fTextRun, fTextRunRefs, lastRef);
+            len = reader->takeContentWithRefs(run, len, fTextRun, fTextRunRefs, lastRef);
             if (reader->nextInBufferIs(u'<')) {
-                if (len)
-                    fDocHandler->docCharacters(run, len, false);
+                fDocHandler->docCharacters(run, len, false);
                 return;
             }
             if (lastRef)
                 fDocHandler->docCharacters(run, lastRef, false);
-            toUse.append(run + lastRef, len - lastRef);
-        } else {
-            const XMLSize_t len = reader->takePlainContentChars(run);
-            if (reader->nextInBufferIs(u'<')) {
-                if (len && fDocHandler)
-                    fDocHandler->docCharacters(run, len, false);
-                return;
-            }
-            toUse.append(run, len);
         }
+        toUse.append(run + lastRef, len - lastRef);
     }
     scanCharDataOn(toUse);
 }

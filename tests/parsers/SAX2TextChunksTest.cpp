@@ -86,16 +86,21 @@ std::vector<std::u16string> joined(const Nodes& nodes)
 
 class SAX2TextChunksTest : public tarkelc_tests::PlatformTest {
 protected:
-    Nodes parse(const std::string& doc, const bool generalPath)
+    static void run(TextNodes& nodes, const std::string& doc, const bool generalPath)
     {
         SAX2XMLReaderImpl reader;
-        TextNodes nodes;
         GeneralPathOnly general;
         reader.setContentHandler(&nodes);
         reader.setErrorHandler(&nodes);
         if (generalPath)
             reader.installAdvDocHandler(&general);
         tarkelc_tests::parseText(reader, doc);
+    }
+
+    Nodes parse(const std::string& doc, const bool generalPath)
+    {
+        TextNodes nodes;
+        run(nodes, doc, generalPath);
         EXPECT_EQ(0, nodes.fatalErrors);
         return nodes.nodes;
     }
@@ -103,14 +108,8 @@ protected:
     // Where the first error of a document is reported.
     std::pair<XMLFileLoc, XMLFileLoc> firstErrorAt(const std::string& doc, const bool generalPath)
     {
-        SAX2XMLReaderImpl reader;
         TextNodes nodes;
-        GeneralPathOnly general;
-        reader.setContentHandler(&nodes);
-        reader.setErrorHandler(&nodes);
-        if (generalPath)
-            reader.installAdvDocHandler(&general);
-        tarkelc_tests::parseText(reader, doc);
+        run(nodes, doc, generalPath);
         EXPECT_NE(0, nodes.fatalErrors);
         return nodes.firstErrorAt;
     }

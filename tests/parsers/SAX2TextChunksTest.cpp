@@ -9,6 +9,7 @@
 #include "support/PlatformTest.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tarkelc;
@@ -30,8 +31,13 @@ public:
     {
         fOpen.emplace_back(chars, length);
     }
-    void fatalError(const SAXParseException&) override { ++fatalErrors; }
+    void fatalError(const SAXParseException& e) override
+    {
+        if (!fatalErrors++)
+            firstErrorAt = {e.getLineNumber(), e.getColumnNumber()};
+    }
     int fatalErrors = 0;
+    std::pair<XMLFileLoc, XMLFileLoc> firstErrorAt{0, 0};
 
 private:
     void endNode()
@@ -80,18 +86,32 @@ std::vector<std::u16string> joined(const Nodes& nodes)
 
 class SAX2TextChunksTest : public tarkelc_tests::PlatformTest {
 protected:
-    Nodes parse(const std::string& doc, const bool generalPath)
+    static void run(TextNodes& nodes, const std::string& doc, const bool generalPath)
     {
         SAX2XMLReaderImpl reader;
-        TextNodes nodes;
         GeneralPathOnly general;
         reader.setContentHandler(&nodes);
         reader.setErrorHandler(&nodes);
         if (generalPath)
             reader.installAdvDocHandler(&general);
         tarkelc_tests::parseText(reader, doc);
+    }
+
+    Nodes parse(const std::string& doc, const bool generalPath)
+    {
+        TextNodes nodes;
+        run(nodes, doc, generalPath);
         EXPECT_EQ(0, nodes.fatalErrors);
         return nodes.nodes;
+    }
+
+    // Where the first error of a document is reported.
+    std::pair<XMLFileLoc, XMLFileLoc> firstErrorAt(const std::string& doc, const bool generalPath)
+    {
+        TextNodes nodes;
+        run(nodes, doc, generalPath);
+        EXPECT_NE(0, nodes.fatalErrors);
+        return nodes.firstErrorAt;
     }
 };
 
@@ -129,6 +149,22 @@ TEST_F(SAX2TextChunksTest, TextWithPlainReferencesIsOneChunkAndEqualsTheGeneralP
             // The general path reports the text before each reference apart.
             EXPECT_LT(merged[0].size(), general[0].size());
         }
+    }
+}
+
+// The position the reader stands at after merged text (runs, references,
+// line feeds in both) is the general path's: an error just after shows it.
+TEST_F(SAX2TextChunksTest, ErrorAfterMergedTextIsWhereTheGeneralPathPutsIt)
+{
+    const std::string docs[] = {
+        "<r>ab\n  &lt; cd\n &amp;\n  e&#65;f </x>",
+        "<r>&lt;\n\n&gt;xy\n   &quot;</r>\n&",
+        "<r>a &lt;b &gt; c</r>\n <",
+        "<r>\n  x &amp; y\x01</r>",
+    };
+    for (const std::string& doc : docs) {
+        SCOPED_TRACE(doc);
+        EXPECT_EQ(firstErrorAt(doc, true), firstErrorAt(doc, false));
     }
 }
 

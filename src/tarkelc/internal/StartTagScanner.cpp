@@ -520,10 +520,11 @@ bool StartTagScanner::plainTagReadsTheSame(const XMLReader::Window window,
 // ---------------------------------------------------------------------------
 //  The checks both ways of reading share
 // ---------------------------------------------------------------------------
-unsigned int StartTagScanner::declarationErrors(const bool prefixed, const XMLCh* local,
-                                                const XMLSize_t localLen, const XMLCh* value,
-                                                const XMLSize_t valueLen, const bool xml11,
-                                                XMLErrs::Codes errors[2])
+unsigned int StartTagScanner::checkedDeclarationErrors(const bool prefixed, const XMLCh* local,
+                                                       const XMLSize_t localLen,
+                                                       const XMLCh* value,
+                                                       const XMLSize_t valueLen, const bool xml11,
+                                                       XMLErrs::Codes errors[2])
 {
     unsigned int count = 0;
     const bool toXML = StartTagScanner::spanIs(value, valueLen, XMLUni::fgXMLURIName);

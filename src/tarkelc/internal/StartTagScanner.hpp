@@ -208,7 +208,21 @@ public:
     static unsigned int declarationErrors(const bool prefixed, const XMLCh* local,
                                           const XMLSize_t localLen, const XMLCh* value,
                                           const XMLSize_t valueLen, const bool xml11,
-                                          XMLErrs::Codes errors[2]);
+                                          XMLErrs::Codes errors[2])
+    {
+        // Most declarations raise nothing, as one test shows: a value that
+        // is not empty and has neither reserved name's length (36 and 29
+        // characters), for no prefix or one that does not start as the
+        // reserved ones do.
+        if (valueLen && valueLen != 36 && valueLen != 29 && (!localLen || local[0] != u'x'))
+            return 0;
+        return checkedDeclarationErrors(prefixed, local, localLen, value, valueLen, xml11,
+                                        errors);
+    }
+    static unsigned int checkedDeclarationErrors(const bool prefixed, const XMLCh* local,
+                                                 const XMLSize_t localLen, const XMLCh* value,
+                                                 const XMLSize_t valueLen, const bool xml11,
+                                                 XMLErrs::Codes errors[2]);
 
     // The name hash of the element and attribute names of tags: FNV-1a over
     // the code units. The tables it feeds are small per-tag or per-element

@@ -936,78 +936,6 @@ bool XMLReader::getUpToCharOrWS(XMLBuffer& toFill, const XMLCh toCheck)
     }
 }
 
-// Line feeds are delivered as they are, so they stay in the run; other line
-// ends end it. Printable ASCII other than '&', '<' and ']' is plain in both
-// tables, and is taken eight characters at a time.
-XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
-{
-    const XMLSize_t start = fCharIndex;
-    const XMLSize_t avail = fCharsAvail;
-    const XMLCh* const buf = fCharBuf;
-    XMLSize_t index = start;
-    XMLSize_t lineStart = 0;
-    bool sawLineFeed = false;
-#if TARKELC_SSE2
-    const HotPath::Block amp = HotPath::units(u'&');
-    const HotPath::Block lt = HotPath::units(u'<');
-    const HotPath::Block bracket = HotPath::units(u']');
-    const HotPath::Block lineFeed = HotPath::units(u'\n');
-    bool stoppedAtMarkup = false;
-#endif
-    while (index < avail) {
-#if TARKELC_SSE2
-        // Line feeds are taken in the blocks too: counted, and the last one
-        // starts the line.
-        while (index + 8 <= avail) {
-            const HotPath::Block v = HotPath::load(buf + index);
-            const HotPath::Block special = HotPath::either(
-                HotPath::equal(v, amp),
-                HotPath::either(HotPath::equal(v, lt), HotPath::equal(v, bracket)));
-            const unsigned int plain = HotPath::printableExcept(v, special);
-            if (plain == 0xFFFF) {
-                index += 8;
-                continue;
-            }
-            const unsigned int feeds = HotPath::laneMask(HotPath::equal(v, lineFeed));
-            const unsigned int taken = plain | feeds;
-            const unsigned int lanes = HotPath::leadingLanes(taken);
-            const unsigned int feedBits = feeds & ((1u << (2 * lanes)) - 1);
-            if (feedBits)
-                takeBlockLineFeeds(feedBits, 1, index, lineStart, sawLineFeed);
-            index += lanes;
-            if (lanes != 8) {
-                // '&', '<' and ']' end the run without a look at the table.
-                if ((HotPath::laneMask(special) >> (2 * lanes)) & 1)
-                    stoppedAtMarkup = true;
-                break;
-            }
-        }
-        if (stoppedAtMarkup)
-            break;
-#endif
-        // Up to eight characters one by one before the next block.
-        const XMLSize_t stop = avail - index > 8 ? index + 8 : avail;
-        bool ended = false;
-        while (index < stop) {
-            const XMLCh ch = buf[index];
-            if (fgCharCharsTable[ch] & kPlainContent) {
-                ++index;
-                continue;
-            }
-            if (ch != u'\n') {
-                ended = true;
-                break;
-            }
-            takeRunLineFeed(index, lineStart, sawLineFeed);
-        }
-        if (ended)
-            break;
-    }
-    run = buf + start;
-    endRunAt(index, lineStart, sawLineFeed);
-    return index - start;
-}
-
 namespace {
 
 // Four UTF-16 units as one little- or big-endian word, as memcpy reads them.
@@ -1041,24 +969,21 @@ bool XMLReader::blockTakesOnlyPlain(const XMLCh* const units, const unsigned int
 }
 #endif
 
-// One pass that takes and copies: printable ASCII other than '&', '<' and
-// ']', and line feeds, sixteen characters at a time (narrowed to bytes,
-// where anything above 0xFF becomes 0 or 0xFF, neither of them printable),
-// with the units above 0x9F that are plain in every table; other plain
-// characters one by one; references as takeReferenceAtIndex
-// takes them. The blocks are stored whole before they are looked at, so
-// out needs sixteen characters of room beyond the count taken.
-XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs,
-                                          XMLSize_t& lastRef)
+// Line feeds are delivered as they are, so they stay in the run; other line
+// ends end it. Printable ASCII other than '&', '<' and ']', and line feeds,
+// are taken sixteen characters at a time (narrowed to bytes, where anything
+// above 0xFF becomes 0 or 0xFF, neither of them printable), with the units
+// above 0x9F that are plain in every table; other plain characters one by
+// one. Returns where the run ends. With Copy, the run is copied to `to`
+// too: the blocks are stored whole before they are looked at, so `to`
+// needs sixteen characters of room beyond the run.
+template <bool Copy>
+TARKELC_ALWAYS_INLINE XMLSize_t XMLReader::takePlainRun(XMLSize_t index, XMLCh*& to,
+                                                        XMLSize_t& lineStart,
+                                                        bool& sawLineFeed)
 {
-    lastRef = 0;
     const XMLCh* const buf = fCharBuf;
     const XMLSize_t avail = fCharsAvail;
-    const XMLSize_t start = fCharIndex;
-    XMLSize_t index = start;
-    XMLSize_t lineStart = 0;
-    bool sawLineFeed = false;
-    XMLCh* to = out;
 #if TARKELC_SSE2
     const HotPath::Block amp = HotPath::bytes('&');
     const HotPath::Block lt = HotPath::bytes('<');
@@ -1070,8 +995,10 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
         while (index + 16 <= avail) {
             const HotPath::Block low = HotPath::load(buf + index);
             const HotPath::Block high = HotPath::load(buf + index + 8);
-            HotPath::store(to, low);
-            HotPath::store(to + 8, high);
+            if (Copy) {
+                HotPath::store(to, low);
+                HotPath::store(to + 8, high);
+            }
             const HotPath::Block bytes = HotPath::narrowPair(low, high);
             const HotPath::Block special = HotPath::either(
                 HotPath::equalBytes(bytes, amp),
@@ -1079,7 +1006,8 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
             const unsigned int plain = HotPath::printableBytesExcept(bytes, special);
             if (plain == 0xFFFF) {
                 index += 16;
-                to += 16;
+                if (Copy)
+                    to += 16;
                 continue;
             }
             const unsigned int feeds = HotPath::laneMask(HotPath::equalBytes(bytes, lineFeed));
@@ -1094,75 +1022,100 @@ XMLSize_t XMLReader::takeContentWithRefs(XMLCh* const out, const bool entityRefs
             if (feedBits)
                 takeBlockLineFeeds(feedBits, 0, index, lineStart, sawLineFeed);
             index += lanes;
-            to += lanes;
+            if (Copy)
+                to += lanes;
             if (lanes != 16)
                 break;
         }
 #endif
-        // What stopped the blocks, or the buffer's last characters.
-        if (index >= avail)
-            break;
-        XMLCh ch = buf[index];
-        if (ch == u'<')
-            break;
-        if (ch == u'&') {
-            XMLCh first;
-            XMLCh second = 0;
-            const XMLCh* const at = buf + index;
-            const XMLCh* end = nullptr;
-            if (entityRefs && avail - index >= 6) {
-                // The predefined entities, four characters compared at once.
-                XMLUInt64 head;
-                std::memcpy(&head, at, sizeof(head));
-                if (head == kRefLt || head == kRefGt) {
-                    first = at[1] == u'l' ? u'<' : u'>';
-                    end = at + 4;
-                } else if (head == kRefAmp && at[4] == u';') {
-                    first = u'&';
-                    end = at + 5;
-                } else if (head == kRefQuot && at[4] == u't' && at[5] == u';') {
-                    first = u'"';
-                    end = at + 6;
-                } else if (head == kRefApos && at[4] == u's' && at[5] == u';') {
-                    first = u'\'';
-                    end = at + 6;
-                }
-            }
-            if (!end)
-                end = plainReference(fgCharCharsTable, at, buf + avail, entityRefs, first, second);
-            if (!end)
-                break;
-            // References hold no line ends and are never shorter than what
-            // they stand for.
-            index += static_cast<XMLSize_t>(end - at);
-            lastRef = static_cast<XMLSize_t>(to - out);
-            *to++ = first;
-            if (second)
-                *to++ = second;
-            continue;
-        }
-        // Up to sixteen characters one by one: plain ones the blocks do not
-        // take, or the buffer's last ones.
+        // Markup ends most runs, and references most of the copied ones.
+        if (index >= avail || buf[index] == u'<' || (Copy && buf[index] == u'&'))
+            return index;
+        // Up to sixteen characters one by one: what stopped the blocks and
+        // the plain ones they do not take, or the buffer's last ones.
         const XMLSize_t stop = avail - index > 16 ? index + 16 : avail;
-        while (true) {
-            if (fgCharCharsTable[ch] & kPlainContent) {
-                *to++ = ch;
+        while (index < stop) {
+            const XMLCh ch = buf[index];
+            if (fgCharCharsTable[ch] & kPlainContent)
                 ++index;
-            } else if (ch == u'\n') {
-                *to++ = ch;
+            else if (ch == u'\n')
                 takeRunLineFeed(index, lineStart, sawLineFeed);
-            } else {
-                break;
-            }
-            if (index == stop)
-                break;
-            ch = buf[index];
+            else
+                return index;
+            if (Copy)
+                *to++ = ch;
         }
-        // A reference is taken on the next round; anything else ends the run.
-        if (index != stop && ch != u'&')
+        if (index >= avail)
+            return index;
+    }
+}
+
+XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
+{
+    const XMLSize_t start = fCharIndex;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    XMLCh* none = nullptr;
+    const XMLSize_t index = takePlainRun<false>(start, none, lineStart, sawLineFeed);
+    run = fCharBuf + start;
+    endRunAt(index, lineStart, sawLineFeed);
+    return index - start;
+}
+
+// The run copied to out, then each reference and the text after it.
+XMLSize_t XMLReader::takeContentWithRefs(const XMLCh*& run, const XMLSize_t taken,
+                                          XMLCh* const out, const bool entityRefs,
+                                          XMLSize_t& lastRef)
+{
+    const XMLCh* const buf = fCharBuf;
+    const XMLSize_t avail = fCharsAvail;
+    XMLSize_t index = fCharIndex;
+    XMLSize_t lineStart = 0;
+    bool sawLineFeed = false;
+    std::memcpy(out, run, taken * sizeof(XMLCh));
+    XMLCh* to = out + taken;
+    // Kept here, not in lastRef, which the compiler must assume may be one
+    // of this reader's fields.
+    XMLSize_t last = 0;
+    while (index < avail && buf[index] == u'&') {
+        XMLCh first;
+        XMLCh second = 0;
+        const XMLCh* const at = buf + index;
+        const XMLCh* end = nullptr;
+        if (entityRefs && avail - index >= 6) {
+            // The predefined entities, four characters compared at once.
+            XMLUInt64 head;
+            std::memcpy(&head, at, sizeof(head));
+            if (head == kRefLt || head == kRefGt) {
+                first = at[1] == u'l' ? u'<' : u'>';
+                end = at + 4;
+            } else if (head == kRefAmp && at[4] == u';') {
+                first = u'&';
+                end = at + 5;
+            } else if (head == kRefQuot && at[4] == u't' && at[5] == u';') {
+                first = u'"';
+                end = at + 6;
+            } else if (head == kRefApos && at[4] == u's' && at[5] == u';') {
+                first = u'\'';
+                end = at + 6;
+            }
+        }
+        if (!end)
+            end = plainReference(fgCharCharsTable, at, buf + avail, entityRefs, first, second);
+        if (!end)
             break;
+        // References hold no line ends and are never shorter than what they
+        // stand for.
+        index += static_cast<XMLSize_t>(end - at);
+        last = static_cast<XMLSize_t>(to - out);
+        *to++ = first;
+        if (second)
+            *to++ = second;
+        index = takePlainRun<true>(index, to, lineStart, sawLineFeed);
     }
     endRunAt(index, lineStart, sawLineFeed);
+    run = out;
+    lastRef = last;
     return static_cast<XMLSize_t>(to - out);
 }
 

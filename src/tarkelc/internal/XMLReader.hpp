@@ -190,13 +190,16 @@ public:
                && takeReferenceAtIndex(entityRefs, first, second);
     }
 
-    // Text content: the runs takePlainContentChars takes and the references
-    // between them that takePlainReference takes, copied to out with each
-    // reference replaced by its characters. Stops at anything else and at
-    // the buffer's end; out has room for charsLeftInBuffer() + 16
-    // characters. Returns the count written; lastRef is where the
-    // characters of the last reference start in out (0 without one).
-    XMLSize_t takeContentWithRefs(XMLCh* out, const bool entityRefs, XMLSize_t& lastRef);
+    // Text content that goes on past a run takePlainContentChars took
+    // (run, taken characters; the buffer is after it): the references that
+    // takePlainReference takes and the runs after them, each reference
+    // replaced by its characters. Stops at anything else and at the
+    // buffer's end. The whole text is copied to out, which has room for
+    // taken + charsLeftInBuffer() + 16 characters, and run is set to it.
+    // Returns the count; lastRef is where the characters of the last
+    // reference start (0 without one).
+    XMLSize_t takeContentWithRefs(const XMLCh*& run, XMLSize_t taken, XMLCh* out,
+                                  const bool entityRefs, XMLSize_t& lastRef);
     // CDATA section content: plain content, '&', '<' and line feeds, up to
     // anything else (']' among them) or the buffer's end. The run stays in
     // the buffer until the reader next reads; returns its length.
@@ -331,6 +334,10 @@ private:
     void rebuildCharOfsBuf();
     bool skippedNameSlow(const XMLCh* const name);
     bool takeReferenceAtIndex(const bool entityRefs, XMLCh& first, XMLCh& second);
+    // The content scan of takePlainContentChars and takeContentWithRefs:
+    // the run from index, copied to `to` with Copy.
+    template <bool Copy>
+    XMLSize_t takePlainRun(XMLSize_t index, XMLCh*& to, XMLSize_t& lineStart, bool& sawLineFeed);
     // A line feed at index, inside a run: counted, and the line starts
     // after it.
     void takeRunLineFeed(XMLSize_t& index, XMLSize_t& lineStart, bool& sawLineFeed)

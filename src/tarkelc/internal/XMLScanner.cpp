@@ -1675,47 +1675,37 @@ void XMLScanner::sendCharData(XMLBuffer& toSend)
     toSend.reset();
 }
 
-// True when the text ended at markup and went to the handler. Otherwise the
-// general code goes on from where the handler and toUse stand as they would
-// after it had read the same characters: what came before the last
-// reference sent, the rest in toUse (an error report may look at the tree).
-inline bool XMLScanner::scanMergedCharData(XMLBuffer& toUse, XMLReader& reader)
-{
-    if (!fTextRun)
-        fTextRun = static_cast<XMLCh*>(
-            fMemoryManager->allocate((XMLReader::kCharBufSize + 17) * sizeof(XMLCh)));
-    XMLSize_t lastRef;
-    const XMLSize_t len = reader.takeContentWithRefs(fTextRun, fTextRunRefs, lastRef);
-    if (reader.nextInBufferIs(u'<')) {
-        if (len)
-            fDocHandler->docCharacters(fTextRun, len, false);
-        return true;
-    }
-    if (lastRef)
-        fDocHandler->docCharacters(fTextRun, lastRef, false);
-    toUse.append(fTextRun + lastRef, len - lastRef);
-    return false;
-}
-
+// A run that ends at markup in the buffer goes to the handler from there.
+// Otherwise the general code goes on from where the handler and toUse
+// stand as they would after it had read the same characters: for the
+// merger, what came before the last reference sent, the rest in toUse (an
+// error report may look at the tree).
 void XMLScanner::scanCharData(XMLBuffer& toUse)
 {
     toUse.reset();
     if (XMLReader* reader = fReaderMgr.getCurrentReader()) {
-        if (mergesCharData()) {
-            if (scanMergedCharData(toUse, *reader))
-                return;
-        } else {
-            // A run that ends at markup in the buffer goes to the handler
-            // from there.
-            const XMLCh* run;
-            const XMLSize_t count = reader->takePlainContentChars(run);
-            if (count && reader->charsLeftInBuffer() && run[count] == u'<') {
-                if (fDocHandler)
-                    fDocHandler->docCharacters(run, count, false);
+        const XMLCh* run;
+        XMLSize_t len = reader->takePlainContentChars(run);
+        if (reader->nextInBufferIs(u'<')) {
+            if (len && fDocHandler)
+                fDocHandler->docCharacters(run, len, false);
+            return;
+        }
+        // The merger takes plain references inline.
+        XMLSize_t lastRef = 0;
+        if (mergesCharData() && reader->nextInBufferIs(u'&')) {
+            if (!fTextRun)
+                fTextRun = static_cast<XMLCh*>(
+                    fMemoryManager->allocate((XMLReader::kCharBufSize + 16) * sizeof(XMLCh)));
+            len = reader->takeContentWithRefs(run, len, fTextRun, fTextRunRefs, lastRef);
+            if (reader->nextInBufferIs(u'<')) {
+                fDocHandler->docCharacters(run, len, false);
                 return;
             }
-            toUse.append(run, count);
+            if (lastRef)
+                fDocHandler->docCharacters(run, lastRef, false);
         }
+        toUse.append(run + lastRef, len - lastRef);
     }
     scanCharDataOn(toUse);
 }

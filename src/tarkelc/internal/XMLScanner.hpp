@@ -327,10 +327,6 @@ protected:
     bool scanPlainEndTag(bool& gotData);
     // The rest of scanCharData, after the run that toUse holds.
     void scanCharDataOn(XMLBuffer& toUse);
-    // Text content for a handler that merges character chunks: a run of
-    // text and references from one reader buffer is gathered in fTextRun
-    // (room for a whole buffer, made on first use) and handed on in one call.
-    bool scanMergedCharData(XMLBuffer& toUse, XMLReader& reader);
     // References to the predefined entities may be taken in place: they
     // are known, and no security manager counts them.
     bool plainEntityRefs() const { return fPredefinedEntities && !fSecurityManager; }
@@ -543,6 +539,8 @@ protected:
     ValueHashTableOf<XMLCh>* fEntityTable = nullptr;
     // The table holds them.
     bool fPredefinedEntities = false;
+    // Text with its references replaced for a handler that merges character
+    // chunks (room for a whole buffer, made on first use).
     XMLCh* fTextRun = nullptr;
     // endDocument went out in this progressive parse.
     bool fDocumentEnded = false;

@@ -4,6 +4,7 @@
 // path delivers in its smaller chunks.
 #include <tarkelc/framework/XMLDocumentHandler.hpp>
 #include <tarkelc/parsers/SAX2XMLReaderImpl.hpp>
+#include <tarkelc/util/XMLUni.hpp>
 
 #include "SAXRecorder.hpp"
 #include "support/PlatformTest.hpp"
@@ -36,8 +37,14 @@ public:
         if (!fatalErrors++)
             firstErrorAt = {e.getLineNumber(), e.getColumnNumber()};
     }
+    void error(const SAXParseException& e) override
+    {
+        errorsAt.emplace_back(e.getLineNumber(), e.getColumnNumber());
+    }
     int fatalErrors = 0;
     std::pair<XMLFileLoc, XMLFileLoc> firstErrorAt{0, 0};
+    // Validity errors, where each was reported.
+    std::vector<std::pair<XMLFileLoc, XMLFileLoc>> errorsAt;
 
 private:
     void endNode()
@@ -86,9 +93,11 @@ std::vector<std::u16string> joined(const Nodes& nodes)
 
 class SAX2TextChunksTest : public tarkelc_tests::PlatformTest {
 protected:
-    static void run(TextNodes& nodes, const std::string& doc, const bool generalPath)
+    static void run(TextNodes& nodes, const std::string& doc, const bool generalPath,
+                    const bool validate = false)
     {
         SAX2XMLReaderImpl reader;
+        reader.setFeature(XMLUni::fgSAX2CoreValidation, validate);
         GeneralPathOnly general;
         reader.setContentHandler(&nodes);
         reader.setErrorHandler(&nodes);
@@ -165,6 +174,32 @@ TEST_F(SAX2TextChunksTest, ErrorAfterMergedTextIsWhereTheGeneralPathPutsIt)
     for (const std::string& doc : docs) {
         SCOPED_TRACE(doc);
         EXPECT_EQ(firstErrorAt(doc, true), firstErrorAt(doc, false));
+    }
+}
+
+// White space from a character reference in element content is a validity
+// error on both paths; the merged one takes such references inline.
+TEST_F(SAX2TextChunksTest, WhiteSpaceFromAReferenceInElementContentIsReportedOnBothPaths)
+{
+    const std::string dtd = "<!DOCTYPE r [<!ELEMENT r (a)*><!ELEMENT a EMPTY>]>";
+    const struct {
+        const char* body;
+        std::size_t errors;
+    } cases[] = {
+        {"<r><a/>\n&#32;<a/></r>", 1},
+        {"<r>\n  &#10;\n<a/></r>", 1},
+        {"<r><a/>&#x9;</r>", 1},
+        {"<r>\n  <a/>\n</r>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        TextNodes merged;
+        TextNodes general;
+        run(merged, dtd + c.body, false, true);
+        run(general, dtd + c.body, true, true);
+        EXPECT_EQ(0, merged.fatalErrors);
+        EXPECT_EQ(c.errors, general.errorsAt.size());
+        EXPECT_EQ(general.errorsAt, merged.errorsAt);
     }
 }
 

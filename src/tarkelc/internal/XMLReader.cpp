@@ -1065,7 +1065,7 @@ XMLSize_t XMLReader::takePlainContentChars(const XMLCh*& run)
 // The run copied to out, then each reference and the text after it.
 XMLSize_t XMLReader::takeContentWithRefs(const XMLCh*& run, const XMLSize_t taken,
                                           XMLCh* const out, const bool entityRefs,
-                                          XMLSize_t& lastRef)
+                                          XMLSize_t& lastRef, bool& spaceFromRef)
 {
     const XMLCh* const buf = fCharBuf;
     const XMLSize_t avail = fCharsAvail;
@@ -1077,6 +1077,7 @@ XMLSize_t XMLReader::takeContentWithRefs(const XMLCh*& run, const XMLSize_t take
     // Kept here, not in lastRef, which the compiler must assume may be one
     // of this reader's fields.
     XMLSize_t last = 0;
+    bool space = false;
     while (index < avail && buf[index] == u'&') {
         XMLCh first;
         XMLCh second = 0;
@@ -1108,6 +1109,7 @@ XMLSize_t XMLReader::takeContentWithRefs(const XMLCh*& run, const XMLSize_t take
         // stand for.
         index += static_cast<XMLSize_t>(end - at);
         last = static_cast<XMLSize_t>(to - out);
+        space |= first <= 0x20;
         *to++ = first;
         if (second)
             *to++ = second;
@@ -1116,6 +1118,7 @@ XMLSize_t XMLReader::takeContentWithRefs(const XMLCh*& run, const XMLSize_t take
     endRunAt(index, lineStart, sawLineFeed);
     run = out;
     lastRef = last;
+    spaceFromRef = space;
     return static_cast<XMLSize_t>(to - out);
 }
 

@@ -197,9 +197,10 @@ public:
     // buffer's end. The whole text is copied to out, which has room for
     // taken + charsLeftInBuffer() + 16 characters, and run is set to it.
     // Returns the count; lastRef is where the characters of the last
-    // reference start (0 without one).
+    // reference start (0 without one); spaceFromRef tells whether a
+    // reference stood for white space (which element content may not hold).
     XMLSize_t takeContentWithRefs(const XMLCh*& run, XMLSize_t taken, XMLCh* out,
-                                  const bool entityRefs, XMLSize_t& lastRef);
+                                  const bool entityRefs, XMLSize_t& lastRef, bool& spaceFromRef);
     // CDATA section content: plain content, '&', '<' and line feeds, up to
     // anything else (']' among them) or the buffer's end. The run stays in
     // the buffer until the reader next reads; returns its length.

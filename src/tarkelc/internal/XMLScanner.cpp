@@ -1697,7 +1697,11 @@ void XMLScanner::scanCharData(XMLBuffer& toUse)
             if (!fTextRun)
                 fTextRun = static_cast<XMLCh*>(
                     fMemoryManager->allocate((XMLReader::kCharBufSize + 16) * sizeof(XMLCh)));
-            len = reader->takeContentWithRefs(run, len, fTextRun, fTextRunRefs, lastRef);
+            bool spaceFromRef;
+            len = reader->takeContentWithRefs(run, len, fTextRun, fTextRunRefs, lastRef, spaceFromRef);
+            // As the general path marks it, for the validators.
+            if (spaceFromRef)
+                fElemStack.setReferenceEscaped();
             if (reader->nextInBufferIs(u'<')) {
                 fDocHandler->docCharacters(run, len, false);
                 return;

@@ -178,25 +178,32 @@ TEST_F(SAX2TextChunksTest, ErrorAfterMergedTextIsWhereTheGeneralPathPutsIt)
 }
 
 // White space from a character reference in element content is a validity
-// error on both paths; the merged one takes such references inline.
+// error on both paths; the merged one takes such references inline. The
+// mark belongs to its element alone: a sibling at the same depth, with
+// literal white space only, is valid.
 TEST_F(SAX2TextChunksTest, WhiteSpaceFromAReferenceInElementContentIsReportedOnBothPaths)
 {
-    const std::string dtd = "<!DOCTYPE r [<!ELEMENT r (a)*><!ELEMENT a EMPTY>]>";
+    const std::string list = "<!DOCTYPE r [<!ELEMENT r (a)*><!ELEMENT a EMPTY>]>";
+    const std::string pair =
+        "<!DOCTYPE r [<!ELEMENT r (a,b)><!ELEMENT a (#PCDATA)><!ELEMENT b (c)*><!ELEMENT c EMPTY>]>";
     const struct {
+        const std::string& dtd;
         const char* body;
         std::size_t errors;
     } cases[] = {
-        {"<r><a/>\n&#32;<a/></r>", 1},
-        {"<r>\n  &#10;\n<a/></r>", 1},
-        {"<r><a/>&#x9;</r>", 1},
-        {"<r>\n  <a/>\n</r>", 0},
+        {list, "<r><a/>\n&#32;<a/></r>", 1},
+        {list, "<r>\n  &#10;\n<a/></r>", 1},
+        {list, "<r><a/>&#x9;</r>", 1},
+        {list, "<r>\n  <a/>\n</r>", 0},
+        {pair, "<r><a>&#32;</a><b> </b></r>", 0},
+        {pair, "<r><a>x</a><b>&#32;</b></r>", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         TextNodes merged;
         TextNodes general;
-        run(merged, dtd + c.body, false, true);
-        run(general, dtd + c.body, true, true);
+        run(merged, c.dtd + c.body, false, true);
+        run(general, c.dtd + c.body, true, true);
         EXPECT_EQ(0, merged.fatalErrors);
         EXPECT_EQ(c.errors, general.errorsAt.size());
         EXPECT_EQ(general.errorsAt, merged.errorsAt);

@@ -198,6 +198,9 @@ private:
             } else {
                 entry->fMapCount = 0;
                 entry->fCurrentURI = fUnknownNamespaceId;
+                // Set by the text of any element; a reused entry must not
+                // carry it to the next one.
+                entry->fReferenceEscaped = false;
             }
             ++fStackTop;
         } else {

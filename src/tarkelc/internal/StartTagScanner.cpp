@@ -526,6 +526,10 @@ unsigned int StartTagScanner::checkedDeclarationErrors(const bool prefixed, cons
                                                        const XMLSize_t valueLen, const bool xml11,
                                                        XMLErrs::Codes errors[2])
 {
+    // The quick test in declarationErrors lets every value of another
+    // length through.
+    assert(XMLString::stringLen(XMLUni::fgXMLURIName) == kXMLURILength);
+    assert(XMLString::stringLen(XMLUni::fgXMLNSURIName) == kXMLNSURILength);
     unsigned int count = 0;
     const bool toXML = StartTagScanner::spanIs(value, valueLen, XMLUni::fgXMLURIName);
     const bool toXMLNS = StartTagScanner::spanIs(value, valueLen, XMLUni::fgXMLNSURIName);

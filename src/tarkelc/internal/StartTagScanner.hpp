@@ -205,16 +205,20 @@ public:
     // declaration is the xmlns attribute (prefixed false) or xmlns:local,
     // with its value; the second error (an empty value) takes the
     // attribute's name as its parameter, the first one none.
+    // The lengths of XMLUni::fgXMLURIName and fgXMLNSURIName, the names
+    // only the reserved prefixes may bind (debug builds check them).
+    static constexpr XMLSize_t kXMLURILength = 36;
+    static constexpr XMLSize_t kXMLNSURILength = 29;
     static unsigned int declarationErrors(const bool prefixed, const XMLCh* local,
                                           const XMLSize_t localLen, const XMLCh* value,
                                           const XMLSize_t valueLen, const bool xml11,
                                           XMLErrs::Codes errors[2])
     {
         // Most declarations raise nothing, as one test shows: a value that
-        // is not empty and has neither reserved name's length (36 and 29
-        // characters), for no prefix or one that does not start as the
-        // reserved ones do.
-        if (valueLen && valueLen != 36 && valueLen != 29 && (!localLen || local[0] != u'x'))
+        // is not empty and has neither reserved name's length, for no prefix
+        // or one that does not start as the reserved ones do.
+        if (valueLen && valueLen != kXMLURILength && valueLen != kXMLNSURILength
+            && (!localLen || local[0] != u'x'))
             return 0;
         return checkedDeclarationErrors(prefixed, local, localLen, value, valueLen, xml11,
                                         errors);
